@@ -1,0 +1,22 @@
+# Every third-party dependency is found here and nowhere else.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Threads REQUIRED)
+
+# stb is header-only for us: the implementations are compiled in engine/serial.
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(ashblade_stb INTERFACE)
+target_include_directories(ashblade_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+if(ASHBLADE_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(ASHBLADE_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,1 @@
+#include "game/framework/version.hpp"
