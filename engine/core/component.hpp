@@ -1,0 +1,88 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Routine;
+struct ParticleHit;
+
+/// Base of every behaviour on a scene object. Override the hooks you need. Hooks run on the
+/// main thread; each may create, destroy, enable or disable objects (the engine iterates
+/// snapshots), but a physics callback must not create or destroy bodies' colliders directly.
+class Component : public EngineObject {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject* sceneObject() const { return owner_; }
+  Transform& transform() const;
+  /// The registered type name ("SpriteView"); empty for unregistered types.
+  const std::string& TypeName() const;
+
+  bool IsEnabled() const { return enabled_; }
+  /// Runs OnEnabled/OnDisabled when this changes the component's live state.
+  void SetEnabled(bool on);
+  /// Enabled, on an object active in the tree, and not destroyed.
+  bool IsActiveAndEnabled() const;
+
+  /// Lower runs earlier within each dispatch; ties keep scene order. The game manager uses it
+  /// to run before everything else.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Hooks, in lifetime order.
+  /// Once, when the object is first active in the tree (scene load, spawn, first activation).
+  virtual void OnCreate() {}
+  /// Each time the component becomes live (enabled on an active object).
+  virtual void OnEnabled() {}
+  /// Once, before the first OnFixedStep or OnFrame after it first became live.
+  virtual void OnFirstFrame() {}
+  /// Each fixed step of `Clock::fixedDelta` scaled seconds, before the physics step.
+  virtual void OnFixedStep() {}
+  /// Once a frame, also at time scale 0.
+  virtual void OnFrame() {}
+  /// Once a frame after routines and animation.
+  virtual void OnLateFrame() {}
+  /// When it stops being live; also on destroy when it was live.
+  virtual void OnDisabled() {}
+  /// On destroy, for every component, live or not: the place to unwind registrations.
+  virtual void OnDestroyed() {}
+
+  // Physics and particle events, dispatched after the physics step.
+  virtual void OnTriggerBegin(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerEnd(Collider& other) {}
+  virtual void OnContactBegin(Collider& other) {}
+  virtual void OnContactEnd(Collider& other) {}
+  virtual void OnParticleHit(SceneObject& other) {}
+
+  /// Starts a routine hosted by this component; it runs to its first wait now and ends when
+  /// it returns, is stopped, or this component is destroyed or its object deactivated.
+  void StartRoutine(Routine routine);
+  /// Stops every routine this component hosts.
+  void StopAllRoutines();
+
+  // Engine internals.
+  struct LifeState {
+    bool created = false;
+    bool live = false;       // OnEnabled ran without a matching OnDisabled
+    bool started = false;    // OnFirstFrame ran
+  };
+  LifeState& Life() { return life_; }
+  void AttachTo(SceneObject* owner) { owner_ = owner; }
+  void SetTypeName(const std::string* name) { typeName_ = name; }
+  void MarkDestroyedInternal() { MarkDestroyed(); }
+
+ private:
+  SceneObject* owner_ = nullptr;
+  const std::string* typeName_ = nullptr;
+  bool enabled_ = true;
+  LifeState life_;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "engine/core/handle.hpp"
+
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct Slot {
+  EngineObject* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+struct Table {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is null
+  std::vector<std::uint32_t> freeList;
+  std::size_t live = 0;
+};
+
+Table& T() {
+  static Table t;
+  return t;
+}
+
+}  // namespace
+
+HandleId HandleTable::Acquire(EngineObject* object) {
+  Table& t = T();
+  std::uint32_t index;
+  if (!t.freeList.empty()) {
+    index = t.freeList.back();
+    t.freeList.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back({});
+  }
+  t.slots[index].object = object;
+  ++t.live;
+  return {index, t.slots[index].generation};
+}
+
+void HandleTable::Release(HandleId id) {
+  Table& t = T();
+  if (id.index == 0 || id.index >= t.slots.size()) return;
+  Slot& s = t.slots[id.index];
+  if (s.generation != id.generation || !s.object) return;
+  s.object = nullptr;
+  ++s.generation;
+  if (s.generation == 0) s.generation = 1;
+  t.freeList.push_back(id.index);
+  --t.live;
+}
+
+EngineObject* HandleTable::Get(HandleId id) {
+  Table& t = T();
+  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
+
+std::size_t HandleTable::LiveCount() { return T().live; }
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+#include "engine/core/routine.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+
+namespace eng {
+namespace {
+
+struct Entry {
+  std::coroutine_handle<Routine::promise_type> handle;
+  Ref<Component> host;
+  bool stopped = false;
+};
+
+std::vector<Entry>& List() {
+  static std::vector<Entry> list;
+  return list;
+}
+
+// The routine being resumed right now; stopping it from inside must wait until it suspends.
+std::coroutine_handle<Routine::promise_type> running;
+bool runningStopped = false;
+
+bool HostRunning(const Entry& e) {
+  Component* c = e.host.Get();
+  return c && c->sceneObject() && c->sceneObject()->IsActiveInTree();
+}
+
+// Resumes one routine; returns false when it finished (or failed) and must be dropped.
+bool Resume(Entry& e) {
+  auto h = e.handle;
+  h.promise().wait = {};
+  auto outer = running;
+  bool outerStopped = runningStopped;
+  running = h;
+  runningStopped = false;
+  h.resume();
+  bool stoppedInside = runningStopped;
+  running = outer;
+  runningStopped = outerStopped;
+  if (stoppedInside) return false;
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& ex) {
+      LogError(std::string("routine: ") + ex.what());
+    } catch (...) {
+      LogError("routine: unknown error");
+    }
+    return false;
+  }
+  return !h.done();
+}
+
+void Drop(Entry& e) {
+  e.stopped = true;
+  if (e.handle && e.handle == running) {
+    runningStopped = true;  // the resumer destroys it once it suspends
+    return;
+  }
+  if (e.handle) e.handle.destroy();
+  e.handle = nullptr;
+  e.stopped = true;
+}
+
+// Called after a resume that ended the routine: it is suspended now, so it can go.
+void Finish(Entry& e) {
+  if (e.handle) e.handle.destroy();
+  e.handle = nullptr;
+  e.stopped = true;
+}
+
+void Compact() {
+  auto& list = List();
+  std::erase_if(list, [](const Entry& e) { return e.stopped || !e.handle; });
+}
+
+}  // namespace
+
+void Routines::Start(Component* host, Routine routine) {
+  auto h = routine.Release();
+  if (!h) return;
+  if (!host || host->IsDestroyed()) {
+    h.destroy();
+    return;
+  }
+  Entry e{h, Ref<Component>(host)};
+  // Runs to its first wait now, like any routine start.
+  if (!Resume(e)) {
+    h.destroy();
+    return;
+  }
+  List().push_back(e);
+}
+
+void Routines::StopAll(Component* host) {
+  for (auto& e : List())
+    if (!e.stopped && e.host.Id() == host->Handle()) Drop(e);
+}
+
+void Routines::Tick(float scaledDelta) {
+  // Index loop: resumed routines may start new ones (appended, first run next frame).
+  std::size_t n = List().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = List()[i];
+    if (e.stopped) continue;
+    if (!HostRunning(e)) {
+      Drop(List()[i]);
+      continue;
+    }
+    RoutineWait& w = e.handle.promise().wait;
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::NextFrame: ready = true; break;
+      case RoutineWait::Kind::Seconds:
+        w.seconds -= scaledDelta;
+        ready = w.seconds <= 0;
+        break;
+      case RoutineWait::Kind::Operation: ready = !w.operation || w.operation->isDone; break;
+      case RoutineWait::Kind::EndOfFrame: ready = false; break;
+    }
+    if (!ready) continue;
+    Entry copy = e;
+    if (!Resume(copy)) Finish(List()[i]);
+  }
+  Compact();
+}
+
+void Routines::TickEndOfFrame() {
+  std::size_t n = List().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entry& e = List()[i];
+    if (e.stopped || e.handle.promise().wait.kind != RoutineWait::Kind::EndOfFrame) continue;
+    if (!HostRunning(e)) {
+      Drop(e);
+      continue;
+    }
+    Entry copy = e;
+    if (!Resume(copy)) Finish(List()[i]);
+  }
+  Compact();
+}
+
+std::size_t Routines::Count() {
+  std::size_t n = 0;
+  for (auto& e : List())
+    if (!e.stopped) ++n;
+  return n;
+}
+
+void Routines::ResetForTests() {
+  for (auto& e : List()) Drop(e);
+  List().clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,144 @@
+#include "engine/core/transform.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace eng {
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform : nullptr;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
+  const Transform* up = parent();
+  return up ? up->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* up = parent();
+  Vec3 p = up ? up->InverseTransformPoint(world) : world;
+  Vec3 v = localRotation.Inverse() * (p - localPosition);
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+}
+
+Vec3 Transform::position() const {
+  const Transform* up = parent();
+  return up ? up->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* up = parent();
+  localPosition = up ? up->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  const Transform* up = parent();
+  return up ? up->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* up = parent();
+  localRotation = up ? (up->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* up = parent();
+  return up ? Vec3::Scale(up->lossyScale(), localScale) : localScale;
+}
+
+void Transform::SetParent(SceneObject* parent, ParentMode mode) {
+  SetParent(parent ? &parent->transform : nullptr, mode);
+}
+
+void Transform::SetParent(Transform* parentTransform, ParentMode mode) {
+  SceneObject* self = owner_;
+  if (self->IsDestroyed()) return;
+  SceneObject* newParent = parentTransform ? parentTransform->sceneObject() : nullptr;
+  if (newParent == self->parent() && (newParent || self->scene() == &Scene::Active())) return;
+  // Refuse cycles: a parent may not be this object or one of its descendants.
+  for (SceneObject* p = newParent; p; p = p->parent())
+    if (p == self) return;
+  if (newParent && newParent->IsDestroyed()) return;
+
+  Vec3 worldPos = position();
+  Quat worldRot = rotation();
+  Vec3 worldScale = lossyScale();
+
+  // Only objects in a scene can move; prototypes are assembled by the template loader.
+  std::unique_ptr<SceneObject> owned = self->DetachInternal();
+  if (!owned) return;
+  if (newParent) {
+    newParent->ChildrenInternal().push_back(std::move(owned));
+    self->SetParentInternal(newParent, newParent->scene());
+  } else {
+    // Objects in use belong to the active scene, even when they came from the kept set.
+    Scene& scene = Scene::Active();
+    scene.RootsInternal().push_back(std::move(owned));
+    self->SetParentInternal(nullptr, &scene);
+  }
+  if (mode == ParentMode::KeepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  self->RefreshActivation();
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& kids = owner_->children();
+  if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
+  return &kids[static_cast<std::size_t>(index)]->transform;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const SceneObject* at = owner_;
+  std::size_t start = 0;
+  while (at) {
+    std::size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const SceneObject* next = nullptr;
+    for (auto& c : at->children())
+      if (!c->IsDestroyed() && c->name == part) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    if (slash == std::string_view::npos) return &const_cast<SceneObject*>(next)->transform;
+    at = next;
+    start = slash + 1;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = owner_->parent() ? owner_->parent()->children()
+                                      : (owner_->scene() ? owner_->scene()->roots() : owner_->children());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto* list = owner_->parent() ? &owner_->parent()->ChildrenInternal()
+                                : (owner_->scene() ? &owner_->scene()->RootsInternal() : nullptr);
+  if (!list || list->empty()) return;
+  int from = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  if (from == index) return;
+  auto item = std::move((*list)[static_cast<std::size_t>(from)]);
+  list->erase(list->begin() + from);
+  list->insert(list->begin() + index, std::move(item));
+  World::MarkStructureChanged();
+}
+
+}  // namespace eng

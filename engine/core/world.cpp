@@ -1,0 +1,143 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+
+namespace eng {
+namespace {
+
+struct State {
+  std::map<FramePhase, std::vector<std::function<void()>>> hooks;
+  std::vector<Ref<Component>> firstFrame;
+  std::vector<Ref<SceneObject>> destroyQueue;
+  std::vector<std::unique_ptr<SceneObject>> buriedObjects;
+  std::vector<std::unique_ptr<Component>> buriedComponents;
+  std::vector<Component*> live;
+  bool liveDirty = true;
+  // A failure that repeats every frame is logged once per component and hook.
+  std::set<std::pair<std::uint32_t, std::string>> reported;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void CollectLive(SceneObject& o, std::vector<Component*>& out) {
+  if (o.IsDestroyed() || !o.IsActiveInTree()) return;
+  for (auto& c : o.components())
+    if (c->Life().live && !c->IsDestroyed()) out.push_back(c.get());
+  for (auto& k : o.children()) CollectLive(*k, out);
+}
+
+template <class F>
+void Dispatch(const char* hook, F call) {
+  // Snapshot: callees may create, destroy, enable or disable anything.
+  std::vector<Component*> list = World::LiveComponents();
+  for (Component* c : list) {
+    if (c->IsDestroyed() || !c->Life().live) continue;
+    World::SafeCall(c, hook, [&] { call(c); });
+  }
+}
+
+}  // namespace
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+  S().hooks[phase].push_back(std::move(hook));
+}
+
+void World::RunPhase(FramePhase phase) {
+  auto it = S().hooks.find(phase);
+  if (it == S().hooks.end()) return;
+  for (auto& h : it->second) h();
+}
+
+void World::QueueFirstFrame(Component* c) { S().firstFrame.emplace_back(c); }
+
+void World::RunFirstFrames() {
+  // OnFirstFrame may make more components live; they get theirs in the same pass.
+  for (std::size_t i = 0; i < S().firstFrame.size(); ++i) {
+    Component* c = S().firstFrame[i].Get();
+    if (!c || c->Life().started || !c->Life().live) continue;
+    c->Life().started = true;
+    SafeCall(c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
+  }
+  // Keep the ones not yet live (disabled before their first frame) for later.
+  std::vector<Ref<Component>> keep;
+  for (auto& r : S().firstFrame) {
+    Component* c = r.Get();
+    if (c && !c->Life().started) keep.push_back(r);
+  }
+  S().firstFrame = std::move(keep);
+}
+
+void World::DispatchFixedStep() { Dispatch("OnFixedStep", [](Component* c) { c->OnFixedStep(); }); }
+void World::DispatchFrame() { Dispatch("OnFrame", [](Component* c) { c->OnFrame(); }); }
+void World::DispatchLateFrame() { Dispatch("OnLateFrame", [](Component* c) { c->OnLateFrame(); }); }
+
+void World::QueueDestroy(SceneObject* o) { S().destroyQueue.emplace_back(o); }
+
+void World::CommitDestroys() {
+  auto queue = std::move(S().destroyQueue);
+  S().destroyQueue.clear();
+  for (auto& r : queue)
+    if (SceneObject* o = r.Get()) DestroyNow(o);
+}
+
+void World::Bury(std::unique_ptr<SceneObject> o) { S().buriedObjects.push_back(std::move(o)); }
+void World::Bury(std::unique_ptr<Component> c) { S().buriedComponents.push_back(std::move(c)); }
+
+void World::FreeGraveyard() {
+  // Freeing may run destructors that bury more; loop until quiet.
+  while (!S().buriedObjects.empty() || !S().buriedComponents.empty()) {
+    auto objects = std::move(S().buriedObjects);
+    auto components = std::move(S().buriedComponents);
+    S().buriedObjects.clear();
+    S().buriedComponents.clear();
+    components.clear();
+    objects.clear();
+  }
+}
+
+void World::MarkStructureChanged() { S().liveDirty = true; }
+
+const std::vector<Component*>& World::LiveComponents() {
+  State& s = S();
+  if (!s.liveDirty) return s.live;
+  s.live.clear();
+  for (Scene* scene : Scene::Loaded())
+    for (auto& r : scene->roots()) CollectLive(*r, s.live);
+  std::stable_sort(s.live.begin(), s.live.end(), [](Component* a, Component* b) {
+    return a->ExecutionOrder() < b->ExecutionOrder();
+  });
+  s.liveDirty = false;
+  return s.live;
+}
+
+void World::SafeCall(Component* c, const char* hook, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    auto key = std::make_pair(c->Handle().index, std::string(hook));
+    if (S().reported.insert(key).second)
+      LogError(std::string(hook) + " of " + c->TypeName() + ": " + e.what());
+  } catch (...) {
+    auto key = std::make_pair(c->Handle().index, std::string(hook));
+    if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": unknown error");
+  }
+}
+
+void World::ResetForTests() {
+  S().firstFrame.clear();
+  S().destroyQueue.clear();
+  S().reported.clear();
+  S().liveDirty = true;
+}
+
+}  // namespace eng
