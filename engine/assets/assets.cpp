@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/resource_path.hpp"
+#include "engine/assets/templates.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -48,6 +49,7 @@ struct BuiltinTypes {
   BuiltinTypes() {
     Assets::RegisterType(typeid(TextAsset), {{".json", ".txt"}, LoadText});
     Assets::RegisterType(typeid(BinaryAsset), {{".data", ".bytes"}, LoadBinary});
+    RegisterTemplateAssetType();
   }
 };
 

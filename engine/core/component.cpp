@@ -5,15 +5,11 @@
 
 namespace eng {
 
-namespace {
-const std::string kNoName;
-}
-
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform; }
 
-const std::string& Component::TypeName() const { return typeName_ ? *typeName_ : kNoName; }
+const std::string& Component::TypeName() const { return RegisteredTypeName(typeid(*this)); }
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !IsDestroyed() && owner_ && owner_->IsActiveInTree();

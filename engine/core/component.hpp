@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/handle.hpp"
@@ -11,6 +12,9 @@ class Transform;
 class Collider;
 struct Routine;
 struct ParticleHit;
+
+/// The registered name of a component type; empty when unregistered.
+const std::string& RegisteredTypeName(const std::type_info& type);
 
 /// Base of every behaviour on a scene object. Override the hooks you need. Hooks run on the
 /// main thread; each may create, destroy, enable or disable objects (the engine iterates
@@ -75,12 +79,10 @@ class Component : public EngineObject {
   };
   LifeState& Life() { return life_; }
   void AttachTo(SceneObject* owner) { owner_ = owner; }
-  void SetTypeName(const std::string* name) { typeName_ = name; }
   void MarkDestroyedInternal() { MarkDestroyed(); }
 
  private:
   SceneObject* owner_ = nullptr;
-  const std::string* typeName_ = nullptr;
   bool enabled_ = true;
   LifeState life_;
 };

@@ -1,0 +1,176 @@
+#include "engine/app/app.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/assets.hpp"
+#include "engine/assets/scenes.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/render/drawable.hpp"
+
+namespace eng {
+
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
+  auto needValue = [&](int& i, std::string& value) {
+    if (i + 1 >= argc) {
+      error = std::string(argv[i]) + " needs a value";
+      return false;
+    }
+    value = argv[++i];
+    return true;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i], v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height") {
+      if (!needValue(i, v)) return false;
+      long long n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 0 || (a != "--seed" && n > 1000000000)) {
+        error = a + " needs a whole number, not \"" + v + "\"";
+        return false;
+      }
+      if (a == "--frames") out.frames = static_cast<int>(n);
+      else if (a == "--seed") out.seed = static_cast<std::uint64_t>(n);
+      else if (a == "--width") out.width = static_cast<int>(n);
+      else out.height = static_cast<int>(n);
+    } else if (a == "--scene") {
+      if (!needValue(i, out.scene)) return false;
+    } else if (a == "--data-dir") {
+      if (!needValue(i, out.dataDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!needValue(i, out.screenshot)) return false;
+    } else if (a == "--input") {
+      if (!needValue(i, out.inputScript)) return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+App::App(Renderer& renderer, EventPump& events, AppOptions options)
+    : renderer_(renderer), events_(events), options_(std::move(options)) {
+  RegisterEngineTypes();
+  if (options_.seed) Random::Seed(*options_.seed);
+  if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
+}
+
+bool App::Start() {
+  std::string first = options_.scene;
+  if (first.empty()) {
+    auto setting = Assets::Load<TextAsset>("startup");
+    if (setting) {
+      auto j = nlohmann::json::parse(setting->text, nullptr, false);
+      if (!j.is_discarded() && j.is_object() && j.contains("firstScene") && j["firstScene"].is_string())
+        first = j["firstScene"].get<std::string>();
+    }
+    if (first.empty()) {
+      LogError("startup: no \"firstScene\" in startup.json");
+      return false;
+    }
+  }
+  return Scenes::LoadNow(first);
+}
+
+void App::Frame(float unscaledDelta) {
+  Clock::unscaledDelta = unscaledDelta;
+  Clock::unscaledTime += unscaledDelta;
+  float scaled = unscaledDelta * Clock::timeScale;
+  Clock::frameDelta = scaled;
+  Clock::time += scaled;
+
+  // 1. input
+  events_.Pump();
+  World::RunPhase(FramePhase::Input);
+  // 2. first frames
+  World::RunFirstFrames();
+  // 3. fixed steps from the accumulator of scaled time; none at time scale 0
+  accumulator_ += scaled;
+  int steps = 0;
+  while (accumulator_ >= Clock::fixedDelta && Clock::fixedDelta > 0) {
+    accumulator_ -= Clock::fixedDelta;
+    if (++steps > Clock::maxFixedStepsPerFrame) continue;  // drop the backlog of a stalled frame
+    Clock::inFixedStep = true;
+    Clock::frameDelta = Clock::fixedDelta;
+    World::DispatchFixedStep();
+    World::RunPhase(FramePhase::PhysicsStep);
+    Clock::inFixedStep = false;
+    Clock::frameDelta = scaled;
+    World::RunFirstFrames();
+  }
+  // 4. frame
+  World::DispatchFrame();
+  // 5. async loads and routines
+  Assets::PumpAsync();
+  Scenes::Pump();
+  Routines::Tick(scaled);
+  // 6. animation, particles
+  World::RunPhase(FramePhase::AfterFrame);
+  // 7. late frame, deferred destroys
+  World::DispatchLateFrame();
+  World::CommitDestroys();
+  // 8. draw
+  World::RunPhase(FramePhase::Render);
+  RenderSystem::Render(renderer_);
+  // 9. end of frame
+  Routines::TickEndOfFrame();
+  World::RunPhase(FramePhase::EndOfFrame);
+  Scenes::ActivatePending();
+  World::FreeGraveyard();
+  ++Clock::frameCount;
+}
+
+int App::Run() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  int done = 0;
+  while (!events_.QuitRequested() && (options_.frames < 0 || done < options_.frames)) {
+    float dt;
+    if (options_.headless) {
+      // Headless runs use a fixed frame length, so they repeat exactly.
+      dt = 1.0f / static_cast<float>(Clock::targetFrameRate > 0 ? Clock::targetFrameRate : 60);
+    } else {
+      auto now = clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      dt = std::min(dt, 0.25f);
+    }
+    Frame(dt);
+    ++done;
+    if (!options_.headless && Clock::targetFrameRate > 0) {
+      auto frameEnd = last + std::chrono::duration_cast<clock::duration>(
+                                 std::chrono::duration<double>(1.0 / Clock::targetFrameRate));
+      std::this_thread::sleep_until(frameEnd);
+    }
+  }
+  if (!options_.screenshot.empty() && !WriteScreenshot(options_.screenshot)) return 1;
+  return 0;
+}
+
+bool App::WriteScreenshot(const std::string& file) {
+  auto pixels = renderer_.ReadPixels();
+  if (!pixels) {
+    LogError("screenshot: this renderer keeps no pixels");
+    return false;
+  }
+  auto png = EncodePng(*pixels);
+  if (png.empty()) {
+    LogError("screenshot: cannot encode the frame");
+    return false;
+  }
+  return WriteFileAtomic(Paths::FromUtf8(file), png);
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/app/event_pump.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+/// Command-line options shared by the game and tools that run it.
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  // quit after this many frames; -1 runs until the window closes
+  std::optional<std::uint64_t> seed;
+  std::string scene;       // start here instead of the startup setting's first scene
+  std::string dataDir;     // persistent data folder (saves)
+  std::string screenshot;  // PNG of the last drawn frame, written before quitting
+  std::string inputScript;
+  int width = 1280;
+  int height = 720;
+};
+
+/// Parses argv; false with `error` set on a bad option.
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+/// The main loop. One frame, in this order:
+///   1. input events (event pump, then Input-phase hooks: devices, UI pointer events)
+///   2. OnFirstFrame for components that just went live
+///   3. each due fixed step: OnFixedStep, then PhysicsStep hooks (step, trigger callbacks)
+///   4. OnFrame
+///   5. asynchronous loads, then routines (waits on frames, seconds, operations)
+///   6. AfterFrame hooks (animation and its events, particles)
+///   7. OnLateFrame, then objects destroyed with DestroyLater go
+///   8. rendering
+///   9. end-of-frame routines, EndOfFrame hooks, scene activation, freeing destroyed objects
+class App {
+ public:
+  App(Renderer& renderer, EventPump& events, AppOptions options);
+
+  /// Loads the first scene (the option, else "startup.json"'s "firstScene"). False when it
+  /// cannot be loaded.
+  bool Start();
+  /// Runs one frame of `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  /// Runs frames until the window closes or the frame limit is reached; returns the exit code.
+  int Run();
+  /// Writes the last drawn frame as PNG; false when the backend kept none.
+  bool WriteScreenshot(const std::string& file);
+
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  Renderer& renderer_;
+  EventPump& events_;
+  AppOptions options_;
+  float accumulator_ = 0;
+};
+
+/// Registers every engine component and asset type; safe to call more than once.
+void RegisterEngineTypes();
+
+}  // namespace eng

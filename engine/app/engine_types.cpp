@@ -1,0 +1,25 @@
+#include "engine/app/app.hpp"
+#include "engine/assets/type_registry.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_view.hpp"
+
+namespace eng {
+
+void RegisterEngineTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterTextureAssetTypes();
+  TypeRegistry::Register<Camera>("Camera")
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
+  TypeRegistry::Register<SpriteView>("SpriteView")
+      .Field("sprite", &SpriteView::sprite)
+      .Field("color", &SpriteView::color)
+      .Field("sortingOrder", &SpriteView::sortingOrder)
+      .Field("flipX", &SpriteView::flipX)
+      .Field("flipY", &SpriteView::flipY)
+      .Field("size", &SpriteView::size);
+}
+
+}  // namespace eng

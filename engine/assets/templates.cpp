@@ -1,0 +1,206 @@
+#include "engine/assets/templates.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+
+namespace eng {
+namespace {
+
+bool ReadVec3(const Json& node, const char* key, Vec3& out, FieldLoadContext& ctx) {
+  if (!node.contains(key)) return true;
+  if (!ReadFloats(node[key], &out.x, 2, 3)) {
+    ctx.Error(std::string("\"") + key + "\" must be an array of 2 or 3 numbers");
+    return false;
+  }
+  return true;
+}
+
+void ReadComponent(SceneObject& object, const Json& spec, FieldLoadContext& ctx) {
+  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    ctx.Error("component without a \"type\" name");
+    return;
+  }
+  std::string type = spec["type"].get<std::string>();
+  const TypeDesc* desc = TypeRegistry::Find(type);
+  if (!desc) {
+    ctx.Error("unknown component type \"" + type + "\"");
+    return;
+  }
+  std::unique_ptr<Component> c = desc->create();
+  Component* raw = c.get();
+  object.AddComponent(std::move(c));  // detached: no hook runs
+  if (spec.contains("enabled") && spec["enabled"].is_boolean()) raw->SetEnabled(spec["enabled"].get<bool>());
+  if (!spec.contains("fields")) return;
+  const Json& fields = spec["fields"];
+  if (!fields.is_object()) {
+    ctx.Error(type + ": \"fields\" must be an object");
+    return;
+  }
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const FieldDesc* f = desc->FindField(it.key());
+    if (!f) {
+      ctx.Error(type + ": unknown field \"" + it.key() + "\"");
+      continue;
+    }
+    if (!f->read(*raw, it.value(), ctx)) ctx.Error(type + "." + it.key() + ": wrong kind of value " + it.value().dump());
+  }
+}
+
+std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, const std::string& path) {
+  std::string saved = ctx.objectPath;
+  if (!node.is_object()) {
+    ctx.objectPath = path;
+    ctx.Error("object node must be a JSON object");
+    ctx.objectPath = saved;
+    return nullptr;
+  }
+  std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+  ctx.objectPath = path.empty() ? name : path + "/" + name;
+  auto object = SceneObject::CreateDetached(name);
+  if (!ctx.root) ctx.root = object.get();
+  if (node.contains("tag") && node["tag"].is_string()) object->tag = node["tag"].get<std::string>();
+  if (node.contains("layer")) {
+    if (node["layer"].is_number_integer() && node["layer"].get<int>() >= 0 && node["layer"].get<int>() < 32)
+      object->layer = node["layer"].get<int>();
+    else
+      ctx.Error("\"layer\" must be an integer 0..31");
+  }
+  if (node.contains("active")) {
+    if (node["active"].is_boolean()) object->SetActive(node["active"].get<bool>());
+    else ctx.Error("\"active\" must be true or false");
+  }
+  Vec3 euler;
+  ReadVec3(node, "position", object->transform.localPosition, ctx);
+  if (ReadVec3(node, "rotation", euler, ctx)) object->transform.localRotation = Quat::Euler(euler);
+  if (node.contains("scale")) ReadVec3(node, "scale", object->transform.localScale, ctx);
+  if (node.contains("components")) {
+    if (node["components"].is_array())
+      for (const auto& spec : node["components"]) ReadComponent(*object, spec, ctx);
+    else
+      ctx.Error("\"components\" must be an array");
+  }
+  if (node.contains("children")) {
+    if (node["children"].is_array()) {
+      std::string here = ctx.objectPath;
+      for (const auto& childNode : node["children"]) {
+        auto child = Build(childNode, ctx, here);
+        if (!child) continue;
+        SceneObject* raw = child.get();
+        object->ChildrenInternal().push_back(std::move(child));
+        raw->SetParentInternal(object.get(), nullptr);
+      }
+      ctx.objectPath = here;
+    } else {
+      ctx.Error("\"children\" must be an array");
+    }
+  }
+  ctx.objectPath = saved;
+  return object;
+}
+
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx,
+                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+  auto copy = SceneObject::CreateDetached(src.name);
+  ctx.map[&src] = copy.get();
+  copy->tag = src.tag;
+  copy->layer = src.layer;
+  copy->SetActive(src.IsActiveSelf());
+  copy->transform.localPosition = src.transform.localPosition;
+  copy->transform.localRotation = src.transform.localRotation;
+  copy->transform.localScale = src.transform.localScale;
+  for (auto& c : src.components()) {
+    if (c->IsDestroyed()) continue;
+    const TypeDesc* desc = TypeRegistry::Find(typeid(*c));
+    if (!desc) {
+      LogError("Templates: cannot copy unregistered component on \"" + src.name + "\"");
+      continue;
+    }
+    std::unique_ptr<Component> made = desc->create();
+    Component* raw = made.get();
+    copy->AddComponent(std::move(made));
+    raw->SetEnabled(c->IsEnabled());
+    ctx.map[c.get()] = raw;
+    pairs.emplace_back(c.get(), raw);
+  }
+  for (auto& child : src.children()) {
+    if (child->IsDestroyed()) continue;
+    auto kid = CopyTree(*child, ctx, pairs);
+    SceneObject* raw = kid.get();
+    copy->ChildrenInternal().push_back(std::move(kid));
+    raw->SetParentInternal(copy.get(), nullptr);
+  }
+  return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> Templates::BuildTree(const Json& node, FieldLoadContext& ctx) {
+  auto tree = Build(node, ctx, "");
+  for (auto& fix : ctx.fixups) fix();
+  ctx.fixups.clear();
+  return tree;
+}
+
+std::shared_ptr<Template> Templates::Parse(std::string_view text, std::string_view file) {
+  Json node = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (node.is_discarded()) {
+    LogError(std::string(file) + ": broken JSON");
+    return nullptr;
+  }
+  FieldLoadContext ctx;
+  ctx.file = std::string(file);
+  auto t = std::make_shared<Template>();
+  t->path = std::string(file);
+  t->root = BuildTree(node, ctx);
+  if (!t->root) return nullptr;
+  return t;
+}
+
+std::unique_ptr<SceneObject> Templates::CloneDetached(const SceneObject& source) {
+  CloneContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  auto tree = CopyTree(source, ctx, pairs);
+  for (auto& [from, to] : pairs) {
+    const TypeDesc* desc = TypeRegistry::Find(typeid(*from));
+    for (const auto& f : desc->fields) f.copy(*to, *from, ctx);
+  }
+  return tree;
+}
+
+SceneObject* Templates::Attach(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+  if (!tree) return nullptr;
+  SceneObject* raw = tree.get();
+  if (parent && !parent->IsDestroyed()) {
+    parent->ChildrenInternal().push_back(std::move(tree));
+    raw->SetParentInternal(parent, parent->scene());
+  } else {
+    Scene& scene = Scene::Active();
+    scene.RootsInternal().push_back(std::move(tree));
+    raw->SetParentInternal(nullptr, &scene);
+  }
+  raw->RefreshActivation();
+  return raw;
+}
+
+SceneObject* Templates::Clone(const SceneObject& source, SceneObject* parent) {
+  auto tree = CloneDetached(source);
+  tree->name = source.name + "(Clone)";
+  return Attach(std::move(tree), parent);
+}
+
+SceneObject* Templates::Spawn(std::string_view path, SceneObject* parent) {
+  auto t = Assets::Load<Template>(path);
+  if (!t || !t->root) return nullptr;
+  return Clone(*t->root, parent);
+}
+
+void RegisterTemplateAssetType() {
+  Assets::RegisterType(typeid(Template), {{".json"}, [](const std::filesystem::path& file, std::string_view path) {
+                                            auto bytes = ReadFileBytes(file);
+                                            if (!bytes) return std::shared_ptr<void>();
+                                            std::string text(bytes->begin(), bytes->end());
+                                            return std::static_pointer_cast<void>(Templates::Parse(text, path));
+                                          }});
+}
+
+}  // namespace eng

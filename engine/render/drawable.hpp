@@ -1,0 +1,41 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+class Camera;
+class Texture;
+
+/// What a drawable needs while drawing: the backend and the camera's projection.
+struct RenderContext {
+  Renderer& renderer;
+  const Camera& camera;
+  int width;
+  int height;
+  Vec2 ToScreen(Vec3 world) const;
+  /// Draws a textured quad from four world corners (bottom left, bottom right, top right,
+  /// top left) and the matching texture coordinates.
+  void DrawQuad(const Texture* texture, const Vec3 corners[4], const Vec2 uvs[4], Color color,
+                BlendMode blend = BlendMode::Alpha) const;
+};
+
+/// Base of everything drawn in the world. Lower sorting orders draw first; ties keep scene order.
+class Drawable : public Component {
+ public:
+  int sortingOrder = 0;
+  virtual void Draw(const RenderContext& ctx) = 0;
+};
+
+/// Draws every live drawable through the main camera.
+class RenderSystem {
+ public:
+  static void Render(Renderer& renderer);
+  /// Drawables drawn in the last frame, for tests.
+  static int LastDrawCount();
+};
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/renderer.hpp"
+
+namespace eng {
+
+/// Draws nothing; counts what would have been drawn, for tests and headless runs.
+class NullRenderer : public Renderer {
+ public:
+  NullRenderer(int w = 1280, int h = 720) : w_(w), h_(h) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  void BeginFrame(Color) override { trianglesThisFrame = 0; }
+  void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int> indices, BlendMode) override {
+    trianglesThisFrame += static_cast<int>(indices.size() / 3);
+  }
+  void EndFrame() override { ++framesDrawn; }
+  std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
+
+  int trianglesThisFrame = 0;
+  int framesDrawn = 0;
+
+ private:
+  int w_, h_;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/drawable.hpp"
+#include "engine/render/texture.hpp"
+
+namespace eng {
+
+/// Draws a sprite as a quad of its object's full 3D transform projected onto XY, so mirrors
+/// (negative scale, a Y rotation of 180) and edge-on angles show right.
+class SpriteView : public Drawable {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  /// Size in world units when there is no sprite (a flat coloured quad).
+  Vec2 size{1, 1};
+
+  void Draw(const RenderContext& ctx) override;
+  /// World corners: bottom left, bottom right, top right, top left.
+  void Corners(Vec3 out[4]) const;
+};
+
+}  // namespace eng

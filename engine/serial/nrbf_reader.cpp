@@ -1,0 +1,484 @@
+#include "engine/serial/nrbf_reader.hpp"
+
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/serial/nrbf_records.hpp"
+
+namespace eng::nrbf {
+namespace {
+
+struct ReadFailure {
+  std::string message;
+};
+
+// Replaces every byte that does not start or continue a valid UTF-8 sequence with U+FFFD.
+void SanitizeUtf8(std::string& text) {
+  auto sequenceLength = [&](std::size_t i) -> std::size_t {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t n;
+    std::uint32_t min;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) { n = 2; min = 0x80; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 3; min = 0x800; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 4; min = 0x10000; }
+    else return 0;
+    if (i + n > text.size()) return 0;
+    std::uint32_t cp = c & (0x3F >> (n - 1));
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return 0;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = sequenceLength(i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == text.size()) return;
+  std::string out(text, 0, i);
+  while (i < text.size()) {
+    const std::size_t n = sequenceLength(i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  text = std::move(out);
+}
+
+enum class Where { TopLevel, Member, Element };
+
+class Reader {
+ public:
+  Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph& graph)
+      : data_(bytes.data()), size_(bytes.size()), limits_(limits), graph_(graph) {
+    maxSlots_ = limits.maxSlotsBase + limits.maxSlotsPerByte * bytes.size();
+  }
+
+  void Run() {
+    if (U8() != record::SerializedStreamHeader) Fail("not an MS-NRBF stream (no header record)");
+    const std::int32_t rootId = I32();
+    I32();  // header id, unused
+    const std::int32_t major = I32();
+    const std::int32_t minor = I32();
+    if (major != 1 || minor != 0) Fail(fmt::format("unsupported format version {}.{}", major, minor));
+
+    for (;;) {
+      if (Peek() == record::MessageEnd) {
+        ++pos_;
+        break;
+      }
+      Value ignored;
+      ReadRecordInto(ignored, 0, Where::TopLevel, nullptr);
+    }
+
+    for (auto& [type, id] : pendingLibraries_) {
+      auto it = libraries_.find(id);
+      if (it == libraries_.end()) Fail(fmt::format("member type names unknown library id {}", id), kNoOffset);
+      type->library = it->second;
+    }
+    for (auto& [slot, id] : pendingRefs_) {
+      auto it = ids_.find(id);
+      if (it == ids_.end()) Fail(fmt::format("reference to missing object id {}", id), kNoOffset);
+      *slot = it->second;
+      // An object referenced from elsewhere is shared, whatever its id's sign said.
+      if (Object* o = slot->AsObject()) o->valueType = false;
+    }
+    if (rootId == 0) {
+      graph_.root = Value();
+    } else {
+      auto it = ids_.find(rootId);
+      if (it == ids_.end()) Fail(fmt::format("root object id {} not found", rootId), kNoOffset);
+      graph_.root = it->second;
+      if (Object* o = graph_.root.AsObject()) o->valueType = false;
+    }
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) { Fail(what, pos_); }
+  static constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
+  [[noreturn]] void Fail(const std::string& what, std::size_t at) {
+    if (at == kNoOffset) throw ReadFailure{what};
+    throw ReadFailure{fmt::format("{} (at byte {})", what, at)};
+  }
+
+  std::size_t Remaining() const { return size_ - pos_; }
+  void Need(std::size_t n) {
+    if (Remaining() < n)
+      Fail(fmt::format("truncated input: {} more bytes needed, {} left", n, Remaining()));
+  }
+  std::uint8_t Peek() {
+    Need(1);
+    return data_[pos_];
+  }
+  std::uint8_t U8() {
+    Need(1);
+    return data_[pos_++];
+  }
+  std::uint64_t LittleEndian(std::size_t n) {
+    Need(n);
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+    pos_ += n;
+    return v;
+  }
+  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4))); }
+  std::int32_t Count(const char* what) {
+    const std::int32_t n = I32();
+    if (n < 0) Fail(fmt::format("negative {} {}", what, n));
+    return n;
+  }
+
+  std::string LengthPrefixedString() {
+    std::uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 28) Fail("string length prefix longer than 5 bytes");
+      const std::uint8_t b = U8();
+      if (shift == 28 && (b & 0xF8) != 0) Fail("string length above 2^31 - 1");
+      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) break;
+    }
+    Need(length);
+    std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
+    pos_ += length;
+    SanitizeUtf8(text);
+    return text;
+  }
+
+  void Budget(std::size_t slots) {
+    if (slots > maxSlots_ - slotsUsed_)
+      Fail(fmt::format("graph too large: more than {} member and element slots", maxSlots_));
+    slotsUsed_ += slots;
+  }
+
+  void RegisterId(std::int32_t id, const Value& value) {
+    if (id == 0) Fail("object id 0");
+    if (!ids_.emplace(id, value).second) Fail(fmt::format("duplicate object id {}", id));
+  }
+
+  PrimitiveType PrimitiveTypeByte() {
+    const auto t = static_cast<PrimitiveType>(U8());
+    if (!IsValidPrimitive(t)) Fail(fmt::format("invalid primitive type {}", static_cast<int>(t)));
+    return t;
+  }
+
+  char16_t Utf8Char() {
+    const std::uint8_t c = U8();
+    if (c < 0x80) return c;
+    std::size_t extra;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+    else Fail("invalid UTF-8 in a Char");
+    for (std::size_t k = 0; k < extra; ++k) {
+      const std::uint8_t d = U8();
+      if ((d & 0xC0) != 0x80) Fail("invalid UTF-8 in a Char");
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (extra == 2 && cp < 0x800) Fail("overlong UTF-8 in a Char");
+    return static_cast<char16_t>(cp);
+  }
+
+  Value Primitive(PrimitiveType t) {
+    switch (t) {
+      case PrimitiveType::Boolean: return Value::Boolean(U8() != 0);
+      case PrimitiveType::Char: return Value::Char(Utf8Char());
+      case PrimitiveType::Decimal: return graph_.NewDecimal(LengthPrefixedString());
+      case PrimitiveType::Single: {
+        const auto bits = static_cast<std::uint32_t>(LittleEndian(4));
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return Value::Single(f);
+      }
+      case PrimitiveType::Double: {
+        const std::uint64_t bits = LittleEndian(8);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return Value::Double(d);
+      }
+      case PrimitiveType::UInt64: return Value::UInt64(LittleEndian(8));
+      case PrimitiveType::DateTime: return Value::DateTime(LittleEndian(8));
+      case PrimitiveType::Byte: return Value::Byte(static_cast<std::uint8_t>(LittleEndian(1)));
+      case PrimitiveType::SByte: return Value::SByte(static_cast<std::int8_t>(LittleEndian(1)));
+      case PrimitiveType::Int16: return Value::Int16(static_cast<std::int16_t>(LittleEndian(2)));
+      case PrimitiveType::UInt16: return Value::UInt16(static_cast<std::uint16_t>(LittleEndian(2)));
+      case PrimitiveType::Int32: return Value::Int32(static_cast<std::int32_t>(LittleEndian(4)));
+      case PrimitiveType::UInt32: return Value::UInt32(static_cast<std::uint32_t>(LittleEndian(4)));
+      case PrimitiveType::Int64: return Value::Int64(static_cast<std::int64_t>(LittleEndian(8)));
+      case PrimitiveType::TimeSpan: return Value::TimeSpan(static_cast<std::int64_t>(LittleEndian(8)));
+      default: Fail(fmt::format("invalid primitive type {}", static_cast<int>(t)));
+    }
+  }
+
+  void LibraryRecord() {
+    const std::int32_t id = I32();
+    std::string name = LengthPrefixedString();
+    if (!libraries_.emplace(id, std::move(name)).second) Fail(fmt::format("duplicate library id {}", id));
+  }
+
+  // Reads the additional type info for `info.binaryType`; a Class type's library is resolved
+  // after the whole stream, since a library record may follow the type that names it.
+  void AdditionalInfo(TypeInfo& info) {
+    switch (info.binaryType) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray: info.primitive = PrimitiveTypeByte(); break;
+      case BinaryType::SystemClass: info.className = LengthPrefixedString(); break;
+      case BinaryType::Class:
+        info.className = LengthPrefixedString();
+        pendingLibraries_.emplace_back(&info, I32());
+        break;
+      default: break;
+    }
+  }
+
+  BinaryType BinaryTypeByte() {
+    const std::uint8_t b = U8();
+    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+      Fail(fmt::format("invalid member type {}", b));
+    return static_cast<BinaryType>(b);
+  }
+
+  Object* ClassRecord(std::uint8_t type, int depth, bool inline_) {
+    std::int32_t objectId;
+    std::shared_ptr<const ClassLayout> layout;
+    if (type == record::ClassWithId) {
+      objectId = I32();
+      const std::int32_t metadataId = I32();
+      auto it = layouts_.find(metadataId);
+      if (it == layouts_.end()) Fail(fmt::format("class metadata id {} not found", metadataId));
+      layout = it->second;
+    } else {
+      auto fresh = std::make_shared<ClassLayout>();
+      objectId = I32();
+      fresh->name = LengthPrefixedString();
+      const std::int32_t count = Count("member count");
+      // Each member name takes at least one byte, so the input bounds the count.
+      if (static_cast<std::size_t>(count) > Remaining()) Fail("member count exceeds the input");
+      fresh->memberNames.reserve(count);
+      for (std::int32_t i = 0; i < count; ++i) fresh->memberNames.push_back(LengthPrefixedString());
+      fresh->memberTypes.resize(count);
+      const bool typed = type == record::ClassWithMembersAndTypes ||
+                         type == record::SystemClassWithMembersAndTypes;
+      if (typed) {
+        for (auto& t : fresh->memberTypes) t.binaryType = BinaryTypeByte();
+        for (auto& t : fresh->memberTypes) AdditionalInfo(t);
+      }
+      if (type == record::ClassWithMembersAndTypes || type == record::ClassWithMembers) {
+        const std::int32_t libraryId = I32();
+        auto it = libraries_.find(libraryId);
+        if (it == libraries_.end()) Fail(fmt::format("class names unknown library id {}", libraryId));
+        fresh->library = it->second;
+      }
+      layouts_.emplace(objectId, fresh);  // a duplicate id fails in RegisterId below
+      layout = std::move(fresh);
+    }
+    Budget(layout->memberNames.size());
+    Object* o = graph_.NewClass(layout, inline_);
+    RegisterId(objectId, Value::Ref(o));
+    for (std::size_t i = 0; i < o->members.size(); ++i) {
+      const TypeInfo& t = layout->memberTypes[i];
+      if (t.binaryType == BinaryType::Primitive)
+        o->members[i] = Primitive(t.primitive);
+      else
+        ReadRecordInto(o->members[i], depth + 1, Where::Member, nullptr);
+    }
+    return o;
+  }
+
+  void Elements(Object* o, std::size_t count, int depth) {
+    const PrimitiveType t = o->elementType.primitive;
+    if (o->elementType.binaryType == BinaryType::Primitive) {
+      const std::size_t size = PrimitiveSize(t);
+      if (t == PrimitiveType::Char) {
+        if (count > Remaining()) Fail("array length exceeds the input");
+        o->raw.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+          const char16_t c = Utf8Char();
+          o->raw[2 * i] = static_cast<std::uint8_t>(c & 0xFF);
+          o->raw[2 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+        }
+      } else if (size != 0) {
+        if (count > Remaining() / size) Fail("array length exceeds the input");
+        o->raw.assign(data_ + pos_, data_ + pos_ + count * size);
+        pos_ += count * size;
+        if (t == PrimitiveType::Boolean)
+          for (auto& b : o->raw) b = b != 0 ? 1 : 0;
+      } else {  // Decimal: each one a length-prefixed text of at least one byte
+        if (count > Remaining()) Fail("array length exceeds the input");
+        Budget(count);
+        o->elements.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) o->elements.push_back(Primitive(t));
+      }
+      return;
+    }
+    Budget(count);
+    o->elements.resize(count);
+    for (std::size_t i = 0; i < count;) {
+      std::uint32_t run = 0;
+      ReadRecordInto(o->elements[i], depth + 1, Where::Element, &run);
+      if (run == 0) {
+        ++i;
+      } else {
+        if (run > count - i) Fail("run of nulls longer than the array");
+        i += run;
+      }
+    }
+  }
+
+  Object* ArrayRecord(std::uint8_t type, int depth, bool inline_) {
+    Object* o = graph_.NewBlankObject();
+    o->kind = ObjectKind::Array;
+    o->valueType = false;
+    const std::int32_t objectId = I32();
+    std::size_t total = 0;
+    if (type == record::BinaryArray) {
+      o->shape = ArrayShape::Binary;
+      const std::uint8_t arrayType = U8();
+      if (arrayType > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset))
+        Fail(fmt::format("invalid array type {}", arrayType));
+      o->arrayType = static_cast<BinaryArrayType>(arrayType);
+      const std::int32_t rank = I32();
+      if (rank < 1 || rank > 32) Fail(fmt::format("invalid array rank {}", rank));
+      total = 1;
+      for (std::int32_t i = 0; i < rank; ++i) {
+        const std::int32_t n = Count("array length");
+        o->lengths.push_back(n);
+        if (n != 0 && total > (std::size_t{1} << 31) / static_cast<std::size_t>(n))
+          Fail("array has more than 2^31 elements");
+        total *= static_cast<std::size_t>(n);
+      }
+      if (o->arrayType == BinaryArrayType::SingleOffset ||
+          o->arrayType == BinaryArrayType::JaggedOffset ||
+          o->arrayType == BinaryArrayType::RectangularOffset)
+        for (std::int32_t i = 0; i < rank; ++i) o->lowerBounds.push_back(I32());
+      o->elementType.binaryType = BinaryTypeByte();
+      AdditionalInfo(o->elementType);
+    } else {
+      const std::int32_t length = Count("array length");
+      o->lengths = {length};
+      total = static_cast<std::size_t>(length);
+      if (type == record::ArraySinglePrimitive) {
+        o->shape = ArrayShape::SinglePrimitive;
+        o->elementType = TypeInfo::Primitive(PrimitiveTypeByte());
+      } else if (type == record::ArraySingleString) {
+        o->shape = ArrayShape::SingleString;
+        o->elementType = TypeInfo::String();
+      } else {
+        o->shape = ArrayShape::SingleObject;
+        o->elementType = TypeInfo::Object();
+      }
+    }
+    RegisterId(objectId, Value::Ref(o));
+    (void)inline_;
+    Elements(o, total, depth);
+    return o;
+  }
+
+  // Reads one record standing for a value: at top level, as a member of a non-primitive type,
+  // or as an array element (where `nullRun` receives the count of a null-run record).
+  void ReadRecordInto(Value& slot, int depth, Where where, std::uint32_t* nullRun) {
+    if (depth > limits_.maxDepth) Fail(fmt::format("records nested deeper than {}", limits_.maxDepth));
+    for (;;) {
+      const std::uint8_t type = U8();
+      switch (type) {
+        case record::BinaryLibrary: LibraryRecord(); continue;
+        case record::ClassWithId:
+        case record::SystemClassWithMembers:
+        case record::ClassWithMembers:
+        case record::SystemClassWithMembersAndTypes:
+        case record::ClassWithMembersAndTypes:
+          slot = Value::Ref(ClassRecord(type, depth, where != Where::TopLevel));
+          return;
+        case record::BinaryObjectString: {
+          const std::int32_t id = I32();
+          slot = graph_.NewString(LengthPrefixedString());
+          RegisterId(id, slot);
+          return;
+        }
+        case record::BinaryArray:
+        case record::ArraySinglePrimitive:
+        case record::ArraySingleObject:
+        case record::ArraySingleString:
+          slot = Value::Ref(ArrayRecord(type, depth, where != Where::TopLevel));
+          return;
+        case record::MemberPrimitiveTyped: {
+          if (where == Where::TopLevel) break;
+          const PrimitiveType t = PrimitiveTypeByte();
+          slot = Primitive(t);
+          return;
+        }
+        case record::MemberReference: {
+          if (where == Where::TopLevel) break;
+          pendingRefs_.emplace_back(&slot, I32());
+          return;
+        }
+        case record::ObjectNull: slot = Value(); return;
+        case record::ObjectNullMultiple256:
+        case record::ObjectNullMultiple: {
+          if (where != Where::Element) break;
+          const std::int64_t n =
+              type == record::ObjectNullMultiple256 ? U8() : static_cast<std::int64_t>(I32());
+          if (n < 1) Fail(fmt::format("invalid null count {}", n));
+          slot = Value();
+          *nullRun = static_cast<std::uint32_t>(n);
+          return;
+        }
+        default: break;
+      }
+      --pos_;
+      if (type == record::MethodCall || type == record::MethodReturn)
+        Fail(fmt::format("unsupported record type {} (remoting call)", type));
+      if (type == record::MessageEnd) Fail("unexpected end of message");
+      Fail(fmt::format("unexpected record type {}", type));
+    }
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  const ReadLimits& limits_;
+  Graph& graph_;
+  std::size_t maxSlots_ = 0;
+  std::size_t slotsUsed_ = 0;
+  std::unordered_map<std::int32_t, std::string> libraries_;
+  std::unordered_map<std::int32_t, Value> ids_;
+  std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+  std::vector<std::pair<Value*, std::int32_t>> pendingRefs_;
+  std::vector<std::pair<TypeInfo*, std::int32_t>> pendingLibraries_;
+};
+
+}  // namespace
+
+std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error,
+                               const ReadLimits& limits) {
+  Graph graph;
+  try {
+    Reader reader(bytes, limits, graph);
+    reader.Run();
+  } catch (const ReadFailure& failure) {
+    error = "NRBF: " + failure.message;
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    error = "NRBF: out of memory while reading";
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    error = "NRBF: out of memory while reading";
+    return std::nullopt;
+  }
+  error.clear();
+  return graph;
+}
+
+}  // namespace eng::nrbf
