@@ -1,0 +1,34 @@
+#include "game/devtools/demo_components.hpp"
+
+#include <cmath>
+
+#include "engine/assets/type_registry.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/sprite_view.hpp"
+
+void DemoMover::OnCreate() { start_ = transform().localPosition; }
+
+void DemoMover::OnFrame() {
+  phase_ += speed * eng::Clock::frameDelta;
+  transform().localPosition = start_ + eng::Vec3{std::sin(phase_) * range, 0, 0};
+}
+
+void DemoBlinker::OnEnabled() { StartRoutine(Blink()); }
+
+eng::Routine DemoBlinker::Blink() {
+  for (;;) {
+    co_await eng::Wait(interval);
+    if (auto* view = sceneObject()->Get<eng::SpriteView>())
+      view->color = (blinks % 2 == 0) ? colorB : colorA;
+    ++blinks;
+  }
+}
+
+void RegisterDemoTypes() {
+  eng::TypeRegistry::Register<DemoMover>("DemoMover").Field("speed", &DemoMover::speed).Field("range", &DemoMover::range);
+  eng::TypeRegistry::Register<DemoBlinker>("DemoBlinker")
+      .Field("interval", &DemoBlinker::interval)
+      .Field("colorA", &DemoBlinker::colorA)
+      .Field("colorB", &DemoBlinker::colorB);
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-/// The game's build name, shown in logs at start-up.
-inline constexpr const char* kGameName = "ashblade";
