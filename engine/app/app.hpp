@@ -54,7 +54,7 @@ class App {
   Renderer& renderer_;
   EventPump& events_;
   AppOptions options_;
-  float accumulator_ = 0;
+  double accumulator_ = 0;  // double, so long runs do not drift a step
 };
 
 /// Registers every engine component and asset type; safe to call more than once.

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/null/null_renderer.hpp"
+
+namespace testing_support {
+
+/// A fresh headless world per test: null backends, an empty active scene, reset clock, a
+/// temporary save folder, and a log capture. Step it with Frames(n).
+class HeadlessWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Runs n frames of exactly 1/60 s.
+  void Frames(int n, float dt = 1.0f / 60.0f);
+
+  eng::NullRenderer renderer;
+  eng::NullEventPump events;
+  std::unique_ptr<eng::App> app;
+  std::unique_ptr<eng::LogCapture> log;
+  std::filesystem::path tempDir;
+};
+
+/// A fresh empty folder under the system temp folder, removed by the caller.
+std::filesystem::path MakeTempDir(const std::string& prefix);
+
+}  // namespace testing_support
