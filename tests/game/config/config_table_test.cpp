@@ -155,7 +155,7 @@ TEST_F(ConfigTableTest, ArrayColumnsFollowTheFirstElementRule) {
 
 TEST_F(ConfigTableTest, StatBlockColumnReadsTheRowsOwnMembers) {
   Write("Config/Char/MonsterAttr", R"({
-    "1": {"lv": 1, "hpMax": 120, "atk": 10, "mgc": "x", "spd": "", "hpMax": 120},
+    "1": {"lv": 1, "hpMax": 120, "atk": 10, "mgc": "x", "spd": ""},
     "2": {"lv": 2, "hpMax": 130}
   })");
   auto one = Configs::monsterAttr.Item(1);
