@@ -16,9 +16,10 @@ struct Table {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects in static scenes may release their slots during exit.
 Table& T() {
-  static Table t;
-  return t;
+  static Table* t = new Table;
+  return *t;
 }
 
 }  // namespace

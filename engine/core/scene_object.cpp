@@ -50,8 +50,10 @@ std::unique_ptr<SceneObject> SceneObject::DetachInternal() {
     list = &scene_->RootsInternal();
   }
   if (!list) return nullptr;
-  auto it = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
-  if (it == list->end()) return nullptr;
+  // Search from the back: the newest objects are the ones most often taken out.
+  auto rit = std::find_if(list->rbegin(), list->rend(), [this](auto& p) { return p.get() == this; });
+  if (rit == list->rend()) return nullptr;
+  auto it = std::next(rit).base();
   std::unique_ptr<SceneObject> self = std::move(*it);
   list->erase(it);
   parent_ = nullptr;

@@ -24,9 +24,10 @@ struct State {
   std::set<std::pair<std::uint32_t, std::string>> reported;
 };
 
+// Never destroyed, for the same reason as the handle table.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 void CollectLive(SceneObject& o, std::vector<Component*>& out) {
