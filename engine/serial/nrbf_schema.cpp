@@ -1,0 +1,114 @@
+#include "engine/serial/nrbf_schema.hpp"
+
+#include "engine/serial/nrbf_writer.hpp"
+
+namespace eng::nrbf::detail {
+
+void Throw(std::string message) { throw SchemaError{std::move(message)}; }
+
+std::string Qualified(const std::string& name, const std::string& library) {
+  return name + ", " + (library.empty() ? std::string(kMscorlib) : library);
+}
+
+TypeInfo RefTypeInfo(const std::string& name, const std::string& library) {
+  return library.empty() ? TypeInfo::SystemClass(name) : TypeInfo::Class(name, library);
+}
+
+std::string Describe(const Value& value) {
+  switch (value.Kind()) {
+    case ValueKind::Null: return "null";
+    case ValueKind::String: return "a String";
+    case ValueKind::Primitive: return "a " + std::string(PrimitiveName(value.Primitive()));
+    case ValueKind::Object: break;
+  }
+  const Object* o = value.AsObject();
+  if (o->kind == ObjectKind::Class) return o->TypeName();
+  std::string element;
+  switch (o->elementType.binaryType) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: element = std::string(PrimitiveName(o->elementType.primitive)); break;
+    case BinaryType::String:
+    case BinaryType::StringArray: element = "String"; break;
+    case BinaryType::SystemClass:
+    case BinaryType::Class: element = o->elementType.className; break;
+    default: element = "Object"; break;
+  }
+  if (o->elementType.binaryType == BinaryType::PrimitiveArray ||
+      o->elementType.binaryType == BinaryType::StringArray)
+    element += "[]";
+  std::string rank = "[";
+  for (std::size_t i = 1; i < o->lengths.size(); ++i) rank += ",";
+  return "an array " + element + rank + "]";
+}
+
+std::int32_t HashSizeFor(std::size_t count) {
+  auto isPrime = [](std::size_t n) {
+    if (n < 2) return false;
+    for (std::size_t d = 2; d * d <= n; ++d)
+      if (n % d == 0) return false;
+    return true;
+  };
+  std::size_t n = count < 3 ? 3 : count;
+  while (!isPrime(n)) ++n;
+  return static_cast<std::int32_t>(n);
+}
+
+Object* ToGraphContext::FindShared(const void* address, std::type_index type) const {
+  auto it = shared_.find(Key{address, type});
+  return it == shared_.end() ? nullptr : it->second;
+}
+
+void ToGraphContext::AddShared(const void* address, std::type_index type, Object* node) {
+  shared_.emplace(Key{address, type}, node);
+}
+
+void ToGraphContext::RunDeferred() {
+  while (!deferred_.empty()) {
+    auto fill = std::move(deferred_.front());
+    deferred_.pop_front();
+    fill();
+  }
+}
+
+std::shared_ptr<const ClassLayout>& ToGraphContext::Layout(std::type_index type, int variant) {
+  return layouts_[type][static_cast<std::size_t>(variant)];
+}
+
+FromGraphContext::Built* FromGraphContext::FindBuilt(const Object* node) {
+  auto it = built_.find(node);
+  return it == built_.end() ? nullptr : &it->second;
+}
+
+void FromGraphContext::AddBuilt(const Object* node, std::shared_ptr<void> object,
+                                std::type_index type, void (*zero)(void*)) {
+  built_.emplace(node, Built{std::move(object), type, zero});
+}
+
+void FromGraphContext::ReleaseAll() {
+  deferred_.clear();
+  for (auto& [node, built] : built_) built.zero(built.object.get());
+  built_.clear();
+}
+
+void FromGraphContext::RunDeferred() {
+  while (!deferred_.empty()) {
+    auto fill = std::move(deferred_.front());
+    deferred_.pop_front();
+    fill();
+  }
+}
+
+const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout,
+                                                    const void* classKey,
+                                                    const std::vector<std::string>& declared) {
+  auto [it, fresh] = memberMaps_.try_emplace(Key{&fileLayout, classKey});
+  if (fresh) {
+    it->second.reserve(declared.size());
+    for (const auto& name : declared) it->second.push_back(fileLayout.MemberIndex(name));
+  }
+  return it->second;
+}
+
+std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph) { return WriteGraph(graph); }
+
+}  // namespace eng::nrbf::detail

@@ -1,0 +1,930 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_graph.hpp"
+#include "engine/serial/nrbf_reader.hpp"
+
+/// The typed schema: C++ classes declared once with their .NET type name, library and members in
+/// order, so that both directions (objects → MS-NRBF bytes → objects) follow from one declaration.
+///
+///   RegisterClass<TreasuresData>("TreasuresData", kLib)       // a reference class
+///       .Member("id", &TreasuresData::id)
+///       .Member("attrIDList", &TreasuresData::attrIDList);     // std::shared_ptr<List<int>>
+///   RegisterStruct<Datas>("Datas", kLib).Member("atk", &Datas::atk);   // a value type, inline
+///   RegisterEnum<GameMode>("RunTimeSaveData+GameMode", kLib);          // written with value__
+///   auto bytes = Serialize(saveRoot);                                  // Result<bytes>
+///   auto back = Deserialize<SaveManager>(bytes.value);                 // Result<shared_ptr>
+///
+/// Wire kinds of a member, by its C++ type:
+///   bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
+///   std::int64_t, std::uint64_t, float, double, char16_t     → the .NET primitive
+///   std::string (null reads as ""), std::optional<std::string> (keeps null)  → String
+///   a registered enum                                         → inline record with value__
+///   a registered struct, by value                            → inline value-type record
+///   std::shared_ptr<X>, std::weak_ptr<X>                     → a reference (null, shared, cycles)
+///       X: a registered class, eng::List<T>, eng::Dictionary<K,V>, std::vector<T>, Array2D<T>
+///   std::vector<T>     → T[]   (by value: never written as null, a null reads as empty)
+///   eng::List<T>       → System.Collections.Generic.List`1 (by value, or by shared_ptr)
+///   eng::Dictionary<K,V> → System.Collections.Generic.Dictionary`2, insertion order kept
+///   eng::Array2D<T>    → T[,]
+///
+/// Ownership: objects are std::shared_ptr. Sharing is by identity: the same object reached twice
+/// is written once and read back as one object. A cycle of shared_ptrs leaks, so declare back
+/// references (a hit action's treasure, a neighbour link pointing back) as std::weak_ptr; the
+/// wire does not change. While reading, every object built is kept alive until the whole graph
+/// is read; one that only weak_ptrs refer to is then released, as it would be in memory.
+///
+/// Reading runs no constructors beyond default construction: every declared member is first set
+/// to zero, false, empty or null (C++ member initialisers do not survive), then the members the
+/// file has are read by name; members the file lacks stay zero and members the class no longer
+/// declares are skipped. Only declared types are ever built: a file naming another class where
+/// a member expects X is rejected with a clear error.
+///
+/// Registration happens once, at start-up, before any serialisation; the first registration of
+/// a type wins and later ones are ignored. After that the schema is read-only and may be used
+/// from any thread (the save worker serialises while the main thread does other work).
+namespace eng::nrbf {
+
+/// mscorlib's full name, the library of every system type in generic type arguments.
+inline constexpr std::string_view kMscorlib =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+
+/// A value or an error message (empty on success).
+template <class T>
+struct Result {
+  T value{};
+  std::string error;
+  bool ok() const { return error.empty(); }
+  explicit operator bool() const { return ok(); }
+};
+
+namespace detail {
+
+struct SchemaError {
+  std::string message;
+};
+[[noreturn]] void Throw(std::string message);
+
+/// "Name, Library", with mscorlib for a system type.
+std::string Qualified(const std::string& name, const std::string& library);
+/// How a member of a non-primitive, non-string type is typed: SystemClass without a library,
+/// Class with one.
+TypeInfo RefTypeInfo(const std::string& name, const std::string& library);
+/// A short description of what a value is, for error messages.
+std::string Describe(const Value& value);
+/// The prime HashSize .NET would write for `count` entries (at least 3).
+std::int32_t HashSizeFor(std::size_t count);
+
+/// C++ objects → generic graph.
+class ToGraphContext {
+ public:
+  explicit ToGraphContext(Graph& g) : graph(g) {}
+  Graph& graph;
+
+  Object* FindShared(const void* address, std::type_index type) const;
+  void AddShared(const void* address, std::type_index type, Object* node);
+  void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
+  void RunDeferred();
+  /// Per-serialisation cache of the layouts of one C++ type (up to four variants).
+  std::shared_ptr<const ClassLayout>& Layout(std::type_index type, int variant);
+  /// One node per system object that .NET keeps as a singleton (equality comparers).
+  Object*& Singleton(const std::string& name) { return singletons_[name]; }
+
+ private:
+  struct Key {
+    const void* address;
+    std::type_index type;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.address) * 31 + k.type.hash_code();
+    }
+  };
+  std::unordered_map<Key, Object*, KeyHash> shared_;
+  std::deque<std::function<void()>> deferred_;
+  std::unordered_map<std::type_index, std::array<std::shared_ptr<const ClassLayout>, 4>> layouts_;
+  std::unordered_map<std::string, Object*> singletons_;
+};
+
+/// Generic graph → C++ objects.
+class FromGraphContext {
+ public:
+  struct Built {
+    std::shared_ptr<void> object;
+    std::type_index type;
+    void (*zero)(void*);
+  };
+  Built* FindBuilt(const Object* node);
+  void AddBuilt(const Object* node, std::shared_ptr<void> object, std::type_index type,
+                void (*zero)(void*));
+  /// After a failure: zeroes every object built so far, so that cycles among half-read objects
+  /// cannot keep them alive.
+  void ReleaseAll();
+  void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
+  void RunDeferred();
+  /// For each declared member name, its index in the file's layout or -1 (cached per layout).
+  const std::vector<int>& MemberMap(const ClassLayout& fileLayout, const void* classKey,
+                                    const std::vector<std::string>& declared);
+
+ private:
+  struct Key {
+    const ClassLayout* layout;
+    const void* classKey;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.layout) * 31 + std::hash<const void*>()(k.classKey);
+    }
+  };
+  std::unordered_map<const Object*, Built> built_;
+  std::deque<std::function<void()>> deferred_;
+  std::unordered_map<Key, std::vector<int>, KeyHash> memberMaps_;
+};
+
+// ---- primitives
+
+template <class P>
+struct PrimitiveOf {
+  static constexpr PrimitiveType kType = PrimitiveType::None;
+};
+template <> struct PrimitiveOf<bool> { static constexpr PrimitiveType kType = PrimitiveType::Boolean; };
+template <> struct PrimitiveOf<std::uint8_t> { static constexpr PrimitiveType kType = PrimitiveType::Byte; };
+template <> struct PrimitiveOf<std::int8_t> { static constexpr PrimitiveType kType = PrimitiveType::SByte; };
+template <> struct PrimitiveOf<char16_t> { static constexpr PrimitiveType kType = PrimitiveType::Char; };
+template <> struct PrimitiveOf<std::int16_t> { static constexpr PrimitiveType kType = PrimitiveType::Int16; };
+template <> struct PrimitiveOf<std::uint16_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt16; };
+template <> struct PrimitiveOf<std::int32_t> { static constexpr PrimitiveType kType = PrimitiveType::Int32; };
+template <> struct PrimitiveOf<std::uint32_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt32; };
+template <> struct PrimitiveOf<std::int64_t> { static constexpr PrimitiveType kType = PrimitiveType::Int64; };
+template <> struct PrimitiveOf<std::uint64_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt64; };
+template <> struct PrimitiveOf<float> { static constexpr PrimitiveType kType = PrimitiveType::Single; };
+template <> struct PrimitiveOf<double> { static constexpr PrimitiveType kType = PrimitiveType::Double; };
+
+template <class P>
+inline constexpr bool kIsPrimitive = PrimitiveOf<P>::kType != PrimitiveType::None;
+
+// ---- registry of classes and enums
+
+template <class T>
+struct MemberBase {
+  std::string name;
+  virtual ~MemberBase() = default;
+  virtual TypeInfo Type() const = 0;
+  virtual Value Write(ToGraphContext& ctx, const T& object) const = 0;
+  virtual void Read(FromGraphContext& ctx, const Value& value, T& object) const = 0;
+  virtual void Zero(T& object) const = 0;
+};
+
+template <class T>
+struct ClassDesc {
+  std::string name;
+  std::string library;
+  bool valueType = false;
+  std::vector<std::unique_ptr<MemberBase<T>>> members;
+  std::vector<std::string> memberNames;
+};
+
+template <class T>
+struct ClassRegistry {
+  static inline std::unique_ptr<ClassDesc<T>> desc;
+};
+
+struct EnumDesc {
+  std::string name;
+  std::string library;
+};
+template <class E>
+struct EnumRegistry {
+  static inline std::unique_ptr<EnumDesc> desc;
+};
+
+template <class T>
+std::string CppName() {
+  return typeid(T).name();
+}
+
+}  // namespace detail
+
+/// Wire<T> says how a C++ type travels. The primary template serves registered classes and
+/// structs; specialisations below serve primitives, strings, enums, pointers and collections.
+/// Every Wire has Name() and Library() (the .NET type), Type() (the member type info),
+/// Write, Read (throws detail::SchemaError) and Zero. Reference kinds (usable behind shared_ptr)
+/// add NewNode, Fill, CheckNode and FillFrom.
+template <class T, class = void>
+struct Wire {
+  static_assert(std::is_class_v<T>, "no wire kind for this member type");
+
+  static const detail::ClassDesc<T>& Desc() {
+    if (!detail::ClassRegistry<T>::desc)
+      detail::Throw("class not registered with the schema: " + detail::CppName<T>());
+    return *detail::ClassRegistry<T>::desc;
+  }
+  static std::string Name() { return Desc().name; }
+  static std::string Library() { return Desc().library; }
+  static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
+
+  static std::shared_ptr<const ClassLayout> Layout(detail::ToGraphContext& ctx) {
+    auto& slot = ctx.Layout(typeid(T), 0);
+    if (!slot) {
+      const auto& d = Desc();
+      auto layout = std::make_shared<ClassLayout>();
+      layout->name = d.name;
+      layout->library = d.library;
+      layout->memberNames = d.memberNames;
+      for (const auto& m : d.members) layout->memberTypes.push_back(m->Type());
+      slot = std::move(layout);
+    }
+    return slot;
+  }
+  static Object* NewNode(detail::ToGraphContext& ctx, const T&) {
+    return ctx.graph.NewClass(Layout(ctx), Desc().valueType);
+  }
+  static void Fill(detail::ToGraphContext& ctx, Object* node, const T& object) {
+    const auto& d = Desc();
+    for (std::size_t i = 0; i < d.members.size(); ++i)
+      node->members[i] = d.members[i]->Write(ctx, object);
+  }
+  static Value Write(detail::ToGraphContext& ctx, const T& object) {
+    if (!Desc().valueType)
+      detail::Throw(Desc().name + " is a reference class: hold it by std::shared_ptr");
+    Object* node = NewNode(ctx, object);
+    Fill(ctx, node, object);
+    return Value::Ref(node);
+  }
+
+  static void CheckNode(const Object* node) {
+    if (node->kind != ObjectKind::Class || node->TypeName() != Desc().name)
+      detail::Throw("expected " + Desc().name + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+  }
+  static void FillFrom(detail::FromGraphContext& ctx, const Object* node, T& object) {
+    const auto& d = Desc();
+    Zero(object);
+    const auto& map = ctx.MemberMap(*node->layout, &d, d.memberNames);
+    for (std::size_t i = 0; i < d.members.size(); ++i) {
+      if (map[i] < 0) continue;
+      try {
+        d.members[i]->Read(ctx, node->members[static_cast<std::size_t>(map[i])], object);
+      } catch (detail::SchemaError& e) {
+        if (e.message.rfind("in ", 0) != 0)
+          e.message = "in " + d.name + "." + d.memberNames[i] + ": " + e.message;
+        throw;
+      }
+    }
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& value, T& object) {
+    if (value.IsNull()) {
+      Zero(object);
+      return;
+    }
+    const Object* node = value.AsObject();
+    if (!node) detail::Throw("expected " + Desc().name + ", found " + detail::Describe(value));
+    CheckNode(node);
+    FillFrom(ctx, node, object);
+  }
+  static void Zero(T& object) {
+    for (const auto& m : Desc().members) m->Zero(object);
+  }
+};
+
+template <class P>
+struct Wire<P, std::enable_if_t<detail::kIsPrimitive<P>>> {
+  static constexpr PrimitiveType kType = detail::PrimitiveOf<P>::kType;
+  static std::string Name() { return "System." + std::string(PrimitiveName(kType)); }
+  static std::string Library() { return {}; }
+  static TypeInfo Type() { return TypeInfo::Primitive(kType); }
+  static Value Write(detail::ToGraphContext&, const P& v) {
+    if constexpr (std::is_same_v<P, float>) return Value::Single(v);
+    else if constexpr (std::is_same_v<P, double>) return Value::Double(v);
+    else if constexpr (std::is_same_v<P, std::uint64_t>) return Value::UInt64(v);
+    else return Value::Integral(kType, static_cast<std::int64_t>(v));
+  }
+  static void Read(detail::FromGraphContext&, const Value& v, P& out) {
+    if (!v.IsPrimitive() || v.Primitive() != kType)
+      detail::Throw("expected " + std::string(PrimitiveName(kType)) + ", found " + detail::Describe(v));
+    if constexpr (std::is_same_v<P, float>) out = v.AsSingle();
+    else if constexpr (std::is_same_v<P, double>) out = v.AsDouble();
+    else if constexpr (std::is_same_v<P, bool>) out = v.AsBool();
+    else if constexpr (std::is_same_v<P, std::uint64_t>) out = v.AsUInt64();
+    else out = static_cast<P>(v.AsInt64());
+  }
+  static void Zero(P& v) { v = P{}; }
+};
+
+template <>
+struct Wire<std::string> {
+  static std::string Name() { return "System.String"; }
+  static std::string Library() { return {}; }
+  static TypeInfo Type() { return TypeInfo::String(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::string& s) {
+    return ctx.graph.NewString(s);
+  }
+  static void Read(detail::FromGraphContext&, const Value& v, std::string& out) {
+    if (v.IsNull()) out.clear();
+    else if (v.IsString()) out = v.AsString();
+    else detail::Throw("expected String, found " + detail::Describe(v));
+  }
+  static void Zero(std::string& s) { s.clear(); }
+};
+
+template <>
+struct Wire<std::optional<std::string>> {
+  static std::string Name() { return "System.String"; }
+  static std::string Library() { return {}; }
+  static TypeInfo Type() { return TypeInfo::String(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::optional<std::string>& s) {
+    return s ? ctx.graph.NewString(*s) : Value();
+  }
+  static void Read(detail::FromGraphContext&, const Value& v, std::optional<std::string>& out) {
+    if (v.IsNull()) out.reset();
+    else if (v.IsString()) out = v.AsString();
+    else detail::Throw("expected String, found " + detail::Describe(v));
+  }
+  static void Zero(std::optional<std::string>& s) { s.reset(); }
+};
+
+template <class E>
+struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
+  using Under = std::underlying_type_t<E>;
+  static const detail::EnumDesc& Desc() {
+    if (!detail::EnumRegistry<E>::desc)
+      detail::Throw("enum not registered with the schema: " + detail::CppName<E>());
+    return *detail::EnumRegistry<E>::desc;
+  }
+  static std::string Name() { return Desc().name; }
+  static std::string Library() { return Desc().library; }
+  static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
+  static Value Write(detail::ToGraphContext& ctx, const E& v) {
+    auto& slot = ctx.Layout(typeid(E), 0);
+    if (!slot) {
+      auto layout = std::make_shared<ClassLayout>();
+      layout->name = Desc().name;
+      layout->library = Desc().library;
+      layout->memberNames = {"value__"};
+      layout->memberTypes = {TypeInfo::Primitive(detail::PrimitiveOf<Under>::kType)};
+      slot = std::move(layout);
+    }
+    Object* node = ctx.graph.NewClass(slot, true);
+    node->members[0] = Wire<Under>::Write(ctx, static_cast<Under>(v));
+    return Value::Ref(node);
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, E& out) {
+    if (v.IsNull()) {
+      out = E{};
+      return;
+    }
+    const Value* inner = &v;
+    if (const Object* node = v.AsObject()) {
+      if (node->kind != ObjectKind::Class || node->TypeName() != Desc().name)
+        detail::Throw("expected " + Desc().name + ", found " + detail::Describe(v));
+      inner = node->Member("value__");
+      if (!inner) detail::Throw("enum " + Desc().name + " without value__");
+    }
+    if (!inner->IsPrimitive() || inner->Primitive() == PrimitiveType::Single ||
+        inner->Primitive() == PrimitiveType::Double || inner->Primitive() == PrimitiveType::Decimal)
+      detail::Throw("expected " + Desc().name + ", found " + detail::Describe(*inner));
+    out = static_cast<E>(static_cast<Under>(inner->AsInt64()));
+  }
+  static void Zero(E& v) { v = E{}; }
+};
+
+namespace detail {
+
+template <class T>
+struct ArrayOps {
+  static TypeInfo ElementType() {
+    if constexpr (kIsPrimitive<T>) return TypeInfo::Primitive(PrimitiveOf<T>::kType);
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
+      return TypeInfo::String();
+    else return Wire<T>::Type();
+  }
+  /// The member type of a T[].
+  static TypeInfo ArrayMemberType() {
+    if constexpr (kIsPrimitive<T>) return TypeInfo::PrimitiveArray(PrimitiveOf<T>::kType);
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
+      return TypeInfo::StringArray();
+    else return RefTypeInfo(Wire<T>::Name() + "[]", Wire<T>::Library());
+  }
+  static void WriteElements(ToGraphContext& ctx, Object* node, const std::vector<T>& items) {
+    if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool>) {
+      if (!items.empty()) std::memcpy(node->raw.data(), items.data(), items.size() * sizeof(T));
+    } else if constexpr (std::is_same_v<T, bool>) {
+      for (std::size_t i = 0; i < items.size(); ++i) node->raw[i] = items[i] ? 1 : 0;
+    } else {
+      for (std::size_t i = 0; i < items.size(); ++i) node->elements[i] = Wire<T>::Write(ctx, items[i]);
+    }
+  }
+  static Object* NewArray(ToGraphContext& ctx, const std::vector<T>& items) {
+    Object* node = ctx.graph.NewArray(ElementType(), items.size());
+    const BinaryType et = node->elementType.binaryType;
+    if (et == BinaryType::PrimitiveArray || et == BinaryType::StringArray) node->arrayType = BinaryArrayType::Jagged;
+    WriteElements(ctx, node, items);
+    return node;
+  }
+  static void CheckElements(const Object* node) {
+    if (node->kind != ObjectKind::Array) Throw("expected an array, found " + Describe(Value::Ref(const_cast<Object*>(node))));
+    if constexpr (kIsPrimitive<T>) {
+      if (!node->HasRawElements() || node->elementType.primitive != PrimitiveOf<T>::kType)
+        Throw("expected an array of " + std::string(PrimitiveName(PrimitiveOf<T>::kType)) +
+              ", found " + Describe(Value::Ref(const_cast<Object*>(node))));
+    } else {
+      if (node->HasRawElements())
+        Throw("expected an array of " + Wire<T>::Name() + ", found " + Describe(Value::Ref(const_cast<Object*>(node))));
+    }
+  }
+  /// Reads the first `count` elements (count <= node->Length(), checked by the caller).
+  static void ReadElements(FromGraphContext& ctx, const Object* node, std::size_t count, std::vector<T>& out) {
+    CheckElements(node);
+    out.clear();
+    out.resize(count);
+    if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool>) {
+      if (count) std::memcpy(out.data(), node->raw.data(), count * sizeof(T));
+    } else if constexpr (std::is_same_v<T, bool>) {
+      for (std::size_t i = 0; i < count; ++i) out[i] = node->raw[i] != 0;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) Wire<T>::Read(ctx, node->elements[i], out[i]);
+    }
+  }
+};
+
+template <class X>
+std::shared_ptr<X> ReadShared(FromGraphContext& ctx, const Value& v) {
+  if (v.IsNull()) return nullptr;
+  const Object* node = v.AsObject();
+  if (!node) Throw("expected " + Wire<X>::Name() + ", found " + Describe(v));
+  if (auto* built = ctx.FindBuilt(node)) {
+    if (built->type != std::type_index(typeid(X)))
+      Throw("one object of type " + node->TypeName() + " is read as two different C++ types");
+    return std::static_pointer_cast<X>(built->object);
+  }
+  Wire<X>::CheckNode(node);
+  auto object = std::make_shared<X>();
+  Wire<X>::Zero(*object);
+  ctx.AddBuilt(node, object, typeid(X), [](void* p) { Wire<X>::Zero(*static_cast<X*>(p)); });
+  X* raw = object.get();
+  ctx.Defer([&ctx, node, raw] { Wire<X>::FillFrom(ctx, node, *raw); });
+  return object;
+}
+
+template <class X>
+Value WriteShared(ToGraphContext& ctx, const X* object) {
+  if (!object) return {};
+  if (Object* node = ctx.FindShared(object, typeid(X))) return Value::Ref(node);
+  Object* node = Wire<X>::NewNode(ctx, *object);
+  node->valueType = false;
+  ctx.AddShared(object, typeid(X), node);
+  ctx.Defer([&ctx, node, object] { Wire<X>::Fill(ctx, node, *object); });
+  return Value::Ref(node);
+}
+
+}  // namespace detail
+
+template <class X>
+struct Wire<std::shared_ptr<X>> {
+  static std::string Name() { return Wire<X>::Name(); }
+  static std::string Library() { return Wire<X>::Library(); }
+  static TypeInfo Type() { return Wire<X>::Type(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::shared_ptr<X>& p) {
+    return detail::WriteShared<X>(ctx, p.get());
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<X>& out) {
+    out = detail::ReadShared<X>(ctx, v);
+  }
+  static void Zero(std::shared_ptr<X>& p) { p.reset(); }
+};
+
+template <class X>
+struct Wire<std::weak_ptr<X>> {
+  static std::string Name() { return Wire<X>::Name(); }
+  static std::string Library() { return Wire<X>::Library(); }
+  static TypeInfo Type() { return Wire<X>::Type(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::weak_ptr<X>& p) {
+    std::shared_ptr<X> locked = p.lock();
+    return detail::WriteShared<X>(ctx, locked.get());
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, std::weak_ptr<X>& out) {
+    out = detail::ReadShared<X>(ctx, v);
+  }
+  static void Zero(std::weak_ptr<X>& p) { p.reset(); }
+};
+
+template <class T>
+struct Wire<std::vector<T>> {
+  using Ops = detail::ArrayOps<T>;
+  static std::string Name() {
+    if constexpr (detail::kIsPrimitive<T>) return Wire<T>::Name() + "[]";
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return "System.String[]";
+    else return Wire<T>::Name() + "[]";
+  }
+  static std::string Library() {
+    if constexpr (std::is_same_v<T, std::optional<std::string>>) return {};
+    else return Wire<T>::Library();
+  }
+  static TypeInfo Type() { return Ops::ArrayMemberType(); }
+  static Object* NewNode(detail::ToGraphContext& ctx, const std::vector<T>& items) {
+    Object* node = ctx.graph.NewArray(Ops::ElementType(), items.size());
+    const BinaryType et = node->elementType.binaryType;
+    if (et == BinaryType::PrimitiveArray || et == BinaryType::StringArray)
+      node->arrayType = BinaryArrayType::Jagged;
+    return node;
+  }
+  static void Fill(detail::ToGraphContext& ctx, Object* node, const std::vector<T>& items) {
+    Ops::WriteElements(ctx, node, items);
+  }
+  static Value Write(detail::ToGraphContext& ctx, const std::vector<T>& items) {
+    Object* node = NewNode(ctx, items);
+    Fill(ctx, node, items);
+    return Value::Ref(node);
+  }
+  static void CheckNode(const Object* node) {
+    Ops::CheckElements(node);
+    if (node->lengths.size() != 1)
+      detail::Throw("expected a one-dimensional array, found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+  }
+  static void FillFrom(detail::FromGraphContext& ctx, const Object* node, std::vector<T>& out) {
+    Ops::ReadElements(ctx, node, node->Length(), out);
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, std::vector<T>& out) {
+    if (v.IsNull()) {
+      out.clear();
+      return;
+    }
+    const Object* node = v.AsObject();
+    if (!node) detail::Throw("expected an array, found " + detail::Describe(v));
+    CheckNode(node);
+    FillFrom(ctx, node, out);
+  }
+  static void Zero(std::vector<T>& v) { v.clear(); }
+};
+
+template <class T>
+struct Wire<Array2D<T>> {
+  static std::string Name() { return Wire<T>::Name() + "[,]"; }
+  static std::string Library() { return Wire<T>::Library(); }
+  static TypeInfo Type() { return detail::RefTypeInfo(Name(), Library()); }
+  static Object* NewNode(detail::ToGraphContext& ctx, const Array2D<T>& a) {
+    if (a.rows < 0 || a.cols < 0 || a.cells.size() != static_cast<std::size_t>(a.rows) * a.cols)
+      detail::Throw("Array2D cells do not match rows * cols");
+    return ctx.graph.NewBinaryArray(BinaryArrayType::Rectangular, {a.rows, a.cols},
+                                    detail::ArrayOps<T>::ElementType());
+  }
+  static void Fill(detail::ToGraphContext& ctx, Object* node, const Array2D<T>& a) {
+    detail::ArrayOps<T>::WriteElements(ctx, node, a.cells);
+  }
+  static Value Write(detail::ToGraphContext& ctx, const Array2D<T>& a) {
+    Object* node = NewNode(ctx, a);
+    Fill(ctx, node, a);
+    return Value::Ref(node);
+  }
+  static void CheckNode(const Object* node) {
+    detail::ArrayOps<T>::CheckElements(node);
+    if (node->lengths.size() != 2)
+      detail::Throw("expected a rank-2 array, found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+  }
+  static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Array2D<T>& out) {
+    out.rows = node->lengths[0];
+    out.cols = node->lengths[1];
+    detail::ArrayOps<T>::ReadElements(ctx, node, node->Length(), out.cells);
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, Array2D<T>& out) {
+    if (v.IsNull()) {
+      Zero(out);
+      return;
+    }
+    const Object* node = v.AsObject();
+    if (!node) detail::Throw("expected a rank-2 array, found " + detail::Describe(v));
+    CheckNode(node);
+    FillFrom(ctx, node, out);
+  }
+  static void Zero(Array2D<T>& a) { a = Array2D<T>(); }
+};
+
+template <class T>
+struct Wire<List<T>> {
+  using Ops = detail::ArrayOps<T>;
+  static std::string Name() {
+    return "System.Collections.Generic.List`1[[" + detail::Qualified(Wire<T>::Name(), Wire<T>::Library()) + "]]";
+  }
+  static std::string Library() { return {}; }
+  static TypeInfo Type() { return TypeInfo::SystemClass(Name()); }
+  static Object* NewNode(detail::ToGraphContext& ctx, const List<T>&) {
+    auto& slot = ctx.Layout(typeid(List<T>), 0);
+    if (!slot) {
+      auto layout = std::make_shared<ClassLayout>();
+      layout->name = Name();
+      layout->memberNames = {"_items", "_size", "_version"};
+      layout->memberTypes = {Ops::ArrayMemberType(), TypeInfo::Primitive(PrimitiveType::Int32),
+                             TypeInfo::Primitive(PrimitiveType::Int32)};
+      slot = std::move(layout);
+    }
+    return ctx.graph.NewClass(slot);
+  }
+  static void Fill(detail::ToGraphContext& ctx, Object* node, const List<T>& list) {
+    Object* items = ctx.graph.NewArray(Ops::ElementType(), list.size());
+    Ops::WriteElements(ctx, items, list);
+    node->members[0] = Value::Ref(items);
+    node->members[1] = Value::Int32(static_cast<std::int32_t>(list.size()));
+    node->members[2] = Value::Int32(static_cast<std::int32_t>(list.size()));
+  }
+  static Value Write(detail::ToGraphContext& ctx, const List<T>& list) {
+    Object* node = NewNode(ctx, list);
+    Fill(ctx, node, list);
+    return Value::Ref(node);
+  }
+  static void CheckNode(const Object* node) {
+    if (node->kind != ObjectKind::Class ||
+        node->TypeName().rfind("System.Collections.Generic.List`1[", 0) != 0)
+      detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+  }
+  static void FillFrom(detail::FromGraphContext& ctx, const Object* node, List<T>& out) {
+    out.clear();
+    const Value* items = node->Member("_items");
+    const Value* size = node->Member("_size");
+    if (!size || size->Primitive() != PrimitiveType::Int32) detail::Throw("list without an Int32 _size");
+    const std::int64_t n = size->AsInt64();
+    const Object* array = items ? items->AsObject() : nullptr;
+    if (n < 0 || (!array && n != 0) || (array && static_cast<std::uint64_t>(n) > array->Length()))
+      detail::Throw("list _size " + std::to_string(n) + " outside its _items");
+    if (array) Ops::ReadElements(ctx, array, static_cast<std::size_t>(n), out);
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, List<T>& out) {
+    if (v.IsNull()) {
+      out.clear();
+      return;
+    }
+    const Object* node = v.AsObject();
+    if (!node) detail::Throw("expected a List, found " + detail::Describe(v));
+    CheckNode(node);
+    FillFrom(ctx, node, out);
+  }
+  static void Zero(List<T>& v) { v.clear(); }
+};
+
+template <class K, class V, class H>
+struct Wire<Dictionary<K, V, H>> {
+  using Dict = Dictionary<K, V, H>;
+  static std::string Args() {
+    return "[[" + detail::Qualified(Wire<K>::Name(), Wire<K>::Library()) + "],[" +
+           detail::Qualified(Wire<V>::Name(), Wire<V>::Library()) + "]]";
+  }
+  static std::string Name() { return "System.Collections.Generic.Dictionary`2" + Args(); }
+  static std::string Library() { return {}; }
+  static TypeInfo Type() { return TypeInfo::SystemClass(Name()); }
+  static std::string PairName() { return "System.Collections.Generic.KeyValuePair`2" + Args(); }
+  static std::string ComparerName() {
+    return "System.Collections.Generic.GenericEqualityComparer`1[[" +
+           detail::Qualified(Wire<K>::Name(), Wire<K>::Library()) + "]]";
+  }
+
+  // Variant 0: the full layout; 1: a dictionary that never held an entry; 2: KeyValuePair.
+  static const std::shared_ptr<const ClassLayout>& LayoutOf(detail::ToGraphContext& ctx, int variant) {
+    auto& slot = ctx.Layout(typeid(Dict), variant);
+    if (slot) return slot;
+    auto layout = std::make_shared<ClassLayout>();
+    if (variant == 2) {
+      layout->name = PairName();
+      layout->memberNames = {"key", "value"};
+      layout->memberTypes = {detail::ArrayOps<K>::ElementType(), detail::ArrayOps<V>::ElementType()};
+    } else {
+      layout->name = Name();
+      layout->memberNames = {"Version", "Comparer", "HashSize"};
+      layout->memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(ComparerName()),
+                             TypeInfo::Primitive(PrimitiveType::Int32)};
+      if (variant == 0) {
+        layout->memberNames.push_back("KeyValuePairs");
+        layout->memberTypes.push_back(TypeInfo::SystemClass(PairName() + "[]"));
+      }
+    }
+    slot = std::move(layout);
+    return slot;
+  }
+  static Object* NewNode(detail::ToGraphContext& ctx, const Dict& d) {
+    return ctx.graph.NewClass(LayoutOf(ctx, d.empty() ? 1 : 0));
+  }
+  static void Fill(detail::ToGraphContext& ctx, Object* node, const Dict& d) {
+    Object*& comparer = ctx.Singleton(ComparerName());
+    if (!comparer) {
+      auto layout = std::make_shared<ClassLayout>();
+      layout->name = ComparerName();
+      comparer = ctx.graph.NewClass(std::move(layout));
+    }
+    node->members[0] = Value::Int32(static_cast<std::int32_t>(d.size()));
+    node->members[1] = Value::Ref(comparer);
+    node->members[2] = Value::Int32(d.empty() ? 0 : detail::HashSizeFor(d.size()));
+    if (node->members.size() < 4) return;
+    Object* pairs = ctx.graph.NewArray(TypeInfo::SystemClass(PairName()), d.size());
+    const auto& pairLayout = LayoutOf(ctx, 2);
+    std::size_t i = 0;
+    for (const auto& [key, value] : d) {
+      Object* pair = ctx.graph.NewClass(pairLayout, true);
+      pair->members[0] = Wire<K>::Write(ctx, key);
+      pair->members[1] = Wire<V>::Write(ctx, value);
+      pairs->elements[i++] = Value::Ref(pair);
+    }
+    node->members[3] = Value::Ref(pairs);
+  }
+  static Value Write(detail::ToGraphContext& ctx, const Dict& d) {
+    Object* node = NewNode(ctx, d);
+    Fill(ctx, node, d);
+    return Value::Ref(node);
+  }
+  static void CheckNode(const Object* node) {
+    if (node->kind != ObjectKind::Class ||
+        node->TypeName().rfind("System.Collections.Generic.Dictionary`2[", 0) != 0)
+      detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+  }
+  static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Dict& out) {
+    out.Clear();
+    const Value* kv = node->Member("KeyValuePairs");
+    if (!kv || kv->IsNull()) return;
+    const Object* pairs = kv->AsObject();
+    if (!pairs || pairs->kind != ObjectKind::Array || pairs->HasRawElements())
+      detail::Throw("dictionary KeyValuePairs is not an array of pairs");
+    for (const Value& e : pairs->elements) {
+      const Object* pair = e.AsObject();
+      const Value* key = pair ? pair->Member("key") : nullptr;
+      const Value* value = pair ? pair->Member("value") : nullptr;
+      if (!key || !value) detail::Throw("dictionary entry without key and value");
+      K k{};
+      V v{};
+      Wire<K>::Read(ctx, *key, k);
+      Wire<V>::Read(ctx, *value, v);
+      if (!out.Add(std::move(k), std::move(v))) detail::Throw("dictionary has a duplicate key");
+    }
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, Dict& out) {
+    if (v.IsNull()) {
+      out.Clear();
+      return;
+    }
+    const Object* node = v.AsObject();
+    if (!node) detail::Throw("expected a Dictionary, found " + detail::Describe(v));
+    CheckNode(node);
+    FillFrom(ctx, node, out);
+  }
+  static void Zero(Dict& d) { d.Clear(); }
+};
+
+namespace detail {
+
+template <class T, class M, class C>
+struct MemberImpl final : MemberBase<T> {
+  M C::*field;
+  TypeInfo Type() const override { return Wire<M>::Type(); }
+  Value Write(ToGraphContext& ctx, const T& object) const override {
+    return Wire<M>::Write(ctx, static_cast<const C&>(object).*field);
+  }
+  void Read(FromGraphContext& ctx, const Value& value, T& object) const override {
+    Wire<M>::Read(ctx, value, static_cast<C&>(object).*field);
+  }
+  void Zero(T& object) const override { Wire<M>::Zero(static_cast<C&>(object).*field); }
+};
+
+}  // namespace detail
+
+/// Adds members, in declared order, to a registered class. Inert when the class was already
+/// registered (the first registration wins).
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(detail::ClassDesc<T>* desc) : desc_(desc) {}
+  /// Declares the next member: its .NET field name and the C++ field (of T or a base of T).
+  template <class M, class C>
+  ClassBuilder& Member(std::string name, M C::*field) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base of it");
+    if (!desc_) return *this;
+    auto m = std::make_unique<detail::MemberImpl<T, M, C>>();
+    m->name = name;
+    m->field = field;
+    desc_->memberNames.push_back(std::move(name));
+    desc_->members.push_back(std::move(m));
+    return *this;
+  }
+
+ private:
+  detail::ClassDesc<T>* desc_;
+};
+
+namespace detail {
+template <class T>
+ClassBuilder<T> Register(std::string name, std::string library, bool valueType) {
+  static_assert(std::is_default_constructible_v<T>, "saved classes need a default constructor");
+  if (ClassRegistry<T>::desc) return ClassBuilder<T>(nullptr);
+  auto desc = std::make_unique<ClassDesc<T>>();
+  desc->name = std::move(name);
+  desc->library = std::move(library);
+  desc->valueType = valueType;
+  ClassRegistry<T>::desc = std::move(desc);
+  return ClassBuilder<T>(ClassRegistry<T>::desc.get());
+}
+}  // namespace detail
+
+/// Declares a reference class (held by std::shared_ptr; may be null, shared, cyclic). `name` is
+/// the full .NET name ("LevelSaveData+ChestData"), `library` its full library name.
+template <class T>
+ClassBuilder<T> RegisterClass(std::string name, std::string library) {
+  return detail::Register<T>(std::move(name), std::move(library), false);
+}
+/// Declares a value type (a struct member written inline, never null or shared).
+template <class T>
+ClassBuilder<T> RegisterStruct(std::string name, std::string library) {
+  return detail::Register<T>(std::move(name), std::move(library), true);
+}
+/// Declares an enum, written as a one-member record `value__` of its underlying type.
+template <class E>
+void RegisterEnum(std::string name, std::string library) {
+  static_assert(std::is_enum_v<E>);
+  if (detail::EnumRegistry<E>::desc) return;
+  detail::EnumRegistry<E>::desc = std::make_unique<detail::EnumDesc>(detail::EnumDesc{std::move(name), std::move(library)});
+}
+template <class T>
+bool IsRegistered() {
+  if constexpr (std::is_enum_v<T>) return detail::EnumRegistry<T>::desc != nullptr;
+  else return detail::ClassRegistry<T>::desc != nullptr;
+}
+
+/// The generic graph of the objects reachable from `root` (a null root gives a null graph).
+template <class T>
+Result<Graph> ToGraph(const std::shared_ptr<T>& root) {
+  Result<Graph> out;
+  try {
+    detail::ToGraphContext ctx(out.value);
+    out.value.root = Wire<std::shared_ptr<T>>::Write(ctx, root);
+    ctx.RunDeferred();
+  } catch (const detail::SchemaError& e) {
+    out.error = "NRBF: " + e.message;
+    out.value = Graph();
+  }
+  return out;
+}
+
+/// The MS-NRBF bytes of the graph rooted at `root`. Fails only for a type that is not
+/// registered (or a reference class held by value).
+template <class T>
+Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root);
+
+/// The objects of a generic graph, with .NET's root check: a null root gives null, a root of
+/// another type fails with an invalid-cast error.
+template <class T>
+Result<std::shared_ptr<T>> FromGraph(const Graph& graph) {
+  Result<std::shared_ptr<T>> out;
+  detail::FromGraphContext ctx;
+  try {
+    const Value& root = graph.root;
+    if (!root.IsNull()) {
+      const Object* node = root.AsObject();
+      try {
+        if (!node) detail::Throw("");
+        Wire<T>::CheckNode(node);
+      } catch (const detail::SchemaError&) {
+        detail::Throw("invalid cast: the root is " + detail::Describe(root) + ", not " + Wire<T>::Name());
+      }
+      out.value = detail::ReadShared<T>(ctx, root);
+      ctx.RunDeferred();
+    }
+  } catch (const detail::SchemaError& e) {
+    out.error = "NRBF: " + e.message;
+    out.value = nullptr;
+    ctx.ReleaseAll();
+  }
+  return out;
+}
+
+/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>): malformed bytes,
+/// a root of another type or a member of the wrong type fail with a clear error.
+template <class T>
+Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) {
+  std::string error;
+  auto graph = ReadGraph(bytes, error, limits);
+  if (!graph) return {nullptr, error};
+  return FromGraph<T>(*graph);
+}
+
+namespace detail {
+std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph);
+}
+
+template <class T>
+Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
+  auto graph = ToGraph(root);
+  if (!graph) return {{}, graph.error};
+  return {detail::WriteGraphBytes(graph.value), {}};
+}
+
+}  // namespace eng::nrbf
