@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
@@ -65,6 +66,11 @@ App::App(Renderer& renderer, EventPump& events, AppOptions options)
   RegisterEngineTypes();
   if (options_.seed) Random::Seed(*options_.seed);
   if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
+}
+
+App::~App() {
+  Scene::ResetAll();
+  Routines::Clear();
 }
 
 bool App::Start() {

@@ -37,6 +37,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
 class App {
  public:
   App(Renderer& renderer, EventPump& events, AppOptions options);
+  /// Destroys every scene object (hooks run) and stops every routine.
+  ~App();
 
   /// Loads the first scene (the option, else "startup.json"'s "firstScene"). False when it
   /// cannot be loaded.

@@ -153,7 +153,7 @@ std::size_t Routines::Count() {
   return n;
 }
 
-void Routines::ResetForTests() {
+void Routines::Clear() {
   for (auto& e : List()) Drop(e);
   List().clear();
 }

@@ -86,7 +86,8 @@ class Routines {
   /// Resumes routines waiting for the end of the frame.
   static void TickEndOfFrame();
   static std::size_t Count();
-  static void ResetForTests();
+  /// Stops every routine (shutdown, tests).
+  static void Clear();
 };
 
 }  // namespace eng

@@ -22,7 +22,7 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 void HeadlessWorld::SetUp() {
   log = std::make_unique<eng::LogCapture>();
   eng::Scene::ResetAll();
-  eng::Routines::ResetForTests();
+  eng::Routines::Clear();
   eng::Scenes::ResetForTests();
   eng::World::ResetForTests();
   eng::Clock::Reset();
@@ -35,7 +35,7 @@ void HeadlessWorld::SetUp() {
 
 void HeadlessWorld::TearDown() {
   eng::Scene::ResetAll();
-  eng::Routines::ResetForTests();
+  eng::Routines::Clear();
   eng::Scenes::ResetForTests();
   app.reset();
   std::error_code ec;
