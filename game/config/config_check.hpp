@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+/// The content check of the configuration tables: every table loads, every row builds, keys follow
+/// their table's rule, the rows the game asks for by fixed id exist, every id one table names in
+/// another exists, and every text id in use has Chinese and English.
+class ConfigCheck {
+ public:
+  /// Checks the tables under the current content roots and returns one line per problem (empty
+  /// when the content is sound). Reads through `Configs`, so rows it builds stay cached.
+  static std::vector<std::string> Run();
+};

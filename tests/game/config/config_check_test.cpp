@@ -1,0 +1,61 @@
+#include "game/config/config_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "config_fixture.hpp"
+#include "engine/core/log.hpp"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The whole content pack of the repository.
+TEST(ConfigCheck, ContentPackIsSound) {
+  eng::Assets::SetRoots({ASHBLADE_ASSETS_DIR});
+  Configs::Clear();
+  eng::LogCapture log;
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  for (const auto& line : log.Lines()) ADD_FAILURE() << "logged while checking: " << line.text;
+  Configs::Clear();
+  eng::Assets::SetRoots({});
+}
+
+using ConfigCheckFaults = ConfigFixture;
+
+// A tiny pack with one fault of each kind the check must catch.
+TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
+  eng::LogCapture log;  // the missing tables are logged; keep them out of the output
+  Write("Config/Text", R"({"1": {"id": 1, "cn": "名字", "en": ""}, "2": {"id": 2, "cn": "有", "en": "yes", "jp": ""}})");
+  Write("Config/Char/EnemyData", R"({
+    "0": {"id": 0, "nameID": 2, "nameStr": "", "template": "Enemy_A", "isBoss": false, "isRandom": true,
+          "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [77], "skillStoic": [false],
+          "attackType": 0, "rank": 0, "secneType": [1], "remaek": ""},
+    "5": {"id": 6, "nameID": 9, "nameStr": "", "template": "Enemy_B", "isBoss": false, "isRandom": true,
+          "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [""], "skillStoic": [true],
+          "attackType": 0, "rank": 1, "secneType": [9], "remaek": ""}
+  })");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Config/Buffs: the table does not load")) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "Config/Text row \"1\": the row does not build"));  // lacks "jp"
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 0: Config/Char/MonsterSkills has no row 77"));
+  EXPECT_TRUE(Mentions(problems, "Config/Char/EnemyData row \"5\": the key is not the decimal text of 6"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: skillStoic needs one entry per skill"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: unknown scene type 9"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: a random monster needs an id below Count"));
+  EXPECT_TRUE(Mentions(problems, "text 9 is used but has no row"));
+  EXPECT_FALSE(Mentions(problems, "text 2 is used"));
+  EXPECT_TRUE(Mentions(problems, "monster named by the game: Config/Char/EnemyData has no row 4"));
+}
+
+}  // namespace

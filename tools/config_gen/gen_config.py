@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the configuration tables of the content pack into assets/Config.
+
+Run once after changing the rows here: python3 tools/config_gen/gen_config.py
+Every row gets every column of its table (tables.py); an absent array is written [""].
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tables import ARRAYS, STAT_TABLES, STATS, TABLES  # noqa: E402
+from ui_texts import UI_TEXTS  # noqa: E402
+import content  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+
+
+def clean(value):
+    if isinstance(value, float):
+        return round(value, 4)
+    if isinstance(value, list):
+        return [clean(v) for v in value]
+    return value
+
+
+def finish_row(table, key, row):
+    columns = TABLES[table]
+    arrays = set(ARRAYS.get(table, []))
+    allowed = set(columns) | (set(STATS) if table in STAT_TABLES else set())
+    extra = set(row) - allowed
+    if extra:
+        raise SystemExit(f"{table} row {key}: unknown columns {sorted(extra)}")
+    out = {}
+    for col in columns:
+        if col not in row:
+            raise SystemExit(f"{table} row {key}: missing column {col}")
+        v = row[col]
+        if col in arrays:
+            if v is None or v == []:
+                v = [""]
+            elif not isinstance(v, list):
+                raise SystemExit(f"{table} row {key}: column {col} must be a list")
+        elif isinstance(v, list) or v is None:
+            raise SystemExit(f"{table} row {key}: column {col} must not be a list or None")
+        out[col] = clean(v)
+    if table in STAT_TABLES:
+        for stat in STATS:
+            if stat not in row:
+                raise SystemExit(f"{table} row {key}: missing stat {stat}")
+            out[stat] = clean(row[stat])
+    return out
+
+
+def write_table(table, rows):
+    path = os.path.join(ROOT, table + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = []
+    for key, row in rows:
+        body = json.dumps(finish_row(table, key, row), ensure_ascii=False, separators=(", ", ": "))
+        lines.append(f"  {json.dumps(str(key), ensure_ascii=False)}: {body}")
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("{\n" + ",\n".join(lines) + "\n}\n")
+
+
+def main():
+    texts = content.Texts()
+    for tid, cn, en in UI_TEXTS:
+        texts.fixed(tid, cn, en)
+    tables = content.build(texts)
+    missing = set(TABLES) - set(tables) - {"Config/Text"}
+    if missing:
+        raise SystemExit(f"tables without rows: {sorted(missing)}")
+    for table, rows in tables.items():
+        write_table(table, rows)
+    write_table("Config/Text", texts.rows())
+    print(f"wrote {len(tables) + 1} tables, {len(texts.entries)} texts under {ROOT}/Config")
+
+
+if __name__ == "__main__":
+    main()
