@@ -27,6 +27,9 @@ class SceneObject : public EngineObject {
   std::string tag = "Untagged";
   int layer = 0;  // 0..31
   Transform transform{this};
+  /// Bumped by the game's pool each time it takes the object back, so work captured during an
+  /// earlier use can tell it is stale.
+  std::uint32_t useGeneration = 0;
 
   bool IsActiveSelf() const { return activeSelf_; }
   bool IsActiveInTree() const { return activeInTree_; }

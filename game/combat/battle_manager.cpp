@@ -1,0 +1,3 @@
+#include "game/combat/battle_manager.hpp"
+
+void BattleManager::init() { ++initCount; }

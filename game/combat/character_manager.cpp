@@ -1,0 +1,3 @@
+#include "game/combat/character_manager.hpp"
+
+void CharacterManager::init() { ++initCount; }

@@ -1,0 +1,3 @@
+#include "game/combat/player_data.hpp"
+
+void PlayerData::FixedUpdate() {}

@@ -1,0 +1,233 @@
+#include "game/framework/game_manager.hpp"
+
+#include <exception>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_manager.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/framework/audio_manager.hpp"
+#include "game/framework/call_back_manager.hpp"
+#include "game/framework/game_input.hpp"
+#include "game/framework/holad_manager.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/system_save.hpp"
+#include "game/levels/traps_needling.hpp"
+#include "game/skills/skill_data_manager.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/ui/ui_anime_manager.hpp"
+#include "game/ui/ui_helper.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_game_input.hpp"
+
+namespace {
+
+std::string ErrorText(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    return ex.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+std::vector<GameAction>& GameManager::updateList() {
+  static std::vector<GameAction> list;
+  return list;
+}
+std::vector<GameAction>& GameManager::fixedUpdateList() {
+  static std::vector<GameAction> list;
+  return list;
+}
+std::vector<GameManager::DelayActionData>& GameManager::actionList() {
+  static std::vector<DelayActionData> list;
+  return list;
+}
+std::vector<GameManager::DelayActionData>& GameManager::oneFrameList() {
+  static std::vector<DelayActionData> list;
+  return list;
+}
+
+GameManager* GameManager::instance() { return eng::Scene::FindFirst<GameManager>(); }
+
+void GameManager::AddUpdate(const GameAction& action) {
+  auto& l = updateList();
+  if (std::find(l.begin(), l.end(), action) == l.end()) l.push_back(action);
+}
+void GameManager::AddFixedUpdate(const GameAction& action) {
+  auto& l = fixedUpdateList();
+  if (std::find(l.begin(), l.end(), action) == l.end()) l.push_back(action);
+}
+void GameManager::RemoveUpdate(const GameAction& action) {
+  auto& l = updateList();
+  if (auto it = std::find(l.begin(), l.end(), action); it != l.end()) l.erase(it);
+}
+void GameManager::RemoveFixedUpdate(const GameAction& action) {
+  auto& l = fixedUpdateList();
+  if (auto it = std::find(l.begin(), l.end(), action); it != l.end()) l.erase(it);
+}
+
+void GameManager::DelayAction(float time, std::function<void()> action, int loopCount, eng::EngineObject* owner) {
+  DelayActionData d(std::move(action), time, loopCount);
+  d.owner = owner;
+  d.hasOwner = owner != nullptr;
+  actionList().push_back(std::move(d));
+}
+
+void GameManager::DelayByKeyAction(const std::string& key, float time, std::function<void()> action, int loopCount,
+                                   bool isOneFrame, eng::EngineObject* owner) {
+  auto& list = isOneFrame ? oneFrameList() : actionList();
+  DelayActionData d(std::move(action), isOneFrame ? 2.0f : time, loopCount);
+  d.key = key;
+  d.owner = owner;
+  d.hasOwner = owner != nullptr;
+  for (auto& e : list)
+    if (e.key == key) {
+      e = std::move(d);
+      return;
+    }
+  list.push_back(std::move(d));
+}
+
+void GameManager::AddAction(std::function<void()> action) { actionList().emplace_back(std::move(action), 0.0f, 1); }
+
+void GameManager::RemoveActionByKey(const std::string& key) {
+  auto& l = actionList();
+  for (auto it = l.begin(); it != l.end(); ++it)
+    if (it->key == key) {
+      l.erase(it);
+      return;
+    }
+}
+
+void GameManager::LoadSceneClaer() {
+  UIHelper::Manager::Clear();
+  GameInput::ClearDeviceListeners();
+  UIManager::Clear();
+}
+
+void GameManager::TrapUpdate() {
+  if (Traps_Needling::hitCdTime > 0) Traps_Needling::hitCdTime -= eng::Clock::frameDelta;
+}
+
+void GameManager::RunUpdateList(std::vector<GameAction>& list, const char* prefix) {
+  // Plain indices, read again each time: work appended during the pass runs in it, and removals
+  // before i shift later work (which may then miss this pass), as the lists have always done.
+  for (std::size_t i = 0; i < list.size();) {
+    if (list[i].IsTargetGone() || !list[i].run) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    // Copy: the work may add or remove list entries while it runs.
+    std::function<void()> run = list[i].run;
+    try {
+      run();
+    } catch (...) {
+      std::string message = ErrorText(std::current_exception());
+      if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      eng::LogError(std::string(prefix) + message);
+      continue;
+    }
+    ++i;
+  }
+}
+
+void GameManager::TickDelayList(std::vector<DelayActionData>& list, float step) {
+  std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= list.size()) {
+      eng::LogError("FixedUpdate: delayed actions were removed during the tick");
+      return;
+    }
+    DelayActionData& e = list[i];
+    if (!e.action || (e.hasOwner && !e.owner.IsAlive())) {
+      // Work whose object is gone is dropped; the others still run this tick.
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+      --n;
+      continue;
+    }
+    e.time -= step;
+    if (e.time > 0) continue;
+    std::function<void()> action = e.action;
+    if (e.loopCount != -1) --e.loopCount;
+    e.time = e.oldTime;
+    if (e.loopCount <= 0 && e.loopCount != -1) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+      --n;
+    }
+    try {
+      action();
+    } catch (...) {
+      eng::LogError("FixedUpdate:" + ErrorText(std::current_exception()));
+    }
+  }
+}
+
+void GameManager::FrameWork() {
+  UIManager::Update();
+  GameInput::Update();
+  UIAnimeManager::Update(eng::Clock::frameDelta);
+  RunUpdateList(updateList(), "updateList:");
+  TickDelayList(oneFrameList(), 1.0f);
+  UIHelper::FollowSceneTarget::Update();
+  UIHelper::Shake::Update();
+  TrapUpdate();
+}
+
+void GameManager::FixedStepWork() {
+  CallBackManager::FixedUpdate();
+  TickDelayList(actionList(), eng::Clock::fixedDelta);
+  RunUpdateList(fixedUpdateList(), "fixedUpdateList:");
+  TreasuresManager::UpTime(eng::Clock::fixedDelta);
+  PlayerData::FixedUpdate();
+}
+
+void GameManager::OnCreate() {
+  SystemSave::LoadSystem();
+  eng::Clock::targetFrameRate = 60;
+  eng::Clock::timeScale = 1;
+  eng::Ref<GameManager> self(this);
+  ObjectPool::init([self] {
+    if (GameManager* gm = self.Get()) gm->StartupCompletion();
+  });
+  ObjectPool::Clear();
+}
+
+void GameManager::StartupCompletion() {
+  if (eng::SceneObject* canvas = ObjectPool::Instantiate("GameInputCanavs", nullptr)) {
+    if (auto* input = canvas->GetInChildren<UI_GameInput>()) input->init();
+  } else {
+    // The pool logged the missing template; start-up ends at this step.
+    return;
+  }
+  HoladManager::init();
+  CharacterManager::init();
+  SkillDataManager::init();
+  GameInput::init();
+  AudioManager::EnsureInstance();
+  AudioManager::DefaultBGM();
+  switch (managerType) {
+    case ManagerType::Battle: BattleManager::init(); break;
+    case ManagerType::Story:
+    case ManagerType::City:
+    case ManagerType::Map:
+    case ManagerType::login: UIManager::init(); break;
+    case ManagerType::loading: break;
+  }
+}
+
+void GameManager::ResetForTests() {
+  updateList().clear();
+  fixedUpdateList().clear();
+  actionList().clear();
+  oneFrameList().clear();
+  CallBackManager::delegates().clear();
+  gameState = GameState::Run;
+}

@@ -1,0 +1,161 @@
+#include "game/framework/object_pool.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/assets/assets.hpp"
+#include "engine/assets/templates.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/serial/nrbf_schema.hpp"
+#include "game/framework/game_manager.hpp"
+
+eng::Ref<eng::SceneObject> ObjectPool::objectPool;
+eng::Dictionary<std::string, std::vector<eng::Ref<eng::SceneObject>>> ObjectPool::pool;
+eng::Dictionary<std::string, std::string> ObjectPool::nameDic;
+std::vector<std::string> ObjectPool::startSclZeroList;
+
+namespace {
+
+std::string Lower(std::string s) {
+  // ASCII only: template names are ASCII; other characters pass through unchanged.
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsZero(const eng::Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+void ObjectPool::init(std::function<void()> action) { init(false, std::move(action)); }
+
+void ObjectPool::init(bool isApply, std::function<void()> action) {
+  if (!eng::Scene::FindByName("ObjectPool")) {
+    auto* root = eng::SceneObject::Create("ObjectPool");
+    eng::KeepAcrossScenes(root);
+    objectPool = root;
+  } else if (!objectPool.IsAlive()) {
+    objectPool = eng::Scene::FindByName("ObjectPool");
+  }
+  if (nameDic.empty() || isApply) {
+    nameDic.Clear();
+    GameManager* host = GameManager::instance();
+    auto completion = [action](std::vector<std::uint8_t>& bytes) {
+      auto result = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
+      if (!result || !result.value) {
+        eng::Log("Download Error:" + (result ? std::string("not a dictionary of texts") : result.error));
+        return;
+      }
+      nameDic = std::move(*result.value);
+      if (action) action();
+    };
+    if (host) {
+      host->StartRoutine(LoadFile(mapFileName, completion));
+    } else {
+      eng::LogError("ObjectPool: no GameManager in the scene to load the template-name map");
+    }
+    return;
+  }
+  if (action) action();
+}
+
+eng::Routine ObjectPool::LoadFile(std::string fileName, std::function<void(std::vector<std::uint8_t>&)> action) {
+  auto op = eng::Assets::LoadAsync<eng::BinaryAsset>(fileName);
+  co_await eng::WaitFor(op);
+  if (!op->asset) {
+    eng::Log("Download Error:" + fileName + ".data not found in the content folder");
+    co_return;
+  }
+  std::vector<std::uint8_t> bytes = op->asset->bytes;
+  action(bytes);
+}
+
+eng::SceneObject* ObjectPool::Get(const std::string& templateName, eng::SceneObject* parent) {
+  std::string key = pool.ContainsKey(templateName) ? templateName : templateName + "(Clone)";
+  auto* list = pool.Find(key);
+  if (list) {
+    // Objects destroyed by other code while idle are dropped from the front.
+    while (!list->empty() && !list->front().IsAlive()) list->erase(list->begin());
+  }
+  if (!list || list->empty()) {
+    std::string lower = Lower(templateName);
+    const std::string* path = nameDic.Find(lower);
+    eng::SceneObject* made = path ? eng::Templates::Spawn(*path, parent) : nullptr;
+    if (!made) {
+      eng::LogError("找不到预制件：" + (path ? *path : lower));
+      return nullptr;
+    }
+    if (IsZero(made->transform.localScale)) {
+      startSclZeroList.push_back(made->name);
+      startSclZeroList.push_back(key);
+    }
+    return made;
+  }
+  eng::SceneObject* o = list->front().Get();
+  list->erase(list->begin());
+  if (list->empty()) pool.Remove(key);
+  o->transform.SetParent(parent, eng::ParentMode::KeepWorld);
+  o->SetActive(true);
+  return o;
+}
+
+eng::SceneObject* ObjectPool::Instantiate(const std::string& templateName, eng::SceneObject* parent) {
+  eng::SceneObject* o = Get(templateName, parent);
+  if (!o) return nullptr;
+  if (IsZero(o->transform.localScale) && !Contains(startSclZeroList, o->name)) o->transform.localScale = {1, 1, 1};
+  return o;
+}
+
+void ObjectPool::Return(eng::SceneObject* o) {
+  if (!o || o->IsDestroyed()) return;
+  if (!objectPool.IsAlive()) init(nullptr);
+  eng::SceneObject* root = objectPool.Get();
+  const std::string key = o->name;
+  auto* list = pool.Find(key);
+  bool already = list && std::any_of(list->begin(), list->end(), [o](auto& r) { return r.Get() == o; });
+  if (!already) {
+    if (!list) {
+      pool.Add(key, {});
+      list = pool.Find(key);
+    }
+    list->emplace_back(o);
+    ++o->useGeneration;
+  }
+  if (root) o->transform.SetParent(root, eng::ParentMode::KeepWorld);
+  o->SetActive(false);
+  if (already || pool.size() < 50) return;
+  // Bound the pool: evict the kind with the fewest idle objects (first found on a tie).
+  const std::string* evict = nullptr;
+  std::size_t fewest = SIZE_MAX;
+  for (auto& [k, objects] : pool) {
+    if (k == key) continue;
+    if (objects.size() < fewest) {
+      fewest = objects.size();
+      evict = &k;
+    }
+  }
+  if (!evict) return;
+  std::string victim = *evict;
+  for (auto& r : *pool.Find(victim))
+    if (auto* dead = r.Get()) eng::DestroyNow(dead);
+  pool.Remove(victim);
+}
+
+void ObjectPool::Clear() {
+  if (auto* root = objectPool.Get()) {
+    while (root->transform.childCount() > 0) eng::DestroyNow(root->transform.GetChild(0)->sceneObject());
+  }
+  pool.Clear();
+}
+
+void ObjectPool::ResetForTests() {
+  Clear();
+  if (auto* root = objectPool.Get()) eng::DestroyNow(root);
+  objectPool = nullptr;
+  nameDic.Clear();
+  startSclZeroList.clear();
+}

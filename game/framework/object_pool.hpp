@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/routine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/serial/dotnet_collections.hpp"
+
+/// Spawned objects by short template name, reused instead of destroyed. Idle objects wait,
+/// deactivated, under the root "ObjectPool" kept across scenes; short names resolve to resource
+/// paths through the packaged template-name map "library.data", loaded once per run.
+class ObjectPool {
+ public:
+  static void init(std::function<void()> action);
+  /// Makes sure the root exists and the map is loaded (again when `isApply`), then runs `action`.
+  static void init(bool isApply, std::function<void()> action);
+  /// Fetches the packaged file `fileName` + ".data" and hands its bytes to `action`; on failure
+  /// logs "Download Error:" and the error on the ordinary channel and never calls `action`.
+  static eng::Routine LoadFile(std::string fileName, std::function<void(std::vector<std::uint8_t>&)> action);
+
+  /// An object of the named template, active, under `parent` (null: the active scene's root).
+  /// Null when the template cannot be found ("找不到预制件：" logged); callers abandon their step.
+  static eng::SceneObject* Instantiate(const std::string& templateName, eng::SceneObject* parent = nullptr);
+  static eng::SceneObject* Get(const std::string& templateName, eng::SceneObject* parent = nullptr);
+  /// Gives an object back: it goes idle under the root, filed under its name. Twice files it once.
+  static void Return(eng::SceneObject* o);
+  /// Destroys every idle object; the map stays.
+  static void Clear();
+
+  static eng::Ref<eng::SceneObject> objectPool;
+  /// Idle objects by object name, each list in order of return; keys in insertion order.
+  static eng::Dictionary<std::string, std::vector<eng::Ref<eng::SceneObject>>> pool;
+  static eng::Dictionary<std::string, std::string> nameDic;
+  static std::vector<std::string> startSclZeroList;
+  /// The packaged map's file name, without ".data".
+  static inline std::string mapFileName = "library";
+
+  static void ResetForTests();
+};

@@ -1,0 +1,3 @@
+#include "game/framework/save/system_save.hpp"
+
+void SystemSave::LoadSystem() { ++loadCount; }

@@ -1,0 +1,3 @@
+#include "game/skills/skill_data_manager.hpp"
+
+void SkillDataManager::init() {}

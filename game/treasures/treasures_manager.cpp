@@ -1,0 +1,3 @@
+#include "game/treasures/treasures_manager.hpp"
+
+void TreasuresManager::UpTime(float time) { upTimeTotal += time; }

@@ -1,0 +1,3 @@
+#include "game/ui/ui_anime_manager.hpp"
+
+void UIAnimeManager::Update(float) {}

@@ -1,0 +1,3 @@
+#include "game/windows/ui_game_input.hpp"
+
+void UI_GameInput::init() { isInit = true; }
