@@ -5,6 +5,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// stb itself refuses larger images too, whatever path a decoder takes.
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -27,16 +29,24 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes) {
+static_assert(kMaxImageSide == 8192, "keep STBI_MAX_DIMENSIONS in step");
+
+std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, int maxSide) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+  if (maxSide > kMaxImageSide) maxSide = kMaxImageSide;
   int w = 0, h = 0, channels = 0;
   // Check the header's size before decoding, so the decoder never allocates a huge buffer.
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
     return std::nullopt;
-  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return std::nullopt;
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return std::nullopt;
+  const int infoW = w, infoH = h;
   unsigned char* data =
       stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return std::nullopt;
+  if (w != infoW || h != infoH) {  // never trust a size the header did not promise
+    stbi_image_free(data);
+    return std::nullopt;
+  }
   RgbaImage image;
   image.width = w;
   image.height = h;

@@ -17,9 +17,12 @@ struct RgbaImage {
 /// allocate without bound.
 inline constexpr int kMaxImageSide = 8192;
 
-/// Decodes PNG (or any format stb reads) into RGBA. Empty optional on malformed input.
-std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes);
-/// Encodes RGBA as PNG. Empty result when the image is empty or inconsistent.
+/// Decodes PNG (or any format stb reads) into RGBA. Empty optional on malformed, truncated or
+/// oversized input: an image wider or taller than `maxSide` (at most kMaxImageSide) is refused
+/// from its header, before any pixel memory is allocated. Safe to call from any thread.
+std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, int maxSide = kMaxImageSide);
+/// Encodes RGBA as PNG (lossless, alpha kept). Empty result when the image is empty,
+/// inconsistent (pixels.size() != width * height * 4) or larger than kMaxImageSide.
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 /// Encodes RGBA as JPEG (alpha dropped), quality 1..100.
 std::vector<std::uint8_t> EncodeJpeg(const RgbaImage& image, int quality = 90);

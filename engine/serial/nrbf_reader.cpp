@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_reader.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -80,8 +81,8 @@ class Reader {
         ++pos_;
         break;
       }
-      Value ignored;
-      ReadRecordInto(ignored, 0, Where::TopLevel, nullptr);
+      std::vector<Value> ignored(1);
+      ReadRecordInto(ignored, 0, 0, Where::TopLevel, nullptr);
     }
 
     for (auto& [type, id] : pendingLibraries_) {
@@ -89,12 +90,13 @@ class Reader {
       if (it == libraries_.end()) Fail(fmt::format("member type names unknown library id {}", id), kNoOffset);
       type->library = it->second;
     }
-    for (auto& [slot, id] : pendingRefs_) {
-      auto it = ids_.find(id);
-      if (it == ids_.end()) Fail(fmt::format("reference to missing object id {}", id), kNoOffset);
-      *slot = it->second;
+    for (const auto& ref : pendingRefs_) {
+      auto it = ids_.find(ref.id);
+      if (it == ids_.end()) Fail(fmt::format("reference to missing object id {}", ref.id), kNoOffset);
+      Value& slot = (*ref.owner)[ref.index];
+      slot = it->second;
       // An object referenced from elsewhere is shared, whatever its id's sign said.
-      if (Object* o = slot->AsObject()) o->valueType = false;
+      if (Object* o = slot.AsObject()) o->valueType = false;
     }
     if (rootId == 0) {
       graph_.root = Value();
@@ -292,7 +294,7 @@ class Reader {
       if (t.binaryType == BinaryType::Primitive)
         o->members[i] = Primitive(t.primitive);
       else
-        ReadRecordInto(o->members[i], depth + 1, Where::Member, nullptr);
+        ReadRecordInto(o->members, i, depth + 1, Where::Member, nullptr);
     }
     return o;
   }
@@ -324,15 +326,19 @@ class Reader {
       return;
     }
     Budget(count);
-    o->elements.resize(count);
+    // Grown as records arrive, so a length the input cannot back costs no memory up front;
+    // only a run of nulls makes it jump.
+    o->elements.reserve(std::min(count, Remaining()));
     for (std::size_t i = 0; i < count;) {
+      o->elements.emplace_back();
       std::uint32_t run = 0;
-      ReadRecordInto(o->elements[i], depth + 1, Where::Element, &run);
+      ReadRecordInto(o->elements, i, depth + 1, Where::Element, &run);
       if (run == 0) {
         ++i;
       } else {
         if (run > count - i) Fail("run of nulls longer than the array");
         i += run;
+        o->elements.resize(i);
       }
     }
   }
@@ -388,7 +394,10 @@ class Reader {
 
   // Reads one record standing for a value: at top level, as a member of a non-primitive type,
   // or as an array element (where `nullRun` receives the count of a null-run record).
-  void ReadRecordInto(Value& slot, int depth, Where where, std::uint32_t* nullRun) {
+  // `owner[index]` receives the value; a reference is resolved there after the whole stream,
+  // by index, since `owner` may still grow.
+  void ReadRecordInto(std::vector<Value>& owner, std::size_t index, int depth, Where where,
+                      std::uint32_t* nullRun) {
     if (depth > limits_.maxDepth) Fail(fmt::format("records nested deeper than {}", limits_.maxDepth));
     for (;;) {
       const std::uint8_t type = U8();
@@ -399,39 +408,45 @@ class Reader {
         case record::ClassWithMembers:
         case record::SystemClassWithMembersAndTypes:
         case record::ClassWithMembersAndTypes:
-          slot = Value::Ref(ClassRecord(type, depth, where != Where::TopLevel));
+          {
+            Object* o = ClassRecord(type, depth, where != Where::TopLevel);
+            owner[index] = Value::Ref(o);
+          }
           return;
         case record::BinaryObjectString: {
           const std::int32_t id = I32();
-          slot = graph_.NewString(LengthPrefixedString());
-          RegisterId(id, slot);
+          owner[index] = graph_.NewString(LengthPrefixedString());
+          RegisterId(id, owner[index]);
           return;
         }
         case record::BinaryArray:
         case record::ArraySinglePrimitive:
         case record::ArraySingleObject:
         case record::ArraySingleString:
-          slot = Value::Ref(ArrayRecord(type, depth, where != Where::TopLevel));
+          {
+            Object* o = ArrayRecord(type, depth, where != Where::TopLevel);
+            owner[index] = Value::Ref(o);
+          }
           return;
         case record::MemberPrimitiveTyped: {
           if (where == Where::TopLevel) break;
           const PrimitiveType t = PrimitiveTypeByte();
-          slot = Primitive(t);
+          owner[index] = Primitive(t);
           return;
         }
         case record::MemberReference: {
           if (where == Where::TopLevel) break;
-          pendingRefs_.emplace_back(&slot, I32());
+          pendingRefs_.push_back({&owner, index, I32()});
           return;
         }
-        case record::ObjectNull: slot = Value(); return;
+        case record::ObjectNull: owner[index] = Value(); return;
         case record::ObjectNullMultiple256:
         case record::ObjectNullMultiple: {
           if (where != Where::Element) break;
           const std::int64_t n =
               type == record::ObjectNullMultiple256 ? U8() : static_cast<std::int64_t>(I32());
           if (n < 1) Fail(fmt::format("invalid null count {}", n));
-          slot = Value();
+          owner[index] = Value();
           *nullRun = static_cast<std::uint32_t>(n);
           return;
         }
@@ -455,7 +470,12 @@ class Reader {
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::unordered_map<std::int32_t, Value> ids_;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
-  std::vector<std::pair<Value*, std::int32_t>> pendingRefs_;
+  struct PendingRef {
+    std::vector<Value>* owner;
+    std::size_t index;
+    std::int32_t id;
+  };
+  std::vector<PendingRef> pendingRefs_;
   std::vector<std::pair<TypeInfo*, std::int32_t>> pendingLibraries_;
 };
 
