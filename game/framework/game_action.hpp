@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/core/handle.hpp"
 
@@ -11,6 +12,7 @@ struct GameAction {
   const void* op = nullptr;      // identifies the operation
   bool hasTarget = false;
   std::function<void()> run;
+  std::shared_ptr<const char> token;  // keeps a one-off action's identity unique
 
   bool operator==(const GameAction& o) const { return target == o.target && op == o.op && hasTarget == o.hasTarget; }
   /// True when the work was bound to an object that has been destroyed since.
@@ -31,6 +33,8 @@ struct GameAction {
   }
   /// Work identified only by itself: never equal to another action.
   static GameAction Once(std::function<void()> fn) {
-    return GameAction{{}, nullptr, false, std::move(fn)};
+    auto token = std::make_shared<const char>(0);
+    const void* id = token.get();
+    return GameAction{{}, id, false, std::move(fn), std::move(token)};
   }
 };

@@ -44,9 +44,9 @@ TEST_F(SpineTest, DelayedActionLoopCounts) {
   const LoopCase cases[] = {
       {3, 100, 3, false},   // n runs n times, then the entry is gone
       {1, 4, 0, true},      // not before its interval
-      {-1, 50, 10, true},   // without end
-      {0, 50, 10, true},    // 0 becomes -1 at its first firing
-      {-5, 50, 1, false},   // below -1 runs once
+      {-1, 52, 10, true},   // without end
+      {0, 52, 10, true},    // 0 becomes -1 at its first firing
+      {-5, 52, 1, false},   // below -1 runs once
   };
   for (const auto& c : cases) {
     GameManager::ResetForTests();
@@ -59,6 +59,7 @@ TEST_F(SpineTest, DelayedActionLoopCounts) {
 }
 
 TEST_F(SpineTest, KeyedReplacementKeepsThePlaceAndRestartsTheWait) {
+  // Timers are 32-bit floats counted down by 0.02 s steps, so "1 s" may take one step more.
   std::vector<std::string> ran;
   GameManager::DelayAction(1.0f, [&] { ran.push_back("first"); });
   GameManager::DelayByKeyAction("k", 1.0f, [&] { ran.push_back("old"); });
@@ -66,12 +67,13 @@ TEST_F(SpineTest, KeyedReplacementKeepsThePlaceAndRestartsTheWait) {
   Fixed(30);  // 0.6 s
   GameManager::DelayByKeyAction("k", 1.0f, [&] { ran.push_back("new"); });
   EXPECT_EQ(GameManager::actionList()[1].key, "k");
-  Fixed(20);  // 1.0 s: the unkeyed ones fire
+  Fixed(21);  // 1.0 s from the start: the unkeyed ones fire
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "last"}));
-  Fixed(29);
+  Fixed(27);  // 0.96 s after the second call
   EXPECT_EQ(ran.size(), 2u);
-  Fixed(1);  // 1 s after the second call
+  Fixed(3);  // 1 s after the second call
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "last", "new"}));
+  EXPECT_TRUE(GameManager::actionList().empty());
   // The same key in both lists: neither replaces the other.
   GameManager::DelayByKeyAction("both", 1.0f, [] {});
   GameManager::DelayByKeyAction("both", 10.0f, [] {}, 1, true);
@@ -79,7 +81,7 @@ TEST_F(SpineTest, KeyedReplacementKeepsThePlaceAndRestartsTheWait) {
   EXPECT_EQ(GameManager::oneFrameList().size(), 1u);
 }
 
-TEST_F(SpineTest, FrameListWaitsTwoFramesWhatever_the_time) {
+TEST_F(SpineTest, FrameListWaitsTwoFramesWhateverTheTime) {
   int runs = 0;
   GameManager::DelayByKeyAction("DelayHoldj", 10.0f, [&] { ++runs; }, 2, true);
   GameManager::FrameWork();
@@ -175,12 +177,10 @@ TEST_F(SpineTest, UpdateListsAddOnceRemoveAndSurviveFailures) {
   // Work that removes itself during the pass.
   GameManager::updateList().clear();
   int selfRemoving = 0;
-  GameAction* slot = nullptr;
   GameAction act = GameAction::Once([&] {
     ++selfRemoving;
     GameManager::updateList().erase(GameManager::updateList().begin());
   });
-  (void)slot;
   GameManager::AddUpdate(act);
   GameManager::AddUpdate(GameAction::Once([&] { ++after; }));
   after = 0;
