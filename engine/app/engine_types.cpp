@@ -1,6 +1,9 @@
+#include "engine/anim/anim_system.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/type_registry.hpp"
+#include "engine/physics/physics_types.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/render_effects.hpp"
 #include "engine/render/sprite_view.hpp"
 
 namespace eng {
@@ -12,14 +15,21 @@ void RegisterEngineTypes() {
   RegisterTextureAssetTypes();
   TypeRegistry::Register<Camera>("Camera")
       .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("pixelPerfect", &Camera::pixelPerfect)
+      .Field("assetsPPU", &Camera::assetsPPU)
+      .Field("refResolutionX", &Camera::refResolutionX)
+      .Field("refResolutionY", &Camera::refResolutionY);
   TypeRegistry::Register<SpriteView>("SpriteView")
       .Field("sprite", &SpriteView::sprite)
       .Field("color", &SpriteView::color)
       .Field("sortingOrder", &SpriteView::sortingOrder)
       .Field("flipX", &SpriteView::flipX)
       .Field("flipY", &SpriteView::flipY)
-      .Field("size", &SpriteView::size);
+      .Field("size", &SpriteView::size)
+      .Field("material", &SpriteView::material);
+  RegisterRenderEffectTypes();
+  RegisterAnimTypes();
 }
 
 }  // namespace eng

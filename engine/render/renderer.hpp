@@ -18,6 +18,19 @@ struct Vertex {
 
 enum class BlendMode { Alpha, Additive };
 
+/// Full-screen passes over the finished frame. Handed to the backend while drawing; every
+/// BeginFrame resets them to none, so effects last only while something keeps setting them.
+struct ScreenEffectSettings {
+  /// Darkens towards the corners; 0..1, 0 is off.
+  float vignetteIntensity = 0;
+  /// Width of the fade from clear centre to dark edge; 0..1.
+  float vignetteSmoothness = 0.4f;
+  Color vignetteColor = Color::Black();
+  /// Splits red and blue away from the centre; 0..1, 0 is off.
+  float chromaticAberration = 0;
+  bool operator==(const ScreenEffectSettings&) const = default;
+};
+
 /// The drawing backend: the SDL2 renderer in the game, a recording null backend in tests and
 /// headless runs. Only engine/app chooses which one runs.
 class Renderer {
@@ -29,6 +42,9 @@ class Renderer {
   /// Draws indexed triangles; a null texture draws flat colour.
   virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                              std::span<const int> indices, BlendMode blend = BlendMode::Alpha) = 0;
+  /// Sets this frame's full-screen passes, applied by EndFrame; a backend that cannot draw
+  /// one leaves it out.
+  virtual void SetScreenEffects(const ScreenEffectSettings& effects) { (void)effects; }
   virtual void EndFrame() = 0;
   /// The last finished frame as RGBA; none when the backend keeps no pixels.
   virtual std::optional<RgbaImage> ReadPixels() = 0;

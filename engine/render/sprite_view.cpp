@@ -1,6 +1,7 @@
 #include "engine/render/sprite_view.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/material_draw.hpp"
 
 namespace eng {
 
@@ -32,6 +33,12 @@ void SpriteView::Draw(const RenderContext& ctx) {
   if (flipY) std::swap(v0, v1);
   // Texture rows run top down; world y runs up.
   const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  if (material) {
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = {ctx.ToScreen(corners[i]), color, uvs[i]};
+    DrawMaterialQuad(ctx.renderer, sprite ? sprite->texture : nullptr, quad, material.get());
+    return;
+  }
   ctx.DrawQuad(texture, corners, uvs, color);
 }
 

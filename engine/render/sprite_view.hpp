@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/render/drawable.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
 
 namespace eng {
@@ -16,6 +17,8 @@ class SpriteView : public Drawable {
   bool flipY = false;
   /// Size in world units when there is no sprite (a flat coloured quad).
   Vec2 size{1, 1};
+  /// This renderer's own material (flash, outline, grey); none draws the plain sprite.
+  MaterialInstance material;
 
   void Draw(const RenderContext& ctx) override;
   /// World corners: bottom left, bottom right, top right, top left.

@@ -11,15 +11,21 @@ class NullRenderer : public Renderer {
   NullRenderer(int w = 1280, int h = 720) : w_(w), h_(h) {}
   int Width() const override { return w_; }
   int Height() const override { return h_; }
-  void BeginFrame(Color) override { trianglesThisFrame = 0; }
+  void BeginFrame(Color) override {
+    trianglesThisFrame = 0;
+    screenEffects = {};
+  }
   void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int> indices, BlendMode) override {
     trianglesThisFrame += static_cast<int>(indices.size() / 3);
   }
+  void SetScreenEffects(const ScreenEffectSettings& effects) override { screenEffects = effects; }
   void EndFrame() override { ++framesDrawn; }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
 
   int trianglesThisFrame = 0;
   int framesDrawn = 0;
+  /// The passes asked for in the frame being drawn or last drawn.
+  ScreenEffectSettings screenEffects;
 
  private:
   int w_, h_;

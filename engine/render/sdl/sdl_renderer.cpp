@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -57,6 +58,8 @@ SdlRenderer::SdlRenderer(const std::string& title, int width, int height) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (vignette_) SDL_DestroyTexture(vignette_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,6 +79,22 @@ int SdlRenderer::Height() const {
 
 void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
+  effects_ = {};
+  drawingToFrame_ = false;
+  int w = Width(), h = Height();
+  if (SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
+    if (frame_ && (frameW_ != w || frameH_ != h)) {
+      SDL_DestroyTexture(frame_);
+      frame_ = nullptr;
+    }
+    if (!frame_) {
+      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      frameW_ = w;
+      frameH_ = h;
+    }
+    drawingToFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
   SDL_RenderClear(renderer_);
 }
@@ -95,8 +114,69 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
   SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
 }
 
+void SdlRenderer::DrawVignette(int w, int h) {
+  if (effects_.vignetteIntensity <= 0) return;
+  if (!vignette_ || vignetteSmoothness_ != effects_.vignetteSmoothness) {
+    // White with alpha rising from a clear centre to the corners; tinted and faded per frame.
+    constexpr int kSize = 128;
+    std::vector<Uint8> pixels(kSize * kSize * 4);
+    float smooth = std::clamp(effects_.vignetteSmoothness, 0.01f, 1.0f);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+        float d = std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0f);  // 0 centre, 1 corner
+        float t = std::clamp((d - (1 - smooth)) / smooth, 0.0f, 1.0f);
+        t = t * t * (3 - 2 * t);
+        Uint8* p = &pixels[(static_cast<std::size_t>(y) * kSize + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = Byte(t);
+      }
+    if (vignette_) SDL_DestroyTexture(vignette_);
+    vignette_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+    if (!vignette_) return;
+    SDL_UpdateTexture(vignette_, nullptr, pixels.data(), kSize * 4);
+    SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(vignette_, SDL_ScaleModeLinear);
+    vignetteSmoothness_ = effects_.vignetteSmoothness;
+  }
+  const Color& c = effects_.vignetteColor;
+  SDL_SetTextureColorMod(vignette_, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(vignette_, Byte(c.a * effects_.vignetteIntensity));
+  SDL_Rect full{0, 0, w, h};
+  SDL_RenderCopy(renderer_, vignette_, nullptr, &full);
+}
+
+void SdlRenderer::Compose() {
+  int w = frameW_, h = frameH_;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  float ca = std::clamp(effects_.chromaticAberration, 0.0f, 1.0f);
+  if (ca > 0) {
+    // Red, green and blue added from copies scaled about the centre by different amounts, so
+    // the channels part towards the edges. Every copy is at least screen size: no bare border.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_ADD);
+    const float spread = 0.02f * ca;
+    const float scales[3] = {1 + 2 * spread, 1 + spread, 1};
+    const Uint8 masks[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int i = 0; i < 3; ++i) {
+      float sw = w * scales[i], sh = h * scales[i];
+      SDL_FRect dst{(w - sw) * 0.5f, (h - sh) * 0.5f, sw, sh};
+      SDL_SetTextureColorMod(frame_, masks[i][0], masks[i][1], masks[i][2]);
+      SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+    }
+    SDL_SetTextureColorMod(frame_, 255, 255, 255);
+  } else {
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+}
+
 void SdlRenderer::EndFrame() {
   if (!renderer_) return;
+  if (drawingToFrame_) Compose();
+  drawingToFrame_ = false;
+  DrawVignette(Width(), Height());
   // Keep a copy of the finished frame before presenting, for --screenshot.
   int w = Width(), h = Height();
   if (captureNext_ && w > 0 && h > 0) {

@@ -5,11 +5,15 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
 /// Draws through SDL2's renderer into a window. Sprites are projected quads
-/// (SDL_RenderGeometry), so rotations and mirrors show right.
+/// (SDL_RenderGeometry), so rotations and mirrors show right. Each frame is drawn into a
+/// texture the size of the window and composed onto it at EndFrame, which is where the screen
+/// effects run (without render-target support the frame goes straight to the window and only
+/// the vignette is drawn).
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -22,6 +26,7 @@ class SdlRenderer : public Renderer {
   void BeginFrame(Color clear) override;
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                      BlendMode blend) override;
+  void SetScreenEffects(const ScreenEffectSettings& effects) override { effects_ = effects; }
   void EndFrame() override;
   std::optional<RgbaImage> ReadPixels() override;
   /// Keeps a CPU copy of every finished frame for ReadPixels (costly; only for screenshots).
@@ -32,6 +37,16 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   std::optional<RgbaImage> lastFrame_;
   bool captureNext_ = false;
+  // The frame being drawn, when the renderer supports targets; owned here.
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  bool drawingToFrame_ = false;
+  // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
+  SDL_Texture* vignette_ = nullptr;
+  float vignetteSmoothness_ = -1;
+  ScreenEffectSettings effects_;
+  void Compose();
+  void DrawVignette(int w, int h);
 };
 
 }  // namespace eng

@@ -1,0 +1,51 @@
+#include "engine/anim/anim_properties.hpp"
+
+#include <map>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/sprite_view.hpp"
+
+namespace eng {
+namespace {
+
+std::map<std::string, AnimProperties::Float, std::less<>>& Table() {
+  static std::map<std::string, AnimProperties::Float, std::less<>> table;
+  return table;
+}
+
+template <class Get>
+AnimProperties::Float TransformChannel(Get get) {
+  return {[](const SceneObject&) { return true; }, [get](SceneObject& o, float v) { get(o.transform) = v; }};
+}
+
+template <class Pick>
+AnimProperties::Float ColorChannel(Pick pick) {
+  return {[](const SceneObject& o) { return o.Get<SpriteView>() != nullptr; },
+          [pick](SceneObject& o, float v) {
+            if (auto* view = o.Get<SpriteView>()) pick(view->color) = v;
+          }};
+}
+
+}  // namespace
+
+void AnimProperties::RegisterFloat(std::string name, Float property) { Table()[std::move(name)] = std::move(property); }
+
+const AnimProperties::Float* AnimProperties::FindFloat(std::string_view name) {
+  auto it = Table().find(name);
+  return it == Table().end() ? nullptr : &it->second;
+}
+
+void AnimProperties::RegisterBuiltins() {
+  RegisterFloat("position.x", TransformChannel([](Transform& t) -> float& { return t.localPosition.x; }));
+  RegisterFloat("position.y", TransformChannel([](Transform& t) -> float& { return t.localPosition.y; }));
+  RegisterFloat("position.z", TransformChannel([](Transform& t) -> float& { return t.localPosition.z; }));
+  RegisterFloat("scale.x", TransformChannel([](Transform& t) -> float& { return t.localScale.x; }));
+  RegisterFloat("scale.y", TransformChannel([](Transform& t) -> float& { return t.localScale.y; }));
+  RegisterFloat("scale.z", TransformChannel([](Transform& t) -> float& { return t.localScale.z; }));
+  RegisterFloat("color.r", ColorChannel([](Color& c) -> float& { return c.r; }));
+  RegisterFloat("color.g", ColorChannel([](Color& c) -> float& { return c.g; }));
+  RegisterFloat("color.b", ColorChannel([](Color& c) -> float& { return c.b; }));
+  RegisterFloat("color.a", ColorChannel([](Color& c) -> float& { return c.a; }));
+}
+
+}  // namespace eng

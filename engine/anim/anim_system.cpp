@@ -1,0 +1,56 @@
+#include "engine/anim/anim_system.hpp"
+
+#include <vector>
+
+#include "engine/anim/anim_clip.hpp"
+#include "engine/anim/anim_controller.hpp"
+#include "engine/anim/anim_properties.hpp"
+#include "engine/anim/anim_state_machine.hpp"
+#include "engine/anim/clip_player.hpp"
+#include "engine/anim/timeline.hpp"
+#include "engine/assets/type_registry.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/world.hpp"
+
+namespace eng {
+
+void AnimSystem::Advance(float scaledDelta, float unscaledDelta) {
+  // A snapshot through handles: advancing may create, destroy, enable or disable anything.
+  std::vector<Ref<AnimatedComponent>> list;
+  for (Component* c : World::LiveComponents())
+    if (auto* a = dynamic_cast<AnimatedComponent*>(c)) list.emplace_back(a);
+  for (auto& r : list) {
+    AnimatedComponent* a = r.Get();
+    if (!a || !a->Life().live) continue;
+    World::SafeCall(a, "animation", [&] { a->AdvanceAnimation(scaledDelta, unscaledDelta); });
+  }
+}
+
+void RegisterAnimTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  AnimProperties::RegisterBuiltins();
+  RegisterAnimClipAssetType();
+  RegisterAnimControllerAssetType();
+  RegisterTimelineAssetType();
+  TypeRegistry::Register<AnimStateMachine>("AnimStateMachine")
+      .Field("controller", &AnimStateMachine::controller)
+      .Field("speed", &AnimStateMachine::speed)
+      .Field("unscaledTime", &AnimStateMachine::unscaledTime);
+  TypeRegistry::Register<ClipPlayer>("ClipPlayer")
+      .Field("clip", &ClipPlayer::clip)
+      .Field("clips", &ClipPlayer::clips)
+      .Field("playOnEnable", &ClipPlayer::playOnEnable)
+      .Field("speed", &ClipPlayer::speed)
+      .Field("unscaledTime", &ClipPlayer::unscaledTime);
+  TypeRegistry::Register<Timeline>("Timeline")
+      .Field("timeline", &Timeline::timeline)
+      .Field("bindings", &Timeline::bindings)
+      .Field("playOnEnable", &Timeline::playOnEnable)
+      .Field("loop", &Timeline::loop)
+      .Field("unscaledTime", &Timeline::unscaledTime);
+  World::AddPhaseHook(FramePhase::AfterFrame, [] { AnimSystem::Advance(Clock::frameDelta, Clock::unscaledDelta); });
+}
+
+}  // namespace eng

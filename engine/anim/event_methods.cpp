@@ -1,0 +1,69 @@
+#include "engine/anim/event_methods.hpp"
+
+#include <map>
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace eng {
+namespace {
+
+struct Entry {
+  std::type_index type;
+  std::function<bool(Component&)> matches;
+  std::function<bool(Component&, const EventArgs&)> call;
+};
+
+std::map<std::string, std::vector<Entry>, std::less<>>& Table() {
+  static std::map<std::string, std::vector<Entry>, std::less<>> table;
+  return table;
+}
+
+}  // namespace
+
+void EventMethods::Add(std::string name, std::type_index type, Match matches, Call call) {
+  auto& list = Table()[std::move(name)];
+  for (auto& e : list)
+    if (e.type == type) {
+      e.matches = std::move(matches);  // registering again replaces
+      e.call = std::move(call);
+      return;
+    }
+  list.push_back({type, std::move(matches), std::move(call)});
+}
+
+bool EventMethods::IsKnown(std::string_view name) { return Table().find(name) != Table().end(); }
+
+int EventMethods::Send(SceneObject& object, std::string_view name, const EventArgs& args) {
+  auto it = Table().find(name);
+  if (it == Table().end()) return 0;
+  // A copy, so a receiver that registers more methods cannot move the table under us.
+  const std::vector<Entry> entries = it->second;
+  // Receivers may add or remove components; call through handles to a snapshot.
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : object.components())
+    if (!c->IsDestroyed()) receivers.emplace_back(c.get());
+  int called = 0;
+  for (auto& r : receivers) {
+    Component* c = r.Get();
+    if (!c || !c->IsEnabled()) continue;
+    // The exact type's registration wins; else the first base type that matches.
+    const Entry* chosen = nullptr;
+    for (const Entry& e : entries)
+      if (e.type == std::type_index(typeid(*c))) chosen = &e;
+    if (!chosen)
+      for (const Entry& e : entries)
+        if (e.matches(*c)) {
+          chosen = &e;
+          break;
+        }
+    if (!chosen) continue;
+    bool done = false;
+    World::SafeCall(c, "animation event", [&] { done = chosen->call(*c, args); });
+    if (done) ++called;
+  }
+  return called;
+}
+
+}  // namespace eng
