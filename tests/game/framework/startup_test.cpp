@@ -1,0 +1,60 @@
+#include "engine/assets/assets.hpp"
+#include "engine/assets/scenes.hpp"
+#include "engine/core/scene.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/framework/game_types.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_game_input.hpp"
+#include "tests/support/headless_world.hpp"
+
+namespace {
+
+// Runs the real first scene from the built content pack.
+class StartupTest : public testing_support::HeadlessWorld {
+ protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    RegisterGameTypes();
+    eng::Assets::SetRoots({});  // the default roots: built content, then the source pack
+    GameManager::ResetForTests();
+    ObjectPool::ResetForTests();
+    UIManager::initCount = 0;
+  }
+  void TearDown() override {
+    ObjectPool::mapFileName = "library";
+    GameManager::ResetForTests();
+    ObjectPool::ResetForTests();
+    HeadlessWorld::TearDown();
+  }
+};
+
+TEST_F(StartupTest, FirstSceneStartsThroughTheGameManagerOnceTheMapArrives) {
+  ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));
+  EXPECT_EQ(eng::Scene::FindByName("GameInputCanavs(Clone)"), nullptr);  // the map loads asynchronously
+  Frames(3);
+  EXPECT_FALSE(ObjectPool::nameDic.empty());
+  auto* canvas = eng::Scene::FindByName("GameInputCanavs(Clone)");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->GetInChildren<UI_GameInput>()->isInit);
+  EXPECT_EQ(UIManager::initCount, 1);
+  EXPECT_NE(eng::Scene::FindByName("ObjectPool"), nullptr);
+  // A later scene finds the map loaded and completes its start-up at once.
+  ASSERT_TRUE(eng::Scenes::LoadNow("Login"));
+  EXPECT_EQ(UIManager::initCount, 2);
+}
+
+TEST_F(StartupTest, MissingMapIsLoggedAndTheListsKeepRunning) {
+  ObjectPool::mapFileName = "no_such_library";
+  ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));
+  int ticks = 0;
+  GameManager::AddUpdate(GameAction::Once([&] { ++ticks; }));
+  Frames(10);
+  EXPECT_TRUE(log->HasOrdinary("Download Error:"));
+  EXPECT_FALSE(log->HasError("Download Error:"));
+  EXPECT_EQ(eng::Scene::FindByName("GameInputCanavs(Clone)"), nullptr);
+  EXPECT_EQ(UIManager::initCount, 0);
+  EXPECT_EQ(ticks, 10);
+}
+
+}  // namespace
