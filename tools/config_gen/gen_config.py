@@ -8,6 +8,8 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean
+
 sys.path.insert(0, os.path.dirname(__file__))
 from tables import ARRAYS, STAT_TABLES, STATS, TABLES  # noqa: E402
 from ui_texts import UI_TEXTS  # noqa: E402
