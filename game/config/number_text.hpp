@@ -2,20 +2,20 @@
 #include <string>
 #include <string_view>
 
-// Locale-free number and text helpers of the configuration layer. They follow the game's text
-// rules; engine/serial will offer the same number forms, and these can then forward to it.
+#include "engine/serial/dotnet_number.hpp"
 
-/// General text of a number with at most `digits` significant digits: '.' as decimal point, no
-/// trailing zeros, and the exponent form ("1E+20", "1E-05") when the decimal exponent is below -4
-/// or at least `digits`. The last digit is rounded half away from zero. NaN gives "NaN", infinities
-/// "Infinity" and "-Infinity", zero of either sign "0".
-std::string FormatGeneral(double value, int digits);
+// Number and text forms of the configuration layer.
 
-/// The default text of a float: `FormatGeneral` with 7 significant digits (12.3, 50, 0.25).
-inline std::string FloatText(float value) { return FormatGeneral(value, 7); }
+/// The default text of a float: the general form with at most 7 significant digits, '.' as the
+/// decimal point, no trailing zeros (12.3, 50, 0.25, 1E+08).
+inline std::string FloatText(float value) { return eng::FormatSingleGeneral(value, 7); }
 
-/// The default text of a double: `FormatGeneral` with 15 significant digits.
-inline std::string DoubleText(double value) { return FormatGeneral(value, 15); }
+/// The text of a JSON double: the general form with up to 15 significant digits (2.5, 5, 1E+20,
+/// 1E-05).
+inline std::string DoubleText(double value) { return eng::FormatDoubleGeneral(value, 15); }
+
+// UTF-16 counts over UTF-8 text, as the game's integer reader counts characters.
+// TODO: forward to engine/core/text_format once it is in the build.
 
 /// Length of a UTF-8 text in UTF-16 code units (a character outside the basic plane counts two).
 /// Bytes that are not valid UTF-8 count one unit each.
