@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/text_format.hpp"
 #include "engine/serial/dotnet_number.hpp"
 
 // Number and text forms of the configuration layer.
@@ -15,12 +16,11 @@ inline std::string FloatText(float value) { return eng::FormatSingleGeneral(valu
 inline std::string DoubleText(double value) { return eng::FormatDoubleGeneral(value, 15); }
 
 // UTF-16 counts over UTF-8 text, as the game's integer reader counts characters.
-// TODO: forward to engine/core/text_format once it is in the build.
 
-/// Length of a UTF-8 text in UTF-16 code units (a character outside the basic plane counts two).
-/// Bytes that are not valid UTF-8 count one unit each.
-int Utf16Length(std::string_view text);
+/// Length of a UTF-8 text in UTF-16 code units (a character outside the basic plane counts two;
+/// a byte that is not valid UTF-8 counts one).
+inline int Utf16Length(std::string_view text) { return eng::Utf16Length(text); }
 
 /// The longest prefix of `text` that holds at most `units` UTF-16 code units, cut only between
 /// characters.
-std::string_view Utf16Prefix(std::string_view text, int units);
+inline std::string Utf16Prefix(std::string_view text, int units) { return eng::Utf16Substring(text, 0, units); }
