@@ -17,6 +17,7 @@ std::string FormatGeneral(double value, int digits, bool negative, int exactDigi
   // Exact digits of |value| in scientific form: "d.ddddde[+-]xx".
   static thread_local char buffer[kExactDigits + 32];
   const double magnitude = std::fabs(value);
+  if (magnitude == 0.0) return negative ? "-0" : "0";
   auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                               std::chars_format::scientific, exactDigits);
   const char* end = result.ptr;
@@ -42,10 +43,6 @@ std::string FormatGeneral(double value, int digits, bool negative, int exactDigi
     }
   }
   while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
-  if (magnitude == 0.0) {
-    kept = "0";
-    exponent = 0;
-  }
 
   std::string out;
   if (negative) out.push_back('-');

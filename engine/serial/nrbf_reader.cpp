@@ -190,6 +190,7 @@ class Reader {
       cp = (cp << 6) | (d & 0x3F);
     }
     if (extra == 2 && cp < 0x800) Fail("overlong UTF-8 in a Char");
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // an encoded surrogate, as .NET decodes it
     return static_cast<char16_t>(cp);
   }
 

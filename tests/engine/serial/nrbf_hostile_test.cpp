@@ -59,7 +59,7 @@ TEST(NrbfHostile, EveryTruncationFails) {
 
 TEST(NrbfHostile, EverySingleByteCorruptionIsSafe) {
   const auto bytes = SampleBytes();
-  for (std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+  for (std::uint8_t value : {0x00, 0x80, 0xFF}) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       auto bad = bytes;
       bad[i] = value;

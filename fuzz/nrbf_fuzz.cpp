@@ -1,0 +1,43 @@
+// libFuzzer target for the MS-NRBF reader (scripts/fuzz-nrbf builds and runs it). Any input must
+// read or fail cleanly; a graph that reads must dump, rewrite, and read back to the same dump;
+// the typed schema must take the same bytes without crashing or leaking.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_dump.hpp"
+#include "engine/serial/nrbf_reader.hpp"
+#include "engine/serial/nrbf_schema.hpp"
+#include "engine/serial/nrbf_writer.hpp"
+#include "tests/engine/serial/sample_types.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool registered = (sample::RegisterSampleTypes(), true);
+  (void)registered;
+  const std::span<const std::uint8_t> bytes(data, size);
+
+  std::string error;
+  if (auto graph = eng::nrbf::ReadGraph(bytes, error)) {
+    const std::string dump = eng::nrbf::DumpGraph(*graph);
+    const auto rewritten = eng::nrbf::WriteGraph(*graph);
+    std::string again;
+    auto reread = eng::nrbf::ReadGraph(rewritten, again);
+    if (!reread) {
+      std::fprintf(stderr, "rewrite does not read back: %s\n", again.c_str());
+      std::abort();
+    }
+    if (eng::nrbf::DumpGraph(*reread) != dump) {
+      std::fprintf(stderr, "rewrite changed the graph\n%s\n", dump.c_str());
+      std::abort();
+    }
+  } else if (error.rfind("NRBF: ", 0) != 0) {
+    std::abort();
+  }
+
+  auto typed = eng::nrbf::Deserialize<sample::SampleRoot>(bytes);
+  if (typed && typed.value) (void)eng::nrbf::Serialize(typed.value);
+  (void)eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
+  return 0;
+}
