@@ -1,6 +1,7 @@
 #include "engine/anim/anim_system.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/type_registry.hpp"
+#include "engine/physics/physics_types.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_effects.hpp"
 #include "engine/render/sprite_view.hpp"
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
       .Field("flipY", &SpriteView::flipY)
       .Field("size", &SpriteView::size)
       .Field("material", &SpriteView::material);
+  RegisterPhysicsTypes();
   RegisterRenderEffectTypes();
   RegisterAnimTypes();
 }

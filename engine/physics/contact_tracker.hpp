@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Collider;
+
+/// One physics hook call: `self`'s object hears about `other`.
+struct PhysicsEvent {
+  enum class Kind { TriggerBegin, TriggerStay, TriggerEnd, ContactBegin, ContactEnd };
+  Kind kind;
+  Collider* self;
+  Collider* other;
+  /// `self`'s live epoch when the event was made; a collider disabled and enabled since
+  /// (a fresh start for its components) does not hear it.
+  std::uint32_t selfEpoch = 0;
+};
+
+/// The collider pairs that touch, per pair (a collider made of many fixtures counts once).
+/// After every step the world reports each touching pair; new pairs begin, pairs no longer
+/// reported end, kept trigger pairs stay. A collider that loses its fixtures ends its pairs at
+/// once into a pending list, so the other side hears the end even if the collider is gone by
+/// the time events are sent.
+class ContactTracker {
+ public:
+  void BeginPass();
+  /// Records one touching fixture pair; `trigger` when either side is a trigger.
+  void Touch(Collider* a, Collider* b, bool trigger);
+  /// Appends ends, then begins, then stays of this pass to `out`.
+  void EndPass(std::vector<PhysicsEvent>& out);
+  /// Ends every pair of `c` into the pending list. `notifySelf` false when `c` is being
+  /// disabled: its own components then hear no end (sensor counters never go negative).
+  void Drop(Collider* c, bool notifySelf);
+  /// Removes `c` everywhere without events (it is being freed).
+  void Forget(Collider* c);
+  /// Moves the pending ends into `out`.
+  void TakePending(std::vector<PhysicsEvent>& out);
+  bool HasPending() const { return !pending_.empty(); }
+  std::size_t PairCount() const { return pairs_.size(); }
+
+ private:
+  struct Pair {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool seen;
+  };
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  static Key KeyOf(Collider* a, Collider* b);
+
+  // Ordered by creation serials, so events come in the same order on every run.
+  std::map<Key, Pair> pairs_;
+  std::vector<Key> newKeys_;  // pairs added in the current pass
+  std::vector<PhysicsEvent> pending_;
+};
+
+}  // namespace eng

@@ -1,0 +1,219 @@
+#include "engine/physics/physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/assets/assets.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+
+namespace eng {
+namespace {
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+bool InMask(const b2Fixture* f, std::uint32_t mask) { return (mask >> f->GetFilterData().categoryBits) & 1u; }
+
+struct RayCollector : b2RayCastCallback {
+  struct Best {
+    Collider* collider;
+    b2Vec2 point, normal;
+    float fraction;
+  };
+  std::uint32_t mask = kAllLayers;
+  std::vector<Best> hits;
+  std::unordered_map<Collider*, std::size_t> index;
+
+  void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
+    auto [it, added] = index.try_emplace(c, hits.size());
+    if (added) hits.push_back({c, point, normal, fraction});
+    else if (fraction < hits[it->second].fraction) hits[it->second] = {c, point, normal, fraction};
+  }
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider* c = ColliderOf(f);
+    if (!c || !InMask(f, mask)) return -1;
+    Offer(c, point, normal, fraction);
+    return 1;  // keep going: every collider along the whole ray
+  }
+};
+
+// Fixtures whose boxes meet an area, each handed to `test` once.
+template <class F>
+void QueryArea(const b2AABB& box, F test) {
+  struct Cb : b2QueryCallback {
+    F* fn;
+    bool ReportFixture(b2Fixture* f) override {
+      (*fn)(f);
+      return true;
+    }
+  } cb;
+  cb.fn = &test;
+  PhysicsWorld::Get().world().QueryAABB(&cb, box);
+}
+
+std::vector<Collider*> SortedUnique(std::vector<Collider*> list) {
+  std::sort(list.begin(), list.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  return list;
+}
+
+std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
+  b2Transform identity;
+  identity.SetIdentity();
+  b2AABB box;
+  shape.ComputeAABB(&box, identity, 0);
+  std::vector<Collider*> found;
+  QueryArea(box, [&](b2Fixture* f) {
+    Collider* c = ColliderOf(f);
+    if (!c || !InMask(f, mask)) return;
+    const b2Shape* other = f->GetShape();
+    for (int32 child = 0; child < other->GetChildCount(); ++child)
+      if (b2TestOverlap(&shape, 0, other, child, identity, f->GetBody()->GetTransform())) {
+        found.push_back(c);
+        return;
+      }
+  });
+  return SortedUnique(std::move(found));
+}
+
+}  // namespace
+
+std::vector<RayHit> Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
+  std::vector<RayHit> out;
+  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return out;
+  Vec2 dir = direction.Normalized();
+  if (dir.SqrLength() == 0) return out;
+  bool unlimited = !(length <= kMaxRayLength);
+  float len = unlimited ? kMaxRayLength : length;
+
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.FlushDirty();
+  RayCollector rays;
+  rays.mask = layerMask;
+  b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * len, origin.y + dir.y * len);
+  w.world().RayCast(&rays, p1, p2);
+
+  // Box2D reports no crossing for a ray leaving a solid shape; such a collider is hit at once.
+  const float r = 1e-4f;
+  b2AABB here;
+  here.lowerBound.Set(origin.x - r, origin.y - r);
+  here.upperBound.Set(origin.x + r, origin.y + r);
+  QueryArea(here, [&](b2Fixture* f) {
+    Collider* c = ColliderOf(f);
+    auto type = f->GetType();
+    if (!c || !InMask(f, layerMask) || type == b2Shape::e_edge || type == b2Shape::e_chain) return;
+    if (f->TestPoint(p1)) rays.Offer(c, p1, b2Vec2(-dir.x, -dir.y), 0);
+  });
+
+  std::sort(rays.hits.begin(), rays.hits.end(), [](const auto& a, const auto& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->serial() < b.collider->serial();
+  });
+  out.reserve(rays.hits.size());
+  for (const auto& h : rays.hits) {
+    RayHit hit;
+    hit.point = {h.point.x, h.point.y};
+    hit.normal = {h.normal.x, h.normal.y};
+    hit.distance = h.fraction * len;
+    hit.fraction = unlimited ? 0.0f : h.fraction;
+    hit.collider = h.collider;
+    hit.object = h.collider->sceneObject();
+    if (hit.object) hit.tag = hit.object->tag;
+    out.push_back(std::move(hit));
+  }
+  return out;
+}
+
+std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
+  auto hits = CastRayAll(origin, direction, length, layerMask);
+  if (hits.empty()) return std::nullopt;
+  return std::move(hits.front());
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t layerMask) {
+  if (!Finite(center) || !Finite(size) || !std::isfinite(angleDegrees)) return {};
+  float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
+  if (hx <= 0 || hy <= 0) return {};
+  PhysicsWorld::Get().FlushDirty();
+  b2PolygonShape box;
+  box.SetAsBox(hx, hy, b2Vec2(center.x, center.y), angleDegrees * kDeg2Rad);
+  return OverlapShape(box, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) {
+  if (!Finite(center) || !std::isfinite(radius) || radius <= 0) return {};
+  PhysicsWorld::Get().FlushDirty();
+  b2CircleShape circle;
+  circle.m_p.Set(center.x, center.y);
+  circle.m_radius = radius;
+  return OverlapShape(circle, layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
+  if (!Finite(point)) return {};
+  PhysicsWorld::Get().FlushDirty();
+  const float r = 1e-4f;
+  b2AABB here;
+  here.lowerBound.Set(point.x - r, point.y - r);
+  here.upperBound.Set(point.x + r, point.y + r);
+  std::vector<Collider*> found;
+  QueryArea(here, [&](b2Fixture* f) {
+    Collider* c = ColliderOf(f);
+    if (c && InMask(f, layerMask) && f->TestPoint(b2Vec2(point.x, point.y))) found.push_back(c);
+  });
+  return SortedUnique(std::move(found));
+}
+
+Vec2 Physics::gravity() {
+  b2Vec2 g = PhysicsWorld::Get().world().GetGravity();
+  return {g.x, g.y};
+}
+
+void Physics::SetGravity(Vec2 g) {
+  if (!Finite(g)) return;
+  PhysicsWorld::Get().world().SetGravity(b2Vec2(g.x, g.y));
+}
+
+bool Physics::LayersTouch(int a, int b) { return PhysicsWorld::Get().layers().Touches(a, b); }
+
+void Physics::SetLayersTouch(int a, int b, bool touch) {
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.layers().Set(a, b, touch);
+  w.Refilter();
+}
+
+bool Physics::LoadLayerMatrix(std::string_view text, std::string_view file) {
+  PhysicsWorld& w = PhysicsWorld::Get();
+  if (!w.layers().Parse(text, file)) return false;
+  w.Refilter();
+  return true;
+}
+
+void Physics::ReloadLayerMatrix() {
+  auto text = Assets::Load<TextAsset>("Config/physics_layers");
+  if (text) LoadLayerMatrix(text->text, "Config/physics_layers");
+}
+
+int Physics::LayerByName(std::string_view name) { return PhysicsWorld::Get().layers().LayerByName(name); }
+
+void Physics::Simulate(float dt) { PhysicsWorld::Get().Step(dt); }
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+
+void Physics::InstallHooks() {
+  // A game without physics never builds the world.
+  World::AddPhaseHook(FramePhase::PhysicsStep, [] {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().Step(Clock::fixedDelta);
+  });
+  World::AddPhaseHook(FramePhase::EndOfFrame, [] {
+    if (PhysicsWorld::Exists()) PhysicsWorld::Get().SendPendingEvents();
+  });
+}
+
+}  // namespace eng

@@ -1,0 +1,500 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/assets.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/collider.hpp"
+
+namespace eng {
+namespace {
+
+constexpr float kWeld = 0.5f * b2_linearSlop;  // Box2D merges polygon corners closer than this
+
+// A 3D affine map, to compose a transform chain before projecting it onto XY.
+struct Affine3 {
+  Vec3 col[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  Vec3 t;
+  Vec3 Linear(Vec3 v) const { return col[0] * v.x + col[1] * v.y + col[2] * v.z; }
+  Affine3 Then(const Affine3& inner) const {
+    Affine3 r;
+    for (int i = 0; i < 3; ++i) r.col[i] = Linear(inner.col[i]);
+    r.t = Linear(inner.t) + t;
+    return r;
+  }
+};
+
+Affine3 LinearOf(const Quat& q, Vec3 scale) {
+  Affine3 a;
+  a.col[0] = q * Vec3{scale.x, 0, 0};
+  a.col[1] = q * Vec3{0, scale.y, 0};
+  a.col[2] = q * Vec3{0, 0, scale.z};
+  return a;
+}
+
+Affine3 LocalOf(const Transform& t) {
+  Affine3 a = LinearOf(t.localRotation, t.localScale);
+  a.t = t.localPosition;
+  return a;
+}
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Maps the collider's local plane into its body's frame, or into the world when static. Only
+// local transforms below the body enter, so a body far from the origin adds no rounding.
+Affine2 PlacementOf(const Collider& c, const Body* body) {
+  std::vector<const SceneObject*> chain;
+  const SceneObject* stop = body ? body->sceneObject() : nullptr;
+  for (const SceneObject* o = c.sceneObject(); o && o != stop; o = o->parent()) chain.push_back(o);
+  Affine3 m;
+  float angle = 0;
+  if (body) {
+    const Transform& bt = body->transform();
+    Quat r = bt.rotation();
+    m = LinearOf(r, bt.lossyScale());
+    angle = ProjectedAngle(r);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.Then(LocalOf((*it)->transform));
+  Affine2 a{m.col[0].x, m.col[1].x, m.col[0].y, m.col[1].y, m.t.x, m.t.y};
+  if (body) {
+    // Into the body's own rotated frame.
+    float cs = std::cos(-angle), sn = std::sin(-angle);
+    Affine2 r;
+    r.a = cs * a.a - sn * a.c;
+    r.b = cs * a.b - sn * a.d;
+    r.c = sn * a.a + cs * a.c;
+    r.d = sn * a.b + cs * a.d;
+    r.tx = cs * a.tx - sn * a.ty;
+    r.ty = sn * a.tx + cs * a.ty;
+    a = r;
+  }
+  return a;
+}
+
+Body* FindBody(const Collider& c) {
+  for (const SceneObject* o = c.sceneObject(); o; o = o->parent())
+    for (auto& comp : o->components()) {
+      auto* b = dynamic_cast<Body*>(comp.get());
+      if (b && !b->IsDestroyed() && b->Life().live && b->B2Internal()) return b;
+    }
+  return nullptr;
+}
+
+Collider::BuildKey MakeKey(Collider& c, Body* body) {
+  Collider::BuildKey k;
+  k.body = body;
+  k.bodyHandle = body ? body->Handle().index : 0;
+  k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
+  k.isTrigger = c.isTrigger;
+  k.placement = PlacementOf(c, body);
+  k.shape = {c.friction, c.bounciness, c.density, c.offset.x, c.offset.y};
+  c.AppendShapeKey(k.shape);
+  return k;
+}
+
+bool Close(float x, float y) { return std::abs(x - y) <= 2e-5f + 1e-6f * std::max(std::abs(x), std::abs(y)); }
+
+bool SameKey(const Collider::BuildKey& a, const Collider::BuildKey& b) {
+  if (a.body != b.body || a.bodyHandle != b.bodyHandle || a.layer != b.layer || a.isTrigger != b.isTrigger ||
+      a.shape.size() != b.shape.size())
+    return false;
+  const Affine2 &p = a.placement, &q = b.placement;
+  if (!Close(p.a, q.a) || !Close(p.b, q.b) || !Close(p.c, q.c) || !Close(p.d, q.d) || !Close(p.tx, q.tx) ||
+      !Close(p.ty, q.ty))
+    return false;
+  for (std::size_t i = 0; i < a.shape.size(); ++i)
+    if (!Close(a.shape[i], b.shape[i])) return false;
+  return true;
+}
+
+// Box2D asserts on degenerate polygons; weld near corners as it would and check what is left.
+bool ValidPolygon(std::vector<Vec2>& pts) {
+  std::vector<Vec2> kept;
+  for (Vec2 p : pts) {
+    if (!Finite(p)) return false;
+    bool near = false;
+    for (Vec2 k : kept) near |= (p - k).SqrLength() < kWeld * kWeld;
+    if (!near) kept.push_back(p);
+  }
+  if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
+  float area2 = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    Vec2 a = kept[i], b = kept[(i + 1) % kept.size()];
+    area2 += a.x * b.y - b.x * a.y;
+  }
+  if (std::abs(area2) * 0.5f < 1e-6f) return false;
+  pts = std::move(kept);
+  return true;
+}
+
+}  // namespace
+
+float ProjectedAngle(const Quat& rotation) {
+  Vec3 up = rotation * Vec3{0, 1, 0};
+  if (up.x * up.x + up.y * up.y > 1e-8f) return std::atan2(-up.x, up.y);
+  Vec3 right = rotation * Vec3{1, 0, 0};
+  return std::atan2(right.y, right.x);
+}
+
+bool PhysicsWorld::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  return matrix.Touches(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+}
+
+namespace {
+PhysicsWorld* instance = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!instance) instance = new PhysicsWorld;
+  return *instance;
+}
+
+bool PhysicsWorld::Exists() { return instance != nullptr; }
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+  world_->SetContactFilter(&filter_);
+  b2BodyDef def;
+  ground_ = world_->CreateBody(&def);
+  if (auto text = Assets::Load<TextAsset>("Config/physics_layers"))
+    layers_.Parse(text->text, "Config/physics_layers");
+  else
+    LogError("physics: no \"Config/physics_layers\"; every layer touches every layer");
+}
+
+void PhysicsWorld::Refilter() {
+  for (Collider* c : colliders_)
+    for (b2Fixture* f : c->PhysicsInternal().fixtures) f->Refilter();
+  // Pairs the old matrix refused have no contact yet; find them now rather than a step late.
+  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+}
+
+void PhysicsWorld::AddBody(Body& body) {
+  if (body.B2Internal()) return;
+  const Transform& t = body.transform();
+  Vec2 p = t.position().xy();
+  float angle = ProjectedAngle(t.rotation());
+  if (!Finite(p) || !std::isfinite(angle)) {
+    LogError("physics: body on \"" + body.sceneObject()->name + "\" has no finite position; placed at the origin");
+    p = {};
+    angle = 0;
+  }
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position.Set(p.x, p.y);
+  def.angle = angle;
+  def.linearVelocity.Set(body.velocity().x, body.velocity().y);
+  def.angularVelocity = body.angularVelocity() * kDeg2Rad;
+  def.gravityScale = body.freezePosition ? 0 : body.gravityScale;
+  def.fixedRotation = body.freezeRotation;
+  def.enabled = body.simulated;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
+  body.SetB2Internal(world_->CreateBody(&def));
+  body.syncedPosition = p;
+  body.syncedAngle = angle;
+  body.appliedMass = -1;
+  bodies_.push_back(&body);
+  // Colliders below may have been built static before the body went live: check them now.
+  for (Collider* c : body.sceneObject()->GetAllInChildren<Collider>())
+    if (c->PhysicsInternal().registered) MarkDirty(*c);
+}
+
+void PhysicsWorld::RemoveBody(Body& body) {
+  b2Body* b = body.B2Internal();
+  if (!b) return;
+  for (Collider* c : colliders_)
+    if (c->PhysicsInternal().body == &body) {
+      // Colliders going dark with the body's object hear no ends, as when they are disabled.
+      DropFixtures(*c, c->sceneObject()->IsActiveInTree());
+      MarkDirty(*c);
+    }
+  std::erase(bodies_, &body);
+  std::erase(massDirty_, &body);
+  body.SetB2Internal(nullptr);
+  world_->DestroyBody(b);
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  auto& st = c.PhysicsInternal();
+  if (st.registered) return;
+  st.registered = true;
+  colliders_.push_back(&c);
+  MarkDirty(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  auto& st = c.PhysicsInternal();
+  DropFixtures(c, false);
+  st.built = false;
+  if (!st.registered) return;
+  st.registered = false;
+  std::erase(colliders_, &c);
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+  RemoveCollider(c);
+  tracker_.Forget(&c);
+  for (auto* list : sending_)
+    for (auto& e : *list)
+      if (e.self == &c || e.other == &c) e.self = e.other = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+  c.PhysicsInternal().dirty = true;
+  anyDirty_ = true;
+}
+
+void PhysicsWorld::DropFixtures(Collider& c, bool notifySelf) {
+  auto& st = c.PhysicsInternal();
+  if (!st.fixtures.empty()) {
+    b2Body* owner = st.fixtures.front()->GetBody();
+    for (b2Fixture* f : st.fixtures) f->GetBody()->DestroyFixture(f);
+    st.fixtures.clear();
+    if (owner != ground_) {
+      auto* body = reinterpret_cast<Body*>(owner->GetUserData().pointer);
+      if (body && std::find(massDirty_.begin(), massDirty_.end(), body) == massDirty_.end()) massDirty_.push_back(body);
+    }
+  }
+  st.body = nullptr;
+  tracker_.Drop(&c, notifySelf);
+}
+
+void PhysicsWorld::Rebuild(Collider& c, Body* body) {
+  DropFixtures(c, true);
+  auto& st = c.PhysicsInternal();
+  st.body = body;
+  st.built = true;
+  ColliderShapes shapes;
+  c.BuildShapes(st.key.placement, shapes);
+  b2Body* target = body ? body->B2Internal() : ground_;
+
+  b2FixtureDef def;
+  def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.0f;
+  def.restitution = std::isfinite(c.bounciness) ? std::clamp(c.bounciness, 0.0f, 1.0f) : 0.0f;
+  def.density = c.isTrigger || !std::isfinite(c.density) ? 0.0f : std::max(0.0f, c.density);
+  def.isSensor = c.isTrigger;
+  def.filter.categoryBits = static_cast<uint16>(std::clamp(st.key.layer, 0, 31));  // the layer, read by LayerFilter
+  def.filter.maskBits = 0xFFFF;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  auto add = [&](const b2Shape& shape) {
+    def.shape = &shape;
+    st.fixtures.push_back(target->CreateFixture(&def));
+  };
+  for (auto& poly : shapes.polygons) {
+    if (!ValidPolygon(poly)) continue;
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (std::size_t i = 0; i < poly.size(); ++i) v[i].Set(poly[i].x, poly[i].y);
+    b2PolygonShape s;
+    s.Set(v, static_cast<int32>(poly.size()));
+    add(s);
+  }
+  for (auto& circle : shapes.circles) {
+    if (!Finite(circle.center) || !std::isfinite(circle.radius) || circle.radius < kWeld) continue;
+    b2CircleShape s;
+    s.m_p.Set(circle.center.x, circle.center.y);
+    s.m_radius = circle.radius;
+    add(s);
+  }
+  for (auto& edge : shapes.edges) {
+    if (!Finite(edge.a) || !Finite(edge.b) || (edge.b - edge.a).SqrLength() < b2_linearSlop * b2_linearSlop) continue;
+    b2EdgeShape s;
+    s.SetTwoSided(b2Vec2(edge.a.x, edge.a.y), b2Vec2(edge.b.x, edge.b.y));
+    add(s);
+  }
+  if (st.fixtures.empty()) return;
+
+  if (body) {
+    if (std::find(massDirty_.begin(), massDirty_.end(), body) == massDirty_.end()) massDirty_.push_back(body);
+    target->SetAwake(true);
+    return;
+  }
+  // A sleeping body never updates a contact with a static shape: wake those the new shape reaches.
+  b2AABB box = st.fixtures.front()->GetAABB(0);
+  for (b2Fixture* f : st.fixtures) box.Combine(f->GetAABB(0));
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  world_->QueryAABB(&waker, box);
+}
+
+void PhysicsWorld::ApplyMass(Body& body) {
+  b2Body* b = body.B2Internal();
+  if (!b) return;
+  b->ResetMassData();
+  b2MassData md;
+  b->GetMassData(&md);
+  float want = std::isfinite(body.mass) && body.mass > 0 ? body.mass : 1.0f;
+  bool solid = false;
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) solid |= !f->IsSensor() && f->GetDensity() > 0;
+  if (solid && md.mass > 0) {
+    float k = want / md.mass;
+    md.mass = want;
+    md.I *= k;
+  } else {
+    md.mass = want;
+    md.center.SetZero();
+    md.I = 0;
+  }
+  b->SetMassData(&md);
+  body.appliedMass = body.mass;
+}
+
+void PhysicsWorld::SyncBodies() {
+  for (Body* body : bodies_) {
+    b2Body* b = body->B2Internal();
+    b->SetEnabled(body->simulated);
+    if (b->IsFixedRotation() != body->freezeRotation) {
+      b->SetFixedRotation(body->freezeRotation);
+      massDirty_.push_back(body);
+    }
+    if (body->appliedMass != body->mass) massDirty_.push_back(body);
+    b->SetGravityScale(body->freezePosition || !std::isfinite(body->gravityScale) ? 0.0f : body->gravityScale);
+    b->SetLinearDamping(std::isfinite(body->linearDamping) ? std::max(0.0f, body->linearDamping) : 0.0f);
+    b->SetAngularDamping(std::isfinite(body->angularDamping) ? std::max(0.0f, body->angularDamping) : 0.0f);
+    if (body->freezePosition) b->SetLinearVelocity(b2Vec2(0, 0));
+
+    const Transform& t = body->transform();
+    Vec2 p = t.position().xy();
+    float angle = ProjectedAngle(t.rotation());
+    if (!Finite(p) || !std::isfinite(angle)) continue;
+    // Tolerances cover the rounding of writing a position back through a parent chain.
+    Vec2 s = body->syncedPosition;
+    bool moved = std::abs(p.x - s.x) > 5e-7f * (1 + std::abs(s.x)) || std::abs(p.y - s.y) > 5e-7f * (1 + std::abs(s.y));
+    float turn = std::remainder(angle - body->syncedAngle, 2 * kPi);
+    if (moved || std::abs(turn) > 1e-5f) {
+      b->SetTransform(b2Vec2(p.x, p.y), angle);
+      b->SetAwake(true);
+      body->syncedPosition = p;
+      body->syncedAngle = angle;
+    }
+  }
+}
+
+void PhysicsWorld::SyncColliders(bool onlyDirty) {
+  // No hook runs in here, so the list cannot change while it is walked.
+  for (Collider* c : colliders_) {
+    auto& st = c->PhysicsInternal();
+    if (onlyDirty && !st.dirty && st.built) continue;
+    Body* body = FindBody(*c);
+    Collider::BuildKey key = MakeKey(*c, body);
+    if (!st.built || !SameKey(key, st.key)) {
+      st.key = std::move(key);
+      Rebuild(*c, body);
+    }
+    st.dirty = false;
+  }
+  anyDirty_ = false;
+  auto dirty = std::move(massDirty_);
+  massDirty_.clear();
+  std::sort(dirty.begin(), dirty.end());
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  for (Body* b : dirty) ApplyMass(*b);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  SyncBodies();
+  SyncColliders(false);
+}
+
+void PhysicsWorld::FlushDirty() {
+  if (anyDirty_ || !massDirty_.empty()) SyncColliders(true);
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Body* body : bodies_) {
+    b2Body* b = body->B2Internal();
+    if (!b->IsEnabled()) continue;
+    if (body->freezePosition) {
+      b->SetTransform(b2Vec2(body->syncedPosition.x, body->syncedPosition.y), b->GetAngle());
+      b->SetLinearVelocity(b2Vec2(0, 0));
+    }
+    b2Vec2 p = b->GetPosition();
+    Transform& t = body->transform();
+    if (p.x != body->syncedPosition.x || p.y != body->syncedPosition.y) {
+      float z = t.position().z;
+      t.SetPosition({p.x, p.y, z});
+      body->syncedPosition = {p.x, p.y};
+    }
+    float angle = b->GetAngle();
+    if (angle != body->syncedAngle) {
+      float turn = (angle - body->syncedAngle) * kRad2Deg;
+      t.SetRotation((Quat::AngleAxis(turn, {0, 0, 1}) * t.rotation()).Normalized());
+      body->syncedAngle = angle;
+    }
+  }
+}
+
+void PhysicsWorld::CollectEvents(std::vector<PhysicsEvent>& out) {
+  tracker_.BeginPass();
+  for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
+    if (!contact->IsTouching() || !contact->IsEnabled()) continue;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    auto* a = reinterpret_cast<Collider*>(fa->GetUserData().pointer);
+    auto* b = reinterpret_cast<Collider*>(fb->GetUserData().pointer);
+    if (!a || !b || a == b) continue;
+    tracker_.Touch(a, b, fa->IsSensor() || fb->IsSensor());
+  }
+  tracker_.EndPass(out);
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  SyncTransforms();
+  world_->Step(dt, 8, 3);
+  WriteBack();
+  std::vector<PhysicsEvent> events;
+  tracker_.TakePending(events);
+  CollectEvents(events);
+  Dispatch(std::move(events));
+}
+
+void PhysicsWorld::SendPendingEvents() {
+  if (!tracker_.HasPending()) return;
+  std::vector<PhysicsEvent> events;
+  tracker_.TakePending(events);
+  Dispatch(std::move(events));
+}
+
+void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
+  sending_.push_back(&events);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    Collider* self = events[i].self;
+    if (!self || self->IsDestroyed() || self->PhysicsInternal().liveEpoch != events[i].selfEpoch) continue;
+    SceneObject* o = self->sceneObject();
+    if (!o || o->IsDestroyed() || !o->IsActiveInTree()) continue;
+    std::vector<Component*> list;
+    for (auto& c : o->components()) list.push_back(c.get());
+    for (Component* c : list) {
+      Collider* other = events[i].other;  // re-read: a hook may have freed it
+      if (!other) break;
+      if (c->IsDestroyed() || !c->Life().live) continue;
+      switch (events[i].kind) {
+        case PhysicsEvent::Kind::TriggerBegin:
+          World::SafeCall(c, "OnTriggerBegin", [&] { c->OnTriggerBegin(*other); });
+          break;
+        case PhysicsEvent::Kind::TriggerStay:
+          World::SafeCall(c, "OnTriggerStay", [&] { c->OnTriggerStay(*other); });
+          break;
+        case PhysicsEvent::Kind::TriggerEnd:
+          World::SafeCall(c, "OnTriggerEnd", [&] { c->OnTriggerEnd(*other); });
+          break;
+        case PhysicsEvent::Kind::ContactBegin:
+          World::SafeCall(c, "OnContactBegin", [&] { c->OnContactBegin(*other); });
+          break;
+        case PhysicsEvent::Kind::ContactEnd:
+          World::SafeCall(c, "OnContactEnd", [&] { c->OnContactEnd(*other); });
+          break;
+      }
+    }
+  }
+  sending_.pop_back();
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/math.hpp"
+#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/layer_matrix.hpp"
+
+namespace eng {
+
+class Body;
+class Collider;
+
+/// The Box2D world behind Physics, Body and Collider: one per process, never destroyed, so
+/// components freed at exit can still unregister. Main thread only. Internal to engine/physics.
+///
+/// A step: bodies take their transforms (a write since the last step moves the body), colliders
+/// whose placement or shape changed are rebuilt, Box2D steps, bodies write back, and the
+/// touching pairs are compared with the last step's to make the events, sent after the step.
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& Get();
+  /// False until something first used physics (a component freed before that has nothing to undo).
+  static bool Exists();
+
+  b2World& world() { return *world_; }
+  LayerMatrix& layers() { return layers_; }
+  /// Pushes the layer matrix into every fixture's filter.
+  void Refilter();
+
+  void AddBody(Body& body);
+  void RemoveBody(Body& body);
+  void AddCollider(Collider& collider);
+  /// Takes the collider's fixtures out; its own components hear no trigger ends.
+  void RemoveCollider(Collider& collider);
+  /// Drops every pointer to a collider being freed.
+  void Forget(Collider& collider);
+  void MarkDirty(Collider& collider);
+
+  /// One fixed step of `dt` seconds, events included.
+  void Step(float dt);
+  /// Moves bodies to their transforms and rebuilds changed colliders, without stepping.
+  void SyncTransforms();
+  /// Builds colliders asked for since the last sync, so a query sees them.
+  void FlushDirty();
+  /// Sends ends of colliders that left since the last step (end of frame).
+  void SendPendingEvents();
+
+  std::size_t BodyCount() const { return bodies_.size(); }
+
+ private:
+  PhysicsWorld();
+  void SyncBodies();
+  void SyncColliders(bool onlyDirty);
+  void Rebuild(Collider& c, Body* body);
+  void DropFixtures(Collider& c, bool notifySelf);
+  void ApplyMass(Body& body);
+  void WriteBack();
+  void CollectEvents(std::vector<PhysicsEvent>& out);
+  void Dispatch(std::vector<PhysicsEvent> events);
+
+  class LayerFilter : public b2ContactFilter {
+   public:
+    explicit LayerFilter(const LayerMatrix& m) : matrix(m) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    const LayerMatrix& matrix;
+  };
+
+  LayerMatrix layers_;
+  LayerFilter filter_{layers_};
+  std::unique_ptr<b2World> world_;
+  b2Body* ground_ = nullptr;
+  ContactTracker tracker_;
+  std::vector<Body*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<Body*> massDirty_;
+  bool anyDirty_ = false;
+  // Event lists being sent (nested when a hook steps the world); entries naming a collider
+  // freed meanwhile are cleared, not followed.
+  std::vector<std::vector<PhysicsEvent>*> sending_;
+};
+
+/// Projects a rotation onto the XY plane as a counter-clockwise angle in radians. A mirror
+/// (a Y rotation of 180) projects to 0; the mirror itself lives in the colliders' shapes.
+float ProjectedAngle(const Quat& rotation);
+
+}  // namespace eng

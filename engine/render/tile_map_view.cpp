@@ -1,0 +1,69 @@
+#include "engine/render/tile_map_view.hpp"
+
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/tile_map.hpp"
+
+namespace eng {
+
+void TileMapView::Draw(const RenderContext& ctx) {
+  lastCellsDrawn_ = 0;
+  const TileMap* map = sceneObject()->Get<TileMap>();
+  if (!map) return;
+  Color tint{map->color.r * color.r, map->color.g * color.g, map->color.b * color.b, map->color.a * color.a};
+  if (tint.a <= 0) return;
+
+  const Texture* texture = sheet ? sheet->texture.get() : nullptr;
+  int columns = 0, tileRows = 0;
+  if (texture && texture->width() > 0 && texture->height() > 0 && tilePixels > 0) {
+    columns = sheet->w / tilePixels;
+    tileRows = sheet->h / tilePixels;
+  }
+  if (columns <= 0 || tileRows <= 0) texture = nullptr;
+
+  // One affine map for the whole grid instead of a transform walk per corner.
+  Vec3 o = transform().TransformPoint({0, 0, 0});
+  Vec3 ex = transform().TransformPoint({1, 0, 0}) - o;
+  Vec3 ey = transform().TransformPoint({0, 1, 0}) - o;
+
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  auto cells = map->Cells();
+  vertices.reserve(cells.size() * 4);
+  indices.reserve(cells.size() * 6);
+  float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
+  for (const auto& [cell, tile] : cells) {
+    float x = static_cast<float>(cell.x), y = static_cast<float>(cell.y);
+    Vec2 s[4] = {ctx.ToScreen(o + ex * x + ey * y), ctx.ToScreen(o + ex * (x + 1) + ey * y),
+                 ctx.ToScreen(o + ex * (x + 1) + ey * (y + 1)), ctx.ToScreen(o + ex * x + ey * (y + 1))};
+    bool left = true, right = true, above = true, below = true;
+    for (const Vec2& p : s) {
+      left &= p.x < 0;
+      right &= p.x > w;
+      above &= p.y < 0;
+      below &= p.y > h;
+    }
+    if (left || right || above || below) continue;
+    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    if (texture) {
+      int index = tile % (columns * tileRows);
+      int px = sheet->x + (index % columns) * tilePixels;
+      int py = sheet->y + (index / columns) * tilePixels;
+      float u0 = static_cast<float>(px) / texture->width(), u1 = static_cast<float>(px + tilePixels) / texture->width();
+      float v0 = static_cast<float>(py) / texture->height(), v1 = static_cast<float>(py + tilePixels) / texture->height();
+      // Texture rows run top down; world y runs up.
+      uv[0] = {u0, v1};
+      uv[1] = {u1, v1};
+      uv[2] = {u1, v0};
+      uv[3] = {u0, v0};
+    }
+    int base = static_cast<int>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back({s[i], tint, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    ++lastCellsDrawn_;
+  }
+  if (!indices.empty()) ctx.renderer.DrawTriangles(texture, vertices, indices);
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include <cmath>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/capsule_collider.hpp"
+#include "engine/physics/layer_matrix.hpp"
+#include "engine/physics/polygon_collider.hpp"
+#include "engine/physics/polygon_math.hpp"
+#include "tests/engine/physics/physics_fixture.hpp"
+
+namespace physics_test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ShapeTest : public PhysicsTest {};
+
+TEST_F(ShapeTest, ConcaveOutlinesSplitIntoConvexPiecesOfTheSameArea) {
+  // An L of area 3, clockwise, with a repeated corner.
+  std::vector<eng::Vec2> l = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {2, 0}};
+  auto pieces = eng::ConvexPieces(l, 8);
+  float area = 0;
+  for (auto& p : pieces) {
+    EXPECT_TRUE(eng::IsConvex(p));
+    EXPECT_GT(eng::SignedArea2(p), 0);
+    area += eng::SignedArea2(p) / 2;
+  }
+  EXPECT_NEAR(area, 3, 1e-5);
+  // A convex outline stays one piece; a degenerate one gives none.
+  EXPECT_EQ(eng::ConvexPieces({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 8).size(), 1u);
+  EXPECT_TRUE(eng::ConvexPieces({{0, 0}, {1, 1}, {2, 2}}, 8).empty());
+  EXPECT_TRUE(eng::ConvexPieces({{0, 0}, {NAN, 1}, {2, 0}}, 8).empty());
+}
+
+TEST_F(ShapeTest, ReplacingAPolygonOutlineReportsOverlapsAnew) {
+  BodyBox("Target", {0, 0, 0});
+  auto* weapon = eng::SceneObject::Create("Weapon");
+  weapon->Add<Recorder>();
+  auto* poly = weapon->Add<eng::PolygonCollider>();
+  poly->isTrigger = true;
+  poly->SetPath({{-2, -0.2f}, {2, -0.2f}, {2, 0.2f}, {-2, 0.2f}});
+  Step();
+  EXPECT_EQ(Heard("Weapon", "begin"), Names{"Target"});
+  heard.clear();
+  // The next swing's outline still covers the target: end, then a fresh begin.
+  poly->SetPath({{-0.3f, -2}, {0.3f, -2}, {0, 2}});
+  Step();
+  EXPECT_EQ(heard, (Names{"Weapon>end>Target", "Target>end>Weapon", "Target>begin>Weapon", "Weapon>begin>Target"}));
+  heard.clear();
+  // An outline that misses ends the overlap; queries see a replaced outline at once.
+  poly->SetPath({{5, 5}, {6, 5}, {6, 6}});
+  EXPECT_EQ(eng::Physics::OverlapPoint({5.8f, 5.2f}).size(), 1u);
+  Step();
+  EXPECT_EQ(Heard("Target", "end"), Names{"Weapon"});
+}
+
+TEST_F(ShapeTest, CapsulesAreRoundAtTheEnds) {
+  auto* o = eng::SceneObject::Create("Capsule");
+  auto* capsule = o->Add<eng::CapsuleCollider>();
+  capsule->size = {1, 3};
+  // The top is a half circle: straight above the centre it reaches 1.5, off-centre less.
+  auto top = eng::Physics::CastRay({0, 5}, {0, -1}, 10);
+  ASSERT_TRUE(top.has_value());
+  EXPECT_NEAR(top->point.y, 1.5f, 1e-3);
+  auto side = eng::Physics::CastRay({0.4f, 5}, {0, -1}, 10);
+  ASSERT_TRUE(side.has_value());
+  EXPECT_NEAR(side->point.y, 1.0f + std::sqrt(0.25f - 0.16f), 1e-3);
+  // A width of 0.02 keeps a thin, valid capsule.
+  capsule->size = {0.02f, 3};
+  Step();
+  EXPECT_TRUE(capsule->HasFixtures());
+  EXPECT_TRUE(eng::Physics::CastRay({-1, 0}, {1, 0}, 2).has_value());
+}
+
+TEST_F(ShapeTest, BrokenLayerFilesKeepTheMatrix) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{", "broken JSON"},
+      {R"({"ignore": [[10]]})", "must be two layers"},
+      {R"({"ignore": [[10, 32]]})", "must be two layers"},
+      {R"({"ignore": {"a": 1}})", "must be a list"},
+      {R"({"layers": {"x": "Player"}})", "must be a number 0..31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    eng::LayerMatrix m;
+    m.Set(3, 4, false);
+    log->Clear();
+    EXPECT_FALSE(m.Parse(c.text, "layers.json"));
+    EXPECT_TRUE(log->HasError(c.error));
+    EXPECT_TRUE(log->HasError("layers.json"));
+    EXPECT_FALSE(m.Touches(3, 4));
+    EXPECT_TRUE(m.Touches(10, 13));
+  }
+  eng::LayerMatrix m;
+  ASSERT_TRUE(m.Parse(R"({"layers": {"13": "Player"}, "ignore": [[10, 13], [2, 2]]})", "ok.json"));
+  EXPECT_FALSE(m.Touches(13, 10));
+  EXPECT_FALSE(m.Touches(2, 2));
+  EXPECT_TRUE(m.Touches(0, 13));
+  EXPECT_EQ(m.Mask(13), 0xFFFFFFFFu & ~(1u << 10));
+  EXPECT_EQ(m.LayerByName("Player"), 13);
+  EXPECT_EQ(m.LayerByName("Nobody"), -1);
+  EXPECT_EQ(m.Mask(40), 0u);
+}
+
+}  // namespace
+}  // namespace physics_test
