@@ -1,3 +1,11 @@
 #include "game/combat/battle_manager.hpp"
 
+#include "game/combat/character_entity.hpp"
+
 void BattleManager::init() { ++initCount; }
+
+CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
+  for (auto& r : entityList)
+    if (CharacterEntity* c = r.Get(); c && c->uid() == uid) return c;
+  return nullptr;
+}

@@ -1,8 +1,16 @@
 #pragma once
+#include <vector>
 
-/// The battle stage's manager. Thin until the combat issues: start-up calls init in battle scenes.
+#include "engine/core/handle.hpp"
+
+class CharacterEntity;
+
+/// The battle stage's manager. Thin until the battle manager is built: the character registry.
 class BattleManager {
  public:
   static void init();
+  /// The battle scene's characters; a character's uid is its registry number.
+  static inline std::vector<eng::Ref<CharacterEntity>> entityList;
+  static CharacterEntity* GetCharacterByUid(int uid);
   static inline int initCount = 0;
 };

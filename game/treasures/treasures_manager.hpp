@@ -1,10 +1,29 @@
 #pragma once
+#include <memory>
+#include <vector>
 
-/// Treasure services. Thin until the treasures issue: the game manager lowers hit-action
-/// cooldowns each fixed step.
+#include "game/combat/damage_type.hpp"
+#include "game/treasures/treasures_data.hpp"
+
+class CharacterEntity;
+namespace eng {
+class SceneObject;
+}
+
+/// Treasure services. Thin until treasures are built: cooldowns tick, triggers are counted, the
+/// hit bonus is the raw damage and no hit action is ready.
 class TreasuresManager {
  public:
   /// Lowers every hit action's cooldown by `time` seconds.
   static void UpTime(float time);
+  static float GetHitDMG(float dmg, DamageType damageType, CharacterEntity* hitTarget, int passId);
+  static void RunTrigger(TreasuresData::TriggerType triggerType, eng::SceneObject* bullet,
+                         const std::vector<CharacterEntity*>& hitTarget);
+  static bool GetHitActData(int id, std::shared_ptr<HitActionData>& data);
+  /// The player's attribute sums.
+  static TreasuresAttr& treasuresAttr();
+
   static inline float upTimeTotal = 0;  // seconds passed to UpTime, for tests
+  static inline std::vector<TreasuresData::TriggerType> triggers;  // raised triggers, for tests
+  static inline std::vector<int> readyHitActions;  // ids GetHitActData finds ready (tests set them)
 };

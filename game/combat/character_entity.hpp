@@ -1,0 +1,151 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/sprite_view.hpp"
+#include "game/combat/body_data.hpp"
+#include "game/combat/bullet_data.hpp"
+#include "game/combat/damage_type.hpp"
+#include "game/combat/entity_base.hpp"
+
+namespace eng {
+class SoundClip;
+class SoundSource;
+}  // namespace eng
+class SkillBase;
+class FrozenMonsterEventBox;
+class BattleBuff;
+
+/// The component of every fighting character: the player, every monster and every boss.
+/// Set-up, stats and per-step work live in character_entity.cpp, damage in
+/// character_damage.cpp, movement and facing in character_movement.cpp.
+class CharacterEntity : public EntityBase {
+ public:
+  CharacterEntity();
+  ~CharacterEntity() override;
+
+  // Template settings.
+  std::shared_ptr<eng::SoundClip> hitAduio;
+  std::shared_ptr<eng::SoundClip> deathAduio;
+  std::vector<eng::Ref<eng::SoundSource>> efSource;
+  float atkRange = 1;
+  float alertRange = 5;
+  float patroMin = -10;
+  float patroMax = 10;
+  float followRange = 0.5f;
+  bool isStep = true;
+  bool isCanAttack = true;
+  bool isCanWarp = false;
+  bool isCanColdMove = false;
+  bool isFly = false;
+  float followMinY = 0;
+  bool isStoic = false;
+  bool isShield = false;
+  bool _isStoic = false;
+  bool isFrozen = false;
+  int plusLv = 0;
+  bool isFullRangeFind = false;
+  int eid = 0;
+  float moveSpeed = 0;
+  int isRun = 0;
+  std::shared_ptr<eng::SoundClip> moveAudio;
+
+  // Run state.
+  int teamId = 0;
+  bool isDeath = false;
+  eng::Vec3 selfSize;
+  eng::Vec3 defaultSize;
+  std::shared_ptr<BulletData> bulletData = std::make_shared<BulletData>();
+  eng::Ref<eng::Body> selfRigidbody;
+  bool isAtkReday = false;
+  bool isAttack = false;
+  bool isShot = false;
+  float invincibleTime = 0;
+  bool isCast = false;
+  float attackKeyDownTime = 0;
+  std::vector<eng::Ref<eng::Collider>> selfColliders;
+  float unbalanceTime = 0;
+  int castSkillID = 0;
+  int unbalanceHitCount = 0;
+  eng::Ref<eng::SceneObject> obj_EFT_Frozen;
+  eng::Ref<FrozenMonsterEventBox> obj_event_FrozenBox;
+  eng::Ref<eng::SpriteView> spriteRenderer;
+  std::shared_ptr<SkillBase> castSkill;
+  int shotCount = 0;
+  bool lastInvincible = false;
+
+  // Accessors.
+  std::string charName() const;
+  float speed() const;
+  bool isUnbalance() const { return unbalanceTime > 0; }
+  float atk() const;
+  int uid() const;
+  void SetUid(int value);
+  float hp() const;
+  float hpMax() const;
+  float mp() const;
+  float mpMax() const;
+  /// hp / hpMax; 0 when hpMax is 0, so no NaN spreads into damage or the HUD.
+  float hpPct() const;
+  float mpPct() const;
+  BodyData& bodyData();
+  bool isEnemy(const CharacterEntity& target) const { return teamId != target.teamId; }
+  /// The current animation state name ("" before any).
+  std::string state() const;
+  void SetState(const std::string& value);
+
+  // Set-up and stats.
+  void OnCreate() override;
+  void initChar(bool isLaodGame, int _uid);
+  void LoadAttr();
+  void PlayEffect(const std::string& se, bool isLoop = false, float v = 1);
+  void PlayEffect(const std::shared_ptr<eng::SoundClip>& clip, bool isLoop = false, float v = 1);
+  void UnFrozen();
+  void UnBalance();
+  void UnBlanceHitCount();
+  void OnColliders(bool isOn);
+  void ShowText(const std::string& msg, const std::string& color, float l);
+  void FixedUpdateFunc() override;
+  void UpdateFunc() override;
+  void ReSetMove();
+  eng::List<std::shared_ptr<BattleBuff>>& GetBuffList();
+
+  // Damage.
+  bool HitDmg(float dmg, bool isNrmAtk, DamageType damageType, eng::Vec3 hitPos, CharacterEntity* attacker,
+              float power, bool isBuffDMG = false, float plusDmg = 0, int passActId = -1);
+  void HitEnd();
+  void SufferBlock();
+  void SufferBlockEnd();
+  void BoomHit(float dmg, float bombSize, eng::Vec3 pos, DamageType damageType, float shake, int maxCount,
+               const std::function<void(std::vector<CharacterEntity*>&)>& targetUpDate, const std::string& eftName,
+               const std::string& hitEftName, bool isCanDef);
+  eng::SceneObject* CreateEFT(const std::string& eftName, eng::Vec3 offset, eng::Vec3 size);
+
+  // Movement and facing.
+  bool Move(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump);
+  void Move(eng::Vec3 target, bool isFast);
+  bool isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool isPower);
+  void Rotation(float dir, bool isApply);
+  void Rotation2Target(eng::Vec3 pos, bool isApply);
+
+  // Buffs, healing, death and actions used by the above (thin until their own systems land).
+  void UpBuffLief(float time);
+  bool isVTGO() const;
+  void HealMP(float v);
+  void Heal(float v);
+  void Death(CharacterEntity* killer);
+  void Warp(eng::Vec3 pos, bool isEFT);
+  bool HasBuff(int id) const;
+  std::shared_ptr<BattleBuff> GetBuff(int id) const;
+
+  EntityBase::RigidbodyCtrl& physics() const;
+
+ private:
+  void ReadColliders();
+  std::unique_ptr<BodyData> _bodyData;
+  bool created_ = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+#include <limits>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "game/combat/entity_base.hpp"
+#include "game/combat/entity_sensor.hpp"
+
+/// The hand-made platformer physics of one character: gravity, grounding, landing, jump rise,
+/// wall cling, passage through platforms and the player's stuck check. Times are seconds of
+/// scaled game time counted by the fixed-step length.
+class EntityBase::RigidbodyCtrl : public ControllerBase {
+ public:
+  explicit RigidbodyCtrl(eng::SceneObject* obj);
+
+  eng::Ref<EntitySensor> footSensor;
+  eng::Ref<EntitySensor> sideSensor;
+  eng::Ref<EntitySensor> bodySensor;
+  eng::Ref<EntitySensor> subBodySensor;
+  eng::Ref<EntitySensor> floorSensor;
+  std::vector<eng::Ref<eng::SceneObject>> iiSenList;
+  eng::Ref<eng::SceneObject> shadowObj;
+  float standeTime = 0;
+  bool isCanCtrl = true;
+  float totalFloatTime = 0;
+  float floatTime = 0;
+  bool isJumpMax = false;
+  float jumpFoce = 0;
+  float jumpFoceUse = 0;
+  float jumpSpeed = 0;
+  float jumpFloatTime = 0;
+  bool isJump = false;
+  bool isFall = false;
+  float jumpMaxFoce = 2.5f;
+  int jumpCount = 0;
+  float jumpDir = 180;
+  bool jumpFast = false;
+  float dropTime = 0;
+  float dropSafeTime = 0.15f;
+  bool isDashJump = false;
+  float dashJumpSfaeTime = 0;
+  bool isDash = false;
+  float dashTime = 0;
+  float dashCold = 0;
+  bool _isIISen = false;
+  bool isSide = false;
+  bool isSideJump = false;
+  bool isDropAttack = false;
+  bool isFloat = false;
+  eng::Vec3 lastStandPos;
+  eng::Ref<eng::SceneObject> iisenSEF;
+  bool isDashIIsen = false;
+  float dashIISenCD = 0;
+  float debugTime = 0;
+  bool isRedayWarp = false;
+
+  bool isStand() const;
+  bool isIISen() const { return _isIISen; }
+  void SetIISen(bool on) { _isIISen = on; }
+
+  /// First physics step of the character's fixed step.
+  void UpdateGravityScale();
+  /// Second physics step: wall cling, jump integration, dash, after-images.
+  void FixedUpdateFunc();
+  void initState();
+  void SetStand();
+  void SideAct();
+  void JumpStand();
+  /// Whether `startPos` lies inside the main terrain, by counting boundary crossings along `dPos`.
+  bool DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos);
+
+ private:
+  void StuckCheck();
+};

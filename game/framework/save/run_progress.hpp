@@ -1,0 +1,25 @@
+#pragma once
+#include <map>
+#include <memory>
+
+/// Run-progress save bodies the characters read. Thin until the run-progress saves are built.
+class TalentTreeSaveData {
+ public:
+  /// The value of a bought talent at its level; 0 when not bought.
+  static float GetTalentData(int id, int slot);
+  /// Bought talent values by id (tests set them).
+  static inline std::map<int, float> values;
+};
+
+class UserSaveData {
+ public:
+  int gameBalance = 0;
+  static inline std::shared_ptr<UserSaveData> body = std::make_shared<UserSaveData>();
+};
+
+class RunTimeSaveData {
+ public:
+  int layerCount = 0;
+  float countDown = 0;
+  static inline std::shared_ptr<RunTimeSaveData> body = std::make_shared<RunTimeSaveData>();
+};

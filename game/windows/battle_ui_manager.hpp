@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+
+/// The battle HUD's floating numbers and texts. Thin until the HUD is built: requests are kept in
+/// `shown` (for tests) and written to the ordinary log.
+class BattleUIManager {
+ public:
+  struct Shown {
+    std::string text;
+    std::string color;
+    eng::Ref<eng::SceneObject> target;
+  };
+  static void CreateHitDmg(float dmg, const std::string& colorStr, eng::SceneObject* target);
+  static void ShowHealingTips(float v, float l, const std::string& colorHex, eng::SceneObject* target);
+  static void ShowHealingTips(const std::string& msg, float l, const std::string& colorHex, eng::SceneObject* target);
+  static inline std::vector<Shown> shown;
+};

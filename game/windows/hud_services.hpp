@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/handle.hpp"
+
+class CharacterEntity;
+
+/// The HUD enemy bar. Thin until the HUD is built.
+class UI_TargetHP {
+ public:
+  static inline eng::Ref<CharacterEntity> target;
+  static void SetTarget(CharacterEntity* t);
+};
+
+/// The HUD buff and revival icons. Thin until the HUD is built.
+class UI_IconTips {
+ public:
+  static void UpBuff() { ++upBuffCount; }
+  static void UpRevive() { ++upReviveCount; }
+  static inline int upBuffCount = 0;
+  static inline int upReviveCount = 0;
+};
+
+/// The pause and treasure comparison window. Thin until the windows are built.
+class UI_ItemContrast {
+ public:
+  static inline bool isShow = false;
+  static void Destroy() { isShow = false; }
+};
+
+/// The tutorial guide. Thin until the windows are built.
+class UI_Guide {
+ public:
+  static inline int stageIndex = 0;
+};
