@@ -1,6 +1,7 @@
 #include "engine/anim/anim_system.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/type_registry.hpp"
+#include "engine/particles/particle_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_effects.hpp"
@@ -31,6 +32,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterRenderEffectTypes();
   RegisterAnimTypes();
+  RegisterParticleTypes();
 }
 
 }  // namespace eng

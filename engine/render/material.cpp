@@ -100,6 +100,15 @@ bool FieldCodec<MaterialInstance>::Read(const Json& j, MaterialInstance& out, Fi
   return true;
 }
 
+bool FieldCodec<BlendMode>::Read(const Json& j, BlendMode& out, FieldLoadContext&) {
+  if (!j.is_string()) return false;
+  std::string s = j.get<std::string>();
+  if (s == "Alpha") out = BlendMode::Alpha;
+  else if (s == "Additive") out = BlendMode::Additive;
+  else return false;
+  return true;
+}
+
 void RegisterMaterialAssetType() {
   Assets::RegisterType(typeid(Material), {{".json"}, [](const std::filesystem::path& file, std::string_view path) {
                                            auto bytes = ReadFileBytes(file);

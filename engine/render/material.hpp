@@ -7,6 +7,7 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/math.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace eng {
 
@@ -84,6 +85,12 @@ class MaterialInstance {
 template <>
 struct FieldCodec<MaterialInstance> {
   static bool Read(const Json& j, MaterialInstance& out, FieldLoadContext& ctx);
+};
+
+/// "Alpha" or "Additive".
+template <>
+struct FieldCodec<BlendMode> {
+  static bool Read(const Json& j, BlendMode& out, FieldLoadContext& ctx);
 };
 
 /// Teaches the resource store to load Material assets (".json").

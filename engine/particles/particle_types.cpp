@@ -1,0 +1,56 @@
+#include "engine/particles/particle_types.hpp"
+
+#include <vector>
+
+#include "engine/assets/type_registry.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/world.hpp"
+#include "engine/particles/particle_emitter.hpp"
+#include "engine/render/texture.hpp"
+
+namespace eng {
+
+void ParticlePass::Advance(float scaledDelta) {
+  // Through handles: hit callbacks may create, destroy or disable emitters.
+  std::vector<Ref<ParticleEmitter>> list;
+  for (Component* c : World::LiveComponents())
+    if (auto* e = dynamic_cast<ParticleEmitter*>(c)) list.emplace_back(e);
+  for (auto& r : list) {
+    ParticleEmitter* e = r.Get();
+    if (!e || !e->Life().live) continue;
+    World::SafeCall(e, "particles", [&] { e->Advance(scaledDelta); });
+  }
+}
+
+void RegisterParticleTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TypeRegistry::Register<ParticleEmitter>("ParticleEmitter")
+      .Field("duration", &ParticleEmitter::duration)
+      .Field("loop", &ParticleEmitter::loop)
+      .Field("startDelay", &ParticleEmitter::startDelay)
+      .Field("playOnEnable", &ParticleEmitter::playOnEnable)
+      .Field("maxParticles", &ParticleEmitter::maxParticles)
+      .Field("simulationSpace", &ParticleEmitter::simulationSpace)
+      .Field("randomSeed", &ParticleEmitter::randomSeed)
+      .Field("startLifetime", &ParticleEmitter::startLifetime)
+      .Field("startSpeed", &ParticleEmitter::startSpeed)
+      .Field("startSize", &ParticleEmitter::startSize)
+      .Field("startRotation", &ParticleEmitter::startRotation)
+      .Field("startColor", &ParticleEmitter::startColor)
+      .Field("gravityModifier", &ParticleEmitter::gravityModifier)
+      .Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime)
+      .Field("endColor", &ParticleEmitter::endColor)
+      .Field("sizeOverLifetime", &ParticleEmitter::sizeOverLifetime)
+      .Field("rateOverTime", &ParticleEmitter::rateOverTime)
+      .Field("bursts", &ParticleEmitter::bursts)
+      .Field("shape", &ParticleEmitter::shape)
+      .Field("collision", &ParticleEmitter::collision)
+      .Field("sprite", &ParticleEmitter::sprite)
+      .Field("blendMode", &ParticleEmitter::blendMode)
+      .Field("sortingOrder", &ParticleEmitter::sortingOrder);
+  World::AddPhaseHook(FramePhase::AfterFrame, [] { ParticlePass::Advance(Clock::frameDelta); });
+}
+
+}  // namespace eng
