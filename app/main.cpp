@@ -9,6 +9,7 @@
 #include "engine/render/null/null_renderer.hpp"
 #include "engine/render/sdl/sdl_renderer.hpp"
 #include "game/framework/game_types.hpp"
+#include "game/framework/sundries.hpp"
 
 int main(int argc, char** argv) {
   eng::AppOptions options;
@@ -42,9 +43,15 @@ int main(int argc, char** argv) {
   int code;
   {
     eng::App app(*renderer, *events, options);
+    eng::Renderer* screen = renderer.get();
+    Sundries::screenSizeSource = [screen] {
+      return eng::Vec2(static_cast<float>(screen->Width()), static_cast<float>(screen->Height()));
+    };
+    Sundries::init();
     if (!app.Start()) return 1;
     code = app.Run();
   }
+  Sundries::screenSizeSource = nullptr;
   renderer.reset();
   if (!options.headless) SDL_Quit();
   return code;
