@@ -6,6 +6,6 @@ void BattleManager::init() { ++initCount; }
 
 CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
   for (auto& r : entityList)
-    if (CharacterEntity* c = r.Get(); c && c->uid() == uid) return c;
+    if (CharacterEntity* c = r.Get(); c && c->entityData && c->entityData->uid == uid) return c;
   return nullptr;
 }
