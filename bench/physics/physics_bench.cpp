@@ -53,6 +53,7 @@ void BM_CastRayAll10kAcrossRoom(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * 10000);
+  state.counters["hitsPerRay"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * 10000);
   eng::Scene::ResetAll();
 }
 BENCHMARK(BM_CastRayAll10kAcrossRoom)->Unit(benchmark::kMillisecond);

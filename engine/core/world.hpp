@@ -44,7 +44,7 @@ class World {
   static const std::vector<Component*>& LiveComponents();
   /// Calls `f` on a component, logging (once per component and hook) what it throws.
   static void SafeCall(Component* c, const char* hook, const std::function<void()>& f);
-  /// Drops queues and hooks (tests).
+  /// Drops queues (tests). Phase hooks stay: modules add them once, at type registration.
   static void ResetForTests();
 };
 

@@ -116,6 +116,25 @@ TEST_F(TriggerTest, OverlapsReportAnewAfterReenableReshapeOrMove) {
   }
 }
 
+TEST_F(TriggerTest, NudgingAChildHitBoxReentersWhileMovingTheWholeBodyDoesNot) {
+  Box("Enemy", {1, 0, 0}, {2, 2}, true);
+  auto* character = eng::SceneObject::Create("Character");
+  character->Add<eng::Body>()->gravityScale = 0;
+  auto* hitBox = Box("HitBox", {1, 0, 0}, {1, 1}, true, character);
+  Step();
+  heard.clear();
+  character->transform.localPosition = {0.2f, 0, 0};  // the body carries its hit box along
+  Step();
+  EXPECT_TRUE(Heard("HitBox", "end").empty());
+  EXPECT_TRUE(Heard("HitBox", "begin").empty());
+  EXPECT_EQ(Heard("HitBox", "stay"), Names{"Enemy"});
+  heard.clear();
+  hitBox->transform.localPosition = {1.01f, 0.01f, 0};  // a new swing: overlaps count again
+  Step();
+  EXPECT_EQ(Heard("HitBox", "end"), Names{"Enemy"});
+  EXPECT_EQ(Heard("HitBox", "begin"), Names{"Enemy"});
+}
+
 TEST_F(TriggerTest, ASensorCounterNeverGoesNegativeAcrossReactivation) {
   Box("Ground", {0, 0, 0}, {4, 1});
   auto* character = eng::SceneObject::Create("Character");
