@@ -70,6 +70,7 @@ void Camera::OnLateFrame() {
     shakeNow_ = {};
     return;
   }
+  if (!(Clock::frameDelta > 0)) return;  // paused: the view holds still
   shakeLeft_ = std::max(0.0f, shakeLeft_ - Clock::frameDelta);
   float strength = shakeSeconds_ > 0 ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0.0f;
   auto next = [this] {

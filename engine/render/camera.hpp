@@ -45,7 +45,8 @@ class Camera : public Component {
   float VisibleHalfHeight(int w, int h) const;
 
   /// Shakes the view by up to `amplitude` world units, fading to nothing over `seconds` of
-  /// scaled time. A stronger shake replaces a weaker one; a weaker one is ignored while it runs.
+  /// scaled time (held still while paused). A stronger shake replaces a weaker one; a weaker one is
+  /// ignored while it runs.
   void Shake(float amplitude, float seconds);
   /// The shake's offset this frame (added to `shakeOffset` when drawing).
   Vec2 shake() const { return shakeNow_; }
