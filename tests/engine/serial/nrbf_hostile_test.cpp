@@ -81,8 +81,9 @@ TEST(NrbfHostile, RandomMutationsAreSafe) {
         case 1: bad.erase(bad.begin() + static_cast<std::ptrdiff_t>(at)); break;
         case 2: bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(rng())); break;
         case 3: {
-          const std::size_t from = rng() % bad.size();
-          const std::size_t len = std::min<std::size_t>(rng() % 32, bad.size() - std::max(at, from));
+          const std::size_t from = rng() % bytes.size();
+          const std::size_t len =
+              std::min({static_cast<std::size_t>(rng() % 32), bytes.size() - from, bad.size() - at});
           std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), len, bad.begin() + static_cast<std::ptrdiff_t>(at));
           break;
         }
