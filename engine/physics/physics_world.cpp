@@ -47,7 +47,9 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // Maps the collider's local plane into its body's frame, or into the world when static. Only
 // local transforms below the body enter, so a body far from the origin adds no rounding.
 Affine2 PlacementOf(const Collider& c, const Body* body) {
-  std::vector<const SceneObject*> chain;
+  // Reused between calls: this runs for every collider on every step.
+  static std::vector<const SceneObject*> chain;
+  chain.clear();
   const SceneObject* stop = body ? body->sceneObject() : nullptr;
   for (const SceneObject* o = c.sceneObject(); o && o != stop; o = o->parent()) chain.push_back(o);
   Affine3 m;
@@ -84,16 +86,14 @@ Body* FindBody(const Collider& c) {
   return nullptr;
 }
 
-Collider::BuildKey MakeKey(Collider& c, Body* body) {
-  Collider::BuildKey k;
+void MakeKey(Collider& c, Body* body, Collider::BuildKey& k) {
   k.body = body;
   k.bodyHandle = body ? body->Handle().index : 0;
   k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
   k.isTrigger = c.isTrigger;
   k.placement = PlacementOf(c, body);
-  k.shape = {c.friction, c.bounciness, c.density, c.offset.x, c.offset.y};
+  k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
   c.AppendShapeKey(k.shape);
-  return k;
 }
 
 bool Close(float x, float y) { return std::abs(x - y) <= 2e-5f + 1e-6f * std::max(std::abs(x), std::abs(y)); }
@@ -382,9 +382,9 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     auto& st = c->PhysicsInternal();
     if (onlyDirty && !st.dirty && st.built) continue;
     Body* body = FindBody(*c);
-    Collider::BuildKey key = MakeKey(*c, body);
-    if (!st.built || !SameKey(key, st.key)) {
-      st.key = std::move(key);
+    MakeKey(*c, body, scratchKey_);
+    if (!st.built || !SameKey(scratchKey_, st.key)) {
+      std::swap(st.key, scratchKey_);
       Rebuild(*c, body);
     }
     st.dirty = false;

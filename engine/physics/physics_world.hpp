@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/math.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/layer_matrix.hpp"
 
@@ -76,6 +77,7 @@ class PhysicsWorld {
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Body*> massDirty_;
+  Collider::BuildKey scratchKey_;  // reused by the per-step comparison
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
