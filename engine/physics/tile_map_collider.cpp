@@ -1,50 +1,46 @@
 #include "engine/physics/tile_map_collider.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/render/tile_map.hpp"
 
 namespace eng {
 
 std::vector<ColliderShapes::Edge> TileMapCollider::Outline(const TileMap& map) {
+  // Unit sides between a painted and an empty cell, found from the painted cells alone (so a
+  // sparse map costs its cells, not its bounds), then merged into straight runs. In 64 bits:
+  // a cell at the end of the int range has a side beyond it.
+  using Side = std::pair<long long, long long>;  // (line, start along the line)
+  std::vector<Side> horizontal, vertical;
+  for (const auto& [cell, tile] : map.Cells()) {
+    long long x = cell.x, y = cell.y;
+    auto painted = [&](long long cx, long long cy) {
+      if (cx < INT_MIN || cx > INT_MAX || cy < INT_MIN || cy > INT_MAX) return false;
+      return map.HasCell(static_cast<int>(cx), static_cast<int>(cy));
+    };
+    if (!painted(x, y - 1)) horizontal.push_back({y, x});
+    if (!painted(x, y + 1)) horizontal.push_back({y + 1, x});
+    if (!painted(x - 1, y)) vertical.push_back({x, y});
+    if (!painted(x + 1, y)) vertical.push_back({x + 1, y});
+  }
   std::vector<ColliderShapes::Edge> edges;
-  CellBounds b = map.cellBounds();
-  if (b.size.x <= 0 || b.size.y <= 0) return edges;
-  // Bounds are in int; walk in long long so a map at the edge of the range cannot overflow.
-  long long x0 = b.min.x, y0 = b.min.y, x1 = x0 + b.size.x, y1 = y0 + b.size.y;
-  auto painted = [&](long long x, long long y) {
-    if (x < x0 || y < y0 || x >= x1 || y >= y1) return false;
-    return map.HasCell(static_cast<int>(x), static_cast<int>(y));
+  auto merge = [&](std::vector<Side>& sides, bool isHorizontal) {
+    std::sort(sides.begin(), sides.end());
+    for (std::size_t i = 0; i < sides.size();) {
+      std::size_t j = i + 1;
+      while (j < sides.size() && sides[j].first == sides[i].first && sides[j].second == sides[j - 1].second + 1) ++j;
+      auto line = static_cast<float>(sides[i].first);
+      auto from = static_cast<float>(sides[i].second), to = static_cast<float>(sides[j - 1].second + 1);
+      if (isHorizontal) edges.push_back({{from, line}, {to, line}});
+      else edges.push_back({{line, from}, {line, to}});
+      i = j;
+    }
   };
-  // Horizontal boundaries: between row y-1 and row y wherever exactly one side is painted.
-  for (long long y = y0; y <= y1; ++y) {
-    long long runStart = 0;
-    bool inRun = false;
-    for (long long x = x0; x <= x1; ++x) {
-      bool boundary = x < x1 && painted(x, y) != painted(x, y - 1);
-      if (boundary && !inRun) {
-        runStart = x;
-        inRun = true;
-      } else if (!boundary && inRun) {
-        edges.push_back({{static_cast<float>(runStart), static_cast<float>(y)}, {static_cast<float>(x), static_cast<float>(y)}});
-        inRun = false;
-      }
-    }
-  }
-  // Vertical boundaries: between column x-1 and column x.
-  for (long long x = x0; x <= x1; ++x) {
-    long long runStart = 0;
-    bool inRun = false;
-    for (long long y = y0; y <= y1; ++y) {
-      bool boundary = y < y1 && painted(x, y) != painted(x - 1, y);
-      if (boundary && !inRun) {
-        runStart = y;
-        inRun = true;
-      } else if (!boundary && inRun) {
-        edges.push_back({{static_cast<float>(x), static_cast<float>(runStart)}, {static_cast<float>(x), static_cast<float>(y)}});
-        inRun = false;
-      }
-    }
-  }
+  merge(horizontal, true);
+  merge(vertical, false);
   return edges;
 }
 

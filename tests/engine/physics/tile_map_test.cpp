@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 
 #include "engine/assets/templates.hpp"
 #include "engine/core/scene_object.hpp"
@@ -85,6 +86,12 @@ TEST_F(TileMapTest, ColliderOutlineMergesStraightRuns) {
   EXPECT_EQ(eng::TileMapCollider::Outline(*map).size(), 6u);
   map->rows = {"#.#", "###"};  // a U: eight runs
   map->LoadRows();
+  EXPECT_EQ(eng::TileMapCollider::Outline(*map).size(), 8u);
+  // Far-apart cells cost their own sides only, even at the ends of the int range.
+  map->rows.clear();
+  map->LoadRows();
+  map->SetCell(INT_MIN, INT_MIN, 0, 0);
+  map->SetCell(INT_MAX, INT_MAX, 0, 0);
   EXPECT_EQ(eng::TileMapCollider::Outline(*map).size(), 8u);
 }
 
