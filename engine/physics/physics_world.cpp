@@ -466,7 +466,9 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
   sending_.push_back(&events);
   for (std::size_t i = 0; i < events.size(); ++i) {
     Collider* self = events[i].self;
-    if (!self || self->IsDestroyed() || self->PhysicsInternal().liveEpoch != events[i].selfEpoch) continue;
+    // A collider switched off by an earlier hook of this batch hears nothing more.
+    if (!self || self->IsDestroyed() || !self->Life().live || self->PhysicsInternal().liveEpoch != events[i].selfEpoch)
+      continue;
     SceneObject* o = self->sceneObject();
     if (!o || o->IsDestroyed() || !o->IsActiveInTree()) continue;
     std::vector<Component*> list;
