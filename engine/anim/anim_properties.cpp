@@ -26,6 +26,17 @@ AnimProperties::Float ColorChannel(Pick pick) {
           }};
 }
 
+// A float of the SpriteView's own material, so clips can flash or grey a sprite.
+AnimProperties::Float MaterialFloat(const char* property) {
+  return {[](const SceneObject& o) {
+            auto* view = o.Get<SpriteView>();
+            return view && view->material;
+          },
+          [property](SceneObject& o, float v) {
+            if (auto* view = o.Get<SpriteView>(); view && view->material) view->material->SetFloat(property, v);
+          }};
+}
+
 }  // namespace
 
 void AnimProperties::RegisterFloat(std::string name, Float property) { Table()[std::move(name)] = std::move(property); }
@@ -46,6 +57,8 @@ void AnimProperties::RegisterBuiltins() {
   RegisterFloat("color.g", ColorChannel([](Color& c) -> float& { return c.g; }));
   RegisterFloat("color.b", ColorChannel([](Color& c) -> float& { return c.b; }));
   RegisterFloat("color.a", ColorChannel([](Color& c) -> float& { return c.a; }));
+  RegisterFloat("material._HitEffectBlend", MaterialFloat(Material::kHitEffectBlend));
+  RegisterFloat("material._HsvSaturation", MaterialFloat(Material::kHsvSaturation));
 }
 
 }  // namespace eng

@@ -8,8 +8,9 @@ namespace eng {
 class SceneObject;
 
 /// Float properties that clips may animate, by name. The engine registers "position.x/y/z",
-/// "scale.x/y/z" and "color.r/g/b/a" (SpriteView); other modules add their own ("alpha" of a
-/// UI group, say). Rotation, sprite and active tracks are built into the clip player.
+/// "scale.x/y/z", "color.r/g/b/a" (SpriteView) and "material._HitEffectBlend" and
+/// "material._HsvSaturation" (the SpriteView's material); other modules add their own ("alpha"
+/// of a UI group, say). Rotation, sprite and active tracks are built into the clip player.
 class AnimProperties {
  public:
   struct Float {

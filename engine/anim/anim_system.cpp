@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim_clip.hpp"
 #include "engine/anim/anim_controller.hpp"
+#include "engine/anim/anim_event_logger.hpp"
 #include "engine/anim/anim_properties.hpp"
 #include "engine/anim/anim_state_machine.hpp"
 #include "engine/anim/clip_player.hpp"
@@ -50,6 +51,8 @@ void RegisterAnimTypes() {
       .Field("playOnEnable", &Timeline::playOnEnable)
       .Field("loop", &Timeline::loop)
       .Field("unscaledTime", &Timeline::unscaledTime);
+  TypeRegistry::Register<AnimEventLogger>("AnimEventLogger").Field("label", &AnimEventLogger::label);
+  AnimEventLogger::RegisterEvents();
   World::AddPhaseHook(FramePhase::AfterFrame, [] { AnimSystem::Advance(Clock::frameDelta, Clock::unscaledDelta); });
 }
 
