@@ -60,8 +60,10 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
   if (!ctx.root) ctx.root = object.get();
   if (node.contains("tag") && node["tag"].is_string()) object->tag = node["tag"].get<std::string>();
   if (node.contains("layer")) {
-    if (node["layer"].is_number_integer() && node["layer"].get<int>() >= 0 && node["layer"].get<int>() < 32)
-      object->layer = node["layer"].get<int>();
+    // Read wide, so a huge number cannot wrap into range.
+    if (node["layer"].is_number_integer() && node["layer"].get<std::int64_t>() >= 0 &&
+        node["layer"].get<std::int64_t>() < 32)
+      object->layer = static_cast<int>(node["layer"].get<std::int64_t>());
     else
       ctx.Error("\"layer\" must be an integer 0..31");
   }
