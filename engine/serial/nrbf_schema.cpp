@@ -41,6 +41,36 @@ std::string Describe(const Value& value) {
   return "an array " + element + rank + "]";
 }
 
+std::string WithoutAssemblies(std::string_view typeName) {
+  // Brackets: 'L' opens a generic argument list ("[["), 'A' one argument in it, 'R' an array
+  // rank ("[]", "[,]"). Inside an argument, a comma at its own level starts the assembly name,
+  // which is dropped up to the argument's closing bracket.
+  std::string out;
+  std::string stack;
+  for (std::size_t i = 0; i < typeName.size(); ++i) {
+    const char c = typeName[i];
+    if (c == '[') {
+      if (!stack.empty() && stack.back() == 'L') stack.push_back('A');
+      else if (i + 1 < typeName.size() && typeName[i + 1] == '[') stack.push_back('L');
+      else stack.push_back('R');
+      out.push_back(c);
+    } else if (c == ']') {
+      if (!stack.empty()) stack.pop_back();
+      out.push_back(c);
+    } else if (c == ',' && !stack.empty() && stack.back() == 'A') {
+      int depth = 0;
+      while (i + 1 < typeName.size() && !(typeName[i + 1] == ']' && depth == 0)) {
+        ++i;
+        if (typeName[i] == '[') ++depth;
+        if (typeName[i] == ']') --depth;
+      }
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 std::int32_t HashSizeFor(std::size_t count) {
   auto isPrime = [](std::size_t n) {
     if (n < 2) return false;

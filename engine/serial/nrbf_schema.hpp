@@ -87,6 +87,10 @@ std::string Qualified(const std::string& name, const std::string& library);
 TypeInfo RefTypeInfo(const std::string& name, const std::string& library);
 /// A short description of what a value is, for error messages.
 std::string Describe(const Value& value);
+/// A type name without the assembly parts of its generic arguments:
+/// "List`1[[System.Int32, mscorlib, Version=...]]" → "List`1[[System.Int32]]", so that files from
+/// any .NET version match by type alone.
+std::string WithoutAssemblies(std::string_view typeName);
 /// The prime HashSize .NET would write for `count` entries (at least 3).
 std::int32_t HashSizeFor(std::size_t count);
 
@@ -649,7 +653,7 @@ struct Wire<List<T>> {
   }
   static void CheckNode(const Object* node) {
     if (node->kind != ObjectKind::Class ||
-        node->TypeName().rfind("System.Collections.Generic.List`1[", 0) != 0)
+        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, List<T>& out) {
@@ -746,7 +750,7 @@ struct Wire<Dictionary<K, V, H>> {
   }
   static void CheckNode(const Object* node) {
     if (node->kind != ObjectKind::Class ||
-        node->TypeName().rfind("System.Collections.Generic.Dictionary`2[", 0) != 0)
+        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Dict& out) {

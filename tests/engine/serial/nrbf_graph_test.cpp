@@ -63,6 +63,7 @@ TEST(NrbfGraph, UntypedClassesNullRunsForwardReferencesAndLateLibraries) {
   s.U8(8).U8(6).F64(1.5);    // a boxed double
   s.U8(14).I32(298);         // ObjectNullMultiple
   s.U8(9).I32(6);            // the string again, by reference
+  s.U8(12).I32(4).Str("Late");  // a library even where an element stands
   s.U8(1).I32(8).I32(1);     // ClassWithId reusing Game.Thing's metadata
   s.U8(8).U8(1).U8(1);
   s.U8(10);

@@ -146,6 +146,25 @@ TEST_F(NrbfSchema, RootChecks) {
   EXPECT_EQ(null.value, nullptr);
 }
 
+TEST_F(NrbfSchema, CollectionsMatchByTypeArgumentsNotAssemblies) {
+  EXPECT_EQ(detail::WithoutAssemblies(
+                "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+                "PublicKeyToken=b77a5c561934e089],[System.Collections.Generic.List`1[[Treasure, SampleGame, "
+                "Version=0.0.0.0, Culture=neutral, PublicKeyToken=null]], mscorlib, Version=4.0.0.0]]"),
+            "System.Collections.Generic.Dictionary`2[[System.Int32],[System.Collections.Generic.List`1[[Treasure]]]]");
+  EXPECT_EQ(detail::WithoutAssemblies("System.Collections.Generic.List`1[[System.Byte[], System.Private.CoreLib]]"),
+            "System.Collections.Generic.List`1[[System.Byte[]]]");
+  EXPECT_EQ(detail::WithoutAssemblies("System.Boolean[,]"), "System.Boolean[,]");
+
+  // An empty Dictionary<int,int> is not a Dictionary<string,string>, as .NET's cast would say.
+  auto ints = Serialize(std::make_shared<eng::Dictionary<std::int32_t, std::int32_t>>());
+  ASSERT_TRUE(ints);
+  auto asNames = Deserialize<eng::Dictionary<std::string, std::string>>(ints.value);
+  EXPECT_FALSE(asNames);
+  EXPECT_EQ(asNames.error.rfind("NRBF: invalid cast: the root is System.Collections.Generic.Dictionary`2[[System.Int32", 0), 0u)
+      << asNames.error;
+}
+
 // Two versions of one saved class: the reader zeroes what the file lacks and skips the rest.
 struct VersionOne {
   std::int32_t a = 0;
