@@ -35,7 +35,7 @@ class EventMethods {
         [method](Component& c, const EventArgs& args) { return Invoke(static_cast<T&>(c), method, args); });
   }
 
-  /// Calls `name` on every component of `object` that registered it (at most once per
+  /// Calls `name` on every enabled component of `object` that registered it (at most once per
   /// component, the most derived registration first); returns how many were called. Each call
   /// is guarded: a throw is logged and the others still run.
   static int Send(SceneObject& object, std::string_view name, const EventArgs& args);

@@ -121,12 +121,13 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(std::string_view text, std::
 }
 
 void RegisterTimelineAssetType() {
-  Assets::RegisterType(typeid(TimelineAsset), {{".json"}, [](const std::filesystem::path& file, std::string_view path) {
-                                                 auto bytes = ReadFileBytes(file);
-                                                 if (!bytes) return std::shared_ptr<void>();
-                                                 std::string text(bytes->begin(), bytes->end());
-                                                 return std::static_pointer_cast<void>(TimelineAsset::Parse(text, path));
-                                               }});
+  auto load = [](const std::filesystem::path& file, std::string_view path) {
+    auto bytes = ReadFileBytes(file);
+    if (!bytes) return std::shared_ptr<void>();
+    std::string text(bytes->begin(), bytes->end());
+    return std::static_pointer_cast<void>(TimelineAsset::Parse(text, path));
+  };
+  Assets::RegisterType(typeid(TimelineAsset), {{".json"}, load});
 }
 
 void Timeline::StartTracks() {

@@ -61,7 +61,8 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, std::string_vie
     if (!j["floats"].is_object()) LogError(file + ": \"floats\" must be an object");
     else
       for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
-        if (it.value().is_number() && std::isfinite(it.value().get<float>())) m->SetFloat(it.key(), it.value().get<float>());
+        const Json& v = it.value();
+        if (v.is_number() && std::isfinite(v.get<float>())) m->SetFloat(it.key(), v.get<float>());
         else LogError(file + ": float \"" + it.key() + "\" must be a number");
       }
   }

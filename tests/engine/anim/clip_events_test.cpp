@@ -61,7 +61,8 @@ TEST_F(ClipEventsTest, ALoopingClipFiresOncePerPass) {
 }
 
 TEST_F(ClipEventsTest, NoEventFiresAtTimeScaleZeroExceptOnRealTime) {
-  Play(Clip(R"({"length": 1, "events": [{"time": 0, "function": "Ping"}, {"time": 0.05, "function": "Number", "int": 1}]})"));
+  Play(Clip(R"({"length": 1, "events": [{"time": 0, "function": "Ping"},
+                                        {"time": 0.05, "function": "Number", "int": 1}]})"));
   eng::Clock::timeScale = 0;
   Frames(30);
   EXPECT_TRUE(receiver->calls.empty());

@@ -19,8 +19,9 @@ class TimelineTest : public testing_support::HeadlessWorld {
     asset->duration = 1;
     eng::TimelineAsset::Track walk;
     walk.binding = "PlayerTimeLine";
-    walk.clips.push_back({0.2f, 0.5f, 1, false,
-                          Clip(R"({"length": 0.5, "tracks": [{"property": "position.x", "keys": [[0, 0, 4, 4], [0.5, 2, 4, 4]]}]})")});
+    auto stride = Clip(R"({"length": 0.5, "tracks": [
+        {"property": "position.x", "keys": [[0, 0, 4, 4], [0.5, 2, 4, 4]]}]})");
+    walk.clips.push_back({0.2f, 0.5f, 1, false, stride});
     eng::TimelineAsset::Track show;
     show.binding = "Fx";
     show.active = {{0.5f, 0.8f}};

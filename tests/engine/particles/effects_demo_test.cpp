@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/assets/scenes.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/particles/particle_emitter.hpp"
@@ -13,7 +16,8 @@ class ContactCount : public eng::Component {
  public:
   std::map<std::string, int> byObject;
   void OnParticleHit(eng::SceneObject& other) override {
-    byObject[other.name] += static_cast<int>(sceneObject()->Get<eng::ParticleEmitter>()->GetCollisionEvents(other).size());
+    auto* emitter = sceneObject()->Get<eng::ParticleEmitter>();
+    byObject[other.name] += static_cast<int>(emitter->GetCollisionEvents(other).size());
   }
 };
 

@@ -20,7 +20,8 @@ TEST_F(MaterialTest, EveryRendererHoldsItsOwnCopy) {
   eng::FieldLoadContext ctx;
   auto tree = eng::Templates::BuildTree(eng::Json::parse(R"({"name": "Hero", "components": [
       {"type": "SpriteView", "fields": {"material": "Mat/LumivexMat"}}],
-      "children": [{"name": "Shadow", "components": [{"type": "SpriteView", "fields": {"material": "Mat/LumivexMat"}}]}]})"),
+      "children": [{"name": "Shadow",
+                    "components": [{"type": "SpriteView", "fields": {"material": "Mat/LumivexMat"}}]}]})"),
                                         ctx);
   ASSERT_EQ(ctx.errors, 0);
   eng::SceneObject* hero = eng::Templates::Attach(std::move(tree), nullptr);
