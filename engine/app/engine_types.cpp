@@ -1,6 +1,7 @@
 #include "engine/anim/anim_system.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/type_registry.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/particles/particle_types.hpp"
 #include "engine/physics/physics_types.hpp"
 #include "engine/render/camera.hpp"
@@ -32,6 +33,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterRenderEffectTypes();
   RegisterAnimTypes();
+  InputSystem::Install();
   RegisterParticleTypes();
 }
 
