@@ -5,6 +5,11 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input_system.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/input/scripted/scripted_input.hpp"
+#include "engine/input/sdl/sdl_input.hpp"
+#include "engine/platform/paths.hpp"
 #include "engine/platform/sdl/sdl_event_pump.hpp"
 #include "engine/render/null/null_renderer.hpp"
 #include "engine/render/sdl/sdl_renderer.hpp"
@@ -22,6 +27,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGameTypes();
+  if (!options.inputScript.empty()) {
+    auto script = std::make_unique<eng::ScriptedInput>();
+    if (!script->LoadFile(eng::Paths::FromUtf8(options.inputScript), error)) {
+      std::fprintf(stderr, "ashblade: %s\n", error.c_str());
+      return 2;
+    }
+    eng::InputSystem::SetBackend(std::move(script));
+  }
 
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::EventPump> events;
@@ -37,9 +50,12 @@ int main(int argc, char** argv) {
     if (!sdl->ok()) return 1;
     sdl->CaptureFrames(!options.screenshot.empty());
     renderer = std::move(sdl);
-    events = std::make_unique<eng::SdlEventPump>();
+    auto pump = std::make_unique<eng::SdlEventPump>();
+    if (options.inputScript.empty()) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(*pump));
+    events = std::move(pump);
   }
 
+  eng::Pointer::SetScreenSize(renderer->Width(), renderer->Height());
   int code;
   {
     eng::App app(*renderer, *events, options);
@@ -52,6 +68,7 @@ int main(int argc, char** argv) {
     code = app.Run();
   }
   Sundries::screenSizeSource = nullptr;
+  eng::InputSystem::SetBackend(nullptr);
   renderer.reset();
   if (!options.headless) SDL_Quit();
   return code;
