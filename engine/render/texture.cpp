@@ -34,6 +34,40 @@ void Texture::SetPixel(int x, int y, Color c) {
   p[3] = byte(c.a);
 }
 
+namespace {
+
+bool AllNumbers(const nlohmann::json& a, std::size_t n) {
+  if (!a.is_array() || a.size() != n) return false;
+  for (const auto& v : a)
+    if (!v.is_number()) return false;
+  return true;
+}
+
+// A wrong value in the meta file is logged and left at its default, never thrown.
+void ReadSpriteMeta(const nlohmann::json& j, Sprite& s, std::string_view path) {
+  auto bad = [&](const char* key) { LogError("Sprite: \"" + std::string(key) + "\" is malformed in the meta of " + std::string(path)); };
+  if (j.contains("pixelsPerUnit")) {
+    if (j["pixelsPerUnit"].is_number()) s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    else bad("pixelsPerUnit");
+  }
+  if (j.contains("pivot")) {
+    if (AllNumbers(j["pivot"], 2)) s.pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+    else bad("pivot");
+  }
+  if (j.contains("rect")) {
+    if (AllNumbers(j["rect"], 4)) {
+      s.x = j["rect"][0].get<int>();
+      s.y = j["rect"][1].get<int>();
+      s.w = j["rect"][2].get<int>();
+      s.h = j["rect"][3].get<int>();
+    } else {
+      bad("rect");
+    }
+  }
+}
+
+}  // namespace
+
 void RegisterTextureAssetTypes() {
   Assets::RegisterType(typeid(Texture), {{".png"}, [](const std::filesystem::path& file, std::string_view path) {
                                            auto bytes = ReadFileBytes(file);
@@ -62,15 +96,7 @@ void RegisterTextureAssetTypes() {
                                             if (j.is_discarded() || !j.is_object()) {
                                               LogError("Sprite: broken meta for " + std::string(path));
                                             } else {
-                                              s->pixelsPerUnit = j.value("pixelsPerUnit", s->pixelsPerUnit);
-                                              if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2)
-                                                s->pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
-                                              if (j.contains("rect") && j["rect"].is_array() && j["rect"].size() == 4) {
-                                                s->x = j["rect"][0].get<int>();
-                                                s->y = j["rect"][1].get<int>();
-                                                s->w = j["rect"][2].get<int>();
-                                                s->h = j["rect"][3].get<int>();
-                                              }
+                                              ReadSpriteMeta(j, *s, path);
                                             }
                                           }
                                           if (s->pixelsPerUnit <= 0) s->pixelsPerUnit = 100;
