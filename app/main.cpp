@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/app/app.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/audio/sdl/sdl_audio_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/pointer.hpp"
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
     auto pump = std::make_unique<eng::SdlEventPump>();
     if (options.inputScript.empty()) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(*pump));
     events = std::move(pump);
+    // Without an audio device the game plays on silently (the null backend).
+    auto audio = std::make_unique<eng::SdlAudioBackend>();
+    if (audio->ok()) eng::Audio::SetBackend(std::move(audio));
+    else eng::Log("audio: " + audio->error() + "; playing without sound");
   }
 
   eng::Pointer::SetScreenSize(renderer->Width(), renderer->Height());
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
   Sundries::screenSizeSource = nullptr;
   eng::InputSystem::SetBackend(nullptr);
   renderer.reset();
+  eng::Audio::SetBackend(nullptr);
   if (!options.headless) SDL_Quit();
   return code;
 }

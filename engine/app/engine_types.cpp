@@ -1,6 +1,7 @@
 #include "engine/anim/anim_system.hpp"
 #include "engine/app/app.hpp"
 #include "engine/assets/type_registry.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/particles/particle_types.hpp"
 #include "engine/physics/physics_types.hpp"
@@ -35,6 +36,7 @@ void RegisterEngineTypes() {
   RegisterAnimTypes();
   InputSystem::Install();
   RegisterParticleTypes();
+  RegisterAudioTypes();
 }
 
 }  // namespace eng
