@@ -1,10 +1,99 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
 
-/// The global save and settings. Until the save issue lands this only marks that start-up
-/// asked for the global save.
+#include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_schema.hpp"
+#include "game/framework/save/system_seting_save_data.hpp"
+
+/// The global save: the one file that belongs to the installation rather than to a run. It
+/// holds the settings, the selected slot and a record and a summary per slot, and is written
+/// as the MS-NRBF graph "SystemSave.data" in the save folder. Main thread only.
 class SystemSave {
  public:
-  /// Reads "SystemSave.data" (settings, key bindings, language, slots).
+  /// The record of a slot's last save.
+  class SaveData {
+   public:
+    std::int32_t index = -1;
+    bool isBattle = false;  // saved while the scene's manager type was Battle
+  };
+  /// The summary of a slot that the save-slot window shows.
+  class UseData {
+   public:
+    std::string playTime;        // local time of the last save, "yyyy/MM/dd HH:mm"
+    std::int32_t maxLevel = -1;  // the slot's highest unlocked difficulty level
+    std::int32_t fusionNum = 0;  // treasures in the slot's fusion bags
+    float gameVer = 0;           // version of the build that saved
+  };
+
+  std::shared_ptr<SystemSetingSaveData> systemSetingSaveData;
+  std::int32_t selectSaveDataIndex = 0;
+  /// Slot → record of its last save; an entry exists once the slot has been saved.
+  std::shared_ptr<eng::Dictionary<std::int32_t, std::shared_ptr<SaveData>>> saveDic;
+  /// Slot → the player has passed a stage exit in it.
+  std::shared_ptr<eng::Dictionary<std::int32_t, bool>> useState;
+  /// Slot → summary; may be null in a file from before summaries existed.
+  std::shared_ptr<eng::Dictionary<std::int32_t, std::shared_ptr<UseData>>> useDic;
+
+  /// Default settings, slot 0 and three empty dictionaries.
+  SystemSave();
+
+  /// The live global save; never null in normal use (a fresh one exists from start-up).
+  /// LoadSystem replaces it, so do not keep references into it across scene starts.
+  static std::shared_ptr<SystemSave> body;
+
+  static constexpr const char* kFileName = "SystemSave.data";
+  /// The save folder: the persistent data path + "/Datas/SaveData".
+  static std::filesystem::path saveFilePath();
+  /// The save folder + "/SystemSave.data".
+  static std::filesystem::path FilePath();
+
+  /// Reads "SystemSave.data" into `body` (first thing at every scene start). No file: `body`
+  /// stays as it is, silently. A file that cannot be read (empty, truncated, corrupt, another
+  /// root type) is logged as an error and `body` stays as it is; the file is kept until the
+  /// player next saves (see SaveSystem). Settings missing from the file are made default, and
+  /// damaged ones mended and logged.
   static void LoadSystem();
-  static inline int loadCount = 0;
+  /// Writes `body` as "SystemSave.data", replacing the old file atomically. When the file on
+  /// disk could not be read at the last load it is first kept as "SystemSave.data.bad". False
+  /// (logged) when nothing was written.
+  static bool SaveSystem();
+  /// A write nobody asked for (the title's write after it opens): skipped, with a log line,
+  /// while the file on disk could not be read, so a damaged file waits for the player's save.
+  static bool SaveSystemAuto();
+  /// After a slot save: updates slot `index`'s summary (time, difficulty, fusion count,
+  /// version) and record, writes the global save, then runs `action` if set. `type` is unused.
+  /// A slot without a summary gets one here rather than failing.
+  static void SaveGame(int index, int type, std::function<void()> action);
+  /// The record of slot `index`'s last save; null when the slot has never been saved.
+  static std::shared_ptr<SaveData> GetSaveData(int index);
+
+  /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error).
+  template <class T>
+  static eng::nrbf::Result<std::shared_ptr<T>> DeserializeWithBinary(std::span<const std::uint8_t> data) {
+    RegisterTypes();
+    return eng::nrbf::Deserialize<T>(data);
+  }
+  /// Declares the global save's classes to the MS-NRBF schema; safe to call again.
+  static void RegisterTypes();
+
+  /// True while the file on disk failed to load and has not been replaced since.
+  static bool IsFileUnreadable();
+
+  /// What a slot summary reads from the run: its highest unlocked difficulty and its fusion
+  /// count (set by the run's save bodies; unset, the summary keeps its values), the version
+  /// number (unset: kVerNum) and the clock (unset: the system clock).
+  static inline std::function<int()> maxLevelSource;
+  static inline std::function<int()> fusionNumSource;
+  static inline std::function<float()> verNumSource;
+  static inline std::function<std::chrono::system_clock::time_point()> clockSource;
+  static constexpr float kVerNum = 0.97f;
+
+  /// A fresh body, no unreadable mark, no sources (tests).
+  static void ResetForTests();
 };

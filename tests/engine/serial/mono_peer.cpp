@@ -27,7 +27,9 @@ std::string MonoPeer(std::string& whyNot) {
   }
   const fs::path source = ASHBLADE_SERIAL_PEER_SOURCE;
   const fs::path dir = ASHBLADE_SERIAL_PEER_DIR;
-  const fs::path exe = dir / "SampleGame.exe";
+  // The assembly takes the file's name, and saved records name that assembly.
+  const std::string exeName = source.stem().string() + ".exe";
+  const fs::path exe = dir / exeName;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (fs::exists(exe, ec) && fs::last_write_time(exe, ec) >= fs::last_write_time(source, ec))
@@ -35,16 +37,16 @@ std::string MonoPeer(std::string& whyNot) {
   // Tests run in parallel processes: each compiles into its own folder, then renames.
   const fs::path temp = dir / ("build-" + std::to_string(::getpid()));
   fs::create_directories(temp, ec);
-  const std::string command = "mcs -nologo -out:'" + (temp / "SampleGame.exe").string() + "' '" +
+  const std::string command = "mcs -nologo -out:'" + (temp / exeName).string() + "' '" +
                               source.string() + "' >'" + (temp / "mcs.log").string() + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
     whyNot = "mcs failed, see " + (temp / "mcs.log").string();
     return {};
   }
-  fs::rename(temp / "SampleGame.exe", exe, ec);
+  fs::rename(temp / exeName, exe, ec);
   fs::remove_all(temp, ec);
   if (!fs::exists(exe)) {
-    whyNot = "SampleGame.exe missing after compiling";
+    whyNot = exeName + " missing after compiling";
     return {};
   }
   return exe.string();

@@ -1,0 +1,63 @@
+// "SystemSave.data" against .NET's own binary formatter (mono): a file we write reads there into
+// classes of the same names and members, and a file it writes loads here. Skipped without mono.
+#include <gtest/gtest.h>
+
+#include "engine/platform/paths.hpp"
+#include "game/framework/save/system_save.hpp"
+#include "tests/engine/serial/mono_peer.hpp"
+#include "tests/game/framework/save/save_test_util.hpp"
+#include "tests/support/headless_world.hpp"
+
+namespace {
+
+class SystemSaveInterop : public testing_support::HeadlessWorld {
+ protected:
+  void SetUp() override {
+    HeadlessWorld::SetUp();
+    SystemSave::ResetForTests();
+    std::string whyNot;
+    exe_ = sample::MonoPeer(whyNot);
+    if (exe_.empty()) GTEST_SKIP() << whyNot;
+  }
+  void TearDown() override {
+    SystemSave::ResetForTests();
+    HeadlessWorld::TearDown();
+  }
+  std::string Run(const std::string& args) {
+    std::string out;
+    EXPECT_EQ(sample::RunPeer(exe_, args, out), 0) << args << "\n" << out;
+    return out;
+  }
+  static std::string Quoted(const std::filesystem::path& p) { return "'" + eng::Paths::ToUtf8(p) + "'"; }
+
+  std::string exe_;
+};
+
+TEST_F(SystemSaveInterop, DotnetReadsOurFileAndWhatItWritesLoadsHere) {
+  SystemSave::body = savetest::MakeSample();
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  const auto back = tempDir / "back.data";
+  EXPECT_EQ(Run("check " + Quoted(SystemSave::FilePath()) + " " + Quoted(back)), "OK\n");
+
+  // What .NET wrote again replaces our file and loads to the same graph.
+  savetest::WriteFile(SystemSave::FilePath(), savetest::ReadFile(back));
+  SystemSave::body = std::make_shared<SystemSave>();
+  SystemSave::LoadSystem();
+  EXPECT_EQ(savetest::Dump(SystemSave::body), savetest::Dump(savetest::MakeSample()));
+  EXPECT_FALSE(log->HasError("SystemSave"));
+}
+
+TEST_F(SystemSaveInterop, AFileDotnetWroteLoadsHere) {
+  Run("write " + Quoted(tempDir / "dotnet.data"));
+  savetest::WriteFile(SystemSave::FilePath(), savetest::ReadFile(tempDir / "dotnet.data"));
+  SystemSave::LoadSystem();
+  EXPECT_FALSE(log->HasError("SystemSave"));
+  EXPECT_EQ(savetest::Dump(SystemSave::body), savetest::Dump(savetest::MakeSample()));
+}
+
+TEST_F(SystemSaveInterop, OurDefaultsAreTheDefaultsDotnetBuilds) {
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  EXPECT_EQ(Run("checkdefault " + Quoted(SystemSave::FilePath())), "OK\n");
+}
+
+}  // namespace
