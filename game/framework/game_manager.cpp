@@ -211,7 +211,7 @@ void GameManager::StartupCompletion() {
   CharacterManager::init();
   SkillDataManager::init();
   GameInput::init();
-  AudioManager::EnsureInstance();
+  AudioManager::instance();  // made from its template on the run's first scene
   AudioManager::DefaultBGM();
   switch (managerType) {
     case ManagerType::Battle: BattleManager::init(); break;

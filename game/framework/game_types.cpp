@@ -2,6 +2,7 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "game/devtools/demo_components.hpp"
+#include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
 
@@ -11,5 +12,6 @@ void RegisterGameTypes() {
   done = true;
   eng::TypeRegistry::Register<GameManager>("GameManager").Field("managerType", &GameManager::managerType);
   eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput");
+  eng::TypeRegistry::Register<AudioManager>("AudioManager");
   RegisterDemoTypes();
 }
