@@ -354,3 +354,81 @@ TEST_F(NrbfSchema, SharedObjectReadAsTwoTypesIsAnError) {
 }
 
 }  // namespace
+
+// The usage example of the schema API, kept compiling and passing here.
+namespace example {
+
+constexpr const char* kLib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+enum class Languages : std::int32_t { CN = 0, EN = 1, JP = 2 };
+
+struct ViewSeting {  // a value type: written inline, never null
+  std::int32_t viewRate = 0;
+  bool isFullView = false;
+};
+
+struct UseData {
+  std::string playTime;
+  std::int32_t maxLevel = -1;
+  std::int32_t fusionNum = 0;
+  float gameVer = 0;
+};
+
+struct SystemSave {
+  ViewSeting viewSeting;
+  std::int32_t selectSaveDataIndex = 0;
+  std::shared_ptr<eng::Dictionary<std::int32_t, std::shared_ptr<UseData>>> useDic =
+      std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<UseData>>>();
+  std::shared_ptr<eng::List<std::int32_t>> history = std::make_shared<eng::List<std::int32_t>>();
+  std::vector<sample::KeyCode> pauseKey;
+  Languages languages = Languages::CN;
+};
+
+void Register() {
+  using namespace eng::nrbf;
+  RegisterEnum<Languages>("CFG_Text+Languages", kLib);
+  RegisterEnum<sample::KeyCode>("KeyCode", sample::kLibrary);
+  RegisterStruct<ViewSeting>("SystemSetingSaveData+ViewSeting", kLib)
+      .Member("viewRate", &ViewSeting::viewRate)
+      .Member("isFullView", &ViewSeting::isFullView);
+  RegisterClass<UseData>("SystemSave+UseData", kLib)
+      .Member("playTime", &UseData::playTime)
+      .Member("maxLevel", &UseData::maxLevel)
+      .Member("fusionNum", &UseData::fusionNum)
+      .Member("gameVer", &UseData::gameVer);
+  RegisterClass<SystemSave>("SystemSave", kLib)
+      .Member("viewSeting", &SystemSave::viewSeting)
+      .Member("selectSaveDataIndex", &SystemSave::selectSaveDataIndex)
+      .Member("useDic", &SystemSave::useDic)
+      .Member("history", &SystemSave::history)
+      .Member("pauseKey", &SystemSave::pauseKey)
+      .Member("languages", &SystemSave::languages);
+}
+
+TEST(NrbfSchemaExample, DeclareSerializeAndReadBack) {
+  Register();
+  auto save = std::make_shared<SystemSave>();
+  save->selectSaveDataIndex = 2;
+  save->viewSeting.isFullView = true;
+  auto slot = std::make_shared<UseData>();
+  slot->playTime = "2026/12/18 14:00";
+  save->useDic->Add(2, slot);
+  save->history->Add(7);
+  save->pauseKey = {sample::KeyCode::A, sample::KeyCode::Joy0};
+  save->languages = Languages::EN;
+
+  eng::nrbf::Result<std::vector<std::uint8_t>> bytes = eng::nrbf::Serialize(save);
+  ASSERT_TRUE(bytes) << bytes.error;
+  eng::nrbf::Result<std::shared_ptr<SystemSave>> back = eng::nrbf::Deserialize<SystemSave>(bytes.value);
+  ASSERT_TRUE(back) << back.error;
+
+  EXPECT_EQ(back.value->selectSaveDataIndex, 2);
+  EXPECT_TRUE(back.value->viewSeting.isFullView);
+  EXPECT_EQ((*back.value->useDic->Find(2))->playTime, "2026/12/18 14:00");
+  EXPECT_EQ((*back.value->useDic->Find(2))->maxLevel, -1);
+  EXPECT_EQ(*back.value->history, (eng::List<std::int32_t>{7}));
+  EXPECT_EQ(back.value->pauseKey, save->pauseKey);
+  EXPECT_EQ(back.value->languages, Languages::EN);
+}
+
+}  // namespace example
