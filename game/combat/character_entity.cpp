@@ -271,8 +271,7 @@ void CharacterEntity::LoadAttr() {
     int index = 0;
     if (endless) {
       const int layer = RunTimeSaveData::body ? RunTimeSaveData::body->layerCount : 0;
-      // In doubles, so a layer of 40 gives exactly 34 and not 35 from float noise.
-      c = static_cast<int>(std::ceil(static_cast<double>(layer) * 0.85));
+      c = static_cast<int>(std::ceil(static_cast<float>(layer) * 0.85f));
       index = std::min(c, 30);
     } else if (!noScene) {
       if (level->sceneData) index = level->sceneData->lv + plusLv;

@@ -11,6 +11,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_buff.hpp"
@@ -51,6 +52,8 @@ struct CharSpec {
   bool isFrozen = false;
   int plusLv = 0;
   int uid = -1;  // -1: the next free number
+  bool restore = false;  // set up as when a saved stage is rebuilt
+  bool capsule = false;  // a 0.8 x 1.6 capsule beside the box
 };
 
 /// A headless world with tiny tables, materials and effect templates in a throw-away content
@@ -160,7 +163,8 @@ class DamageWorld : public testing_support::HeadlessWorld {
     Write("Config/Char/MonsterSkills.json", "{}");
     Write("Config/Text.json", R"({
       "75": {"id": 75, "cn": "失衡", "en": "Unbalanced", "jp": ""},
-      "2010212": {"id": 2010212, "cn": "复活", "en": "Revived", "jp": ""}
+      "2010212": {"id": 2010212, "cn": "复活", "en": "Revived", "jp": ""},
+      "710001": {"id": 710001, "cn": "史莱姆", "en": "Slime", "jp": ""}
     })");
     Write("Mat/LumivexMat.json", R"({"color": [1, 1, 1, 1], "floats": {"_HitEffectBlend": 0}, "keywords": ["OUTBASE_ON"]})");
     Write("Mat/LumivexMat_Level_6.json", R"({"color": [0.8, 0.8, 1, 1], "keywords": ["OUTBASE_ON"]})");
@@ -193,6 +197,7 @@ class DamageWorld : public testing_support::HeadlessWorld {
     if (s.facingLeft) o->transform.localScale.x = -1;
     o->Add<eng::Body>()->gravityScale = 0;
     o->Add<eng::BoxCollider>()->size = {1, 2};
+    if (s.capsule) o->Add<eng::CapsuleCollider>()->size = {0.8f, 1.6f};
     for (const char* sensorName : {"Foot", "Body"}) {
       eng::SceneObject* child = eng::SceneObject::Create(sensorName, o);
       auto* box = child->Add<eng::BoxCollider>();
@@ -212,10 +217,18 @@ class DamageWorld : public testing_support::HeadlessWorld {
     c->isFrozen = s.isFrozen;
     c->plusLv = s.plusLv;
     if (s.player) playerController->entity = c;
-    c->initChar(false, s.uid >= 0 ? s.uid : nextUid);
+    c->initChar(s.restore, s.uid >= 0 ? s.uid : nextUid);
     nextUid = std::max(nextUid, c->uid()) + 1;
     BattleManager::entityList.emplace_back(c);
     return c;
+  }
+
+  /// Make with a default spec that `edit` adjusts.
+  template <class F>
+  CharacterEntity* MakeWith(F&& edit) {
+    CharSpec s;
+    edit(s);
+    return Make(s);
   }
 
   CharacterEntity* MakePlayer(eng::Vec3 pos = {}) {
