@@ -32,6 +32,7 @@
 #include "game/framework/save/system_seting_save_data.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 
 namespace {
@@ -536,6 +537,7 @@ void CharacterEntity::HealMP(float v) {
   if (!isPlayer() && UserSaveData::body && UserSaveData::body->gameBalance >= 4) v *= 2;
   Datas& d = entityData->battleDatas;
   d.mp = std::max(std::min(d.mp + v, d.mpMax), 0.0f);
+  if (isPlayer() && v > 0) TreasuresManager::RunTrigger(TreasuresData::TriggerType::HEAL_MP, nullptr, {});
 }
 
 void CharacterEntity::Heal(float v) {
@@ -543,6 +545,7 @@ void CharacterEntity::Heal(float v) {
   d.hp += v;
   BattleUIManager::ShowHealingTips(v, 50, "00FF1DFF", sceneObject());
   d.hp = std::min(d.hp, d.hpMax);
+  if (isPlayer()) TreasuresManager::RunTrigger(TreasuresData::TriggerType::HEAL_HP, nullptr, {});
 }
 
 void CharacterEntity::Death(CharacterEntity*) {
