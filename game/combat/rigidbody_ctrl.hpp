@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "game/combat/controller_base.hpp"
 #include "game/combat/entity_base.hpp"
 #include "game/combat/entity_sensor.hpp"
 
@@ -68,7 +69,14 @@ class EntityBase::RigidbodyCtrl : public ControllerBase {
   void JumpStand();
   /// Whether `startPos` lies inside the main terrain, by counting boundary crossings along `dPos`.
   bool DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos);
+  /// One dash step while `isDash`. Until dashing is built a dash ends at once.
+  void DashAction();
+  /// Leaves one after-image while dash-jumping. Nothing until after-images are built.
+  void DashEffectShaodw();
+  /// The drop attack's landing strike, run by SetStand. Until it is built it only ends the plunge.
+  void DropAttackEFT();
 
  private:
   void StuckCheck();
+  void StepJump(CharacterEntity& c, float dt);
 };

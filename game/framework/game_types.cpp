@@ -1,7 +1,9 @@
 #include "game/framework/game_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "game/combat/combat_types.hpp"
 #include "game/devtools/demo_components.hpp"
+#include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
@@ -14,4 +16,6 @@ void RegisterGameTypes() {
   eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput");
   eng::TypeRegistry::Register<AudioManager>("AudioManager");
   RegisterDemoTypes();
+  RegisterCombatTypes();
+  RegisterTestStageTypes();
 }

@@ -1,0 +1,32 @@
+#include "game/combat/combat_types.hpp"
+
+#include "engine/assets/type_registry.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/entity_sensor.hpp"
+#include "game/combat/player_controller.hpp"
+
+void RegisterCombatTypes() {
+  using C = CharacterEntity;
+  eng::TypeRegistry::Register<CharacterEntity>("CharacterEntity")
+      .Field("atkRange", &C::atkRange)
+      .Field("alertRange", &C::alertRange)
+      .Field("patroMin", &C::patroMin)
+      .Field("patroMax", &C::patroMax)
+      .Field("followRange", &C::followRange)
+      .Field("isStep", &C::isStep)
+      .Field("isCanAttack", &C::isCanAttack)
+      .Field("isCanWarp", &C::isCanWarp)
+      .Field("isCanColdMove", &C::isCanColdMove)
+      .Field("isFly", &C::isFly)
+      .Field("followMinY", &C::followMinY)
+      .Field("isStoic", &C::isStoic)
+      .Field("isShield", &C::isShield)
+      .Field("isFrozen", &C::isFrozen)
+      .Field("plusLv", &C::plusLv)
+      .Field("isFullRangeFind", &C::isFullRangeFind)
+      .Field("eid", &C::eid);
+  eng::TypeRegistry::Register<EntitySensor>("EntitySensor")
+      .Field("tags", &EntitySensor::tags)
+      .Field("isOnStay", &EntitySensor::isOnStay);
+  eng::TypeRegistry::Register<PlayerController>("PlayerController");
+}

@@ -1,0 +1,69 @@
+#include "game/devtools/test_stage_setup.hpp"
+
+#include "engine/assets/templates.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+
+bool eng::FieldCodec<TestStageSpawn>::Read(const Json& j, TestStageSpawn& out, FieldLoadContext& ctx) {
+  if (!j.is_object() || !j.contains("template") || !j["template"].is_string()) return false;
+  out.templatePath = j["template"].get<std::string>();
+  if (j.contains("team")) {
+    if (!j["team"].is_string()) return false;
+    out.team = j["team"].get<std::string>();
+  }
+  if (j.contains("position") && !FieldCodec<Vec3>::Read(j["position"], out.position, ctx)) return false;
+  return true;
+}
+
+void TestStageSetup::OnFirstFrame() {
+  for (const TestStageSpawn& s : spawns) {
+    eng::SceneObject* team = eng::Scene::FindByName(s.team);
+    if (!team) {
+      eng::LogError("TestStageSetup: no team object \"" + s.team + "\" for \"" + s.templatePath + "\"");
+      continue;
+    }
+    eng::SceneObject* obj = eng::Templates::Spawn(s.templatePath, team);
+    if (!obj) {
+      eng::LogError("TestStageSetup: cannot spawn \"" + s.templatePath + "\"");
+      continue;
+    }
+    obj->transform.SetPosition(s.position);
+  }
+  SetUp();
+}
+
+void TestStageSetup::SetUp() {
+  std::vector<CharacterEntity*> characters;
+  for (const auto& root : eng::Scene::Active().roots()) {
+    if (root->IsDestroyed() || root->name.rfind("Team", 0) != 0) continue;
+    for (const auto& child : root->children())
+      if (!child->IsDestroyed())
+        if (auto* c = child->Get<CharacterEntity>()) characters.push_back(c);
+  }
+
+  // The player controller must name the player before its set-up, which reads isPlayer.
+  PlayerController* pc = PlayerController::instance();
+  if (!pc) eng::LogError("TestStageSetup: the scene has no PlayerController");
+  for (CharacterEntity* c : characters)
+    if (pc && c->sceneObject()->name.rfind(playerName, 0) == 0) {
+      pc->entity = c;
+      break;
+    }
+
+  BattleManager::entityList.clear();
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    characters[i]->initChar(false, static_cast<int>(i));
+    BattleManager::entityList.emplace_back(characters[i]);
+  }
+  setUpCount = static_cast<int>(characters.size());
+}
+
+void RegisterTestStageTypes() {
+  eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
+      .Field("spawns", &TestStageSetup::spawns)
+      .Field("playerName", &TestStageSetup::playerName);
+}
