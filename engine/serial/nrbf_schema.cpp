@@ -128,6 +128,16 @@ void FromGraphContext::RunDeferred() {
   }
 }
 
+void FromGraphContext::ChargeByValue(const Object* node, std::size_t elements) {
+  // Repeated copies of shared arrays, lists and dictionaries into by-value members, in
+  // elements; the first copy of each is bounded by the graph itself.
+  constexpr std::size_t kMaxRepeatedCopies = std::size_t{1} << 24;
+  if (copiedByValue_.emplace(node, true).second) return;
+  if (elements > kMaxRepeatedCopies - repeatedCopies_)
+    Throw("arrays shared by value are copied more than 2^24 elements over");
+  repeatedCopies_ += elements;
+}
+
 const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout,
                                                     const void* classKey,
                                                     const std::vector<std::string>& declared) {

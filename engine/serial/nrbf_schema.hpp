@@ -142,6 +142,11 @@ class FromGraphContext {
   void ReleaseAll();
   void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
   void RunDeferred();
+  /// Called before an array, list or dictionary node is read into a by-value C++ member. A node
+  /// that many members share would be copied again for each of them, so repeated copies are
+  /// charged against a fixed budget: a hostile file cannot multiply one large array into
+  /// unbounded memory.
+  void ChargeByValue(const Object* node, std::size_t elements);
   /// For each declared member name, its index in the file's layout or -1 (cached per layout).
   const std::vector<int>& MemberMap(const ClassLayout& fileLayout, const void* classKey,
                                     const std::vector<std::string>& declared);
@@ -158,6 +163,8 @@ class FromGraphContext {
     }
   };
   std::unordered_map<const Object*, Built> built_;
+  std::unordered_map<const Object*, bool> copiedByValue_;
+  std::size_t repeatedCopies_ = 0;
   std::deque<std::function<void()>> deferred_;
   std::unordered_map<Key, std::vector<int>, KeyHash> memberMaps_;
 };
@@ -572,6 +579,7 @@ struct Wire<std::vector<T>> {
     const Object* node = v.AsObject();
     if (!node) detail::Throw("expected an array, found " + detail::Describe(v));
     CheckNode(node);
+    ctx.ChargeByValue(node, node->Length());
     FillFrom(ctx, node, out);
   }
   static void Zero(std::vector<T>& v) { v.clear(); }
@@ -614,6 +622,7 @@ struct Wire<Array2D<T>> {
     const Object* node = v.AsObject();
     if (!node) detail::Throw("expected a rank-2 array, found " + detail::Describe(v));
     CheckNode(node);
+    ctx.ChargeByValue(node, node->Length());
     FillFrom(ctx, node, out);
   }
   static void Zero(Array2D<T>& a) { a = Array2D<T>(); }
@@ -675,6 +684,9 @@ struct Wire<List<T>> {
     const Object* node = v.AsObject();
     if (!node) detail::Throw("expected a List, found " + detail::Describe(v));
     CheckNode(node);
+    const Value* items = node->Member("_items");
+    const Object* array = items ? items->AsObject() : nullptr;
+    ctx.ChargeByValue(node, array ? array->Length() : 0);
     FillFrom(ctx, node, out);
   }
   static void Zero(List<T>& v) { v.clear(); }
@@ -780,6 +792,9 @@ struct Wire<Dictionary<K, V, H>> {
     const Object* node = v.AsObject();
     if (!node) detail::Throw("expected a Dictionary, found " + detail::Describe(v));
     CheckNode(node);
+    const Value* kv = node->Member("KeyValuePairs");
+    const Object* pairs = kv ? kv->AsObject() : nullptr;
+    ctx.ChargeByValue(node, pairs ? pairs->Length() : 0);
     FillFrom(ctx, node, out);
   }
   static void Zero(Dict& d) { d.Clear(); }

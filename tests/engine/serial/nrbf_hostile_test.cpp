@@ -157,6 +157,38 @@ TEST(NrbfHostile, EachHostileCaseFailsWithItsReason) {
   }
 }
 
+struct Buff {
+  std::vector<float> posV;  // by value: each buff gets its own copy
+};
+struct Buffs {
+  std::shared_ptr<eng::List<std::shared_ptr<Buff>>> list;
+};
+
+TEST(NrbfHostile, OneArraySharedByManyByValueMembersCannotMultiplyMemory) {
+  RegisterClass<Buff>("Buff", sample::kLibrary).Member("posV", &Buff::posV);
+  RegisterClass<Buffs>("Buffs", sample::kLibrary).Member("list", &Buffs::list);
+  auto make = [](int buffs) {
+    auto root = std::make_shared<Buffs>();
+    root->list = std::make_shared<eng::List<std::shared_ptr<Buff>>>();
+    for (int i = 0; i < buffs; ++i) root->list->push_back(std::make_shared<Buff>());
+    auto graph = ToGraph(root);
+    EXPECT_TRUE(graph);
+    // Point every buff's posV at one array of a million floats.
+    Object* shared = graph.value.NewArray(TypeInfo::Primitive(PrimitiveType::Single), 1 << 20);
+    Object* items = graph.value.root.AsObject()->Member("list")->AsObject()->Member("_items")->AsObject();
+    for (const Value& buff : items->elements) *buff.AsObject()->Member("posV") = Value::Ref(shared);
+    return WriteGraph(graph.value);
+  };
+  const auto few = make(4);  // 4 Mi floats copied: fine
+  auto ok = Deserialize<Buffs>(few);
+  ASSERT_TRUE(ok) << ok.error;
+  EXPECT_EQ((*ok.value->list)[3]->posV.size(), 1u << 20);
+  const auto many = make(200);  // would be 800 MB of copies
+  EXPECT_LT(many.size(), 5u << 20);
+  auto refused = Deserialize<Buffs>(many);
+  EXPECT_EQ(refused.error, "NRBF: in Buff.posV: arrays shared by value are copied more than 2^24 elements over");
+}
+
 TEST(NrbfHostile, InvalidUtf8BecomesReplacementCharacters) {
   auto bytes = Bytes().Header().U8(6).I32(1).Str("a\xFF\xC3").End();
   std::string error;
