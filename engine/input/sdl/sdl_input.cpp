@@ -159,6 +159,9 @@ struct Pad {
 struct SdlInput::Impl {
   std::shared_ptr<Queue> queue = std::make_shared<Queue>();
   bool controllersStarted = false;
+  // SDL announces pads only to the first user of its controller subsystem, so the first poll
+  // also opens those already there (the announcements that do come are then ignored).
+  bool padsListed = false;
   std::map<SDL_JoystickID, Pad> pads;
   // Our finger ids for SDL's (touch device, finger) pairs.
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
@@ -218,7 +221,7 @@ struct SdlInput::Impl {
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
     if (pads.count(id)) {
-      SDL_GameControllerClose(gc);  // opening again only added a reference
+      SDL_GameControllerClose(gc);  // already ours; opening again only added a reference
       return;
     }
     const char* name = SDL_GameControllerName(gc);
@@ -395,6 +398,11 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::Poll() {
+  if (!impl_->padsListed && impl_->controllersStarted) {
+    impl_->padsListed = true;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i)) impl_->AddPad(i);
+  }
   std::vector<SDL_Event> events;
   events.swap(impl_->queue->events);
   for (const SDL_Event& e : events) impl_->Handle(e);

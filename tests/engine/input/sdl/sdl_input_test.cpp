@@ -142,8 +142,10 @@ TEST_F(SdlInputTest, VirtualGamepadsUseTheLayoutOfTheirName) {
   struct Case {
     const char* name;
     bool xbox;
+    bool beforeBackend;  // already connected when the backend starts
   };
-  for (const Case& c : {Case{"Xbox Test Pad", true}, Case{"Test Wireless Controller", false}}) {
+  for (const Case& c : {Case{"Xbox Test Pad", true, false}, Case{"Test Wireless Controller", false, true}}) {
+    if (!c.beforeBackend) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(pump));
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -155,6 +157,7 @@ TEST_F(SdlInputTest, VirtualGamepadsUseTheLayoutOfTheirName) {
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    if (c.beforeBackend) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(pump));
     for (int i = 0; i < 5 && !eng::Pads::AnyConnected(); ++i) Frame();
     if (!eng::Pads::AnyConnected()) GTEST_SKIP() << "SDL did not offer the virtual joystick as a game controller";
     EXPECT_EQ(eng::Pads::Names()[0], c.name);
@@ -180,7 +183,6 @@ TEST_F(SdlInputTest, VirtualGamepadsUseTheLayoutOfTheirName) {
     EXPECT_FALSE(eng::Pads::AnyConnected()) << c.name;
     EXPECT_FALSE(eng::Keys::AnyHeld()) << c.name;  // its buttons were let go with it
     EXPECT_FLOAT_EQ(eng::Axes::Get("Horizontal"), 0.0f) << c.name;
-    eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(pump));
   }
 }
 
