@@ -466,17 +466,18 @@ void DrawBat(Canvas& cv, float wing, bool hurt, bool dead, float dive) {
 // --- The test stage --------------------------------------------------------------------------
 
 bool WriteStage(const std::filesystem::path& root) {
-  // Three 16-pixel tiles: 0 mossy stone (ground), 1 dark brick (wall), 2 wooden plank (platform).
-  Canvas tiles(48, 16);
+  // Four 16-pixel tiles: 0 stone with moss on top (ground surface), 1 dark brick (wall), 2 a
+  // wooden plank on posts (platform, open below so it reads as one-way), 3 plain stone.
+  Canvas tiles(64, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       bool seam = y % 8 == 0 || (x + (y / 8) * 5) % 16 == 0;
       int n = (x * 7 + y * 13) % 9;
-      tiles.Plot(x, y, seam ? Rgb(58, 56, 66) : Rgb(104 + n, 100 + n, 112 + n));
-      if (y >= 14) tiles.Plot(x, y, (x + y) % 3 ? Rgb(86, 150, 70) : Rgb(64, 120, 56));  // moss on top
+      Rgba stone = seam ? Rgb(58, 56, 66) : Rgb(104 + n, 100 + n, 112 + n);
+      tiles.Plot(x, y, y >= 13 ? ((x + y) % 3 ? Rgb(86, 150, 70) : Rgb(64, 120, 56)) : stone);
+      tiles.Plot(48 + x, y, stone);
       bool mortar = y % 4 == 0 || (x + (y / 4) * 4) % 8 == 0;
       tiles.Plot(16 + x, y, mortar ? Rgb(40, 30, 30) : Rgb(120 + n, 60, 50));
-      // A plank on posts, open below, so platforms read as one-way.
       bool grain = (x + y * 5) % 13 == 0;
       bool post = x % 8 == 3 || x % 8 == 4;
       if (y >= 8) tiles.Plot(32 + x, y, y >= 14 ? Rgb(205, 155, 95) : grain ? Rgb(120, 80, 40) : Rgb(165, 115, 60));
@@ -493,7 +494,7 @@ bool WriteStage(const std::filesystem::path& root) {
       if (y < hill) c = Rgb(36, 40, 58);
       sky.Plot(x, y, c);
     }
-  sky.Disc({80, 46}, 5, Rgb(240, 225, 180));
+  sky.Disc({82, 48}, 3.5f, Rgb(240, 225, 180));
   ok &= sky.Write(root, "Image/Stage/Backdrop", "{\"pixelsPerUnit\": 4}");
   // A soft shadow under the player's feet.
   Canvas shadow(32, 8);

@@ -1,0 +1,230 @@
+// Walking, pushes and facing in the test stage.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/combat/battle_buff.hpp"
+#include "tests/game/combat/test_stage_fixture.hpp"
+
+namespace combat_test {
+namespace {
+
+constexpr float kLeft = 90, kRight = 270, kDown = 0;
+
+class MovementTest : public TestStageWorld {
+ protected:
+  /// A character of `name` standing at x on the floor.
+  CharacterEntity* Standing(const std::string& name, float x) {
+    Start({At(name, {x, kFloorY + 0.05f}, name == "PlayerChar" ? "Team1" : "Team2")});
+    Seconds(0.3f);
+    CharacterEntity* c = Char(0);
+    EXPECT_TRUE(c && c->rigidbodyCtrl->isStand());
+    return c;
+  }
+};
+
+// Walking at its own pace into the pillar, a character comes to rest just short of it.
+TEST_F(MovementTest, WalkingIntoAWallStopsAtIt) {
+  for (const char* name : {"PlayerChar", "Enemy_Slime"}) {
+    SCOPED_TRACE(name);
+    Restart();
+    CharacterEntity* c = Standing(name, -5.5f);
+    ASSERT_NE(c, nullptr);
+    auto lastResult = std::make_shared<bool>(true);
+    // The player walks at 5 units a step-second, a monster at its table speed.
+    const float spd = c->isPlayer() ? 0.1f : 0;
+    EachStep([lastResult, spd, ref = eng::Ref<CharacterEntity>(c)] {
+      if (CharacterEntity* ch = ref.Get()) *lastResult = ch->Move(kLeft, 0, spd, false, false, false);
+    });
+    Seconds(12);
+    const float stop = Pos(c).x;
+    Seconds(1);
+    EXPECT_FALSE(*lastResult);
+    EXPECT_FLOAT_EQ(Pos(c).x, stop);  // it stays put against the wall
+    // Short of the face by the refusal distance, less the last glide (a fifth of a step), so its
+    // body never reaches into the pillar.
+    const float step = c->isPlayer() ? 0.1f : c->speed() * eng::Clock::fixedDelta;
+    EXPECT_GE(stop - kPillarRight, 0.65f * c->selfSize.x - 0.2f * step - 1e-3f);
+    EXPECT_LE(stop - kPillarRight, 0.65f * c->selfSize.x + 1e-3f);
+    EXPECT_GT(stop - kPillarRight, 0.5f * c->selfSize.x);
+    EXPECT_NEAR(Pos(c).y, kFloorY, 0.05f);
+  }
+}
+
+TEST_F(MovementTest, RefusedAndShortenedMoves) {
+  struct Case {
+    const char* what;
+    const char* name;
+    float x;        // on the floor; the pillar's face is at -8
+    float dir, power, spd;
+    bool moved;
+    float dx;       // expected change of x after the move (placed at once)
+  };
+  const Case cases[] = {
+      {"a wall 0.3 away stops a 0.5 step", "PlayerChar", -7.7f, kLeft, 0, 0.5f, false, 0},
+      {"a push of 1 against a wall 0.2 away", "Enemy_Slime", -7.6f, kLeft, 1, 0, false, 0},
+      {"a push of 1 with room for it", "Enemy_Slime", -4.0f, kLeft, 1, 0, true, -1},
+      {"a push straight down stays level", "Enemy_Slime", -4.0f, kDown, 1, 0, true, 0},
+      {"a push past the wall is cut short", "Enemy_Slime", -6.0f, kLeft, 3, 0, true, -2},
+      {"a flyer passes through walls", "Enemy_Bat", -7.6f, kLeft, 2, 0, true, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    CharacterEntity* ch = Standing(c.name, c.x);
+    ASSERT_NE(ch, nullptr);
+    const eng::Vec3 before = Pos(ch);
+    EXPECT_EQ(ch->Move(c.dir, c.power, c.spd, true, false, false), c.moved);
+    EXPECT_NEAR(Pos(ch).x - before.x, c.dx, 1e-3f);
+    EXPECT_FLOAT_EQ(Pos(ch).y, before.y);
+  }
+}
+
+TEST_F(MovementTest, AStunnedMonsterCannotWalkButCanBePushed) {
+  CharacterEntity* s = Standing("Enemy_Slime", 0.5f);
+  ASSERT_NE(s, nullptr);
+  auto stun = std::make_shared<BattleBuff>();
+  stun->datas = {"VTGO"};
+  stun->duration = -999;
+  s->GetBuffList().Add(stun);
+  EXPECT_FALSE(s->Move(kRight, 0, 0.1f, true, false, false));
+  EXPECT_TRUE(s->Move(kRight, 0, 0.1f, true, true, false));   // a skill's move ignores it
+  EXPECT_TRUE(s->Move(kRight, 0.5f, 0, true, false, false));  // so does a push
+  EXPECT_NEAR(Pos(s).x, 1.1f, 1e-3f);
+}
+
+TEST_F(MovementTest, AttackingOrLandingOnTheGroundRefusesWalking) {
+  CharacterEntity* p = Standing("PlayerChar", 0.5f);
+  ASSERT_NE(p, nullptr);
+  p->isAttack = true;
+  EXPECT_FALSE(p->Move(kRight, 0, 0.1f, true, false, false));
+  p->isAttack = false;
+  p->SetState("Jump_Stand");
+  EXPECT_FALSE(p->Move(kRight, 0, 0.1f, true, false, false));
+  EXPECT_TRUE(p->Move(kRight, 0.5f, 0, true, false, false));  // a push still moves
+}
+
+// A one-way platform blocks a character walking on the ground, not one in the air or dashing.
+TEST_F(MovementTest, APlatformBlocksOnlyAStandingCharacter) {
+  struct Case {
+    const char* what;
+    bool airborne, dashing;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"standing", false, false, false}, {"dashing", false, true, true}, {"airborne", true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    CharacterEntity* p = Standing("PlayerChar", -1.5f);
+    ASSERT_NE(p, nullptr);
+    Block("Platform", -3, 1, static_cast<int>(kFloorY));  // its face at x = -2, half a unit ahead
+    auto& rb = *p->rigidbodyCtrl;
+    rb.isDash = c.dashing;
+    if (c.airborne) rb.footSensor->init();
+    EXPECT_EQ(p->Move(kLeft, 0, 1, true, false, false), c.moved);
+    rb.isDash = false;
+  }
+}
+
+// While jumping only one ray at 0.95 of the height looks ahead, so a low step does not stop it.
+TEST_F(MovementTest, AJumpLooksAheadAtHeadHeightOnly) {
+  CharacterEntity* p = Standing("PlayerChar", -1.5f);
+  ASSERT_NE(p, nullptr);
+  Block("Wall", -3, 1, static_cast<int>(kFloorY));
+  EXPECT_FALSE(p->Move(kLeft, 0, 1, true, false, false));
+  EXPECT_TRUE(p->Move(kLeft, 0, 1, true, false, true));
+  EXPECT_NEAR(Pos(p).x, -2.5f, 1e-3f);
+}
+
+TEST_F(MovementTest, GlidingSetsTheRunAndFastPlacementDoesNot) {
+  CharacterEntity* s = Standing("Enemy_Slime", 0.5f);
+  ASSERT_NE(s, nullptr);
+  s->SetState("Stand");
+  s->isRun = 0;
+  s->Move(eng::Vec3{1.5f, Pos(s).y, 0}, true);
+  EXPECT_EQ(s->state(), "Stand");
+  EXPECT_EQ(s->isRun, 0);
+  EXPECT_GT(s->transform().localScale.x, 0);
+  EXPECT_FLOAT_EQ(Pos(s).x, 1.5f);
+  s->Move(eng::Vec3{0.5f, Pos(s).y, 0}, false);
+  EXPECT_EQ(s->state(), "Run");
+  EXPECT_EQ(s->isRun, 3);
+  EXPECT_LT(s->transform().localScale.x, 0);  // a monster turns toward where it goes
+  EXPECT_LT(Pos(s).x, 1.5f);
+  EXPECT_GT(Pos(s).x, 0.5f);  // gliding covers only part of the way
+  // The run ends three fixed steps after the last move.
+  Seconds(0.1f);
+  EXPECT_EQ(s->isRun, 0);
+  EXPECT_EQ(s->state(), "Stand");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Facing.
+
+TEST_F(MovementTest, FacingFollowsMovementAndTarget) {
+  Start({Player({-4.5f, kFloorY + 0.05f}), At("Enemy_Slime", {5, kFloorY + 0.05f}),
+         At("Enemy_Slime", {-5, kFloorY + 0.05f})});
+  Seconds(0.3f);
+  CharacterEntity* p = Char(0);
+  CharacterEntity* toLeft = Char(1);
+  CharacterEntity* toRight = Char(2);
+  ASSERT_TRUE(p && toLeft && toRight);
+  // Monsters face the way they walk.
+  for (int i = 0; i < 30; ++i) {
+    toLeft->Move(kLeft, 0, 0, false, false, false);
+    toRight->Move(kRight, 0, 0, false, false, false);
+  }
+  EXPECT_LT(toLeft->transform().localScale.x, 0);
+  EXPECT_GT(toRight->transform().localScale.x, 0);
+  // The player does not turn by walking, only when told.
+  ASSERT_GT(p->transform().localScale.x, 0);
+  p->Move(kLeft, 0, 0.1f, true, false, false);
+  EXPECT_GT(p->transform().localScale.x, 0);
+  p->Rotation2Target(Pos(toRight), false);
+  EXPECT_LT(p->transform().localScale.x, 0);
+  p->Rotation2Target(Pos(toLeft), false);
+  EXPECT_GT(p->transform().localScale.x, 0);
+}
+
+TEST_F(MovementTest, TurningRulesAndRefusals) {
+  struct Case {
+    const char* what;
+    bool startLeft;
+    float dir;
+    bool isApply;
+    std::function<void(CharacterEntity&)> prepare;
+    bool turned;
+  };
+  const auto none = [](CharacterEntity&) {};
+  const Case cases[] = {
+      {"already facing right", false, kRight, false, none, false},
+      {"turning right", true, kRight, false, none, true},
+      {"turning left", false, kLeft, false, none, true},
+      {"not a left or right", false, 180, false, none, false},
+      {"dead", false, kLeft, false, [](CharacterEntity& c) { c.isDeath = true; }, false},
+      {"dead but forced", false, kLeft, true, [](CharacterEntity& c) { c.isDeath = true; }, true},
+      {"no control", false, kLeft, false, [](CharacterEntity& c) { c.rigidbodyCtrl->isCanCtrl = false; }, false},
+      {"winding up", false, kLeft, false, [](CharacterEntity& c) { c.isAtkReday = true; }, false},
+      {"a monster attacking", false, kLeft, false, [](CharacterEntity& c) { c.isAttack = true; }, false},
+  };
+  CharacterEntity* s = Standing("Enemy_Slime", 0.5f);
+  ASSERT_NE(s, nullptr);
+  s->transform().localScale = {1.2f, 0.9f, 1};  // the turn restores the set-up scale
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s->isDeath = s->isAtkReday = s->isAttack = false;
+    s->rigidbodyCtrl->isCanCtrl = true;
+    s->transform().localScale = {c.startLeft ? -1.0f : 1.0f, 1, 1};
+    s->moveSpeed = 3;
+    c.prepare(*s);
+    s->Rotation(c.dir, c.isApply);
+    const bool left = s->transform().localScale.x < 0;
+    EXPECT_EQ(left != c.startLeft, c.turned);
+    EXPECT_FLOAT_EQ(s->moveSpeed, c.turned ? 0.0f : 3.0f);
+    if (c.turned) EXPECT_FLOAT_EQ(std::abs(s->transform().localScale.x), std::abs(s->defaultSize.x));
+  }
+}
+
+}  // namespace
+}  // namespace combat_test
