@@ -1,0 +1,116 @@
+// Fixed steps per second of the test stage with the player and 50 monsters: standing, and all
+// walking back and forth (every walking step casts the movement rays).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/app.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/assets/scenes.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/null/null_renderer.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/devtools/test_stage_setup.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/framework/game_types.hpp"
+#include "game/framework/object_pool.hpp"
+
+namespace {
+
+constexpr int kMonsters = 50;
+constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
+
+// The test stage, headless, with 1 player and 50 monsters spread over the room and settled.
+class Stage {
+ public:
+  explicit Stage(bool walking) {
+    eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    eng::World::ResetForTests();
+    eng::Clock::Reset();
+    GameManager::ResetForTests();
+    ObjectPool::ResetForTests();
+    BattleManager::entityList.clear();
+    dataDir_ = std::filesystem::temp_directory_path() / "ashblade-combat-bench";
+    std::filesystem::create_directories(dataDir_);
+    eng::AppOptions options;
+    options.headless = true;
+    options.dataDir = dataDir_.string();
+    app_ = std::make_unique<eng::App>(renderer_, events_, options);
+    RegisterGameTypes();
+    eng::Assets::SetRoots({});
+    ok_ = eng::Scenes::LoadNow("TestStage");
+    auto* setup = eng::Scene::FindFirst<TestStageSetup>();
+    ok_ = ok_ && setup;
+    if (!ok_) return;
+    setup->spawns = {{"Prefabs/Characters/PlayerChar", "Team1", {-4.5f, -3.9f}}};
+    const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
+    for (int i = 0; i < kMonsters; ++i) {
+      // Clear of the pillar (x -9 to -8), on the floor, on the ledge past x = 6, bats in the air.
+      const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
+      const int kind = i % 3;
+      const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
+      setup->spawns.push_back({std::string("Prefabs/Characters/") + kinds[kind], "Team2", {x, y}});
+    }
+    Frames(60);  // set up, fall and land
+    if (walking) {
+      // Each monster walks one way for a second, then the other.
+      GameManager::AddFixedUpdate(GameAction::Once([] {
+        const bool left = static_cast<int>(eng::Clock::time) % 2 == 0;
+        for (auto& ref : BattleManager::entityList)
+          if (CharacterEntity* c = ref.Get(); c && !c->isPlayer()) c->Move(left ? 90 : 270, 0, 0, false, false, false);
+      }));
+    }
+  }
+  ~Stage() {
+    BattleManager::entityList.clear();
+    GameManager::ResetForTests();
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    app_.reset();
+    ObjectPool::ResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+    eng::SetLogSink(nullptr);
+  }
+  bool ok() const { return ok_ && BattleManager::entityList.size() == kMonsters + 1; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app_->Frame(kStep);
+  }
+
+ private:
+  eng::NullRenderer renderer_;
+  eng::NullEventPump events_;
+  std::unique_ptr<eng::App> app_;
+  std::filesystem::path dataDir_;
+  bool ok_ = false;
+};
+
+void Run(benchmark::State& state, bool walking) {
+  Stage stage(walking);
+  if (!stage.ok()) {
+    state.SkipWithError("the test stage did not set up 51 characters");
+    return;
+  }
+  for (auto _ : state) stage.Frames(1);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_TestStage51Standing(benchmark::State& state) { Run(state, false); }
+void BM_TestStage51Walking(benchmark::State& state) { Run(state, true); }
+BENCHMARK(BM_TestStage51Standing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestStage51Walking)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
