@@ -160,7 +160,7 @@ class Reader {
   }
 
   void Budget(std::size_t slots) {
-    if (slots > maxSlots_ - slotsUsed_)
+    if (slots > maxSlots_ || slots > maxSlots_ - slotsUsed_)
       Fail(fmt::format("graph too large: more than {} member and element slots", maxSlots_));
     slotsUsed_ += slots;
   }
@@ -366,6 +366,18 @@ class Reader {
           Fail("array has more than 2^31 elements");
         total *= static_cast<std::size_t>(n);
       }
+      // A dump prints one bracketed row per index of every dimension but the last, even where
+      // the array is empty ([2^31, 0]), so the rows count against the budget too.
+      std::size_t rows = 0;
+      std::size_t prefix = 1;
+      for (std::int32_t k = 0; k + 1 < rank; ++k) {
+        const auto n = static_cast<std::size_t>(o->lengths[static_cast<std::size_t>(k)]);
+        if (n != 0 && prefix > maxSlots_ / n) Budget(maxSlots_ + 1);
+        prefix *= n;
+        rows += prefix;
+        if (rows > maxSlots_) Budget(maxSlots_ + 1);
+      }
+      Budget(rows);
       if (o->arrayType == BinaryArrayType::SingleOffset ||
           o->arrayType == BinaryArrayType::JaggedOffset ||
           o->arrayType == BinaryArrayType::RectangularOffset)

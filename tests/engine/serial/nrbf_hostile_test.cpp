@@ -2,6 +2,7 @@
 // allocation out of proportion to the input (run under ASan/UBSan in the ci preset).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/serial/nrbf_dump.hpp"
@@ -137,6 +138,10 @@ std::vector<HostileCase> Cases() {
   add("rank overflow",
       Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x10000).I32(0x10000).I32(0x10000).U8(0).U8(8).End(),
       "more than 2^31 elements");
+  add("empty array of 2^31 rows",
+      Bytes().Header().U8(7).I32(1).U8(2).I32(2).I32(0x7FFFFFFF).I32(0).U8(0).U8(8).End(), "graph too large");
+  add("empty array of 2^30 rows in three dimensions",
+      Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x8000).I32(0x8000).I32(0).U8(0).U8(8).End(), "graph too large");
   add("invalid array type", Bytes().Header().U8(7).I32(1).U8(9).I32(1).I32(1).End(), "invalid array type 9");
   add("invalid char", Bytes().Header().U8(15).I32(1).I32(1).U8(3).U8(0xFF).End(), "invalid UTF-8 in a Char");
   {
@@ -187,6 +192,16 @@ TEST(NrbfHostile, OneArraySharedByManyByValueMembersCannotMultiplyMemory) {
   EXPECT_LT(many.size(), 5u << 20);
   auto refused = Deserialize<Buffs>(many);
   EXPECT_EQ(refused.error, "NRBF: in Buff.posV: arrays shared by value are copied more than 2^24 elements over");
+}
+
+TEST(NrbfHostile, InputsTheFuzzerFoundStaySafe) {
+  // tests/fixtures/nrbf/regressions: each file once made the fuzz target fail.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ASHBLADE_NRBF_FIXTURES "/regressions")) {
+    Exercise(nrbftest::ReadFileBytes(entry.path().string()));
+    ++files;
+  }
+  EXPECT_GE(files, 1);
 }
 
 TEST(NrbfHostile, InvalidUtf8BecomesReplacementCharacters) {
