@@ -1,6 +1,7 @@
 #include "game/combat/combat_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
 #include "game/combat/player_controller.hpp"
@@ -8,6 +9,8 @@
 void RegisterCombatTypes() {
   using C = CharacterEntity;
   eng::TypeRegistry::Register<CharacterEntity>("CharacterEntity")
+      .Field("hitAduio", &C::hitAduio)
+      .Field("deathAduio", &C::deathAduio)
       .Field("atkRange", &C::atkRange)
       .Field("alertRange", &C::alertRange)
       .Field("patroMin", &C::patroMin)
@@ -24,7 +27,8 @@ void RegisterCombatTypes() {
       .Field("isFrozen", &C::isFrozen)
       .Field("plusLv", &C::plusLv)
       .Field("isFullRangeFind", &C::isFullRangeFind)
-      .Field("eid", &C::eid);
+      .Field("eid", &C::eid)
+      .Field("moveAudio", &C::moveAudio);
   eng::TypeRegistry::Register<EntitySensor>("EntitySensor")
       .Field("tags", &EntitySensor::tags)
       .Field("isOnStay", &EntitySensor::isOnStay);
