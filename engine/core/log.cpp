@@ -31,6 +31,16 @@ void Write(LogChannel channel, std::string_view text) {
 
 }  // namespace
 
+std::string ExceptionText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 void Log(std::string_view text) { Write(LogChannel::Ordinary, text); }
 void LogError(std::string_view text) { Write(LogChannel::Error, text); }
 

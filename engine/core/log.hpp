@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ enum class LogChannel { Ordinary, Error };
 void Log(std::string_view text);
 /// Writes to the error channel.
 void LogError(std::string_view text);
+
+/// The message of a caught exception ("unknown error" for one that is not a std::exception).
+std::string ExceptionText(const std::exception_ptr& error);
 
 /// A sink receives every line. Installing one replaces the default stderr writer until removed.
 using LogSink = std::function<void(LogChannel, std::string_view)>;

@@ -44,13 +44,7 @@ bool Resume(Entry& e) {
   runningStopped = outerStopped;
   if (stoppedInside) return false;
   if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& ex) {
-      LogError(std::string("routine: ") + ex.what());
-    } catch (...) {
-      LogError("routine: unknown error");
-    }
+    LogError("routine: " + ExceptionText(h.promise().error));
     return false;
   }
   return !h.done();

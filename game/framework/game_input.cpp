@@ -25,16 +25,6 @@ std::set<KeyCode>& ReportedMissing() {
   return codes;
 }
 
-std::string ErrorText(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 // Runs work that game code supplied; a failure is logged and the frame goes on.
 void RunGuarded(const GameAction& action, const char* what) {
   if (!action.run || action.IsTargetGone()) return;
@@ -42,7 +32,7 @@ void RunGuarded(const GameAction& action, const char* what) {
   try {
     run();
   } catch (...) {
-    eng::LogError(std::string("GameInput: ") + what + " failed: " + ErrorText(std::current_exception()));
+    eng::LogError(std::string("GameInput: ") + what + " failed: " + eng::ExceptionText(std::current_exception()));
   }
 }
 
@@ -225,7 +215,7 @@ void GameInput::Update() {
       GetKey(code, false);
     } catch (...) {
       eng::LogError("GameInput: fast event of " + eng::KeyCodeName(code) + " failed: " +
-                    ErrorText(std::current_exception()));
+                    eng::ExceptionText(std::current_exception()));
     }
     if (keyCodeList.size() != count) break;
   }

@@ -22,20 +22,6 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
 
-namespace {
-
-std::string ErrorText(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-}  // namespace
-
 std::vector<GameAction>& GameManager::updateList() {
   static std::vector<GameAction> list;
   return list;
@@ -128,7 +114,7 @@ void GameManager::RunUpdateList(std::vector<GameAction>& list, const char* prefi
     try {
       run();
     } catch (...) {
-      std::string message = ErrorText(std::current_exception());
+      std::string message = eng::ExceptionText(std::current_exception());
       if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       eng::LogError(std::string(prefix) + message);
       continue;
@@ -165,7 +151,7 @@ void GameManager::TickDelayList(std::vector<DelayActionData>& list, float step) 
     try {
       action();
     } catch (...) {
-      eng::LogError("FixedUpdate:" + ErrorText(std::current_exception()));
+      eng::LogError("FixedUpdate:" + eng::ExceptionText(std::current_exception()));
     }
   }
 }
