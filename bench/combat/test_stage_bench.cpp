@@ -105,7 +105,8 @@ void Run(benchmark::State& state, bool walking) {
   }
   for (auto _ : state) stage.Frames(1);
   state.SetItemsProcessed(state.iterations());
-  state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["stepsPerSecond"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_TestStage51Standing(benchmark::State& state) { Run(state, false); }

@@ -26,11 +26,12 @@ constexpr float kLedgeReach = 0.8f;    // of the width, ahead of the feet
 constexpr float kRunSteps = 3;
 
 bool Has(const std::string& tag, std::string_view word) { return tag.find(word) != std::string::npos; }
+bool Finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
 bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump) {
-  if (!rigidbodyCtrl) return false;
+  if (!rigidbodyCtrl || !std::isfinite(dir)) return false;
   RigidbodyCtrl& rb = *rigidbodyCtrl;
   if (power == 0 && !isSkill) {
     if (isVTGO()) return false;
@@ -46,6 +47,7 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
   eng::Vec2 step{s * std::sin(a), s * std::cos(a)};
   if (power != 0) step.y = 0;  // pushes are horizontal
   eng::Vec2 dest = start + step;
+  if (!Finite(dest)) return false;
 
   bool isWall = false;
   isCanMove(dest, isJump, isWall, power != 0);
@@ -54,7 +56,8 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
 
   // A walking monster stops at the edge of what it stands on.
   if (!isPlayer() && isStep && !rb.isJump && power == 0) {
-    const eng::Vec2 origin = transform().position().xy() + eng::Vec2{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
+    const eng::Vec2 ahead{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
+    const eng::Vec2 origin = transform().position().xy() + ahead;
     bool ground = false;
     for (const eng::RayHit& hit : eng::Physics::CastRayAll(origin, {0, -1}, kLedgeRayLength))
       if (Has(hit.tag, "Ground") || Has(hit.tag, "Platform")) {
@@ -70,7 +73,7 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
 }
 
 void CharacterEntity::Move(eng::Vec3 target, bool isFast) {
-  if (isDeath) return;
+  if (isDeath || !Finite(target.xy()) || !std::isfinite(target.z)) return;
   if (isFast) {
     transform().SetPosition(target);
     return;
@@ -92,6 +95,13 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
   if (isFly) return true;
   if (!rigidbodyCtrl) return true;
   const RigidbodyCtrl& rb = *rigidbodyCtrl;
+  const eng::Vec2 pos = transform().position().xy();
+  if (!Finite(dPos)) {
+    // Nowhere to go: blocked where it stands, so no caller places it at a broken point.
+    dPos = pos;
+    isWall = true;
+    return false;
+  }
 
   std::vector<float> heights;
   if (rb.isDropAttack) {
@@ -107,7 +117,6 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
     }
   }
 
-  const eng::Vec2 pos = transform().position().xy();
   const bool platformBlocks = (rb.isStand() && !rb.isDash) || rb.isDropAttack;
   const float reach = (isPower ? 1.0f : 0.65f) * selfSize.x;
   bool blocked = false;
@@ -120,7 +129,8 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
     if (rb.isSideJump) length *= 1.5f;
     // Each ray aims where the earlier blocking hits have left the destination.
     for (const eng::RayHit& hit : eng::Physics::CastRayAll(from, dPos + lift - from, length)) {
-      const bool blocks = Has(hit.tag, "Ground") || Has(hit.tag, "Wall") || (Has(hit.tag, "Platform") && platformBlocks);
+      const bool blocks =
+          Has(hit.tag, "Ground") || Has(hit.tag, "Wall") || (Has(hit.tag, "Platform") && platformBlocks);
       if (!blocks) continue;
       dPos = hit.point - lift;
       const float d = eng::Vec2::Distance(pos, dPos);

@@ -201,6 +201,7 @@ void EntityBase::RigidbodyCtrl::StuckCheck() {
 
 bool EntityBase::RigidbodyCtrl::DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos) {
   // Whole-number x lies on tile seams, where crossings are unreliable: never call that inside.
+  if (!std::isfinite(startPos.x) || !std::isfinite(startPos.y)) return false;
   if (std::abs(startPos.x - std::trunc(startPos.x)) <= kWholeTolerance) return false;
   const eng::Vec2 dir = dPos.xy().Normalized();
   if (dir.SqrLength() == 0) return false;

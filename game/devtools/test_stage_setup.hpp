@@ -38,4 +38,5 @@ struct eng::FieldCodec<TestStageSpawn> {
   static bool Read(const Json& j, TestStageSpawn& out, FieldLoadContext& ctx);
 };
 
+/// Registers TestStageSetup and its fields; called once from RegisterGameTypes.
 void RegisterTestStageTypes();

@@ -229,8 +229,8 @@ void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
   if (ninja) {
     cv.Line(r.headC + up * 0.5f + fwd * 1.0f, r.headC + up * 0.5f + fwd * 5.5f, 1.6f, look.face);  // eye slit
     cv.Line(r.headC + up * 3.0f + fwd * -6.0f, r.headC + up * 3.0f + fwd * 6.0f, 1.0f, look.accent);  // headband
-    cv.Plot(static_cast<int>(r.headC.x + fwd.x * 4 + up.x * 0.5f), static_cast<int>(r.headC.y + fwd.y * 4 + up.y * 0.5f),
-            p.hurt ? Rgb(255, 255, 255) : Rgb(20, 20, 30));
+    P eye = r.headC + fwd * 4.0f + up * 0.5f;
+    cv.Plot(static_cast<int>(eye.x), static_cast<int>(eye.y), p.hurt ? Rgb(255, 255, 255) : Rgb(20, 20, 30));
   } else {
     cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 1.6f, Rgb(20, 10, 10));  // eye socket
     cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 0.6f, Rgb(230, 60, 40));  // glowing eye
@@ -447,8 +447,8 @@ void DrawBat(Canvas& cv, float wing, bool hurt, bool dead, float dive) {
   } else {
     float tip = wing * 14;  // +1 wings up, -1 down
     for (float side : {-1.0f, 1.0f}) {
-      cv.Poly({c + P{side * 4, 2}, c + P{side * 14, 4 + tip * 0.6f}, c + P{side * 26, 2 + tip}, c + P{side * 20, -2 + tip * 0.4f},
-               c + P{side * 14, -1}, c + P{side * 9, -4}},
+      cv.Poly({c + P{side * 4, 2}, c + P{side * 14, 4 + tip * 0.6f}, c + P{side * 26, 2 + tip},
+               c + P{side * 20, -2 + tip * 0.4f}, c + P{side * 14, -1}, c + P{side * 9, -4}},
               wingCol);
     }
     cv.Poly({c + P{-5, 4}, c + P{-3, 11}, c + P{-1, 5}}, ear);
@@ -533,11 +533,13 @@ int main(int argc, char** argv) {
     float squash, lean;
     bool hurt, dead;
   };
-  for (const SlimeFrame& s : {SlimeFrame{"Idle_0", 1.0f, 0, false, false}, SlimeFrame{"Idle_1", 0.85f, 0, false, false},
-                              SlimeFrame{"Run_0", 1.2f, 2, false, false}, SlimeFrame{"Run_1", 0.75f, 4, false, false},
-                              SlimeFrame{"Attack_0", 0.65f, -3, false, false}, SlimeFrame{"Attack_1", 1.35f, 6, false, false},
-                              SlimeFrame{"Attack_2", 1.0f, 3, false, false}, SlimeFrame{"Fall_0", 1.25f, 0, false, false},
-                              SlimeFrame{"Hit_0", 0.8f, -4, true, false}, SlimeFrame{"Death_0", 1, 0, false, true}}) {
+  const SlimeFrame slimeFrames[] = {
+      {"Idle_0", 1.0f, 0, false, false},    {"Idle_1", 0.85f, 0, false, false},
+      {"Run_0", 1.2f, 2, false, false},     {"Run_1", 0.75f, 4, false, false},
+      {"Attack_0", 0.65f, -3, false, false}, {"Attack_1", 1.35f, 6, false, false},
+      {"Attack_2", 1.0f, 3, false, false},  {"Fall_0", 1.25f, 0, false, false},
+      {"Hit_0", 0.8f, -4, true, false},     {"Death_0", 1, 0, false, true}};
+  for (const SlimeFrame& s : slimeFrames) {
     Canvas cv(48, 40);
     DrawSlime(cv, s.squash, s.lean, s.hurt, s.dead);
     ok &= cv.Write(root, std::string("Image/Characters/Slime/") + s.name, kFeetPivot);

@@ -210,19 +210,22 @@ TEST_F(MovementTest, TurningRulesAndRefusals) {
   };
   CharacterEntity* s = Standing("Enemy_Slime", 0.5f);
   ASSERT_NE(s, nullptr);
-  s->transform().localScale = {1.2f, 0.9f, 1};  // the turn restores the set-up scale
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     s->isDeath = s->isAtkReday = s->isAttack = false;
     s->rigidbodyCtrl->isCanCtrl = true;
-    s->transform().localScale = {c.startLeft ? -1.0f : 1.0f, 1, 1};
+    // Squashed away from the set-up scale, which a turn restores.
+    s->transform().localScale = {c.startLeft ? -1.2f : 1.2f, 0.9f, 1};
     s->moveSpeed = 3;
     c.prepare(*s);
     s->Rotation(c.dir, c.isApply);
     const bool left = s->transform().localScale.x < 0;
     EXPECT_EQ(left != c.startLeft, c.turned);
     EXPECT_FLOAT_EQ(s->moveSpeed, c.turned ? 0.0f : 3.0f);
-    if (c.turned) EXPECT_FLOAT_EQ(std::abs(s->transform().localScale.x), std::abs(s->defaultSize.x));
+    if (c.turned) {
+      EXPECT_FLOAT_EQ(std::abs(s->transform().localScale.x), std::abs(s->defaultSize.x));
+      EXPECT_FLOAT_EQ(s->transform().localScale.y, s->defaultSize.y);
+    }
   }
 }
 

@@ -255,9 +255,11 @@ TEST_F(PhysicsTest, ACeilingEndsOnlyAFastJumpAtOnce) {
     if (fast) {
       EXPECT_FALSE((*steps)[0].isJump);
     } else {
-      for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE((*steps)[static_cast<std::size_t>(i)].isJump) << i;
-        if (i > 0) EXPECT_GT((*steps)[static_cast<std::size_t>(i)].used, (*steps)[static_cast<std::size_t>(i - 1)].used);
+      for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE((*steps)[i].isJump) << i;
+        if (i > 0) {
+          EXPECT_GT((*steps)[i].used, (*steps)[i - 1].used) << i;
+        }
       }
     }
     for (const Step& s : *steps) EXPECT_LT(s.top, -1.0f + 0.05f);  // never into the ceiling
