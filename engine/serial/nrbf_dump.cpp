@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_dump.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -98,7 +99,8 @@ void ForEachPrintedChild(const Object* o, F&& f) {
       }
     return;
   }
-  for (const Value& v : o->members) f(v);
+  const std::size_t shown = std::min(o->members.size(), o->layout ? o->layout->memberNames.size() : 0);
+  for (std::size_t i = 0; i < shown; ++i) f(o->members[i]);
 }
 
 class Dumper {
@@ -256,7 +258,8 @@ class Dumper {
     out_ += "\"$type\":";
     AppendJsonString(out_, o->TypeName());
     tasks_.push_back(Task::Text("}"));
-    for (std::size_t i = o->members.size(); i-- > 0;) {
+    const std::size_t shown = std::min(o->members.size(), o->layout ? o->layout->memberNames.size() : 0);
+    for (std::size_t i = shown; i-- > 0;) {
       tasks_.push_back(Task::Of(o->members[i]));
       tasks_.push_back(Task::Name(&o->layout->memberNames[i]));
       tasks_.push_back(Task::Text(","));

@@ -187,19 +187,26 @@ class Writer {
       Lps(layout.name);
       I32(static_cast<std::int32_t>(layout.memberNames.size()));
       for (const auto& name : layout.memberNames) Lps(name);
-      for (const TypeInfo& t : layout.memberTypes) U8(static_cast<std::uint8_t>(t.binaryType));
-      for (const TypeInfo& t : layout.memberTypes) AdditionalInfo(t);
+      for (std::size_t i = 0; i < layout.memberNames.size(); ++i)
+        U8(static_cast<std::uint8_t>(MemberType(layout, i).binaryType));
+      for (std::size_t i = 0; i < layout.memberNames.size(); ++i) AdditionalInfo(MemberType(layout, i));
       if (!layout.IsSystem()) I32(Library(layout.library));
     }
     static const Value kNull;
     for (std::size_t i = 0; i < layout.memberNames.size(); ++i) {
       const Value& v = i < o->members.size() ? o->members[i] : kNull;
-      const TypeInfo& t = layout.memberTypes[i];
+      const TypeInfo& t = MemberType(layout, i);
       if (t.binaryType == BinaryType::Primitive)
         Primitive(t.primitive, v);
       else
         ValueRecord(v, depth + 1);
     }
+  }
+
+  // A layout built by hand may list fewer types than names: the rest are written as Object.
+  static const TypeInfo& MemberType(const ClassLayout& layout, std::size_t i) {
+    static const TypeInfo kObject = TypeInfo::Object();
+    return i < layout.memberTypes.size() ? layout.memberTypes[i] : kObject;
   }
 
   void ArrayRecord(Object* o, std::int32_t id, int depth) {
