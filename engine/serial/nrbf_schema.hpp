@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -889,6 +890,9 @@ Result<Graph> ToGraph(const std::shared_ptr<T>& root) {
   } catch (const detail::SchemaError& e) {
     out.error = "NRBF: " + e.message;
     out.value = Graph();
+  } catch (const std::bad_alloc&) {
+    out.error = "NRBF: out of memory while converting objects";
+    out.value = Graph();
   }
   return out;
 }
@@ -919,6 +923,10 @@ Result<std::shared_ptr<T>> FromGraph(const Graph& graph) {
     }
   } catch (const detail::SchemaError& e) {
     out.error = "NRBF: " + e.message;
+    out.value = nullptr;
+    ctx.ReleaseAll();
+  } catch (const std::bad_alloc&) {
+    out.error = "NRBF: out of memory while building objects";
     out.value = nullptr;
     ctx.ReleaseAll();
   }
