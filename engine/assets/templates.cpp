@@ -15,12 +15,12 @@ bool ReadVec3(const Json& node, const char* key, Vec3& out, FieldLoadContext& ct
   return true;
 }
 
-void ReadComponent(SceneObject& object, const Json& spec, FieldLoadContext& ctx) {
-  if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+void ReadComponent(SceneObject& object, const Json& entry, FieldLoadContext& ctx) {
+  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
     ctx.Error("component without a \"type\" name");
     return;
   }
-  std::string type = spec["type"].get<std::string>();
+  std::string type = entry["type"].get<std::string>();
   const TypeDesc* desc = TypeRegistry::Find(type);
   if (!desc) {
     ctx.Error("unknown component type \"" + type + "\"");
@@ -29,9 +29,9 @@ void ReadComponent(SceneObject& object, const Json& spec, FieldLoadContext& ctx)
   std::unique_ptr<Component> c = desc->create();
   Component* raw = c.get();
   object.AddComponent(std::move(c));  // detached: no hook runs
-  if (spec.contains("enabled") && spec["enabled"].is_boolean()) raw->SetEnabled(spec["enabled"].get<bool>());
-  if (!spec.contains("fields")) return;
-  const Json& fields = spec["fields"];
+  if (entry.contains("enabled") && entry["enabled"].is_boolean()) raw->SetEnabled(entry["enabled"].get<bool>());
+  if (!entry.contains("fields")) return;
+  const Json& fields = entry["fields"];
   if (!fields.is_object()) {
     ctx.Error(type + ": \"fields\" must be an object");
     return;
@@ -77,7 +77,7 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
   if (node.contains("scale")) ReadVec3(node, "scale", object->transform.localScale, ctx);
   if (node.contains("components")) {
     if (node["components"].is_array())
-      for (const auto& spec : node["components"]) ReadComponent(*object, spec, ctx);
+      for (const auto& entry : node["components"]) ReadComponent(*object, entry, ctx);
     else
       ctx.Error("\"components\" must be an array");
   }
