@@ -142,7 +142,6 @@ class CharacterEntity : public EntityBase {
   bool HasBuff(int id) const;
   std::shared_ptr<BattleBuff> GetBuff(int id) const;
 
-  EntityBase::RigidbodyCtrl& physics() const;
 
  private:
   void ReadColliders();
