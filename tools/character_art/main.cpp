@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/file_io.hpp"
 #include "engine/serial/image_codec.hpp"
+#include "tools/common/sprite_file.hpp"
 
 namespace {
 
@@ -126,9 +126,7 @@ class Canvas {
         img.pixels[at + 2] = c.b;
         img.pixels[at + 3] = c.a;
       }
-    auto png = eng::EncodePng(img);
-    return !png.empty() && eng::WriteFileAtomic(root / (name + ".png"), png) &&
-           eng::WriteFileAtomic(root / (name + ".sprite.json"), meta);
+    return tools::WriteSprite(root, name, img, meta);
   }
 
  private:

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/file_io.hpp"
 #include "engine/serial/image_codec.hpp"
+#include "tools/common/sprite_file.hpp"
 
 namespace {
 
@@ -32,9 +32,7 @@ bool Write(const std::filesystem::path& root, const std::string& name, int w, in
       img.pixels[at + 2] = static_cast<std::uint8_t>(c.b);
       img.pixels[at + 3] = static_cast<std::uint8_t>(c.a);
     }
-  auto png = eng::EncodePng(img);
-  return !png.empty() && eng::WriteFileAtomic(root / (name + ".png"), png) &&
-         eng::WriteFileAtomic(root / (name + ".sprite.json"), meta);
+  return tools::WriteSprite(root, name, img, meta);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/file_io.hpp"
 #include "engine/serial/image_codec.hpp"
+#include "tools/common/sprite_file.hpp"
 
 namespace {
 
@@ -25,11 +25,7 @@ bool Write(const std::filesystem::path& root, const std::string& name, int w, in
       if (shade(x, y, c))
         for (int i = 0; i < 4; ++i) img.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + i] = c[i];
     }
-  auto png = eng::EncodePng(img);
-  std::filesystem::path file = root / (name + ".png");
-  if (png.empty() || !eng::WriteFileAtomic(file, png)) return false;
-  if (!meta.empty() && !eng::WriteFileAtomic(root / (name + ".sprite.json"), meta)) return false;
-  return true;
+  return tools::WriteSprite(root, name, img, meta);
 }
 
 void Set(std::uint8_t c[4], int r, int g, int b, int a = 255) {
