@@ -142,7 +142,6 @@ class CharacterEntity : public EntityBase {
   bool HasBuff(int id) const;
   std::shared_ptr<BattleBuff> GetBuff(int id) const;
 
-
  private:
   void ReadColliders();
   std::unique_ptr<BodyData> _bodyData;
