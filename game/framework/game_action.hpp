@@ -25,11 +25,12 @@ struct GameAction {
     eng::Ref<T> ref(object);
     return GameAction{object ? object->Handle() : eng::HandleId{}, &tag, object != nullptr, [ref] {
                         if (T* o = ref.Get()) (o->*Method)();
-                      }};
+                      },
+                      nullptr};
   }
   /// Static work, identified by the function itself.
   static GameAction Static(void (*fn)()) {
-    return GameAction{{}, reinterpret_cast<const void*>(fn), false, fn};
+    return GameAction{{}, reinterpret_cast<const void*>(fn), false, fn, nullptr};
   }
   /// Work identified only by itself: never equal to another action.
   static GameAction Once(std::function<void()> fn) {
