@@ -152,8 +152,12 @@ TEST_F(AudioManagerTest, MusicSwitchFadesOutThenIn) {
   std::size_t first = 0;
   while (first < track.size() && track[first].clip == "TestA") ++first;
   ASSERT_LT(first, track.size());
-  for (std::size_t i = 1; i < first; ++i)
-    if (track[i - 1].volume > 0) EXPECT_LT(track[i].volume, track[i - 1].volume) << i;
+  ASSERT_GT(first, 0u);
+  for (std::size_t i = 1; i < first; ++i) {
+    if (track[i - 1].volume > 0) {
+      EXPECT_LT(track[i].volume, track[i - 1].volume) << i;
+    }
+  }
   EXPECT_EQ(track[first - 1].volume, 0.0f);
   EXPECT_NEAR(first, 24, 1);  // 0.8 at speed 2 takes 0.4 s
   EXPECT_TRUE(track[first].playing);
