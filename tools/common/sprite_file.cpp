@@ -11,4 +11,24 @@ bool WriteSprite(const std::filesystem::path& root, const std::string& name, con
   return meta.empty() || eng::WriteFileAtomic(root / (name + ".sprite.json"), meta);
 }
 
+bool PaintSprite(const std::filesystem::path& root, const std::string& name, int w, int h, const Shade& shade,
+                 const std::string& meta) {
+  auto byte = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  eng::RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgba c{0, 0, 0, 0};
+      if (!shade(x, y, c)) continue;
+      std::size_t at = (static_cast<std::size_t>(y) * w + x) * 4;
+      img.pixels[at] = byte(c.r);
+      img.pixels[at + 1] = byte(c.g);
+      img.pixels[at + 2] = byte(c.b);
+      img.pixels[at + 3] = byte(c.a);
+    }
+  return WriteSprite(root, name, img, meta);
+}
+
 }  // namespace tools

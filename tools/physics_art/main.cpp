@@ -11,29 +11,7 @@
 
 namespace {
 
-struct Rgba {
-  int r, g, b, a = 255;
-};
-using Shade = std::function<bool(int x, int y, Rgba& out)>;
-
-bool Write(const std::filesystem::path& root, const std::string& name, int w, int h, const Shade& shade,
-           const std::string& meta) {
-  eng::RgbaImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Rgba c{0, 0, 0, 0};
-      if (!shade(x, y, c)) continue;
-      std::size_t at = (static_cast<std::size_t>(y) * w + x) * 4;
-      img.pixels[at] = static_cast<std::uint8_t>(c.r);
-      img.pixels[at + 1] = static_cast<std::uint8_t>(c.g);
-      img.pixels[at + 2] = static_cast<std::uint8_t>(c.b);
-      img.pixels[at + 3] = static_cast<std::uint8_t>(c.a);
-    }
-  return tools::WriteSprite(root, name, img, meta);
-}
+using tools::Rgba;
 
 }  // namespace
 
@@ -45,7 +23,7 @@ int main(int argc, char** argv) {
   std::filesystem::path root(argv[1]);
   bool ok = true;
   // Two 16-pixel tiles side by side: 0 stone bricks, 1 a wooden plank.
-  ok &= Write(root, "Image/Physics/Tiles", 32, 16, [](int x, int y, Rgba& c) {
+  ok &= tools::PaintSprite(root, "Image/Physics/Tiles", 32, 16, [](int x, int y, Rgba& c) {
     if (x < 16) {
       bool mortar = y % 8 == 7 || (x + (y / 8) * 8) % 16 == 15;
       c = mortar ? Rgba{60, 58, 66} : Rgba{118 + (x * 7 + y * 3) % 9, 112, 124};
@@ -57,14 +35,14 @@ int main(int argc, char** argv) {
     return true;
   }, R"({"pixelsPerUnit": 16})");
   // A wooden crate with a dark frame and a cross brace.
-  ok &= Write(root, "Image/Physics/Crate", 32, 32, [](int x, int y, Rgba& c) {
+  ok &= tools::PaintSprite(root, "Image/Physics/Crate", 32, 32, [](int x, int y, Rgba& c) {
     bool frame = x < 3 || y < 3 || x > 28 || y > 28;
     bool brace = std::abs(x - y) < 2 || std::abs(x - (31 - y)) < 2;
     c = frame ? Rgba{90, 55, 25} : brace ? Rgba{150, 95, 45} : Rgba{205, 150, 80};
     return true;
   }, R"({"pixelsPerUnit": 32})");
   // A ramp rising to the right: 8 by 2 units at 32 pixels per unit.
-  ok &= Write(root, "Image/Physics/Ramp", 256, 64, [](int x, int y, Rgba& c) {
+  ok &= tools::PaintSprite(root, "Image/Physics/Ramp", 256, 64, [](int x, int y, Rgba& c) {
     int heightAbove = 63 - y;
     if (heightAbove * 4 > x) return false;
     bool surface = heightAbove * 4 > x - 8;

@@ -11,29 +11,7 @@
 
 namespace {
 
-using Shade = std::function<bool(int x, int y, std::uint8_t rgba[4])>;
-
-bool Write(const std::filesystem::path& root, const std::string& name, int w, int h, const Shade& shade,
-           const std::string& meta = "") {
-  eng::RgbaImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t c[4] = {0, 0, 0, 0};
-      if (shade(x, y, c))
-        for (int i = 0; i < 4; ++i) img.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + i] = c[i];
-    }
-  return tools::WriteSprite(root, name, img, meta);
-}
-
-void Set(std::uint8_t c[4], int r, int g, int b, int a = 255) {
-  c[0] = static_cast<std::uint8_t>(r);
-  c[1] = static_cast<std::uint8_t>(g);
-  c[2] = static_cast<std::uint8_t>(b);
-  c[3] = static_cast<std::uint8_t>(a);
-}
+void Set(tools::Rgba& c, int r, int g, int b, int a = 255) { c = {r, g, b, a}; }
 
 }  // namespace
 
@@ -45,7 +23,7 @@ int main(int argc, char** argv) {
   std::filesystem::path root(argv[1]);
   bool ok = true;
   // A ninja: head, scarf, body and legs in dark blue with a red scarf; pivot at the feet.
-  ok &= Write(root, "Image/Demo/Ninja", 32, 48, [](int x, int y, std::uint8_t c[4]) {
+  ok &= tools::PaintSprite(root, "Image/Demo/Ninja", 32, 48, [](int x, int y, tools::Rgba& c) {
     int cx = x - 16;
     if (y < 14 && cx * cx + (y - 8) * (y - 8) < 49) {  // head
       if (y > 6 && y < 10 && cx > -5 && cx < 6) Set(c, 240, 220, 190);
@@ -59,7 +37,7 @@ int main(int argc, char** argv) {
     return false;
   }, R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
   // A stone block with a lighter rim.
-  ok &= Write(root, "Image/Demo/Block", 32, 32, [](int x, int y, std::uint8_t c[4]) {
+  ok &= tools::PaintSprite(root, "Image/Demo/Block", 32, 32, [](int x, int y, tools::Rgba& c) {
     bool rim = x < 2 || y < 2 || x > 29 || y > 29;
     bool crack = (x + y) % 11 == 0 && x > 4 && x < 28;
     if (rim) Set(c, 150, 140, 130);
@@ -68,7 +46,7 @@ int main(int argc, char** argv) {
     return true;
   }, R"({"pixelsPerUnit": 32})");
   // A night sky gradient with a moon.
-  ok &= Write(root, "Image/Demo/Sky", 64, 36, [](int x, int y, std::uint8_t c[4]) {
+  ok &= tools::PaintSprite(root, "Image/Demo/Sky", 64, 36, [](int x, int y, tools::Rgba& c) {
     int dx = x - 48, dy = y - 9;
     if (dx * dx + dy * dy < 25) return Set(c, 235, 230, 200), true;
     Set(c, 20 + y, 25 + y * 2, 60 + y * 3);
