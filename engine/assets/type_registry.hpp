@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,11 +94,23 @@ struct FieldCodec<std::string> {
     return true;
   }
 };
+/// Enum fields must be scoped enums, whose every value of the underlying type is valid, so a
+/// number from data can never make an out-of-range (undefined) enum value.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static_assert(!std::is_convertible_v<E, int>, "enum fields must be enum class");
   static bool Read(const Json& j, E& out, FieldLoadContext&) {
+    using U = std::underlying_type_t<E>;
     if (!j.is_number_integer()) return false;
-    out = static_cast<E>(j.get<int>());
+    auto v = j.get<std::int64_t>();
+    if constexpr (sizeof(U) < sizeof(std::int64_t)) {
+      if (v < static_cast<std::int64_t>(std::numeric_limits<U>::min()) ||
+          v > static_cast<std::int64_t>(std::numeric_limits<U>::max()))
+        return false;
+    } else if constexpr (std::is_unsigned_v<U>) {
+      if (v < 0) return false;
+    }
+    out = static_cast<E>(static_cast<U>(v));
     return true;
   }
 };
