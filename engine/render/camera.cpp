@@ -8,7 +8,16 @@
 
 namespace eng {
 
-Camera* Camera::Main() { return Scene::FindFirst<Camera>(); }
+Camera* Camera::Main() {
+  // Drawing asks every frame; search the scenes only when the last main camera stopped being live.
+  static Ref<Camera> cached;
+  Camera* c = cached.Get();
+  if (!c || !c->IsActiveAndEnabled()) {
+    c = Scene::FindFirst<Camera>();
+    cached = c;
+  }
+  return c;
+}
 
 void Camera::SetPixelPerfect(int pixelsPerUnit, int refWidth, int refHeight) {
   pixelPerfect = true;

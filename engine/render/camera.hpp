@@ -24,7 +24,7 @@ class Camera : public Component {
   int refResolutionX = 0;
   int refResolutionY = 0;
 
-  /// Drawn when it is the first live camera; others are skipped.
+  /// The camera that draws: the first live camera found, kept while it stays live; others are skipped.
   static Camera* Main();
 
   /// Turns pixel-perfect mode on with these art pixels per unit (at least 1) and reference
