@@ -5,18 +5,7 @@ namespace {
 
 Tone T(Wave wave, float start, float dur, float fromHz, float toHz, float gain, float attack = 0.005f,
        float decay = 1.0f, float lowpass = 0.0f, float tremolo = 0.0f) {
-  Tone t;
-  t.wave = wave;
-  t.startSec = start;
-  t.durationSec = dur;
-  t.fromHz = fromHz;
-  t.toHz = toHz;
-  t.gain = gain;
-  t.attackSec = attack;
-  t.decayPower = decay;
-  t.lowpassHz = lowpass;
-  t.tremoloHz = tremolo;
-  return t;
+  return MakeTone(wave, start, dur, fromHz, toHz, gain, attack, decay, lowpass, tremolo);
 }
 
 // Notes of a rising figure, one every `step` seconds.

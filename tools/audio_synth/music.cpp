@@ -6,31 +6,11 @@ namespace synth {
 namespace {
 
 Tone Note(Wave wave, float start, float dur, int midi, float gain, float attack, float decay, float lowpass, float pan) {
-  Tone t;
-  t.wave = wave;
-  t.startSec = start;
-  t.durationSec = dur;
-  t.fromHz = t.toHz = NoteHz(midi);
-  t.gain = gain;
-  t.attackSec = attack;
-  t.decayPower = decay;
-  t.lowpassHz = lowpass;
-  t.pan = pan;
-  return t;
+  return MakeTone(wave, start, dur, NoteHz(midi), NoteHz(midi), gain, attack, decay, lowpass, 0.0f, pan);
 }
 
 Tone Drum(Wave wave, float start, float dur, float fromHz, float toHz, float gain, float pan = 0) {
-  Tone t;
-  t.wave = wave;
-  t.startSec = start;
-  t.durationSec = dur;
-  t.fromHz = fromHz;
-  t.toHz = toHz;
-  t.gain = gain;
-  t.attackSec = 0.002f;
-  t.decayPower = 2;
-  t.pan = pan;
-  return t;
+  return MakeTone(wave, start, dur, fromHz, toHz, gain, 0.002f, 2.0f, 0.0f, 0.0f, pan);
 }
 
 struct Melody {

@@ -22,6 +22,12 @@ struct Tone {
   float pan = 0;         // -1 left .. 1 right, for stereo renders
 };
 
+/// A tone from its settings in declaration order; the trailing ones keep their defaults.
+inline Tone MakeTone(Wave wave, float start, float dur, float fromHz, float toHz, float gain, float attack = 0.005f,
+                     float decay = 1.0f, float lowpass = 0.0f, float tremolo = 0.0f, float pan = 0.0f) {
+  return Tone{wave, start, dur, fromHz, toHz, gain, attack, decay, lowpass, tremolo, pan};
+}
+
 /// Mixes `tones` into `channels` interleaved float channels of `lengthSec` at `rate`. With
 /// `wrap`, what sounds past the end is folded onto the start, so the result loops seamlessly.
 /// Noise is drawn from `seed`, so the same call gives the same samples on every build.
