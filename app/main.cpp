@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     events = std::move(pump);
     // Without an audio device the game plays on silently (the null backend).
     auto audio = std::make_unique<eng::SdlAudioBackend>();
-    if (audio->ok()) eng::Audio::SetBackend(std::move(audio));
-    else eng::Log("audio: " + audio->error() + "; playing without sound");
+    if (audio->ok())
+      eng::Audio::SetBackend(std::move(audio));
+    else
+      eng::Log("audio: " + audio->error() + "; playing without sound");
   }
 
   eng::Pointer::SetScreenSize(renderer->Width(), renderer->Height());

@@ -26,8 +26,12 @@ void BM_GameManagerFrame(benchmark::State& state) {
   }
   int fired = 0;
   for (int i = 0; i < 1000; ++i) {
-    if (i % 2) GameManager::DelayAction(0.5f + i * 0.001f, [&] { ++fired; }, -1);
-    else GameManager::DelayByKeyAction("k" + std::to_string(i), 0, [&] { ++fired; }, -1, true);
+    if (i % 2)
+      GameManager::DelayAction(
+          0.5f + i * 0.001f, [&] { ++fired; }, -1);
+    else
+      GameManager::DelayByKeyAction(
+          "k" + std::to_string(i), 0, [&] { ++fired; }, -1, true);
   }
   for (auto _ : state) {
     GameManager::FrameWork();

@@ -136,8 +136,10 @@ std::shared_ptr<AnimClip> AnimClip::Parse(std::string_view text, std::string_vie
   auto clip = std::make_shared<AnimClip>();
   clip->name = ResourceName(path);
   if (j.contains("loop")) {
-    if (j["loop"].is_boolean()) clip->loop = j["loop"].get<bool>();
-    else LogError(Where(path, "\"loop\" must be true or false"));
+    if (j["loop"].is_boolean())
+      clip->loop = j["loop"].get<bool>();
+    else
+      LogError(Where(path, "\"loop\" must be true or false"));
   }
   float lastTime = 0;
   if (j.contains("tracks")) {
@@ -156,8 +158,10 @@ std::shared_ptr<AnimClip> AnimClip::Parse(std::string_view text, std::string_vie
   clip->length = lastTime;
   if (j.contains("length")) {
     float length = 0;
-    if (ReadTime(j["length"], length)) clip->length = length;
-    else LogError(Where(path, "\"length\" must be a number of seconds, 0 or more"));
+    if (ReadTime(j["length"], length))
+      clip->length = length;
+    else
+      LogError(Where(path, "\"length\" must be a number of seconds, 0 or more"));
   }
   for (AnimEvent& e : clip->events) e.time = std::min(e.time, clip->length);
   std::stable_sort(clip->events.begin(), clip->events.end(),

@@ -65,8 +65,10 @@ std::shared_ptr<AnimController> AnimController::Parse(std::string_view text, std
     }
     state.loop = state.clip && state.clip->loop;
     if (s.contains("loop")) {
-      if (s["loop"].is_boolean()) state.loop = s["loop"].get<bool>();
-      else LogError(at + ": \"loop\" must be true or false");
+      if (s["loop"].is_boolean())
+        state.loop = s["loop"].get<bool>();
+      else
+        LogError(at + ": \"loop\" must be true or false");
     }
     if (s.contains("speed")) {
       if (s["speed"].is_number() && std::isfinite(s["speed"].get<float>()) && s["speed"].get<float>() >= 0)
@@ -75,8 +77,10 @@ std::shared_ptr<AnimController> AnimController::Parse(std::string_view text, std
         LogError(at + ": \"speed\" must be a number, 0 or more");
     }
     if (s.contains("restartOnRaise")) {
-      if (s["restartOnRaise"].is_boolean()) state.restartOnRaise = s["restartOnRaise"].get<bool>();
-      else LogError(at + ": \"restartOnRaise\" must be true or false");
+      if (s["restartOnRaise"].is_boolean())
+        state.restartOnRaise = s["restartOnRaise"].get<bool>();
+      else
+        LogError(at + ": \"restartOnRaise\" must be true or false");
     }
     controller->states.push_back(std::move(state));
   }
@@ -87,8 +91,10 @@ std::shared_ptr<AnimController> AnimController::Parse(std::string_view text, std
   if (j.contains("defaultState")) {
     const Json& d = j["defaultState"];
     const State* found = d.is_string() ? controller->FindState(d.get<std::string>()) : nullptr;
-    if (found) controller->defaultState = static_cast<int>(found - controller->states.data());
-    else LogError(file + ": \"defaultState\" names no state; the first state is the default");
+    if (found)
+      controller->defaultState = static_cast<int>(found - controller->states.data());
+    else
+      LogError(file + ": \"defaultState\" names no state; the first state is the default");
   }
   return controller;
 }

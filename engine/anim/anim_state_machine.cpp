@@ -90,8 +90,10 @@ void AnimStateMachine::Enter(int state, std::uint64_t serial) {
   current_ = state;
   enteredSerial_ = serial;
   const AnimController::State& s = controller->states[static_cast<std::size_t>(state)];
-  if (s.clip) playback_.Start(s.clip, *sceneObject(), s.loop);
-  else playback_.Stop();
+  if (s.clip)
+    playback_.Start(s.clip, *sceneObject(), s.loop);
+  else
+    playback_.Stop();
 }
 
 void AnimStateMachine::OnEnabled() { Reset(); }

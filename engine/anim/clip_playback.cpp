@@ -186,9 +186,8 @@ bool ClipPlayback::FireEvents(const std::shared_ptr<Run>& run, double from, doub
       args.objectParameter = Resolve(*root, e.objectPath, clip);
     }
     if (EventMethods::Send(*root, e.functionName, args) == 0)
-      ReportOnce(clip.name + "|event|" + e.functionName,
-                 "AnimClip \"" + clip.name + "\": event \"" + e.functionName + "\" has no receiver on \"" + root->name +
-                     "\"");
+      ReportOnce(clip.name + "|event|" + e.functionName, "AnimClip \"" + clip.name + "\": event \"" + e.functionName +
+                                                             "\" has no receiver on \"" + root->name + "\"");
     if (run_ != run) return false;
   }
   return true;

@@ -46,9 +46,7 @@ void ClipPlayer::Stop(std::string_view name) {
 
 bool ClipPlayer::IsPlaying() const { return playback_.HasClip() && !playback_.IsFinished(); }
 
-bool ClipPlayer::IsPlaying(std::string_view name) const {
-  return IsPlaying() && playback_.clip()->name == name;
-}
+bool ClipPlayer::IsPlaying(std::string_view name) const { return IsPlaying() && playback_.clip()->name == name; }
 
 void ClipPlayer::OnEnabled() {
   if (playOnEnable) Play();

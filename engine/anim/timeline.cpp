@@ -76,11 +76,14 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(std::string_view text, std::
       continue;
     }
     if (t.contains("binding")) {
-      if (t["binding"].is_string()) track.binding = t["binding"].get<std::string>();
-      else LogError(at + ": \"binding\" must be an object name");
+      if (t["binding"].is_string())
+        track.binding = t["binding"].get<std::string>();
+      else
+        LogError(at + ": \"binding\" must be an object name");
     }
     if (t.contains("clips")) {
-      if (!t["clips"].is_array()) LogError(at + ": \"clips\" must be an array");
+      if (!t["clips"].is_array())
+        LogError(at + ": \"clips\" must be an array");
       else
         for (std::size_t k = 0; k < t["clips"].size(); ++k) {
           ClipItem item;
@@ -114,8 +117,10 @@ std::shared_ptr<TimelineAsset> TimelineAsset::Parse(std::string_view text, std::
   asset->duration = end;
   if (j.contains("duration")) {
     float d = 0;
-    if (ReadSeconds(j["duration"], d)) asset->duration = d;
-    else LogError(file + ": \"duration\" must be seconds, 0 or more");
+    if (ReadSeconds(j["duration"], d))
+      asset->duration = d;
+    else
+      LogError(file + ": \"duration\" must be seconds, 0 or more");
   }
   return asset;
 }

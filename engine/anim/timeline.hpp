@@ -32,7 +32,7 @@ class TimelineAsset {
     std::shared_ptr<AnimClip> clip;
   };
   struct Track {
-    std::string binding;  // object name or path, used when the component names no object
+    std::string binding;          // object name or path, used when the component names no object
     std::vector<ClipItem> clips;  // sorted by start
     std::vector<std::pair<float, float>> active;
     bool HasActivation() const { return !active.empty(); }
@@ -81,8 +81,8 @@ class Timeline : public AnimatedComponent {
  private:
   struct TrackState {
     Ref<SceneObject> target;
-    int item = -1;       // clip item playing, -1 for none
-    int nextItem = 0;    // first item not yet started
+    int item = -1;         // clip item playing, -1 for none
+    int nextItem = 0;      // first item not yet started
     double itemClock = 0;  // timeline time the playing item has reached
     ClipPlayback playback;
   };

@@ -41,10 +41,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         error = a + " needs a whole number, not \"" + v + "\"";
         return false;
       }
-      if (a == "--frames") out.frames = static_cast<int>(n);
-      else if (a == "--seed") out.seed = static_cast<std::uint64_t>(n);
-      else if (a == "--width") out.width = static_cast<int>(n);
-      else out.height = static_cast<int>(n);
+      if (a == "--frames")
+        out.frames = static_cast<int>(n);
+      else if (a == "--seed")
+        out.seed = static_cast<std::uint64_t>(n);
+      else if (a == "--width")
+        out.width = static_cast<int>(n);
+      else
+        out.height = static_cast<int>(n);
     } else if (a == "--scene") {
       if (!needValue(i, out.scene)) return false;
     } else if (a == "--data-dir") {

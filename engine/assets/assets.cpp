@@ -78,8 +78,7 @@ const std::vector<std::filesystem::path>& Assets::Roots() {
   return S().roots;
 }
 
-std::optional<std::filesystem::path> Assets::Resolve(std::string_view path,
-                                                     std::span<const std::string> extensions) {
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, std::span<const std::string> extensions) {
   if (!IsSafeResourcePath(path)) return std::nullopt;
   std::filesystem::path rel = FromUtf8(path);
   std::error_code ec;
@@ -95,9 +94,7 @@ std::optional<std::filesystem::path> Assets::Resolve(std::string_view path,
   return std::nullopt;
 }
 
-void Assets::RegisterType(std::type_index type, AssetTypeInfo info) {
-  S().types[type] = std::move(info);
-}
+void Assets::RegisterType(std::type_index type, AssetTypeInfo info) { S().types[type] = std::move(info); }
 
 std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view path) {
   static BuiltinTypes builtins;

@@ -42,8 +42,7 @@ class Assets {
   static const std::vector<std::filesystem::path>& Roots();
 
   /// The file a resource path names, trying the type's extensions; none when missing or unsafe.
-  static std::optional<std::filesystem::path> Resolve(std::string_view path,
-                                                      std::span<const std::string> extensions);
+  static std::optional<std::filesystem::path> Resolve(std::string_view path, std::span<const std::string> extensions);
 
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {

@@ -42,7 +42,8 @@ void ReadComponent(SceneObject& object, const Json& entry, FieldLoadContext& ctx
       ctx.Error(type + ": unknown field \"" + it.key() + "\"");
       continue;
     }
-    if (!f->read(*raw, it.value(), ctx)) ctx.Error(type + "." + it.key() + ": wrong kind of value " + it.value().dump());
+    if (!f->read(*raw, it.value(), ctx))
+      ctx.Error(type + "." + it.key() + ": wrong kind of value " + it.value().dump());
   }
 }
 
@@ -68,8 +69,10 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
       ctx.Error("\"layer\" must be an integer 0..31");
   }
   if (node.contains("active")) {
-    if (node["active"].is_boolean()) object->SetActive(node["active"].get<bool>());
-    else ctx.Error("\"active\" must be true or false");
+    if (node["active"].is_boolean())
+      object->SetActive(node["active"].get<bool>());
+    else
+      ctx.Error("\"active\" must be true or false");
   }
   Vec3 euler;
   ReadVec3(node, "position", object->transform.localPosition, ctx);

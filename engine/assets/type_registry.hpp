@@ -167,8 +167,10 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
       SceneObject* o = ResolveTreePath(c->root, path);
       C* found = nullptr;
       if (o) {
-        if (!type.empty()) found = dynamic_cast<C*>(FindComponentByTypeName(o, type, index));
-        else found = o->Get<C>();
+        if (!type.empty())
+          found = dynamic_cast<C*>(FindComponentByTypeName(o, type, index));
+        else
+          found = o->Get<C>();
       }
       if (!found) {
         c->objectPath = where;
@@ -247,14 +249,13 @@ class TypeBuilder {
   template <class F, class Owner>
   TypeBuilder& Field(std::string name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
-    desc_.fields.push_back(FieldDesc{
-        name,
-        [member](Component& c, const Json& j, FieldLoadContext& ctx) {
-          return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
-        },
-        [member](Component& dst, const Component& src, const CloneContext& ctx) {
-          CopyField(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
-        }});
+    desc_.fields.push_back(FieldDesc{name,
+                                     [member](Component& c, const Json& j, FieldLoadContext& ctx) {
+                                       return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+                                     },
+                                     [member](Component& dst, const Component& src, const CloneContext& ctx) {
+                                       CopyField(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
+                                     }});
     return *this;
   }
 

@@ -23,17 +23,17 @@ float SoundClip::length() const {
 }
 
 void RegisterSoundClipAssetType() {
-  Assets::RegisterType(typeid(SoundClip), {{".ogg", ".wav"}, [](const std::filesystem::path& file, std::string_view path) {
-                                             auto bytes = ReadFileBytes(file);
-                                             if (!bytes) return std::shared_ptr<void>();
-                                             auto result = DecodeSound(*bytes, ResourceName(path));
-                                             if (!result.clip) {
-                                               LogError("SoundClip: cannot decode \"" + std::string(path) +
-                                                        "\": " + result.error);
-                                               return std::shared_ptr<void>();
-                                             }
-                                             return std::static_pointer_cast<void>(result.clip);
-                                           }});
+  Assets::RegisterType(typeid(SoundClip),
+                       {{".ogg", ".wav"}, [](const std::filesystem::path& file, std::string_view path) {
+                          auto bytes = ReadFileBytes(file);
+                          if (!bytes) return std::shared_ptr<void>();
+                          auto result = DecodeSound(*bytes, ResourceName(path));
+                          if (!result.clip) {
+                            LogError("SoundClip: cannot decode \"" + std::string(path) + "\": " + result.error);
+                            return std::shared_ptr<void>();
+                          }
+                          return std::static_pointer_cast<void>(result.clip);
+                        }});
 }
 
 }  // namespace eng

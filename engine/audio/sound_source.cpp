@@ -58,9 +58,12 @@ SoundSource::Mix SoundSource::ComputeMix(const Vec3* listenerPosition, const Vec
     Vec3 offset = transform().position() - *listenerPosition;
     float d = offset.Length();
     // Linear roll-off; the middle branch only runs when maxDistance > minDistance.
-    if (d <= minDistance) attenuation = 1;
-    else if (d >= maxDistance) attenuation = 0;
-    else attenuation = (maxDistance - d) / (maxDistance - minDistance);
+    if (d <= minDistance)
+      attenuation = 1;
+    else if (d >= maxDistance)
+      attenuation = 0;
+    else
+      attenuation = (maxDistance - d) / (maxDistance - minDistance);
     if (d > 0 && listenerRight) pan = std::clamp(Vec3::Dot(offset, *listenerRight) / d, -1.0f, 1.0f);
   }
   mix.gain = Clamp01(volume_ * ((1 - blend) + blend * attenuation));

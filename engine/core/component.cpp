@@ -11,9 +11,7 @@ Transform& Component::transform() const { return owner_->transform; }
 
 const std::string& Component::TypeName() const { return RegisteredTypeName(typeid(*this)); }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !IsDestroyed() && owner_ && owner_->IsActiveInTree();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && owner_ && owner_->IsActiveInTree(); }
 
 void Component::StartRoutine(Routine routine) { Routines::Start(this, std::move(routine)); }
 

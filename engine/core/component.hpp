@@ -74,8 +74,8 @@ class Component : public EngineObject {
   // Engine internals.
   struct LifeState {
     bool created = false;
-    bool live = false;       // OnEnabled ran without a matching OnDisabled
-    bool started = false;    // OnFirstFrame ran
+    bool live = false;     // OnEnabled ran without a matching OnDisabled
+    bool started = false;  // OnFirstFrame ran
   };
   LifeState& Life() { return life_; }
   void AttachTo(SceneObject* owner) { owner_ = owner; }

@@ -14,8 +14,8 @@ std::mutex& SinkMutex() {
 
 void DefaultSink(LogChannel channel, std::string_view text) {
   std::FILE* out = channel == LogChannel::Error ? stderr : stdout;
-  std::fprintf(out, "%s%.*s\n", channel == LogChannel::Error ? "[error] " : "",
-               static_cast<int>(text.size()), text.data());
+  std::fprintf(out, "%s%.*s\n", channel == LogChannel::Error ? "[error] " : "", static_cast<int>(text.size()),
+               text.data());
   std::fflush(out);
 }
 

@@ -79,8 +79,10 @@ void SceneObject::UpdateActivation(bool parentActive) {
   if (now == activeInTree_) return;
   activeInTree_ = now;
   World::MarkStructureChanged();
-  if (now) ActivateComponents();
-  else DeactivateComponents();
+  if (now)
+    ActivateComponents();
+  else
+    DeactivateComponents();
   // Hooks may add or destroy children; walk a snapshot and skip the destroyed.
   std::vector<SceneObject*> kids;
   kids.reserve(children_.size());
@@ -145,8 +147,10 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   World::MarkStructureChanged();
   if (IsDestroyed() || !owner_) return;
-  if (on && owner_->IsActiveInTree()) GoLive(this);
-  else if (!on) GoDead(this);
+  if (on && owner_->IsActiveInTree())
+    GoLive(this);
+  else if (!on)
+    GoDead(this);
 }
 
 namespace {
@@ -161,13 +165,11 @@ void DestroyComponentHooks(Component* c) {
 }  // namespace
 
 void SceneObject::Remove(Component* component) {
-  auto it = std::find_if(components_.begin(), components_.end(),
-                         [component](auto& p) { return p.get() == component; });
+  auto it = std::find_if(components_.begin(), components_.end(), [component](auto& p) { return p.get() == component; });
   if (it == components_.end() || component->IsDestroyed()) return;
   DestroyComponentHooks(component);
   // Find again: hooks may have added components and moved the vector.
-  it = std::find_if(components_.begin(), components_.end(),
-                    [component](auto& p) { return p.get() == component; });
+  it = std::find_if(components_.begin(), components_.end(), [component](auto& p) { return p.get() == component; });
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);

@@ -30,10 +30,11 @@ Decimal ExactDigits(double magnitude, int exactDigits) {
     return out;
   }
   std::array<char, kExactDoubleDigits + 32> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                              std::chars_format::scientific, exactDigits);
+  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific,
+                              exactDigits);
   const char* end = result.ptr;
-  const char* ePos = static_cast<const char*>(std::memchr(buffer.data(), 'e', static_cast<std::size_t>(end - buffer.data())));
+  const char* ePos =
+      static_cast<const char*>(std::memchr(buffer.data(), 'e', static_cast<std::size_t>(end - buffer.data())));
   int exponent = 0;
   std::from_chars(ePos[1] == '+' ? ePos + 2 : ePos + 1, end, exponent);
   for (const char* p = buffer.data(); p < ePos; ++p)
@@ -80,8 +81,8 @@ std::string FormatFixedImpl(double value, int decimals, int significant, int exa
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   decimals = std::clamp(decimals, 0, 15);
   Decimal d = ExactDigits(std::fabs(value), exactDigits);
-  RoundAt(d, significant);                // the value's general decimal text
-  RoundAt(d, d.pointPos + decimals);      // the half judged on that text
+  RoundAt(d, significant);            // the value's general decimal text
+  RoundAt(d, d.pointPos + decimals);  // the half judged on that text
   const auto digitAt = [&d](int i) {
     return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
   };
@@ -189,9 +190,7 @@ std::string FormatFixed(float value, int decimals) {
   return FormatFixedImpl(static_cast<double>(value), decimals, 7, kExactSingleDigits);
 }
 
-std::string FormatFixed(double value, int decimals) {
-  return FormatFixedImpl(value, decimals, 15, kExactDoubleDigits);
-}
+std::string FormatFixed(double value, int decimals) { return FormatFixedImpl(value, decimals, 15, kExactDoubleDigits); }
 
 int Utf16Length(std::string_view text) {
   int units = 0;
@@ -215,7 +214,8 @@ int Utf16IndexOf(std::string_view text, std::string_view value, int startIndex) 
 std::string Utf16Substring(std::string_view text, int startIndex, int length) {
   const int total = Utf16Length(text);
   const int start = std::clamp(startIndex, 0, total);
-  const int end = length < 0 ? total : static_cast<int>(std::min<long long>(total, static_cast<long long>(start) + length));
+  const int end =
+      length < 0 ? total : static_cast<int>(std::min<long long>(total, static_cast<long long>(start) + length));
   const std::size_t from = ByteOffsetOf(text, start);
   const std::size_t to = ByteOffsetBefore(text, end);
   if (to <= from) return {};

@@ -105,7 +105,8 @@ Transform* Transform::Find(std::string_view path) const {
   std::size_t start = 0;
   while (at) {
     std::size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     const SceneObject* next = nullptr;
     for (auto& c : at->children())
       if (!c->IsDestroyed() && c->name == part) {

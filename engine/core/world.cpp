@@ -49,9 +49,7 @@ void Dispatch(const char* hook, F call) {
 
 }  // namespace
 
-void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-  S().hooks[phase].push_back(std::move(hook));
-}
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) { S().hooks[phase].push_back(std::move(hook)); }
 
 void World::RunPhase(FramePhase phase) {
   auto it = S().hooks.find(phase);
@@ -78,9 +76,15 @@ void World::RunFirstFrames() {
   S().firstFrame = std::move(keep);
 }
 
-void World::DispatchFixedStep() { Dispatch("OnFixedStep", [](Component* c) { c->OnFixedStep(); }); }
-void World::DispatchFrame() { Dispatch("OnFrame", [](Component* c) { c->OnFrame(); }); }
-void World::DispatchLateFrame() { Dispatch("OnLateFrame", [](Component* c) { c->OnLateFrame(); }); }
+void World::DispatchFixedStep() {
+  Dispatch("OnFixedStep", [](Component* c) { c->OnFixedStep(); });
+}
+void World::DispatchFrame() {
+  Dispatch("OnFrame", [](Component* c) { c->OnFrame(); });
+}
+void World::DispatchLateFrame() {
+  Dispatch("OnLateFrame", [](Component* c) { c->OnLateFrame(); });
+}
 
 void World::QueueDestroy(SceneObject* o) { S().destroyQueue.emplace_back(o); }
 
@@ -114,9 +118,8 @@ const std::vector<Component*>& World::LiveComponents() {
   s.live.clear();
   for (Scene* scene : Scene::Loaded())
     for (auto& r : scene->roots()) CollectLive(*r, s.live);
-  std::stable_sort(s.live.begin(), s.live.end(), [](Component* a, Component* b) {
-    return a->ExecutionOrder() < b->ExecutionOrder();
-  });
+  std::stable_sort(s.live.begin(), s.live.end(),
+                   [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
   s.liveDirty = false;
   return s.live;
 }
@@ -126,8 +129,7 @@ void World::SafeCall(Component* c, const char* hook, const std::function<void()>
     f();
   } catch (const std::exception& e) {
     auto key = std::make_pair(c->Handle().index, std::string(hook));
-    if (S().reported.insert(key).second)
-      LogError(std::string(hook) + " of " + c->TypeName() + ": " + e.what());
+    if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": " + e.what());
   } catch (...) {
     auto key = std::make_pair(c->Handle().index, std::string(hook));
     if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": unknown error");

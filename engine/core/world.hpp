@@ -11,11 +11,11 @@ class SceneObject;
 /// Points in the frame where engine modules plug in their work, so the core stays unaware of
 /// physics, animation and drawing. The order is fixed by the main loop (engine/app/app.cpp).
 enum class FramePhase {
-  Input,         // input devices and UI pointer events
-  PhysicsStep,   // after components' OnFixedStep, once per fixed step
-  AfterFrame,    // after OnFrame and routines: animation, particles
-  Render,        // drawing
-  EndOfFrame,    // after end-of-frame routines
+  Input,        // input devices and UI pointer events
+  PhysicsStep,  // after components' OnFixedStep, once per fixed step
+  AfterFrame,   // after OnFrame and routines: animation, particles
+  Render,       // drawing
+  EndOfFrame,   // after end-of-frame routines
 };
 
 /// Hook dispatch and deferred work of the live scenes. Main thread only.

@@ -24,8 +24,10 @@ void Axes::Set(std::string_view name, float value) {
   if (std::isnan(value)) value = 0;
   value = std::clamp(value, -1.0f, 1.0f);
   auto it = S().find(name);
-  if (it != S().end()) it->second = value;
-  else S().emplace(std::string(name), value);
+  if (it != S().end())
+    it->second = value;
+  else
+    S().emplace(std::string(name), value);
 }
 
 void Axes::Clear() { S().clear(); }

@@ -28,8 +28,10 @@ void Pointer::MoveTo(Vec2 pixels) { S().position = pixels; }
 void Pointer::SetPrimary(bool held) {
   if (held == S().held) return;
   S().held = held;
-  if (held) S().pressed = true;
-  else S().released = true;
+  if (held)
+    S().pressed = true;
+  else
+    S().released = true;
 }
 
 void Pointer::SetScreenSize(int width, int height) {

@@ -61,9 +61,10 @@ void Touches::End(int fingerId, Vec2 pixels, bool canceled) {
 
 void Touches::BeginFrame() {
   auto& v = S();
-  v.erase(std::remove_if(v.begin(), v.end(),
-                         [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-          v.end());
+  v.erase(
+      std::remove_if(v.begin(), v.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      v.end());
   for (Touch& t : v) t.phase = TouchPhase::Stationary;
 }
 

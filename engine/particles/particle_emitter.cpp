@@ -178,8 +178,8 @@ void ParticleEmitter::RunEmission(float dt) {
         if (at > end) break;
         ++burstsDone_[b];
         int lo = std::max(0, burst.minCount), hi = std::max(lo, burst.maxCount);
-        int n = lo + static_cast<int>(std::min<float>(NextRandom() * static_cast<float>(hi - lo + 1),
-                                                      static_cast<float>(hi - lo)));
+        int n = lo + static_cast<int>(
+                         std::min<float>(NextRandom() * static_cast<float>(hi - lo + 1), static_cast<float>(hi - lo)));
         float burstPoint = static_cast<float>(at / length);
         for (int i = 0; i < n; ++i) EmitOne(burstPoint);
       }

@@ -46,11 +46,16 @@ bool FieldCodec<ParticleShape>::Read(const Json& j, ParticleShape& out, FieldLoa
   if (j.contains("type")) {
     if (!j["type"].is_string()) return false;
     std::string type = j["type"].get<std::string>();
-    if (type == "Point") s.type = ParticleShape::Type::Point;
-    else if (type == "Cone") s.type = ParticleShape::Type::Cone;
-    else if (type == "Circle") s.type = ParticleShape::Type::Circle;
-    else if (type == "Box") s.type = ParticleShape::Type::Box;
-    else return false;
+    if (type == "Point")
+      s.type = ParticleShape::Type::Point;
+    else if (type == "Cone")
+      s.type = ParticleShape::Type::Cone;
+    else if (type == "Circle")
+      s.type = ParticleShape::Type::Circle;
+    else if (type == "Box")
+      s.type = ParticleShape::Type::Box;
+    else
+      return false;
   }
   if (!Float(j, "angle", s.angle) || !Float(j, "radius", s.radius) || !Float(j, "arc", s.arc) ||
       !Vector(j, "boxSize", s.boxSize) || !Vector(j, "position", s.position) || !Vector(j, "rotation", s.rotation) ||
@@ -98,8 +103,10 @@ bool FieldCodec<ParticleCollision>::Read(const Json& j, ParticleCollision& out, 
     c.layerMask = 0;
     for (const Json& l : j["layers"]) {
       int layer = -1;
-      if (l.is_number_integer()) layer = l.get<int>();
-      else if (l.is_string()) layer = Physics::LayerByName(l.get<std::string>());
+      if (l.is_number_integer())
+        layer = l.get<int>();
+      else if (l.is_string())
+        layer = Physics::LayerByName(l.get<std::string>());
       if (layer < 0 || layer > 31) {
         ctx.Error("particle collision: unknown layer " + l.dump());
         continue;
@@ -114,9 +121,12 @@ bool FieldCodec<ParticleCollision>::Read(const Json& j, ParticleCollision& out, 
 bool FieldCodec<SimulationSpace>::Read(const Json& j, SimulationSpace& out, FieldLoadContext&) {
   if (!j.is_string()) return false;
   std::string s = j.get<std::string>();
-  if (s == "Local") out = SimulationSpace::Local;
-  else if (s == "World") out = SimulationSpace::World;
-  else return false;
+  if (s == "Local")
+    out = SimulationSpace::Local;
+  else if (s == "World")
+    out = SimulationSpace::World;
+  else
+    return false;
   return true;
 }
 

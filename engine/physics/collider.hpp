@@ -24,7 +24,7 @@ struct ColliderShapes {
   };
   std::vector<std::vector<Vec2>> polygons;  // each convex, at most 8 corners
   std::vector<Circle> circles;
-  std::vector<Edge> edges;                  // two-sided
+  std::vector<Edge> edges;  // two-sided
 };
 
 /// Base of every 2D collider. A collider attaches to the nearest live Body on its object or
@@ -80,8 +80,8 @@ class Collider : public Component {
     Body* body = nullptr;
     BuildKey key;
     bool registered = false;
-    bool built = false;  // key holds what the fixtures were built from
-    bool dirty = true;   // compare the key before the next query
+    bool built = false;           // key holds what the fixtures were built from
+    bool dirty = true;            // compare the key before the next query
     std::uint32_t liveEpoch = 0;  // bumped each time the collider goes live
   };
   PhysicsState& PhysicsInternal() { return state_; }

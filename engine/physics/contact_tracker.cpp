@@ -87,8 +87,10 @@ void ContactTracker::Drop(Collider* c, bool notifySelf) {
 
 void ContactTracker::Forget(Collider* c) {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.a == c || it->second.b == c) it = pairs_.erase(it);
-    else ++it;
+    if (it->second.a == c || it->second.b == c)
+      it = pairs_.erase(it);
+    else
+      ++it;
   }
   std::erase_if(newKeys_, [&](const Key& k) { return pairs_.find(k) == pairs_.end(); });
   std::erase_if(pending_, [c](const PhysicsEvent& e) { return e.self == c || e.other == c; });

@@ -32,8 +32,10 @@ struct RayCollector : b2RayCastCallback {
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
     auto [it, added] = index.try_emplace(c, hits.size());
-    if (added) hits.push_back({c, point, normal, fraction});
-    else if (fraction < hits[it->second].fraction) hits[it->second] = {c, point, normal, fraction};
+    if (added)
+      hits.push_back({c, point, normal, fraction});
+    else if (fraction < hits[it->second].fraction)
+      hits[it->second] = {c, point, normal, fraction};
   }
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider* c = ColliderOf(f);

@@ -51,8 +51,10 @@ bool IsConvex(const std::vector<Vec2>& outline) {
     float c = Cross(outline[i], outline[(i + 1) % n], outline[(i + 2) % n]);
     if (c == 0) return false;
     int s = c > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) return false;
+    if (sign == 0)
+      sign = s;
+    else if (s != sign)
+      return false;
   }
   return true;
 }

@@ -34,8 +34,10 @@ std::vector<ColliderShapes::Edge> TileMapCollider::Outline(const TileMap& map) {
       while (j < sides.size() && sides[j].first == sides[i].first && sides[j].second == sides[j - 1].second + 1) ++j;
       auto line = static_cast<float>(sides[i].first);
       auto from = static_cast<float>(sides[i].second), to = static_cast<float>(sides[j - 1].second + 1);
-      if (isHorizontal) edges.push_back({{from, line}, {to, line}});
-      else edges.push_back({{line, from}, {line, to}});
+      if (isHorizontal)
+        edges.push_back({{from, line}, {to, line}});
+      else
+        edges.push_back({{line, from}, {line, to}});
       i = j;
     }
   };

@@ -48,7 +48,8 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::span<const std::uin
 }
 
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view text) {
-  return WriteFileAtomic(file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return WriteFileAtomic(
+      file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace eng

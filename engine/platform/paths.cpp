@@ -28,9 +28,12 @@ void Paths::SetPersistentDataPath(std::filesystem::path path) { Override() = std
 std::filesystem::path Paths::PersistentDataPath() {
   std::filesystem::path p = Override();
   if (p.empty()) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) p = std::filesystem::path(xdg) / "ashblade";
-    else if (const char* home = std::getenv("HOME"); home && *home) p = std::filesystem::path(home) / ".local/share/ashblade";
-    else p = std::filesystem::temp_directory_path() / "ashblade";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+      p = std::filesystem::path(xdg) / "ashblade";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+      p = std::filesystem::path(home) / ".local/share/ashblade";
+    else
+      p = std::filesystem::temp_directory_path() / "ashblade";
   }
   std::error_code ec;
   std::filesystem::create_directories(p, ec);

@@ -10,8 +10,10 @@ namespace eng {
 
 void Material::SetFloat(std::string_view property, float value) {
   auto it = floats_.find(property);
-  if (it != floats_.end()) it->second = value;
-  else floats_.emplace(std::string(property), value);
+  if (it != floats_.end())
+    it->second = value;
+  else
+    floats_.emplace(std::string(property), value);
 }
 
 float Material::GetFloat(std::string_view property, float fallback) const {
@@ -23,8 +25,10 @@ bool Material::HasFloat(std::string_view property) const { return floats_.find(p
 
 void Material::SetColor(std::string_view property, Color value) {
   auto it = colors_.find(property);
-  if (it != colors_.end()) it->second = value;
-  else colors_.emplace(std::string(property), value);
+  if (it != colors_.end())
+    it->second = value;
+  else
+    colors_.emplace(std::string(property), value);
 }
 
 Color Material::GetColor(std::string_view property, Color fallback) const {
@@ -58,29 +62,38 @@ std::shared_ptr<Material> Material::Parse(std::string_view text, std::string_vie
   if (j.contains("color") && !FieldCodec<Color>::Read(j["color"], m->color, ctx))
     LogError(file + ": \"color\" must be [r, g, b, a] or \"#RRGGBBAA\"");
   if (j.contains("floats")) {
-    if (!j["floats"].is_object()) LogError(file + ": \"floats\" must be an object");
+    if (!j["floats"].is_object())
+      LogError(file + ": \"floats\" must be an object");
     else
       for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
         const Json& v = it.value();
-        if (v.is_number() && std::isfinite(v.get<float>())) m->SetFloat(it.key(), v.get<float>());
-        else LogError(file + ": float \"" + it.key() + "\" must be a number");
+        if (v.is_number() && std::isfinite(v.get<float>()))
+          m->SetFloat(it.key(), v.get<float>());
+        else
+          LogError(file + ": float \"" + it.key() + "\" must be a number");
       }
   }
   if (j.contains("colors")) {
-    if (!j["colors"].is_object()) LogError(file + ": \"colors\" must be an object");
+    if (!j["colors"].is_object())
+      LogError(file + ": \"colors\" must be an object");
     else
       for (auto it = j["colors"].begin(); it != j["colors"].end(); ++it) {
         Color c;
-        if (FieldCodec<Color>::Read(it.value(), c, ctx)) m->SetColor(it.key(), c);
-        else LogError(file + ": colour \"" + it.key() + "\" must be [r, g, b, a] or \"#RRGGBBAA\"");
+        if (FieldCodec<Color>::Read(it.value(), c, ctx))
+          m->SetColor(it.key(), c);
+        else
+          LogError(file + ": colour \"" + it.key() + "\" must be [r, g, b, a] or \"#RRGGBBAA\"");
       }
   }
   if (j.contains("keywords")) {
-    if (!j["keywords"].is_array()) LogError(file + ": \"keywords\" must be an array of names");
+    if (!j["keywords"].is_array())
+      LogError(file + ": \"keywords\" must be an array of names");
     else
       for (const Json& k : j["keywords"]) {
-        if (k.is_string()) m->EnableKeyword(k.get<std::string>());
-        else LogError(file + ": keywords must be names");
+        if (k.is_string())
+          m->EnableKeyword(k.get<std::string>());
+        else
+          LogError(file + ": keywords must be names");
       }
   }
   return m;
@@ -104,19 +117,22 @@ bool FieldCodec<MaterialInstance>::Read(const Json& j, MaterialInstance& out, Fi
 bool FieldCodec<BlendMode>::Read(const Json& j, BlendMode& out, FieldLoadContext&) {
   if (!j.is_string()) return false;
   std::string s = j.get<std::string>();
-  if (s == "Alpha") out = BlendMode::Alpha;
-  else if (s == "Additive") out = BlendMode::Additive;
-  else return false;
+  if (s == "Alpha")
+    out = BlendMode::Alpha;
+  else if (s == "Additive")
+    out = BlendMode::Additive;
+  else
+    return false;
   return true;
 }
 
 void RegisterMaterialAssetType() {
   Assets::RegisterType(typeid(Material), {{".json"}, [](const std::filesystem::path& file, std::string_view path) {
-                                           auto bytes = ReadFileBytes(file);
-                                           if (!bytes) return std::shared_ptr<void>();
-                                           std::string text(bytes->begin(), bytes->end());
-                                           return std::static_pointer_cast<void>(Material::Parse(text, path));
-                                         }});
+                                            auto bytes = ReadFileBytes(file);
+                                            if (!bytes) return std::shared_ptr<void>();
+                                            std::string text(bytes->begin(), bytes->end());
+                                            return std::static_pointer_cast<void>(Material::Parse(text, path));
+                                          }});
 }
 
 }  // namespace eng

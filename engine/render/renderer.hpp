@@ -40,8 +40,8 @@ class Renderer {
   virtual int Height() const = 0;
   virtual void BeginFrame(Color clear) = 0;
   /// Draws indexed triangles; a null texture draws flat colour.
-  virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
-                             std::span<const int> indices, BlendMode blend = BlendMode::Alpha) = 0;
+  virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                             BlendMode blend = BlendMode::Alpha) = 0;
   /// Sets this frame's full-screen passes, applied by EndFrame; a backend that cannot draw
   /// one leaves it out.
   virtual void SetScreenEffects(const ScreenEffectSettings& effects) { (void)effects; }

@@ -45,14 +45,20 @@ bool AllNumbers(const nlohmann::json& a, std::size_t n) {
 
 // A wrong value in the meta file is logged and left at its default, never thrown.
 void ReadSpriteMeta(const nlohmann::json& j, Sprite& s, std::string_view path) {
-  auto bad = [&](const char* key) { LogError("Sprite: \"" + std::string(key) + "\" is malformed in the meta of " + std::string(path)); };
+  auto bad = [&](const char* key) {
+    LogError("Sprite: \"" + std::string(key) + "\" is malformed in the meta of " + std::string(path));
+  };
   if (j.contains("pixelsPerUnit")) {
-    if (j["pixelsPerUnit"].is_number()) s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
-    else bad("pixelsPerUnit");
+    if (j["pixelsPerUnit"].is_number())
+      s.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    else
+      bad("pixelsPerUnit");
   }
   if (j.contains("pivot")) {
-    if (AllNumbers(j["pivot"], 2)) s.pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
-    else bad("pivot");
+    if (AllNumbers(j["pivot"], 2))
+      s.pivot = {j["pivot"][0].get<float>(), j["pivot"][1].get<float>()};
+    else
+      bad("pivot");
   }
   if (j.contains("rect")) {
     if (AllNumbers(j["rect"], 4)) {
@@ -92,7 +98,8 @@ void RegisterTextureAssetTypes() {
                                           std::filesystem::path meta = file;
                                           meta.replace_extension(".sprite.json");
                                           if (auto bytes = ReadFileBytes(meta)) {
-                                            auto j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+                                            auto j =
+                                                nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
                                             if (j.is_discarded() || !j.is_object()) {
                                               LogError("Sprite: broken meta for " + std::string(path));
                                             } else {

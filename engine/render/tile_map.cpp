@@ -88,7 +88,8 @@ void TileMap::LoadRows() {
   int rowCount = static_cast<int>(std::min<std::size_t>(rows.size(), 1 << 20));
   for (int r = 0; r < rowCount; ++r) {
     const std::string& row = rows[static_cast<std::size_t>(r)];
-    int y = static_cast<int>(std::clamp<long long>(static_cast<long long>(origin.y) + (rowCount - 1 - r), INT_MIN, INT_MAX));
+    int y = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(origin.y) + (rowCount - 1 - r), INT_MIN, INT_MAX));
     int columns = static_cast<int>(std::min<std::size_t>(row.size(), 1 << 20));
     for (int c = 0; c < columns; ++c) {
       char ch = row[static_cast<std::size_t>(c)];
@@ -122,7 +123,8 @@ bool FieldCodec<TilePalette>::Read(const Json& j, TilePalette& out, FieldLoadCon
     const std::string& key = it.key();
     if (key.size() != 1 || key[0] == '.' || key[0] == ' ' || !it.value().is_number_integer() ||
         it.value().get<std::int64_t>() < 0 || it.value().get<std::int64_t>() > INT_MAX) {
-      ctx.Error("TileMap.palette: \"" + key + "\" must be one character (not '.' or ' ') mapped to a tile id 0 or more");
+      ctx.Error("TileMap.palette: \"" + key +
+                "\" must be one character (not '.' or ' ') mapped to a tile id 0 or more");
       continue;
     }
     out.entries.emplace_back(key[0], static_cast<int>(it.value().get<std::int64_t>()));

@@ -51,7 +51,8 @@ void TileMapView::Draw(const RenderContext& ctx) {
       int px = sheet->x + (index % columns) * tilePixels;
       int py = sheet->y + (index / columns) * tilePixels;
       float u0 = static_cast<float>(px) / texture->width(), u1 = static_cast<float>(px + tilePixels) / texture->width();
-      float v0 = static_cast<float>(py) / texture->height(), v1 = static_cast<float>(py + tilePixels) / texture->height();
+      float v0 = static_cast<float>(py) / texture->height(),
+            v1 = static_cast<float>(py + tilePixels) / texture->height();
       // Texture rows run top down; world y runs up.
       uv[0] = {u0, v1};
       uv[1] = {u1, v1};

@@ -108,9 +108,7 @@ struct Array2D {
 
   Array2D() = default;
   Array2D(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r) * c) {}
-  typename std::vector<T>::reference At(int r, int c) {
-    return cells[static_cast<std::size_t>(r) * cols + c];
-  }
+  typename std::vector<T>::reference At(int r, int c) { return cells[static_cast<std::size_t>(r) * cols + c]; }
   typename std::vector<T>::const_reference At(int r, int c) const {
     return cells[static_cast<std::size_t>(r) * cols + c];
   }

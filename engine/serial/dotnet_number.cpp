@@ -18,8 +18,7 @@ std::string FormatGeneral(double value, int digits, bool negative, int exactDigi
   static thread_local char buffer[kExactDigits + 32];
   const double magnitude = std::fabs(value);
   if (magnitude == 0.0) return negative ? "-0" : "0";
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                              std::chars_format::scientific, exactDigits);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, exactDigits);
   const char* end = result.ptr;
   const char* ePos = static_cast<const char*>(std::memchr(buffer, 'e', end - buffer));
   int exponent = 0;

@@ -16,8 +16,7 @@ namespace eng {
 namespace {
 
 bool IsConsistent(const RgbaImage& image) {
-  return image.width > 0 && image.height > 0 && image.width <= kMaxImageSide &&
-         image.height <= kMaxImageSide &&
+  return image.width > 0 && image.height > 0 && image.width <= kMaxImageSide && image.height <= kMaxImageSide &&
          image.pixels.size() == static_cast<std::size_t>(image.width) * image.height * 4;
 }
 
@@ -36,12 +35,10 @@ std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, int maxS
   if (maxSide > kMaxImageSide) maxSide = kMaxImageSide;
   int w = 0, h = 0, channels = 0;
   // Check the header's size before decoding, so the decoder never allocates a huge buffer.
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
-    return std::nullopt;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return std::nullopt;
   const int infoW = w, infoH = h;
-  unsigned char* data =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return std::nullopt;
   if (w != infoW || h != infoH) {  // never trust a size the header did not promise
     stbi_image_free(data);
@@ -58,8 +55,7 @@ std::optional<RgbaImage> DecodePng(std::span<const std::uint8_t> bytes, int maxS
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   std::vector<std::uint8_t> out;
   if (!IsConsistent(image)) return out;
-  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.pixels.data(),
-                              image.width * 4))
+  if (!stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.pixels.data(), image.width * 4))
     out.clear();
   return out;
 }
@@ -69,8 +65,7 @@ std::vector<std::uint8_t> EncodeJpeg(const RgbaImage& image, int quality) {
   if (!IsConsistent(image)) return out;
   if (quality < 1) quality = 1;
   if (quality > 100) quality = 100;
-  if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, 4, image.pixels.data(),
-                              quality))
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, image.width, image.height, 4, image.pixels.data(), quality))
     out.clear();
   return out;
 }

@@ -11,9 +11,7 @@
 namespace eng::nrbf {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // A List`1 with the shape .NET writes: `_items` an array (or null when empty) and `_size` an
 // Int32 within it. Anything else prints as a plain class.
@@ -37,8 +35,7 @@ const Object* ListItems(const Object* o, std::size_t& size) {
     size = 0;
     return &kEmptyArray;
   }
-  if (array->kind != ObjectKind::Array || static_cast<std::size_t>(n) > array->Length())
-    return nullptr;
+  if (array->kind != ObjectKind::Array || static_cast<std::size_t>(n) > array->Length()) return nullptr;
   size = static_cast<std::size_t>(n);
   return array;
 }
@@ -54,8 +51,7 @@ bool DictionaryPairs(const Object* o, const Object*& pairs) {
   if (!array || array->kind != ObjectKind::Array || array->HasRawElements()) return false;
   for (const Value& e : array->elements) {
     const Object* pair = e.AsObject();
-    if (!pair || pair->kind != ObjectKind::Class || !pair->Member("key") || !pair->Member("value"))
-      return false;
+    if (!pair || pair->kind != ObjectKind::Class || !pair->Member("key") || !pair->Member("value")) return false;
   }
   pairs = array;
   return true;

@@ -54,9 +54,7 @@ std::size_t PrimitiveSize(PrimitiveType type) {
   }
 }
 
-bool IsValidPrimitive(PrimitiveType type) {
-  return type == PrimitiveType::Decimal || PrimitiveSize(type) != 0;
-}
+bool IsValidPrimitive(PrimitiveType type) { return type == PrimitiveType::Decimal || PrimitiveSize(type) != 0; }
 
 int ClassLayout::MemberIndex(std::string_view memberName) const {
   for (std::size_t i = 0; i < memberNames.size(); ++i)
@@ -149,8 +147,7 @@ float Value::AsSingle() const {
   if (kind_ != ValueKind::Primitive) return 0.0f;
   if (primitive_ == PrimitiveType::Single) return u_.f;
   if (primitive_ == PrimitiveType::Double) return static_cast<float>(u_.d);
-  if (primitive_ == PrimitiveType::UInt64 || primitive_ == PrimitiveType::DateTime)
-    return static_cast<float>(u_.u);
+  if (primitive_ == PrimitiveType::UInt64 || primitive_ == PrimitiveType::DateTime) return static_cast<float>(u_.u);
   if (primitive_ == PrimitiveType::Decimal) return 0.0f;
   return static_cast<float>(u_.i);
 }
@@ -159,15 +156,13 @@ double Value::AsDouble() const {
   if (kind_ != ValueKind::Primitive) return 0.0;
   if (primitive_ == PrimitiveType::Single) return u_.f;
   if (primitive_ == PrimitiveType::Double) return u_.d;
-  if (primitive_ == PrimitiveType::UInt64 || primitive_ == PrimitiveType::DateTime)
-    return static_cast<double>(u_.u);
+  if (primitive_ == PrimitiveType::UInt64 || primitive_ == PrimitiveType::DateTime) return static_cast<double>(u_.u);
   if (primitive_ == PrimitiveType::Decimal) return 0.0;
   return static_cast<double>(u_.i);
 }
 
 const std::string& Value::AsString() const {
-  if (kind_ == ValueKind::String ||
-      (kind_ == ValueKind::Primitive && primitive_ == PrimitiveType::Decimal))
+  if (kind_ == ValueKind::String || (kind_ == ValueKind::Primitive && primitive_ == PrimitiveType::Decimal))
     return *u_.text;
   return EmptyString();
 }
@@ -180,16 +175,13 @@ bool Value::operator==(const Value& other) const {
     case ValueKind::Object: return u_.object == other.u_.object;
     case ValueKind::Primitive:
       if (primitive_ == PrimitiveType::Decimal) return *u_.text == *other.u_.text;
-      if (primitive_ == PrimitiveType::Single)
-        return std::memcmp(&u_.f, &other.u_.f, sizeof(float)) == 0;
+      if (primitive_ == PrimitiveType::Single) return std::memcmp(&u_.f, &other.u_.f, sizeof(float)) == 0;
       return u_.u == other.u_.u;
   }
   return false;
 }
 
-const std::string& Object::TypeName() const {
-  return layout ? layout->name : EmptyString();
-}
+const std::string& Object::TypeName() const { return layout ? layout->name : EmptyString(); }
 
 const Value* Object::Member(std::string_view name) const {
   if (!layout) return nullptr;
@@ -202,8 +194,7 @@ Value* Object::Member(std::string_view name) {
 }
 
 bool Object::HasRawElements() const {
-  return elementType.binaryType == BinaryType::Primitive &&
-         PrimitiveSize(elementType.primitive) != 0;
+  return elementType.binaryType == BinaryType::Primitive && PrimitiveSize(elementType.primitive) != 0;
 }
 
 std::size_t Object::Length() const {
@@ -277,8 +268,7 @@ Object* Graph::NewArray(const TypeInfo& elementType, std::size_t length) {
   return o;
 }
 
-Object* Graph::NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> lengths,
-                              const TypeInfo& elementType) {
+Object* Graph::NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> lengths, const TypeInfo& elementType) {
   std::size_t total = 1;
   for (std::int32_t n : lengths) total *= static_cast<std::size_t>(n < 0 ? 0 : n);
   Object* o = NewArray(elementType, total);
@@ -288,12 +278,8 @@ Object* Graph::NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> le
   return o;
 }
 
-Value Graph::NewString(std::string text) {
-  return Value::String(&strings_.emplace_back(std::move(text)));
-}
+Value Graph::NewString(std::string text) { return Value::String(&strings_.emplace_back(std::move(text))); }
 
-Value Graph::NewDecimal(std::string text) {
-  return Value::Decimal(&strings_.emplace_back(std::move(text)));
-}
+Value Graph::NewDecimal(std::string text) { return Value::Decimal(&strings_.emplace_back(std::move(text))); }
 
 }  // namespace eng::nrbf

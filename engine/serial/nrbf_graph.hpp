@@ -91,9 +91,7 @@ struct TypeInfo {
   static TypeInfo Class(std::string name, std::string library) {
     return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(library)};
   }
-  static TypeInfo PrimitiveArray(PrimitiveType t) {
-    return {BinaryType::PrimitiveArray, t, {}, {}};
-  }
+  static TypeInfo PrimitiveArray(PrimitiveType t) { return {BinaryType::PrimitiveArray, t, {}, {}}; }
   static TypeInfo StringArray() { return {BinaryType::StringArray, PrimitiveType::None, {}, {}}; }
   static TypeInfo ObjectArray() { return {BinaryType::ObjectArray, PrimitiveType::None, {}, {}}; }
   bool operator==(const TypeInfo&) const = default;
@@ -238,8 +236,7 @@ class Graph {
   /// BinaryArray).
   Object* NewArray(const TypeInfo& elementType, std::size_t length);
   /// A new BinaryArray with the given dimensions (e.g. {rows, cols} and Rectangular).
-  Object* NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> lengths,
-                         const TypeInfo& elementType);
+  Object* NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> lengths, const TypeInfo& elementType);
   Value NewString(std::string text);
   Value NewDecimal(std::string text);
 

@@ -24,10 +24,17 @@ void SanitizeUtf8(std::string& text) {
     std::size_t n;
     std::uint32_t min;
     if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; min = 0x80; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; min = 0x800; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; min = 0x10000; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+      min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      min = 0x10000;
+    } else
+      return 0;
     if (i + n > text.size()) return 0;
     std::uint32_t cp = c & (0x3F >> (n - 1));
     for (std::size_t k = 1; k < n; ++k) {
@@ -118,8 +125,7 @@ class Reader {
 
   std::size_t Remaining() const { return size_ - pos_; }
   void Need(std::size_t n) {
-    if (Remaining() < n)
-      Fail(fmt::format("truncated input: {} more bytes needed, {} left", n, Remaining()));
+    if (Remaining() < n) Fail(fmt::format("truncated input: {} more bytes needed, {} left", n, Remaining()));
   }
   std::uint8_t Peek() {
     Need(1);
@@ -181,9 +187,14 @@ class Reader {
     if (c < 0x80) return c;
     std::size_t extra;
     std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-    else Fail("invalid UTF-8 in a Char");
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else
+      Fail("invalid UTF-8 in a Char");
     for (std::size_t k = 0; k < extra; ++k) {
       const std::uint8_t d = U8();
       if ((d & 0xC0) != 0x80) Fail("invalid UTF-8 in a Char");
@@ -248,8 +259,7 @@ class Reader {
 
   BinaryType BinaryTypeByte() {
     const std::uint8_t b = U8();
-    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
-      Fail(fmt::format("invalid member type {}", b));
+    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail(fmt::format("invalid member type {}", b));
     return static_cast<BinaryType>(b);
   }
 
@@ -272,8 +282,7 @@ class Reader {
       fresh->memberNames.reserve(count);
       for (std::int32_t i = 0; i < count; ++i) fresh->memberNames.push_back(LengthPrefixedString());
       fresh->memberTypes.resize(count);
-      const bool typed = type == record::ClassWithMembersAndTypes ||
-                         type == record::SystemClassWithMembersAndTypes;
+      const bool typed = type == record::ClassWithMembersAndTypes || type == record::SystemClassWithMembersAndTypes;
       if (typed) {
         for (auto& t : fresh->memberTypes) t.binaryType = BinaryTypeByte();
         for (auto& t : fresh->memberTypes) AdditionalInfo(t);
@@ -378,8 +387,7 @@ class Reader {
         if (rows > maxSlots_) Budget(maxSlots_ + 1);
       }
       Budget(rows);
-      if (o->arrayType == BinaryArrayType::SingleOffset ||
-          o->arrayType == BinaryArrayType::JaggedOffset ||
+      if (o->arrayType == BinaryArrayType::SingleOffset || o->arrayType == BinaryArrayType::JaggedOffset ||
           o->arrayType == BinaryArrayType::RectangularOffset)
         for (std::int32_t i = 0; i < rank; ++i) o->lowerBounds.push_back(I32());
       o->elementType.binaryType = BinaryTypeByte();
@@ -409,8 +417,7 @@ class Reader {
   // or as an array element (where `nullRun` receives the count of a null-run record).
   // `owner[index]` receives the value; a reference is resolved there after the whole stream,
   // by index, since `owner` may still grow.
-  void ReadRecordInto(std::vector<Value>& owner, std::size_t index, int depth, Where where,
-                      std::uint32_t* nullRun) {
+  void ReadRecordInto(std::vector<Value>& owner, std::size_t index, int depth, Where where, std::uint32_t* nullRun) {
     if (depth > limits_.maxDepth) Fail(fmt::format("records nested deeper than {}", limits_.maxDepth));
     for (;;) {
       const std::uint8_t type = U8();
@@ -420,11 +427,10 @@ class Reader {
         case record::SystemClassWithMembers:
         case record::ClassWithMembers:
         case record::SystemClassWithMembersAndTypes:
-        case record::ClassWithMembersAndTypes:
-          {
-            Object* o = ClassRecord(type, depth, where != Where::TopLevel);
-            owner[index] = Value::Ref(o);
-          }
+        case record::ClassWithMembersAndTypes: {
+          Object* o = ClassRecord(type, depth, where != Where::TopLevel);
+          owner[index] = Value::Ref(o);
+        }
           return;
         case record::BinaryObjectString: {
           const std::int32_t id = I32();
@@ -435,11 +441,10 @@ class Reader {
         case record::BinaryArray:
         case record::ArraySinglePrimitive:
         case record::ArraySingleObject:
-        case record::ArraySingleString:
-          {
-            Object* o = ArrayRecord(type, depth, where != Where::TopLevel);
-            owner[index] = Value::Ref(o);
-          }
+        case record::ArraySingleString: {
+          Object* o = ArrayRecord(type, depth, where != Where::TopLevel);
+          owner[index] = Value::Ref(o);
+        }
           return;
         case record::MemberPrimitiveTyped: {
           if (where == Where::TopLevel) break;
@@ -456,8 +461,7 @@ class Reader {
         case record::ObjectNullMultiple256:
         case record::ObjectNullMultiple: {
           if (where != Where::Element) break;
-          const std::int64_t n =
-              type == record::ObjectNullMultiple256 ? U8() : static_cast<std::int64_t>(I32());
+          const std::int64_t n = type == record::ObjectNullMultiple256 ? U8() : static_cast<std::int64_t>(I32());
           if (n < 1) Fail(fmt::format("invalid null count {}", n));
           owner[index] = Value();
           *nullRun = static_cast<std::uint32_t>(n);
@@ -494,8 +498,7 @@ class Reader {
 
 }  // namespace
 
-std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error,
-                               const ReadLimits& limits) {
+std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error, const ReadLimits& limits) {
   Graph graph;
   try {
     Reader reader(bytes, limits, graph);

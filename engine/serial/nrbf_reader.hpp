@@ -24,7 +24,6 @@ struct ReadLimits {
 /// returns nullopt and sets `error` to one line saying what and at which byte offset; it never
 /// crashes, and allocates at most in proportion to the input. Strings that are not valid UTF-8
 /// get U+FFFD for each bad byte, as .NET decodes them. Bytes after MessageEnd are ignored.
-std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error,
-                               const ReadLimits& limits = {});
+std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error, const ReadLimits& limits = {});
 
 }  // namespace eng::nrbf

@@ -33,8 +33,7 @@ std::string Describe(const Value& value) {
     case BinaryType::Class: element = o->elementType.className; break;
     default: element = "Object"; break;
   }
-  if (o->elementType.binaryType == BinaryType::PrimitiveArray ||
-      o->elementType.binaryType == BinaryType::StringArray)
+  if (o->elementType.binaryType == BinaryType::PrimitiveArray || o->elementType.binaryType == BinaryType::StringArray)
     element += "[]";
   std::string rank = "[";
   for (std::size_t i = 1; i < o->lengths.size(); ++i) rank += ",";
@@ -50,9 +49,12 @@ std::string WithoutAssemblies(std::string_view typeName) {
   for (std::size_t i = 0; i < typeName.size(); ++i) {
     const char c = typeName[i];
     if (c == '[') {
-      if (!stack.empty() && stack.back() == 'L') stack.push_back('A');
-      else if (i + 1 < typeName.size() && typeName[i + 1] == '[') stack.push_back('L');
-      else stack.push_back('R');
+      if (!stack.empty() && stack.back() == 'L')
+        stack.push_back('A');
+      else if (i + 1 < typeName.size() && typeName[i + 1] == '[')
+        stack.push_back('L');
+      else
+        stack.push_back('R');
       out.push_back(c);
     } else if (c == ']') {
       if (!stack.empty()) stack.pop_back();
@@ -109,8 +111,8 @@ FromGraphContext::Built* FromGraphContext::FindBuilt(const Object* node) {
   return it == built_.end() ? nullptr : &it->second;
 }
 
-void FromGraphContext::AddBuilt(const Object* node, std::shared_ptr<void> object,
-                                std::type_index type, void (*zero)(void*)) {
+void FromGraphContext::AddBuilt(const Object* node, std::shared_ptr<void> object, std::type_index type,
+                                void (*zero)(void*)) {
   built_.emplace(node, Built{std::move(object), type, zero});
 }
 
@@ -138,8 +140,7 @@ void FromGraphContext::ChargeByValue(const Object* node, std::size_t elements) {
   repeatedCopies_ += elements;
 }
 
-const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout,
-                                                    const void* classKey,
+const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout, const void* classKey,
                                                     const std::vector<std::string>& declared) {
   auto [it, fresh] = memberMaps_.try_emplace(Key{&fileLayout, classKey});
   if (fresh) {

@@ -117,9 +117,7 @@ class ToGraphContext {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.address) * 31 + k.type.hash_code();
-    }
+    std::size_t operator()(const Key& k) const { return std::hash<const void*>()(k.address) * 31 + k.type.hash_code(); }
   };
   std::unordered_map<Key, Object*, KeyHash> shared_;
   std::deque<std::function<void()>> deferred_;
@@ -136,8 +134,7 @@ class FromGraphContext {
     void (*zero)(void*);
   };
   Built* FindBuilt(const Object* node);
-  void AddBuilt(const Object* node, std::shared_ptr<void> object, std::type_index type,
-                void (*zero)(void*));
+  void AddBuilt(const Object* node, std::shared_ptr<void> object, std::type_index type, void (*zero)(void*));
   /// After a failure: zeroes every object built so far, so that cycles among half-read objects
   /// cannot keep them alive.
   void ReleaseAll();
@@ -176,18 +173,54 @@ template <class P>
 struct PrimitiveOf {
   static constexpr PrimitiveType kType = PrimitiveType::None;
 };
-template <> struct PrimitiveOf<bool> { static constexpr PrimitiveType kType = PrimitiveType::Boolean; };
-template <> struct PrimitiveOf<std::uint8_t> { static constexpr PrimitiveType kType = PrimitiveType::Byte; };
-template <> struct PrimitiveOf<std::int8_t> { static constexpr PrimitiveType kType = PrimitiveType::SByte; };
-template <> struct PrimitiveOf<char16_t> { static constexpr PrimitiveType kType = PrimitiveType::Char; };
-template <> struct PrimitiveOf<std::int16_t> { static constexpr PrimitiveType kType = PrimitiveType::Int16; };
-template <> struct PrimitiveOf<std::uint16_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt16; };
-template <> struct PrimitiveOf<std::int32_t> { static constexpr PrimitiveType kType = PrimitiveType::Int32; };
-template <> struct PrimitiveOf<std::uint32_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt32; };
-template <> struct PrimitiveOf<std::int64_t> { static constexpr PrimitiveType kType = PrimitiveType::Int64; };
-template <> struct PrimitiveOf<std::uint64_t> { static constexpr PrimitiveType kType = PrimitiveType::UInt64; };
-template <> struct PrimitiveOf<float> { static constexpr PrimitiveType kType = PrimitiveType::Single; };
-template <> struct PrimitiveOf<double> { static constexpr PrimitiveType kType = PrimitiveType::Double; };
+template <>
+struct PrimitiveOf<bool> {
+  static constexpr PrimitiveType kType = PrimitiveType::Boolean;
+};
+template <>
+struct PrimitiveOf<std::uint8_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::Byte;
+};
+template <>
+struct PrimitiveOf<std::int8_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::SByte;
+};
+template <>
+struct PrimitiveOf<char16_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::Char;
+};
+template <>
+struct PrimitiveOf<std::int16_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::Int16;
+};
+template <>
+struct PrimitiveOf<std::uint16_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::UInt16;
+};
+template <>
+struct PrimitiveOf<std::int32_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::Int32;
+};
+template <>
+struct PrimitiveOf<std::uint32_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::UInt32;
+};
+template <>
+struct PrimitiveOf<std::int64_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::Int64;
+};
+template <>
+struct PrimitiveOf<std::uint64_t> {
+  static constexpr PrimitiveType kType = PrimitiveType::UInt64;
+};
+template <>
+struct PrimitiveOf<float> {
+  static constexpr PrimitiveType kType = PrimitiveType::Single;
+};
+template <>
+struct PrimitiveOf<double> {
+  static constexpr PrimitiveType kType = PrimitiveType::Double;
+};
 
 template <class P>
 inline constexpr bool kIsPrimitive = PrimitiveOf<P>::kType != PrimitiveType::None;
@@ -244,8 +277,7 @@ struct Wire {
   static_assert(std::is_class_v<T>, "no wire kind for this member type");
 
   static const detail::ClassDesc<T>& Desc() {
-    if (!detail::ClassRegistry<T>::desc)
-      detail::Throw("class not registered with the schema: " + detail::CppName<T>());
+    if (!detail::ClassRegistry<T>::desc) detail::Throw("class not registered with the schema: " + detail::CppName<T>());
     return *detail::ClassRegistry<T>::desc;
   }
   static std::string Name() { return Desc().name; }
@@ -270,12 +302,10 @@ struct Wire {
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const T& object) {
     const auto& d = Desc();
-    for (std::size_t i = 0; i < d.members.size(); ++i)
-      node->members[i] = d.members[i]->Write(ctx, object);
+    for (std::size_t i = 0; i < d.members.size(); ++i) node->members[i] = d.members[i]->Write(ctx, object);
   }
   static Value Write(detail::ToGraphContext& ctx, const T& object) {
-    if (!Desc().valueType)
-      detail::Throw(Desc().name + " is a reference class: hold it by std::shared_ptr");
+    if (!Desc().valueType) detail::Throw(Desc().name + " is a reference class: hold it by std::shared_ptr");
     Object* node = NewNode(ctx, object);
     Fill(ctx, node, object);
     return Value::Ref(node);
@@ -294,8 +324,7 @@ struct Wire {
       try {
         d.members[i]->Read(ctx, node->members[static_cast<std::size_t>(map[i])], object);
       } catch (detail::SchemaError& e) {
-        if (e.message.rfind("in ", 0) != 0)
-          e.message = "in " + d.name + "." + d.memberNames[i] + ": " + e.message;
+        if (e.message.rfind("in ", 0) != 0) e.message = "in " + d.name + "." + d.memberNames[i] + ": " + e.message;
         throw;
       }
     }
@@ -322,19 +351,28 @@ struct Wire<P, std::enable_if_t<detail::kIsPrimitive<P>>> {
   static std::string Library() { return {}; }
   static TypeInfo Type() { return TypeInfo::Primitive(kType); }
   static Value Write(detail::ToGraphContext&, const P& v) {
-    if constexpr (std::is_same_v<P, float>) return Value::Single(v);
-    else if constexpr (std::is_same_v<P, double>) return Value::Double(v);
-    else if constexpr (std::is_same_v<P, std::uint64_t>) return Value::UInt64(v);
-    else return Value::Integral(kType, static_cast<std::int64_t>(v));
+    if constexpr (std::is_same_v<P, float>)
+      return Value::Single(v);
+    else if constexpr (std::is_same_v<P, double>)
+      return Value::Double(v);
+    else if constexpr (std::is_same_v<P, std::uint64_t>)
+      return Value::UInt64(v);
+    else
+      return Value::Integral(kType, static_cast<std::int64_t>(v));
   }
   static void Read(detail::FromGraphContext&, const Value& v, P& out) {
     if (!v.IsPrimitive() || v.Primitive() != kType)
       detail::Throw("expected " + std::string(PrimitiveName(kType)) + ", found " + detail::Describe(v));
-    if constexpr (std::is_same_v<P, float>) out = v.AsSingle();
-    else if constexpr (std::is_same_v<P, double>) out = v.AsDouble();
-    else if constexpr (std::is_same_v<P, bool>) out = v.AsBool();
-    else if constexpr (std::is_same_v<P, std::uint64_t>) out = v.AsUInt64();
-    else out = static_cast<P>(v.AsInt64());
+    if constexpr (std::is_same_v<P, float>)
+      out = v.AsSingle();
+    else if constexpr (std::is_same_v<P, double>)
+      out = v.AsDouble();
+    else if constexpr (std::is_same_v<P, bool>)
+      out = v.AsBool();
+    else if constexpr (std::is_same_v<P, std::uint64_t>)
+      out = v.AsUInt64();
+    else
+      out = static_cast<P>(v.AsInt64());
   }
   static void Zero(P& v) { v = P{}; }
 };
@@ -344,13 +382,14 @@ struct Wire<std::string> {
   static std::string Name() { return "System.String"; }
   static std::string Library() { return {}; }
   static TypeInfo Type() { return TypeInfo::String(); }
-  static Value Write(detail::ToGraphContext& ctx, const std::string& s) {
-    return ctx.graph.NewString(s);
-  }
+  static Value Write(detail::ToGraphContext& ctx, const std::string& s) { return ctx.graph.NewString(s); }
   static void Read(detail::FromGraphContext&, const Value& v, std::string& out) {
-    if (v.IsNull()) out.clear();
-    else if (v.IsString()) out = v.AsString();
-    else detail::Throw("expected String, found " + detail::Describe(v));
+    if (v.IsNull())
+      out.clear();
+    else if (v.IsString())
+      out = v.AsString();
+    else
+      detail::Throw("expected String, found " + detail::Describe(v));
   }
   static void Zero(std::string& s) { s.clear(); }
 };
@@ -364,9 +403,12 @@ struct Wire<std::optional<std::string>> {
     return s ? ctx.graph.NewString(*s) : Value();
   }
   static void Read(detail::FromGraphContext&, const Value& v, std::optional<std::string>& out) {
-    if (v.IsNull()) out.reset();
-    else if (v.IsString()) out = v.AsString();
-    else detail::Throw("expected String, found " + detail::Describe(v));
+    if (v.IsNull())
+      out.reset();
+    else if (v.IsString())
+      out = v.AsString();
+    else
+      detail::Throw("expected String, found " + detail::Describe(v));
   }
   static void Zero(std::optional<std::string>& s) { s.reset(); }
 };
@@ -375,8 +417,7 @@ template <class E>
 struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
   using Under = std::underlying_type_t<E>;
   static const detail::EnumDesc& Desc() {
-    if (!detail::EnumRegistry<E>::desc)
-      detail::Throw("enum not registered with the schema: " + detail::CppName<E>());
+    if (!detail::EnumRegistry<E>::desc) detail::Throw("enum not registered with the schema: " + detail::CppName<E>());
     return *detail::EnumRegistry<E>::desc;
   }
   static std::string Name() { return Desc().name; }
@@ -421,17 +462,21 @@ namespace detail {
 template <class T>
 struct ArrayOps {
   static TypeInfo ElementType() {
-    if constexpr (kIsPrimitive<T>) return TypeInfo::Primitive(PrimitiveOf<T>::kType);
+    if constexpr (kIsPrimitive<T>)
+      return TypeInfo::Primitive(PrimitiveOf<T>::kType);
     else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
       return TypeInfo::String();
-    else return Wire<T>::Type();
+    else
+      return Wire<T>::Type();
   }
   /// The member type of a T[].
   static TypeInfo ArrayMemberType() {
-    if constexpr (kIsPrimitive<T>) return TypeInfo::PrimitiveArray(PrimitiveOf<T>::kType);
+    if constexpr (kIsPrimitive<T>)
+      return TypeInfo::PrimitiveArray(PrimitiveOf<T>::kType);
     else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>)
       return TypeInfo::StringArray();
-    else return RefTypeInfo(Wire<T>::Name() + "[]", Wire<T>::Library());
+    else
+      return RefTypeInfo(Wire<T>::Name() + "[]", Wire<T>::Library());
   }
   static void WriteElements(ToGraphContext& ctx, Object* node, const std::vector<T>& items) {
     if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool>) {
@@ -450,11 +495,12 @@ struct ArrayOps {
     return node;
   }
   static void CheckElements(const Object* node) {
-    if (node->kind != ObjectKind::Array) Throw("expected an array, found " + Describe(Value::Ref(const_cast<Object*>(node))));
+    if (node->kind != ObjectKind::Array)
+      Throw("expected an array, found " + Describe(Value::Ref(const_cast<Object*>(node))));
     if constexpr (kIsPrimitive<T>) {
       if (!node->HasRawElements() || node->elementType.primitive != PrimitiveOf<T>::kType)
-        Throw("expected an array of " + std::string(PrimitiveName(PrimitiveOf<T>::kType)) +
-              ", found " + Describe(Value::Ref(const_cast<Object*>(node))));
+        Throw("expected an array of " + std::string(PrimitiveName(PrimitiveOf<T>::kType)) + ", found " +
+              Describe(Value::Ref(const_cast<Object*>(node))));
     } else {
       if (node->HasRawElements())
         Throw("expected an array of " + Wire<T>::Name() + ", found " + Describe(Value::Ref(const_cast<Object*>(node))));
@@ -540,20 +586,24 @@ template <class T>
 struct Wire<std::vector<T>> {
   using Ops = detail::ArrayOps<T>;
   static std::string Name() {
-    if constexpr (detail::kIsPrimitive<T>) return Wire<T>::Name() + "[]";
-    else if constexpr (std::is_same_v<T, std::optional<std::string>>) return "System.String[]";
-    else return Wire<T>::Name() + "[]";
+    if constexpr (detail::kIsPrimitive<T>)
+      return Wire<T>::Name() + "[]";
+    else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+      return "System.String[]";
+    else
+      return Wire<T>::Name() + "[]";
   }
   static std::string Library() {
-    if constexpr (std::is_same_v<T, std::optional<std::string>>) return {};
-    else return Wire<T>::Library();
+    if constexpr (std::is_same_v<T, std::optional<std::string>>)
+      return {};
+    else
+      return Wire<T>::Library();
   }
   static TypeInfo Type() { return Ops::ArrayMemberType(); }
   static Object* NewNode(detail::ToGraphContext& ctx, const std::vector<T>& items) {
     Object* node = ctx.graph.NewArray(Ops::ElementType(), items.size());
     const BinaryType et = node->elementType.binaryType;
-    if (et == BinaryType::PrimitiveArray || et == BinaryType::StringArray)
-      node->arrayType = BinaryArrayType::Jagged;
+    if (et == BinaryType::PrimitiveArray || et == BinaryType::StringArray) node->arrayType = BinaryArrayType::Jagged;
     return node;
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const std::vector<T>& items) {
@@ -567,7 +617,8 @@ struct Wire<std::vector<T>> {
   static void CheckNode(const Object* node) {
     Ops::CheckElements(node);
     if (node->lengths.size() != 1)
-      detail::Throw("expected a one-dimensional array, found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
+      detail::Throw("expected a one-dimensional array, found " +
+                    detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, std::vector<T>& out) {
     Ops::ReadElements(ctx, node, node->Length(), out);
@@ -594,8 +645,7 @@ struct Wire<Array2D<T>> {
   static Object* NewNode(detail::ToGraphContext& ctx, const Array2D<T>& a) {
     if (a.rows < 0 || a.cols < 0 || a.cells.size() != static_cast<std::size_t>(a.rows) * a.cols)
       detail::Throw("Array2D cells do not match rows * cols");
-    return ctx.graph.NewBinaryArray(BinaryArrayType::Rectangular, {a.rows, a.cols},
-                                    detail::ArrayOps<T>::ElementType());
+    return ctx.graph.NewBinaryArray(BinaryArrayType::Rectangular, {a.rows, a.cols}, detail::ArrayOps<T>::ElementType());
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const Array2D<T>& a) {
     detail::ArrayOps<T>::WriteElements(ctx, node, a.cells);
@@ -871,12 +921,15 @@ template <class E>
 void RegisterEnum(std::string name, std::string library) {
   static_assert(std::is_enum_v<E>);
   if (detail::EnumRegistry<E>::desc) return;
-  detail::EnumRegistry<E>::desc = std::make_unique<detail::EnumDesc>(detail::EnumDesc{std::move(name), std::move(library)});
+  detail::EnumRegistry<E>::desc =
+      std::make_unique<detail::EnumDesc>(detail::EnumDesc{std::move(name), std::move(library)});
 }
 template <class T>
 bool IsRegistered() {
-  if constexpr (std::is_enum_v<T>) return detail::EnumRegistry<T>::desc != nullptr;
-  else return detail::ClassRegistry<T>::desc != nullptr;
+  if constexpr (std::is_enum_v<T>)
+    return detail::EnumRegistry<T>::desc != nullptr;
+  else
+    return detail::ClassRegistry<T>::desc != nullptr;
 }
 
 /// The generic graph of the objects reachable from `root` (a null root gives a null graph).

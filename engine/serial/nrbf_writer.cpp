@@ -181,8 +181,7 @@ class Writer {
       I32(known->second);
     } else {
       layoutIds_.emplace(&layout, id);
-      U8(layout.IsSystem() ? record::SystemClassWithMembersAndTypes
-                           : record::ClassWithMembersAndTypes);
+      U8(layout.IsSystem() ? record::SystemClassWithMembersAndTypes : record::ClassWithMembersAndTypes);
       I32(id);
       Lps(layout.name);
       I32(static_cast<std::int32_t>(layout.memberNames.size()));
@@ -241,16 +240,14 @@ class Writer {
                             o->arrayType == BinaryArrayType::JaggedOffset ||
                             o->arrayType == BinaryArrayType::RectangularOffset;
         if (offset)
-          for (std::size_t i = 0; i < lengths.size(); ++i)
-            I32(i < o->lowerBounds.size() ? o->lowerBounds[i] : 0);
+          for (std::size_t i = 0; i < lengths.size(); ++i) I32(i < o->lowerBounds.size() ? o->lowerBounds[i] : 0);
         U8(static_cast<std::uint8_t>(et.binaryType));
         AdditionalInfo(et);
         break;
       }
     }
     if (et.binaryType == BinaryType::Primitive) {
-      if (o->HasRawElements() && et.primitive != PrimitiveType::Char &&
-          et.primitive != PrimitiveType::Boolean) {
+      if (o->HasRawElements() && et.primitive != PrimitiveType::Char && et.primitive != PrimitiveType::Boolean) {
         out_.insert(out_.end(), o->raw.begin(), o->raw.end());
       } else {
         for (std::size_t i = 0; i < length; ++i) Primitive(et.primitive, o->Element(i));

@@ -119,17 +119,20 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
   }
 
   // A shield turns back frontal hits that come from a point.
-  if (isShield && hitPos != eng::Vec3{} && (!isAtkReday || isNrmAtk) && !isVTGO() && attacker &&
-      unbalanceTime <= 0) {
+  if (isShield && hitPos != eng::Vec3{} && (!isAtkReday || isNrmAtk) && !isVTGO() && attacker && unbalanceTime <= 0) {
     const eng::Vec3 pos = transform().position();
     const float a = MyMathf::Deg180To360(std::atan2(pos.x - hitPos.x, pos.y - hitPos.y) * kRadToDeg);
     int side = 0;
-    if (std::fabs(a - 90) <= 90) side = 90;         // the hit comes from the left
-    else if (std::fabs(a - 270) <= 90) side = 270;  // from the right
+    if (std::fabs(a - 90) <= 90)
+      side = 90;  // the hit comes from the left
+    else if (std::fabs(a - 270) <= 90)
+      side = 270;  // from the right
     const float facing = transform().localScale.x;
     if ((side == 90 && facing < 0) || (side == 270 && facing > 0)) {
-      if (isNrmAtk) attacker->SufferBlock();
-      else SpawnAt("SufferBlock_EFT", hitPos);
+      if (isNrmAtk)
+        attacker->SufferBlock();
+      else
+        SpawnAt("SufferBlock_EFT", hitPos);
       AudioManager::PlayEffect("盾牌格挡", false, 1);
       return false;
     }
@@ -145,10 +148,14 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
         attacker->HealMP(5);
       }
     }
-    if (player) CameraController::shakeV = 2;
-    else HealMP(3);
-    if (player) AudioManager::PlayEffect("受击" + std::to_string(eng::Random::Range(1, 4)), false, 1);
-    else AudioManager::PlayEffect(hitAduio, false, 1);
+    if (player)
+      CameraController::shakeV = 2;
+    else
+      HealMP(3);
+    if (player)
+      AudioManager::PlayEffect("受击" + std::to_string(eng::Random::Range(1, 4)), false, 1);
+    else
+      AudioManager::PlayEffect(hitAduio, false, 1);
   }
 
   // Damage taken and dealt factors from buffs, in percent.
@@ -158,8 +165,10 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
   if (attacker) {
     for (const auto& b : attacker->entityData->buffList)
       if (b && b->FirstEntry().starts_with("DMG(")) c += EntryPercent(b->FirstEntry()) / 100;
-    if (damageType == DamageType::Ninjutsu) dmg *= attacker->entityData->battleDatas.mgcDMG;
-    else if (damageType == DamageType::Melee) dmg *= attacker->entityData->battleDatas.atkDMG;
+    if (damageType == DamageType::Ninjutsu)
+      dmg *= attacker->entityData->battleDatas.mgcDMG;
+    else if (damageType == DamageType::Melee)
+      dmg *= attacker->entityData->battleDatas.atkDMG;
     if (attackerPlayer) {
       const std::vector<CharacterEntity*> hit{this};
       int attr = -1;
@@ -191,8 +200,10 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
   }
   if (player) d *= 1 - TalentTreeSaveData::GetTalentData(attacker ? 208 : 209, 0);
   if (attacker && attacker->isPlayer()) {
-    if (attacker->hp() >= attacker->hpMax()) d *= 1 + TalentTreeSaveData::GetTalentData(213, 0);
-    else d *= 1 + TalentTreeSaveData::GetTalentData(214, 0) * (1 - attacker->hpPct()) / 0.05f;
+    if (attacker->hp() >= attacker->hpMax())
+      d *= 1 + TalentTreeSaveData::GetTalentData(213, 0);
+    else
+      d *= 1 + TalentTreeSaveData::GetTalentData(214, 0) * (1 - attacker->hpPct()) / 0.05f;
   }
 
   Datas& stats = entityData->battleDatas;
@@ -302,8 +313,10 @@ void CharacterEntity::SufferBlock() {
   }
   if (stateCtrl) stateCtrl->SetSpeed(0.5f);
   CameraController::shakeV = 1.5f;
-  if (eng::Transform* at = transform().Find("SufferBlock_Pos")) SpawnAt("SufferBlock_EFT", at->position());
-  else eng::LogError(sceneObject()->name + ": no child \"SufferBlock_Pos\" for the block effect");
+  if (eng::Transform* at = transform().Find("SufferBlock_Pos"))
+    SpawnAt("SufferBlock_EFT", at->position());
+  else
+    eng::LogError(sceneObject()->name + ": no child \"SufferBlock_Pos\" for the block effect");
   eng::Ref<CharacterEntity> self(this);
   GameManager::DelayByKeyAction(
       "SufferBlock" + std::to_string(uid()), 0.2f,
@@ -342,8 +355,10 @@ void CharacterEntity::BoomHit(float dmg, float bombSize, eng::Vec3 pos, DamageTy
 
   if (!eftName.empty())
     if (eng::SceneObject* eft = SpawnAt(eftName, pos)) {
-      if (!eft->GetInChildren<eng::ParticleEmitter>()) ReturnLater(eft, 1.0f);
-      else EnsureAutoReturn(eft);
+      if (!eft->GetInChildren<eng::ParticleEmitter>())
+        ReturnLater(eft, 1.0f);
+      else
+        EnsureAutoReturn(eft);
     }
 
   if (targets.empty()) return;

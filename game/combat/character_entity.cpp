@@ -14,8 +14,8 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/render/material.hpp"
 #include "game/combat/ai_controller.hpp"
-#include "game/combat/battle_manager.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
@@ -176,8 +176,10 @@ void CharacterEntity::initChar(bool isLaodGame, int _uid) {
   if (stateCtrl && !stateCtrl->animator.empty())
     if (eng::AnimStateMachine* machine = stateCtrl->animator.front().Get())
       orderView = machine->sceneObject()->Get<eng::SpriteView>();
-  if (orderView) orderView->sortingOrder = order;
-  else eng::LogError(obj->name + ": no sprite on the object of the first animation state machine");
+  if (orderView)
+    orderView->sortingOrder = order;
+  else
+    eng::LogError(obj->name + ": no sprite on the object of the first animation state machine");
 
   if (isFrozen) {
     if (stateCtrl) stateCtrl->SetSpeed(0);
@@ -275,8 +277,10 @@ void CharacterEntity::LoadAttr() {
       c = static_cast<int>(std::ceil(static_cast<float>(layer) * 0.85f));
       index = std::min(c, 30);
     } else if (!noScene) {
-      if (level->sceneData) index = level->sceneData->lv + plusLv;
-      else eng::LogError("LoadAttr: no scene row for \"" + level->nowScenenName + "\"");
+      if (level->sceneData)
+        index = level->sceneData->lv + plusLv;
+      else
+        eng::LogError("LoadAttr: no scene row for \"" + level->nowScenenName + "\"");
     }
     if (noScene) {
       if (user) user->gameBalance = 0;
@@ -284,8 +288,10 @@ void CharacterEntity::LoadAttr() {
       index = 1;
     }
 
-    if (auto attr = Configs::monsterAttr.Item(index)) charData = attr->datas;
-    else eng::LogError("MonsterAttr: no row for level " + std::to_string(index));
+    if (auto attr = Configs::monsterAttr.Item(index))
+      charData = attr->datas;
+    else
+      eng::LogError("MonsterAttr: no row for level " + std::to_string(index));
 
     auto row = entityData->config();
     if (row) {
@@ -522,8 +528,10 @@ void CharacterEntity::UpBuffLief(float time) {
       if (stunned && boss) b->duration -= time;
     }
     const float remaining = b->exCount >= 1 ? static_cast<float>(b->exCount) : b->duration;
-    if (remaining <= 0) list.erase(list.begin() + i);
-    else ++i;
+    if (remaining <= 0)
+      list.erase(list.begin() + i);
+    else
+      ++i;
   }
 }
 

@@ -115,8 +115,8 @@ class CharacterEntity : public EntityBase {
   eng::List<std::shared_ptr<BattleBuff>>& GetBuffList();
 
   // Damage.
-  bool HitDmg(float dmg, bool isNrmAtk, DamageType damageType, eng::Vec3 hitPos, CharacterEntity* attacker,
-              float power, bool isBuffDMG = false, float plusDmg = 0, int passActId = -1);
+  bool HitDmg(float dmg, bool isNrmAtk, DamageType damageType, eng::Vec3 hitPos, CharacterEntity* attacker, float power,
+              bool isBuffDMG = false, float plusDmg = 0, int passActId = -1);
   void HitEnd();
   void SufferBlock();
   void SufferBlockEnd();

@@ -16,13 +16,13 @@ namespace {
 
 constexpr float kFaceRight = 270;
 constexpr float kFaceLeft = 90;
-constexpr float kGlide = 10;           // share of the way covered per second of frame time
-constexpr float kLowestRay = 0.2f;     // units above the feet
+constexpr float kGlide = 10;        // share of the way covered per second of frame time
+constexpr float kLowestRay = 0.2f;  // units above the feet
 constexpr float kDashRayLift = 0.1f;
-constexpr float kJumpRay = 0.95f;      // of the height
+constexpr float kJumpRay = 0.95f;  // of the height
 constexpr float kLedgeRayLift = 0.2f;
 constexpr float kLedgeRayLength = 0.5f;
-constexpr float kLedgeReach = 0.8f;    // of the width, ahead of the feet
+constexpr float kLedgeReach = 0.8f;  // of the width, ahead of the feet
 constexpr float kRunSteps = 3;
 
 bool Has(const std::string& tag, std::string_view word) { return tag.find(word) != std::string::npos; }
@@ -153,9 +153,12 @@ void CharacterEntity::Rotation(float dir, bool isApply) {
     if (rigidbodyCtrl && !rigidbodyCtrl->isCanCtrl) return;
   }
   eng::Vec3 scale = transform().localScale;
-  if (dir == kFaceRight && scale.x < 0) scale.x = std::abs(defaultSize.x);
-  else if (dir == kFaceLeft && scale.x > 0) scale.x = -std::abs(defaultSize.x);
-  else return;
+  if (dir == kFaceRight && scale.x < 0)
+    scale.x = std::abs(defaultSize.x);
+  else if (dir == kFaceLeft && scale.x > 0)
+    scale.x = -std::abs(defaultSize.x);
+  else
+    return;
   moveSpeed = 0;
   scale.y = defaultSize.y;
   scale.z = defaultSize.z;

@@ -19,11 +19,11 @@ constexpr float kGravityHeavy = 20;  // drop attack, dead
 constexpr float kGravitySide = 0.5f;
 constexpr float kGravityCast = 3;
 
-constexpr float kJumpAccel = 20;       // units per second squared, rise and apex
-constexpr float kApexSpeed = 10;       // units per second at the start of the apex
-constexpr float kApexExtra = 1;        // units the apex may still rise
-constexpr float kStandRecord = 0.2f;   // seconds standing between safe-position records
-constexpr float kLandingLagAir = 0.5f; // seconds airborne outside a jump that earn the landing lag
+constexpr float kJumpAccel = 20;        // units per second squared, rise and apex
+constexpr float kApexSpeed = 10;        // units per second at the start of the apex
+constexpr float kApexExtra = 1;         // units the apex may still rise
+constexpr float kStandRecord = 0.2f;    // seconds standing between safe-position records
+constexpr float kLandingLagAir = 0.5f;  // seconds airborne outside a jump that earn the landing lag
 constexpr float kLandingLag = 0.2f;
 
 constexpr float kStuckInterval = 0.5f;
@@ -117,9 +117,12 @@ void EntityBase::RigidbodyCtrl::UpdateGravityScale() {
 
   float gravity = kGravityStand;
   if (!isStand()) {
-    if (isDropAttack || c->isDeath) gravity = kGravityHeavy;
-    else if (isSide) gravity = kGravitySide;
-    else if (isJump || isFloat) gravity = 0;
+    if (isDropAttack || c->isDeath)
+      gravity = kGravityHeavy;
+    else if (isSide)
+      gravity = kGravitySide;
+    else if (isJump || isFloat)
+      gravity = 0;
     if (jumpCount == 0) {
       dropTime += dt;
       // Off a ledge for a moment: only the second jump is left.
@@ -248,8 +251,10 @@ void EntityBase::RigidbodyCtrl::SetStand() {
   if (!c->isDeath) c->OnColliders(true);
   isDropAttack = wasDropAttack;
   if (c->isPlayer()) c->PlayEffect("DropDown", false, 4);
-  if (isDropAttack) DropAttackEFT();
-  else if (floatTime >= kLandingLagAir) JumpStand();
+  if (isDropAttack)
+    DropAttackEFT();
+  else if (floatTime >= kLandingLagAir)
+    JumpStand();
   floatTime = 0;
 }
 
@@ -296,8 +301,10 @@ void EntityBase::RigidbodyCtrl::FixedUpdateFunc() {
 
   if (isJump) StepJump(*c, dt);
 
-  if (isDash) DashAction();
-  else if (dashCold > 0) dashCold -= dt;
+  if (isDash)
+    DashAction();
+  else if (dashCold > 0)
+    dashCold -= dt;
   if (isDashJump) DashEffectShaodw();
 }
 
@@ -310,8 +317,10 @@ void EntityBase::RigidbodyCtrl::StepJump(CharacterEntity& c, float dt) {
     return;
   }
   if (jumpFoceUse < jumpFoce) {
-    if (isFall) jumpSpeed = std::max(0.0f, jumpSpeed - kJumpAccel * dt);
-    else jumpSpeed += kJumpAccel * dt;
+    if (isFall)
+      jumpSpeed = std::max(0.0f, jumpSpeed - kJumpAccel * dt);
+    else
+      jumpSpeed += kJumpAccel * dt;
     const float distance = jumpSpeed * dt;
     jumpFoceUse += distance;
     const bool moved = c.Move(jumpDir, 0, distance, true, false, true);

@@ -10,40 +10,45 @@ namespace {
 
 // Text ids the game's code and windows ask for by number.
 constexpr int kFixedTextIds[] = {
-    21,     22,     51,     54,     55,     59,     63,     65,     67,     68,     75,     76,     77,
-    78,     301,    2001,   2002,   2003,   2004,   2005,   2006,   2011,   2012,   2013,   2022,   2031,
-    2032,   2041,   2042,   2043,   2066,   2095,   2096,   3001,   3002,   3003,   3004,   3005,   3006,
-    3007,   3008,   3009,   4010,   4011,   4031,   4032,   4052,   4053,   4054,   4056,   4058,   4059,
-    10001,  10002,  10003,  10004,  10006,  10008,  10011,  11001,  11002,  11003,  11004,  11005,  11006,
-    11007,  11008,  11111,  11112,  11113,  11114,  40001,  40002,  50001,  50002,  50003,  50004,  50005,
-    50006,  50007,  50008,  50009,  50010,  50011,  104001, 104003, 104004, 104021, 104049, 104050, 104051,
-    200001, 200002, 200003, 200004, 200005, 200006, 200007, 200011, 200012, 200013, 200014, 200119, 201002,
-    201003, 201004, 201005, 201006, 201007, 201008, 201009, 301001, 301002, 301003, 301004, 301005, 400001,
-    400002, 410001, 2010212,
+    21,     22,     51,     54,     55,     59,     63,     65,      67,     68,     75,     76,     77,     78,
+    301,    2001,   2002,   2003,   2004,   2005,   2006,   2011,    2012,   2013,   2022,   2031,   2032,   2041,
+    2042,   2043,   2066,   2095,   2096,   3001,   3002,   3003,    3004,   3005,   3006,   3007,   3008,   3009,
+    4010,   4011,   4031,   4032,   4052,   4053,   4054,   4056,    4058,   4059,   10001,  10002,  10003,  10004,
+    10006,  10008,  10011,  11001,  11002,  11003,  11004,  11005,   11006,  11007,  11008,  11111,  11112,  11113,
+    11114,  40001,  40002,  50001,  50002,  50003,  50004,  50005,   50006,  50007,  50008,  50009,  50010,  50011,
+    104001, 104003, 104004, 104021, 104049, 104050, 104051, 200001,  200002, 200003, 200004, 200005, 200006, 200007,
+    200011, 200012, 200013, 200014, 200119, 201002, 201003, 201004,  201005, 201006, 201007, 201008, 201009, 301001,
+    301002, 301003, 301004, 301005, 400001, 400002, 410001, 2010212,
 };
 
 // Buffs the game adds by fixed id.
-constexpr int kFixedBuffs[] = {1003,   1004,   1009,   1010,   102001, 102005, 400010,  400011,  400012,
-                               400013, 400014, 400015, 500004, 500005, 500006, 500014,  500015,  500016,
-                               500019, 500020, 500025, 500026, 500031, 500032, 500033,  500036,  1000001,
-                               1000002, 1000003, 1000004};
+constexpr int kFixedBuffs[] = {1003,   1004,   1009,   1010,   102001, 102005, 400010,  400011,  400012,  400013,
+                               400014, 400015, 500004, 500005, 500006, 500014, 500015,  500016,  500019,  500020,
+                               500025, 500026, 500031, 500032, 500033, 500036, 1000001, 1000002, 1000003, 1000004};
 
 // Monsters named by the code: the fallback monster, the one allowed everywhere, the tutorial's
 // killers and the two bosses of the twin-boss stage.
 constexpr int kFixedMonsters[] = {4, 13, 15, 16, 1021, 1022};
 
 // Talents whose values the game reads.
-constexpr int kFixedTalents[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 201, 202,
-                                 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214};
+constexpr int kFixedTalents[] = {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 201,
+                                 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214};
 
-const char* const kFixedScenes[] = {"Level_0",          "Level_1",          "Level_Chaos",
-                                    "Level_Chaos_ResetArea", "Level_0_ResetArea", "Level_1_ResetArea",
-                                    "Level_2_ResetArea", "Level_3_ResetArea", "Level_4_ResetArea",
-                                    "Level_5_ResetArea", "Login"};
+const char* const kFixedScenes[] = {"Level_0",
+                                    "Level_1",
+                                    "Level_Chaos",
+                                    "Level_Chaos_ResetArea",
+                                    "Level_0_ResetArea",
+                                    "Level_1_ResetArea",
+                                    "Level_2_ResetArea",
+                                    "Level_3_ResetArea",
+                                    "Level_4_ResetArea",
+                                    "Level_5_ResetArea",
+                                    "Login"};
 
-const char* const kActionNames[] = {"arrow_W", "arrow_D", "arrow_S", "arrow_A", "attack",   "jump",
-                                    "shot",    "dash",    "muji",    "ninjutsh", "apply",   "cancel",
-                                    "interact", "extract", "up",     "next",     "map"};
+const char* const kActionNames[] = {"arrow_W",  "arrow_D", "arrow_S", "arrow_A",  "attack", "jump",
+                                    "shot",     "dash",    "muji",    "ninjutsh", "apply",  "cancel",
+                                    "interact", "extract", "up",      "next",     "map"};
 
 const char* const kConditions[] = {"HP_LOW", "X_DIS_MIN", "Y_DIS_MIN", "MIN_DIS", "MP_OVER"};
 const char* const kSpeakers[] = {"PLAYER", "SHOP", "PRST", "BOSS_1"};
@@ -103,7 +108,8 @@ class Checker {
   template <class Row>
   void Contiguous(const ConfigTable<Row>& table) {
     for (int i = 0; i < table.Count(); ++i)
-      if (!table.Item(i)) Problem(table.Path() + ": keys must run from 0 to Count-1, " + std::to_string(i) + " is missing");
+      if (!table.Item(i))
+        Problem(table.Path() + ": keys must run from 0 to Count-1, " + std::to_string(i) + " is missing");
   }
 
   void Text(int id) {
@@ -200,8 +206,10 @@ void Checker::GameTables() {
     IdKey(Configs::storyText, key, row->id);
     if (row->textStr == "SHOW_TIPS_WINDOW") {
       auto id = JsonData(nlohmann::ordered_json(row->charName)).toInt();
-      if (!id || id.Value() == 0) Problem(who + ": the message id is no number");
-      else Text(id.Value());
+      if (!id || id.Value() == 0)
+        Problem(who + ": the message id is no number");
+      else
+        Text(id.Value());
     } else if (!In(kCommands, row->textStr)) {
       Text(row->textId);
       if (row->textId == 0) Problem(who + ": a spoken line needs a text");
@@ -326,23 +334,15 @@ void Checker::TreasureTables() {
         Need(Configs::treasuresSkill, row->skill, who);
         if (row->skill >= 3000) Problem(who + ": a weapon skill id must be below 3000");
         break;
-      case 1:
-        Need(Configs::bullets, row->effetID, who);
-        break;
+      case 1: Need(Configs::bullets, row->effetID, who); break;
       case 2:
         Need(Configs::treasuresSkill, row->skill, who);
         if (row->skill < 3000) Problem(who + ": a ninjutsu skill id must be 3000 or more");
         break;
-      case 3:
-        Need(Configs::treasuresDash, row->effetID, who);
-        break;
-      case 4:
-        Need(Configs::hitAction, row->skill, who);
-        break;
-      case 5:
-        break;
-      default:
-        Problem(who + ": type must be 0 to 5");
+      case 3: Need(Configs::treasuresDash, row->effetID, who); break;
+      case 4: Need(Configs::hitAction, row->skill, who); break;
+      case 5: break;
+      default: Problem(who + ": type must be 0 to 5");
     }
     if (row->attrID >= 0) Need(Configs::treasuresAttr, row->attrID, who);
   }

@@ -51,18 +51,10 @@ class ConfigTable {
   }
 
   /// The row of the decimal text of `id` ("7", "-1").
-  RowPtr Item(int id) const
-    requires Row::kIntKey
-  {
-    return Item(std::to_string(id));
-  }
+  RowPtr Item(int id) const requires Row::kIntKey { return Item(std::to_string(id)); }
 
   /// The number of rows in the document, built or not; 0 when it cannot be read.
-  int Count() const
-    requires Row::kHasCount
-  {
-    return Document().Count();
-  }
+  int Count() const requires Row::kHasCount { return Document().Count(); }
 
   /// The parsed document, or no value when it cannot be read (then the next use tries again).
   JsonData jsonData() const { return Document(); }

@@ -134,8 +134,7 @@ std::string IntegerText(const Json& node) {
 
 }  // namespace
 
-JsonData::JsonData(nlohmann::ordered_json value)
-    : node_(std::make_shared<const Json>(std::move(value))) {}
+JsonData::JsonData(nlohmann::ordered_json value) : node_(std::make_shared<const Json>(std::move(value))) {}
 
 JsonData JsonData::Uninitialized() { return JsonData(nullptr, true); }
 
@@ -153,27 +152,19 @@ bool JsonData::IsNull() const { return !uninitialized_ && (!node_ || node_->is_n
 JsonData::Kind JsonData::GetKind() const {
   if (!node_) return Kind::None;
   switch (node_->type()) {
-    case Json::value_t::object:
-      return Kind::Object;
-    case Json::value_t::array:
-      return Kind::Array;
-    case Json::value_t::string:
-      return Kind::String;
-    case Json::value_t::boolean:
-      return Kind::Boolean;
+    case Json::value_t::object: return Kind::Object;
+    case Json::value_t::array: return Kind::Array;
+    case Json::value_t::string: return Kind::String;
+    case Json::value_t::boolean: return Kind::Boolean;
     case Json::value_t::number_integer: {
       const auto v = node_->get<std::int64_t>();
-      return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? Kind::Int
-                                                                                          : Kind::Long;
+      return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? Kind::Int : Kind::Long;
     }
     case Json::value_t::number_unsigned:
-      return node_->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                 ? Kind::Int
-                 : Kind::Long;
-    case Json::value_t::number_float:
-      return Kind::Double;
-    default:
-      return Kind::None;
+      return node_->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? Kind::Int
+                                                                                                        : Kind::Long;
+    case Json::value_t::number_float: return Kind::Double;
+    default: return Kind::None;
   }
 }
 
@@ -189,7 +180,8 @@ int JsonData::Count() const {
 
 JsonResult<JsonData> JsonData::Member(std::string_view key) const {
   if (IsNull()) return NoValueError();
-  if (!IsObject()) return Fail(JsonErrorKind::NotObject, "member " + Quoted(key) + " asked of a value that is no object");
+  if (!IsObject())
+    return Fail(JsonErrorKind::NotObject, "member " + Quoted(key) + " asked of a value that is no object");
   auto it = node_->find(key);
   if (it == node_->end()) return Fail(JsonErrorKind::MissingMember, "no member " + Quoted(key));
   return Child(*it);
@@ -201,8 +193,8 @@ JsonResult<JsonData> JsonData::At(int index) const {
   if (kind != Kind::Array && kind != Kind::Object)
     return Fail(JsonErrorKind::NotArray, "element " + std::to_string(index) + " asked of a value that is no array");
   if (index < 0 || index >= Count())
-    return Fail(JsonErrorKind::OutOfRange, "element " + std::to_string(index) + " is past the end (" +
-                                               std::to_string(Count()) + " elements)");
+    return Fail(JsonErrorKind::OutOfRange,
+                "element " + std::to_string(index) + " is past the end (" + std::to_string(Count()) + " elements)");
   if (kind == Kind::Array) return Child((*node_)[static_cast<std::size_t>(index)]);
   auto it = node_->begin();
   std::advance(it, index);
@@ -229,21 +221,14 @@ std::string JsonData::ToString() const {
   if (uninitialized_) return "Uninitialized JsonData";
   if (IsNull()) return "";
   switch (GetKind()) {
-    case Kind::Object:
-      return "JsonData object";
-    case Kind::Array:
-      return "JsonData array";
-    case Kind::String:
-      return node_->get_ref<const std::string&>();
-    case Kind::Boolean:
-      return node_->get<bool>() ? "True" : "False";
+    case Kind::Object: return "JsonData object";
+    case Kind::Array: return "JsonData array";
+    case Kind::String: return node_->get_ref<const std::string&>();
+    case Kind::Boolean: return node_->get<bool>() ? "True" : "False";
     case Kind::Int:
-    case Kind::Long:
-      return IntegerText(*node_);
-    case Kind::Double:
-      return DoubleText(node_->get<double>());
-    case Kind::None:
-      break;
+    case Kind::Long: return IntegerText(*node_);
+    case Kind::Double: return DoubleText(node_->get<double>());
+    case Kind::None: break;
   }
   return "Uninitialized JsonData";
 }
@@ -258,13 +243,9 @@ JsonResult<int> JsonData::ToInt(int _default) const {
   std::string t;
   switch (GetKind()) {
     case Kind::Object:
-    case Kind::Array:
-      eng::LogError("Not numbers");
-      break;
-    case Kind::None:
-      break;
-    default:
-      t = ToString();
+    case Kind::Array: eng::LogError("Not numbers"); break;
+    case Kind::None: break;
+    default: t = ToString();
   }
   if (Utf16Length(t) > kIntTextLimit) {
     eng::LogError("超过Int长度:" + t);
@@ -291,10 +272,8 @@ JsonResult<float> JsonData::ToFloat(float _default) const {
       eng::LogError("Not numbers");
       t = "JsonData array";
       break;
-    case Kind::None:
-      break;
-    default:
-      t = ToString();
+    case Kind::None: break;
+    default: t = ToString();
   }
   if (t.empty()) return _default;
   auto f = ParseSingle(t);
@@ -306,10 +285,8 @@ JsonResult<float> JsonData::ToFloat(float _default) const {
 JsonResult<bool> JsonData::ToBool() const {
   if (IsNull()) return NoValueError();
   switch (GetKind()) {
-    case Kind::Boolean:
-      return node_->get<bool>();
-    case Kind::Int:
-      return node_->get<std::int64_t>() == 1;
+    case Kind::Boolean: return node_->get<bool>();
+    case Kind::Int: return node_->get<std::int64_t>() == 1;
     case Kind::String: {
       std::string t = node_->get_ref<const std::string&>();
       for (char& c : t)
@@ -320,14 +297,10 @@ JsonResult<bool> JsonData::ToBool() const {
       return n && n.Value() == 1;
     }
     case Kind::Long:
-    case Kind::Double:
-      return ParseBoolWord(ToString());
+    case Kind::Double: return ParseBoolWord(ToString());
     case Kind::Object:
-    case Kind::Array:
-      eng::LogError("Not numbers");
-      return ParseBoolWord(ToString());
-    case Kind::None:
-      break;
+    case Kind::Array: eng::LogError("Not numbers"); return ParseBoolWord(ToString());
+    case Kind::None: break;
   }
   return false;
 }

@@ -54,8 +54,7 @@ void RowReader::ReadArray(std::string_view column, std::optional<std::vector<T>>
   if (!Column(column, cell)) return;
   // An array column must be a JSON array; an object is refused too, though it could be walked by
   // position, because no table means one.
-  if (!cell.IsNull() && !cell.IsArray())
-    return Fail(column, {JsonErrorKind::NotArray, "the cell is no array"});
+  if (!cell.IsNull() && !cell.IsArray()) return Fail(column, {JsonErrorKind::NotArray, "the cell is no array"});
   auto first = cell.At(0);
   if (!first) return Fail(column, first.Error());
   auto firstText = first.Value().toString();

@@ -19,14 +19,15 @@ void DemoBlinker::OnEnabled() { StartRoutine(Blink()); }
 eng::Routine DemoBlinker::Blink() {
   for (;;) {
     co_await eng::Wait(interval);
-    if (auto* view = sceneObject()->Get<eng::SpriteView>())
-      view->color = (blinks % 2 == 0) ? colorB : colorA;
+    if (auto* view = sceneObject()->Get<eng::SpriteView>()) view->color = (blinks % 2 == 0) ? colorB : colorA;
     ++blinks;
   }
 }
 
 void RegisterDemoTypes() {
-  eng::TypeRegistry::Register<DemoMover>("DemoMover").Field("speed", &DemoMover::speed).Field("range", &DemoMover::range);
+  eng::TypeRegistry::Register<DemoMover>("DemoMover")
+      .Field("speed", &DemoMover::speed)
+      .Field("range", &DemoMover::range);
   eng::TypeRegistry::Register<DemoBlinker>("DemoBlinker")
       .Field("interval", &DemoBlinker::interval)
       .Field("colorA", &DemoBlinker::colorA)

@@ -8,8 +8,8 @@
 /// Swings its object left and right around where it started.
 class DemoMover : public eng::Component {
  public:
-  float speed = 1;     // radians of swing per second
-  float range = 2;     // world units either side
+  float speed = 1;  // radians of swing per second
+  float range = 2;  // world units either side
   void OnCreate() override;
   void OnFrame() override;
 

@@ -145,10 +145,13 @@ void AudioManager::StopBGM(float spd) {
 void AudioManager::PauseBGM(bool isPause) {
   eng::SoundSource* s = bgmSource.Get();
   if (!s) return;
-  if (isPause) s->Pause();
-  else if (s->IsPaused()) s->Resume();
+  if (isPause)
+    s->Pause();
+  else if (s->IsPaused())
+    s->Resume();
   // Music that is still playing is left alone rather than started over.
-  else if (!s->IsPlaying() && s->clip()) s->Play();
+  else if (!s->IsPlaying() && s->clip())
+    s->Play();
 }
 
 void AudioManager::PlayEffect(const std::string& se, bool isLoop, float v) {
@@ -159,8 +162,10 @@ void AudioManager::PlayEffect(const std::string& se, bool isLoop, float v) {
   } else {
     for (const char* folder : kEffectFolders)
       if ((clip = eng::Assets::Load<eng::SoundClip>(folder + se))) break;
-    if (clip) found.emplace(se, clip);
-    else eng::LogError("找不到音效:" + se);
+    if (clip)
+      found.emplace(se, clip);
+    else
+      eng::LogError("找不到音效:" + se);
   }
   PlayEffect(clip, isLoop, v);
 }

@@ -8,8 +8,8 @@
 /// adding the same work twice lists it once. Work bound to an object holds only a Ref to it, so
 /// it is skipped once the object is gone.
 struct GameAction {
-  eng::HandleId target;          // the object the work belongs to; null for static work
-  const void* op = nullptr;      // identifies the operation
+  eng::HandleId target;      // the object the work belongs to; null for static work
+  const void* op = nullptr;  // identifies the operation
   bool hasTarget = false;
   std::function<void()> run;
   std::shared_ptr<const char> token;  // keeps a one-off action's identity unique
@@ -23,7 +23,8 @@ struct GameAction {
   static GameAction Bind(T* object) {
     static const char tag = 0;
     eng::Ref<T> ref(object);
-    return GameAction{object ? object->Handle() : eng::HandleId{}, &tag, object != nullptr, [ref] {
+    return GameAction{object ? object->Handle() : eng::HandleId{}, &tag, object != nullptr,
+                      [ref] {
                         if (T* o = ref.Get()) (o->*Method)();
                       },
                       nullptr};

@@ -145,8 +145,8 @@ void GameInput::SetKeyUp(KeyCode code, bool isFast) {
     return;
   }
   if (state != kSwallowed) state = kUp;
-  GameManager::DelayByKeyAction("initKey:" + eng::KeyCodeName(code), 0.01f, [code] { keyState[code] = kIdle; }, 1,
-                                false);
+  GameManager::DelayByKeyAction(
+      "initKey:" + eng::KeyCodeName(code), 0.01f, [code] { keyState[code] = kIdle; }, 1, false);
 }
 
 void GameInput::SetKeyUp(const KeyArray& keys) {
@@ -214,8 +214,8 @@ void GameInput::Update() {
     try {
       GetKey(code, false);
     } catch (...) {
-      eng::LogError("GameInput: fast event of " + eng::KeyCodeName(code) + " failed: " +
-                    eng::ExceptionText(std::current_exception()));
+      eng::LogError("GameInput: fast event of " + eng::KeyCodeName(code) +
+                    " failed: " + eng::ExceptionText(std::current_exception()));
     }
     if (keyCodeList.size() != count) break;
   }

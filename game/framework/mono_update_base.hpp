@@ -31,15 +31,19 @@ class MonoUpdateBase : public eng::Component {
 
   void OnUpdateFunc(bool isOn) {
     isOnUpdate = isOn;
-    if (isOn) GameManager::AddUpdate(UpdateAction());
-    else GameManager::RemoveUpdate(UpdateAction());
+    if (isOn)
+      GameManager::AddUpdate(UpdateAction());
+    else
+      GameManager::RemoveUpdate(UpdateAction());
     instance();
   }
   void OnFixedUpdateFunc(bool isOn) {
     isOnFixedUpdate = isOn;
     OnEnabled();
-    if (isOn) GameManager::AddFixedUpdate(FixedUpdateAction());
-    else GameManager::RemoveFixedUpdate(FixedUpdateAction());
+    if (isOn)
+      GameManager::AddFixedUpdate(FixedUpdateAction());
+    else
+      GameManager::RemoveFixedUpdate(FixedUpdateAction());
   }
 
   /// The enable step: puts back the marked work.

@@ -62,8 +62,8 @@ class MyMathf {
  private:
   static bool FitsKeys(std::size_t keys, std::size_t elements) {
     if (keys < 2 || elements >= keys) return true;
-    eng::LogError("ShellSortCorrect: a parallel list is shorter than the keys (" + std::to_string(elements) +
-                  " of " + std::to_string(keys) + ")");
+    eng::LogError("ShellSortCorrect: a parallel list is shorter than the keys (" + std::to_string(elements) + " of " +
+                  std::to_string(keys) + ")");
     return false;
   }
 

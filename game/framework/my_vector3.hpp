@@ -53,5 +53,7 @@ struct POINT {
 
 template <>
 struct std::hash<POINT> {
-  std::size_t operator()(const POINT& p) const noexcept { return static_cast<std::size_t>(static_cast<unsigned>(p.GetHashCode())); }
+  std::size_t operator()(const POINT& p) const noexcept {
+    return static_cast<std::size_t>(static_cast<unsigned>(p.GetHashCode()));
+  }
 };

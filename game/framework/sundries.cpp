@@ -163,7 +163,8 @@ std::string Sundries::ColorToHex(eng::Color color) {
 eng::Vec2 Sundries::GetSpriteRendererSize(const eng::SpriteView* spriterenderer) {
   if (!spriterenderer || !spriterenderer->sprite || !spriterenderer->sceneObject()) return {};
   const eng::Vec3 scale = spriterenderer->sceneObject()->transform.localScale;
-  return {static_cast<float>(spriterenderer->sprite->w) * scale.x, static_cast<float>(spriterenderer->sprite->h) * scale.y};
+  return {static_cast<float>(spriterenderer->sprite->w) * scale.x,
+          static_cast<float>(spriterenderer->sprite->h) * scale.y};
 }
 
 void Sundries::ChangeMode(eng::Transform* btn, const std::string& mode) {

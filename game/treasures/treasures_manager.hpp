@@ -23,7 +23,7 @@ class TreasuresManager {
   /// The player's attribute sums.
   static TreasuresAttr& treasuresAttr();
 
-  static inline float upTimeTotal = 0;  // seconds passed to UpTime, for tests
+  static inline float upTimeTotal = 0;                             // seconds passed to UpTime, for tests
   static inline std::vector<TreasuresData::TriggerType> triggers;  // raised triggers, for tests
-  static inline std::vector<int> readyHitActions;  // ids GetHitActData finds ready (tests set them)
+  static inline std::vector<int> readyHitActions;                  // ids GetHitActData finds ready (tests set them)
 };

@@ -5,7 +5,8 @@
 namespace synth {
 namespace {
 
-Tone Note(Wave wave, float start, float dur, int midi, float gain, float attack, float decay, float lowpass, float pan) {
+Tone Note(Wave wave, float start, float dur, int midi, float gain, float attack, float decay, float lowpass,
+          float pan) {
   return MakeTone(wave, start, dur, NoteHz(midi), NoteHz(midi), gain, attack, decay, lowpass, 0.0f, pan);
 }
 
@@ -21,8 +22,8 @@ struct Melody {
 // A slow minor-key theme: soft pad, arpeggio, bass and a bell melody over eight bars.
 MusicRecipe TitleTheme() {
   const float beat = 60.0f / 84.0f, bar = beat * 4;
-  const std::array<std::array<int, 3>, 8> chords{{{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62},
-                                                   {57, 60, 64}, {57, 60, 65}, {55, 59, 62}, {56, 59, 64}}};
+  const std::array<std::array<int, 3>, 8> chords{
+      {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62}, {56, 59, 64}}};
   const std::array<int, 8> roots{45, 41, 48, 43, 45, 41, 43, 40};
   const Melody melody[] = {{0, 1, 76},  {1, 1, 72},  {2, 2, 69},  {4, 1, 77},  {5, 1, 76},  {6, 2, 72},
                            {8, 1, 76},  {9, 1, 79},  {10, 2, 84}, {12, 1, 83}, {13, 1, 79}, {14, 2, 74},
@@ -50,8 +51,8 @@ MusicRecipe TitleTheme() {
 // A driving minor-key loop: drums, eighth-note bass, chord stabs and a square lead.
 MusicRecipe BattleTheme() {
   const float beat = 60.0f / 150.0f, bar = beat * 4, eighth = beat / 2;
-  const std::array<std::array<int, 3>, 8> chords{{{62, 65, 69}, {62, 65, 70}, {60, 64, 67}, {61, 64, 69},
-                                                   {62, 65, 69}, {62, 65, 70}, {60, 64, 67}, {61, 64, 69}}};
+  const std::array<std::array<int, 3>, 8> chords{
+      {{62, 65, 69}, {62, 65, 70}, {60, 64, 67}, {61, 64, 69}, {62, 65, 69}, {62, 65, 70}, {60, 64, 67}, {61, 64, 69}}};
   const std::array<int, 8> roots{38, 34, 36, 33, 38, 34, 36, 33};
   MusicRecipe m{"BattleTheme", bar * 8, {}};
   for (int b = 0; b < 8; ++b) {
@@ -70,15 +71,17 @@ MusicRecipe BattleTheme() {
       m.tones.push_back(Note(Wave::Saw, t0, 0.3f, chords[b][i], 0.07f, 0.004f, 1.5f, 2500, i - 1.0f));
     const auto& c = chords[b];
     const Melody first[] = {{0, 2, c[0] + 12}, {2, 1, c[2]}, {3, 1, c[0] + 12}, {4, 2, c[1] + 12}, {6, 2, c[2] + 12}};
-    const Melody second[] = {{0, 1, c[2] + 12}, {1, 1, c[1] + 12}, {2, 2, c[0] + 12}, {4, 1, c[1] + 12}, {5, 1, c[0] + 12},
-                             {6, 2, c[0]}};
+    const Melody second[] = {{0, 1, c[2] + 12}, {1, 1, c[1] + 12}, {2, 2, c[0] + 12},
+                             {4, 1, c[1] + 12}, {5, 1, c[0] + 12}, {6, 2, c[0]}};
     auto play = [&](const Melody* notes, int count) {
       for (int i = 0; i < count; ++i)
-        m.tones.push_back(Note(Wave::Square, t0 + notes[i].beat * eighth, notes[i].beats * eighth * 0.95f, notes[i].note,
-                               0.1f, 0.004f, 1.2f, 3000, -0.2f));
+        m.tones.push_back(Note(Wave::Square, t0 + notes[i].beat * eighth, notes[i].beats * eighth * 0.95f,
+                               notes[i].note, 0.1f, 0.004f, 1.2f, 3000, -0.2f));
     };
-    if (b < 4) play(first, 5);
-    else play(second, 6);
+    if (b < 4)
+      play(first, 5);
+    else
+      play(second, 6);
   }
   return m;
 }

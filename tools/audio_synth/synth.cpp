@@ -61,8 +61,10 @@ std::vector<float> Render(const std::vector<Tone>& tones, float lengthSec, int r
       double hz = t.fromHz * std::pow(ratio, x);
       double time = double(i) / rate;
       float level;
-      if (time < t.attackSec) level = static_cast<float>(time / t.attackSec);
-      else if (t.decayPower <= 0) level = 1;
+      if (time < t.attackSec)
+        level = static_cast<float>(time / t.attackSec);
+      else if (t.decayPower <= 0)
+        level = 1;
       else {
         double rest = double(count) / rate - t.attackSec;
         double y = rest > 0 ? (time - t.attackSec) / rest : 1.0;

@@ -135,19 +135,18 @@ class Canvas {
 };
 
 const Rgba kOutline = Rgb(14, 14, 22);
-const std::string kFeetPivot =
-    "{\"pixelsPerUnit\": " + std::to_string(kPixelsPerUnit) + ", \"pivot\": [0.5, 0]}";
+const std::string kFeetPivot = "{\"pixelsPerUnit\": " + std::to_string(kPixelsPerUnit) + ", \"pivot\": [0.5, 0]}";
 
 // --- Humanoids (the ninja and the skeleton archer) -------------------------------------------
 
 struct Pose {
-  float hipX = 0, hipY = 22;  // pixels from the feet point
-  float lean = 0;             // torso, degrees forward of upright
+  float hipX = 0, hipY = 22;                      // pixels from the feet point
+  float lean = 0;                                 // torso, degrees forward of upright
   float legF[2] = {10, -5}, legB[2] = {-10, -5};  // thigh and shin, from down, + forward
   float armF[2] = {15, 30}, armB[2] = {-15, 10};  // upper arm and forearm
-  float weapon = -1000;       // blade angle in degrees from +x (ccw); -1000 = none
-  float spin = 0;             // whole figure about the feet, degrees ccw
-  P shift;                    // moves the feet point, so a spun figure stays on the canvas
+  float weapon = -1000;                           // blade angle in degrees from +x (ccw); -1000 = none
+  float spin = 0;                                 // whole figure about the feet, degrees ccw
+  P shift;                                        // moves the feet point, so a spun figure stays on the canvas
   bool hurt = false;
   bool dizzy = false;
 };
@@ -179,8 +178,8 @@ Rig Build(const Pose& p, P feet) {
   r.handB = r.elbowB + Limb(p.armB[0] + p.armB[1] + p.lean, 8);
   if (p.spin != 0) {
     float a = p.spin * kPi / 180, c = std::cos(a), s = std::sin(a);
-    for (P* q : {&r.hip, &r.neck, &r.headC, &r.shoulder, &r.kneeF, &r.footF, &r.kneeB, &r.footB, &r.elbowF,
-                 &r.handF, &r.elbowB, &r.handB}) {
+    for (P* q : {&r.hip, &r.neck, &r.headC, &r.shoulder, &r.kneeF, &r.footF, &r.kneeB, &r.footB, &r.elbowF, &r.handF,
+                 &r.elbowB, &r.handB}) {
       P d{q->x - feet.x, q->y - feet.y};
       *q = feet + P{d.x * c - d.y * s, d.x * s + d.y * c};
     }
@@ -225,13 +224,13 @@ void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
   P fwd{std::cos(spin), std::sin(spin)};
   P up{-std::sin(spin), std::cos(spin)};
   if (ninja) {
-    cv.Line(r.headC + up * 0.5f + fwd * 1.0f, r.headC + up * 0.5f + fwd * 5.5f, 1.6f, look.face);  // eye slit
+    cv.Line(r.headC + up * 0.5f + fwd * 1.0f, r.headC + up * 0.5f + fwd * 5.5f, 1.6f, look.face);     // eye slit
     cv.Line(r.headC + up * 3.0f + fwd * -6.0f, r.headC + up * 3.0f + fwd * 6.0f, 1.0f, look.accent);  // headband
     P eye = r.headC + fwd * 4.0f + up * 0.5f;
     cv.Plot(static_cast<int>(eye.x), static_cast<int>(eye.y), p.hurt ? Rgb(255, 255, 255) : Rgb(20, 20, 30));
   } else {
-    cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 1.6f, Rgb(20, 10, 10));  // eye socket
-    cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 0.6f, Rgb(230, 60, 40));  // glowing eye
+    cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 1.6f, Rgb(20, 10, 10));                                    // eye socket
+    cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 0.6f, Rgb(230, 60, 40));                                   // glowing eye
     cv.Line(r.headC + fwd * 2.0f + up * -4.0f, r.headC + fwd * 5.0f + up * -4.0f, 1.0f, look.limbBack);  // jaw
   }
   // Weapon in the front hand.
@@ -239,7 +238,7 @@ void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
     float a = p.weapon * kPi / 180;
     P dir{std::cos(a), std::sin(a)};
     if (ninja) {
-      cv.Line(r.handF + dir * -3.0f, r.handF + dir * 1.0f, 1.4f, Rgb(120, 70, 30));   // grip
+      cv.Line(r.handF + dir * -3.0f, r.handF + dir * 1.0f, 1.4f, Rgb(120, 70, 30));  // grip
       cv.Line(r.handF + dir * 1.0f, r.handF + P{-dir.y, dir.x} * 2.5f + dir * 1.0f, 1.0f, Rgb(200, 170, 60));
       cv.Line(r.handF + dir * 2.0f, r.handF + dir * 21.0f, 1.3f, Rgb(215, 225, 240));  // blade
     } else {
@@ -478,8 +477,10 @@ bool WriteStage(const std::filesystem::path& root) {
       tiles.Plot(16 + x, y, mortar ? Rgb(40, 30, 30) : Rgb(120 + n, 60, 50));
       bool grain = (x + y * 5) % 13 == 0;
       bool post = x % 8 == 3 || x % 8 == 4;
-      if (y >= 8) tiles.Plot(32 + x, y, y >= 14 ? Rgb(205, 155, 95) : grain ? Rgb(120, 80, 40) : Rgb(165, 115, 60));
-      else if (post) tiles.Plot(32 + x, y, Rgb(95, 62, 32));
+      if (y >= 8)
+        tiles.Plot(32 + x, y, y >= 14 ? Rgb(205, 155, 95) : grain ? Rgb(120, 80, 40) : Rgb(165, 115, 60));
+      else if (post)
+        tiles.Plot(32 + x, y, Rgb(95, 62, 32));
     }
   bool ok = tiles.Write(root, "Image/Stage/Tiles", "{\"pixelsPerUnit\": 16}");
   // A dusk backdrop with far hills, 26 by 15 units at 4 pixels per unit.
@@ -511,15 +512,20 @@ int main(int argc, char** argv) {
   std::filesystem::path root(argv[1]);
   bool ok = WriteStage(root);
 
-  const Look ninja{Rgb(40, 50, 100), Rgb(32, 40, 82), Rgb(20, 24, 52), Rgb(34, 40, 80), Rgb(236, 204, 164),
-                   Rgb(205, 40, 40), false};
+  const Look ninja{
+      Rgb(40, 50, 100), Rgb(32, 40, 82), Rgb(20, 24, 52), Rgb(34, 40, 80), Rgb(236, 204, 164), Rgb(205, 40, 40), false};
   for (const Frame& f : NinjaFrames()) {
     Canvas cv(80, 64);
     DrawHumanoid(cv, f.pose, ninja, true);
     ok &= cv.Write(root, std::string("Image/Characters/Player/") + f.name, kFeetPivot);
   }
-  const Look bones{Rgb(228, 222, 200), Rgb(220, 214, 190), Rgb(160, 152, 134), Rgb(232, 228, 210),
-                   Rgb(220, 214, 190), Rgb(110, 70, 40), true};
+  const Look bones{Rgb(228, 222, 200),
+                   Rgb(220, 214, 190),
+                   Rgb(160, 152, 134),
+                   Rgb(232, 228, 210),
+                   Rgb(220, 214, 190),
+                   Rgb(110, 70, 40),
+                   true};
   for (const Frame& f : ArcherFrames()) {
     Canvas cv(80, 64);
     DrawHumanoid(cv, f.pose, bones, false);
@@ -531,12 +537,11 @@ int main(int argc, char** argv) {
     float squash, lean;
     bool hurt, dead;
   };
-  const SlimeFrame slimeFrames[] = {
-      {"Idle_0", 1.0f, 0, false, false},    {"Idle_1", 0.85f, 0, false, false},
-      {"Run_0", 1.2f, 2, false, false},     {"Run_1", 0.75f, 4, false, false},
-      {"Attack_0", 0.65f, -3, false, false}, {"Attack_1", 1.35f, 6, false, false},
-      {"Attack_2", 1.0f, 3, false, false},  {"Fall_0", 1.25f, 0, false, false},
-      {"Hit_0", 0.8f, -4, true, false},     {"Death_0", 1, 0, false, true}};
+  const SlimeFrame slimeFrames[] = {{"Idle_0", 1.0f, 0, false, false},     {"Idle_1", 0.85f, 0, false, false},
+                                    {"Run_0", 1.2f, 2, false, false},      {"Run_1", 0.75f, 4, false, false},
+                                    {"Attack_0", 0.65f, -3, false, false}, {"Attack_1", 1.35f, 6, false, false},
+                                    {"Attack_2", 1.0f, 3, false, false},   {"Fall_0", 1.25f, 0, false, false},
+                                    {"Hit_0", 0.8f, -4, true, false},      {"Death_0", 1, 0, false, true}};
   for (const SlimeFrame& s : slimeFrames) {
     Canvas cv(48, 40);
     DrawSlime(cv, s.squash, s.lean, s.hurt, s.dead);

@@ -183,8 +183,10 @@ void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
   auto it = voices_.find(voice);
   if (it == voices_.end() || it->second.paused == paused) return;
   it->second.paused = paused;
-  if (paused) Mix_Pause(it->second.channel);
-  else Mix_Resume(it->second.channel);
+  if (paused)
+    Mix_Pause(it->second.channel);
+  else
+    Mix_Resume(it->second.channel);
 }
 
 void SdlAudioBackend::SetLoop(VoiceId voice, bool loop) {
@@ -193,8 +195,10 @@ void SdlAudioBackend::SetLoop(VoiceId voice, bool loop) {
   Voice& v = it->second;
   v.loop = loop;
   if (loop) {
-    if (v.channelLoops) Mix_ExpireChannel(v.channel, -1);
-    else v.restartOnEnd = true;
+    if (v.channelLoops)
+      Mix_ExpireChannel(v.channel, -1);
+    else
+      v.restartOnEnd = true;
     return;
   }
   v.restartOnEnd = false;

@@ -91,10 +91,14 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
     } else if (what == "touch") {
       if (!ParseNumber(NextWord(rest), e.id) || e.id < 0) return fail("needs a finger id of 0 or more");
       std::string_view phase = NextWord(rest);
-      if (phase == "begin") e.kind = Kind::TouchBegin;
-      else if (phase == "move") e.kind = Kind::TouchMove;
-      else if (phase == "end") e.kind = Kind::TouchEnd;
-      else return fail("touch needs begin, move or end");
+      if (phase == "begin")
+        e.kind = Kind::TouchBegin;
+      else if (phase == "move")
+        e.kind = Kind::TouchMove;
+      else if (phase == "end")
+        e.kind = Kind::TouchEnd;
+      else
+        return fail("touch needs begin, move or end");
       if (!position()) return false;
     } else if (what == "pointer") {
       e.kind = Kind::PointerMove;

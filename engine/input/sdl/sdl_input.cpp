@@ -253,7 +253,8 @@ struct SdlInput::Impl {
         break;
       case SDL_KEYUP: Keys::Release(FromSdlKey(e.key.keysym.sym)); break;
       case SDL_MOUSEMOTION: {
-        const Vec2 p = WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        const Vec2 p =
+            WindowToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         Pointer::MoveTo(p);
         if (mouseFinger >= 0 && e.motion.which != SDL_TOUCH_MOUSEID) Touches::Move(mouseFinger, p);
         break;
@@ -261,10 +262,13 @@ struct SdlInput::Impl {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        const Vec2 p = WindowToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        const Vec2 p =
+            WindowToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         const KeyCode code = FromMouseButton(e.button.button);
-        if (down) Keys::Press(code);
-        else Keys::Release(code);
+        if (down)
+          Keys::Press(code);
+        else
+          Keys::Release(code);
         if (e.button.button != SDL_BUTTON_LEFT) break;
         Pointer::MoveTo(p);
         Pointer::SetPrimary(down);
@@ -289,7 +293,8 @@ struct SdlInput::Impl {
       }
       case SDL_FINGERMOTION: {
         auto it = fingers.find({e.tfinger.touchId, e.tfinger.fingerId});
-        if (it != fingers.end()) Touches::Move(it->second, FingerToPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
+        if (it != fingers.end())
+          Touches::Move(it->second, FingerToPixels(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
         break;
       }
       case SDL_FINGERUP: {
@@ -385,8 +390,10 @@ SdlInput::SdlInput(SdlEventPump& pump) : impl_(std::make_unique<Impl>()) {
   pump.AddListener([queue](const SDL_Event& e) {
     if (queue->alive && queue->events.size() < kMaxQueued) queue->events.push_back(e);
   });
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->controllersStarted = true;
-  else LogError(std::string("SdlInput: no gamepads: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    impl_->controllersStarted = true;
+  else
+    LogError(std::string("SdlInput: no gamepads: ") + SDL_GetError());
 }
 
 SdlInput::~SdlInput() {

@@ -30,7 +30,8 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
     gpu = holder.get();
     t.gpu = holder;
   }
-  SDL_SetTextureScaleMode(gpu->texture, t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(gpu->texture,
+                          t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_UpdateTexture(gpu->texture, nullptr, t.image().pixels.data(), t.width() * 4);
   t.gpuVersion = t.version();
   return gpu->texture;
@@ -53,8 +54,10 @@ SdlRenderer::SdlRenderer(const std::string& title, int width, int height) {
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) LogError(std::string("SDL renderer: ") + SDL_GetError());
-  else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!renderer_)
+    LogError(std::string("SDL renderer: ") + SDL_GetError());
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -111,7 +114,8 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
   }
   SDL_Texture* t = texture ? Upload(renderer_, *texture) : nullptr;
   if (t) SDL_SetTextureBlendMode(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
 }
 
 void SdlRenderer::DrawVignette(int w, int h) {

@@ -27,10 +27,14 @@ class AnimStateMachineTest : public testing_support::HeadlessWorld {
   // "+Name" raises, "-Name" lowers, "+" raises "", "!Name" fires a trigger, "|" runs a frame.
   void Apply(const std::vector<std::string>& ops) {
     for (const std::string& op : ops) {
-      if (op == "|") Frames(1);
-      else if (op[0] == '+') machine->SetBool(op.substr(1), true);
-      else if (op[0] == '-') machine->SetBool(op.substr(1), false);
-      else if (op[0] == '!') machine->SetTrigger(op.substr(1));
+      if (op == "|")
+        Frames(1);
+      else if (op[0] == '+')
+        machine->SetBool(op.substr(1), true);
+      else if (op[0] == '-')
+        machine->SetBool(op.substr(1), false);
+      else if (op[0] == '!')
+        machine->SetTrigger(op.substr(1));
     }
     Frames(1);
   }

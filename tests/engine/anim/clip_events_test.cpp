@@ -91,8 +91,8 @@ TEST_F(ClipEventsTest, ArgumentsReachTheSignatureTheMethodAsksFor) {
 
 TEST_F(ClipEventsTest, AnEventThatReplacesTheClipStopsTheOldClipsEvents) {
   hero->Add<Swapper>();
-  player->clips.push_back(Clip(R"({"length": 1, "events": [{"time": 0, "function": "Text", "string": "second"}]})",
-                               "Anim/Test/Second"));
+  player->clips.push_back(
+      Clip(R"({"length": 1, "events": [{"time": 0, "function": "Text", "string": "second"}]})", "Anim/Test/Second"));
   Play(Clip(R"({"length": 1, "events": [
       {"time": 0.1, "function": "Swap", "string": "Second"},
       {"time": 0.1, "function": "Ping"}]})"));
@@ -133,7 +133,8 @@ TEST_F(ClipEventsTest, TracksWritePositionRotationSpriteColourAndActivation) {
 
 TEST_F(ClipEventsTest, PlayerFindsClipsByNameAndStopsOnRequest) {
   player->clips.push_back(Clip(R"({"length": 1, "loop": true, "tracks": [
-      {"property": "position.x", "keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}]})", "Anim/Test/DoorSwitchDown"));
+      {"property": "position.x", "keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}]})",
+                               "Anim/Test/DoorSwitchDown"));
   EXPECT_FALSE(player->Play("Missing"));
   EXPECT_FALSE(player->Play("Missing"));
   EXPECT_EQ(log->Count("ClipPlayer on \"Hero\": no clip \"Missing\""), 1);

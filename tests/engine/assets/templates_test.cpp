@@ -117,8 +117,8 @@ TEST_F(AssetTest, MalformedTemplatesAreLoggedWithFileAndPath) {
     log->Clear();
     auto* spawned = eng::Templates::Spawn(c.file);
     EXPECT_EQ(spawned != nullptr, c.spawns) << c.file;
-    EXPECT_TRUE(log->HasError(c.expected)) << c.file << " logged: "
-                                         << (log->Lines().empty() ? "" : log->Lines().back().text);
+    EXPECT_TRUE(log->HasError(c.expected))
+        << c.file << " logged: " << (log->Lines().empty() ? "" : log->Lines().back().text);
   }
   EXPECT_EQ(eng::Templates::Spawn("Missing/Template"), nullptr);
 }

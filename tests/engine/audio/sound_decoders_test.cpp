@@ -63,7 +63,7 @@ TEST(SoundDecoders, WavLengthAndUnknownChunks) {
   Format f;
   f.rate = 4000;
   std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};  // odd size, padded
-  std::vector<std::uint8_t> payload(4000 * 2 * 3 / 2, 0);                          // 1.5 s
+  std::vector<std::uint8_t> payload(4000 * 2 * 3 / 2, 0);                               // 1.5 s
   auto result = eng::DecodeWav(Riff({list, FmtChunk(f), DataChunk(payload)}), "x");
   ASSERT_TRUE(result.clip) << result.error;
   EXPECT_EQ(result.clip->frames(), 6000u);
@@ -148,8 +148,10 @@ TEST(SoundDecoders, DamagedOggNeverCrashes) {
     std::vector<std::uint8_t> cut(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(keep));
     auto result = eng::DecodeOgg(cut, "cut");
     // Either a shorter sound or a clear refusal; never more than was there.
-    if (result.clip) EXPECT_LE(result.clip->length(), 0.51f) << keep;
-    else EXPECT_FALSE(result.error.empty()) << keep;
+    if (result.clip)
+      EXPECT_LE(result.clip->length(), 0.51f) << keep;
+    else
+      EXPECT_FALSE(result.error.empty()) << keep;
   }
   std::vector<std::uint8_t> scrambled = ogg;
   for (std::size_t i = 60; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
@@ -161,8 +163,8 @@ class SoundClipAssets : public testing_support::HeadlessWorld {
   void Write(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
     auto file = tempDir / "content" / eng::Paths::FromUtf8(rel);
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   void TearDown() override {
     eng::Assets::SetRoots({});

@@ -112,8 +112,8 @@ TEST_F(SoundSourceTest, PlayRestartsStopEndsAndANewClipStopsTheOld) {
 
 TEST_F(SoundSourceTest, VolumesAreClampedToTheUnitRange) {
   auto* s = Source(Clip(1.0f));
-  const std::pair<float, float> cases[] = {{-1, 0},  {0, 0}, {0.25f, 0.25f}, {1, 1},
-                                           {1.5f, 1}, {4, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const std::pair<float, float> cases[] = {
+      {-1, 0}, {0, 0}, {0.25f, 0.25f}, {1, 1}, {1.5f, 1}, {4, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (auto [asked, heard] : cases) {
     s->SetVolume(asked);
     EXPECT_EQ(s->volume(), heard) << asked;
@@ -137,14 +137,10 @@ TEST_F(SoundSourceTest, PositionalSourcesFadeLinearlyBetweenMinAndMaxDistance) {
   ears->transform.SetPosition({100, 0, -10});
   ears->Add<eng::SoundListener>();
   const PlaceCase cases[] = {
-      {"inside the minimum", {100, 0, -6}, 1, 1, 0},
-      {"at the minimum", {105, 0, -10}, 1, 1, 1},
-      {"half way", {100, -17.5f, -10}, 1, 0.5f, 0},
-      {"to the left", {82.5f, 0, -10}, 1, 0.5f, -1},
-      {"at the maximum", {130, 0, -10}, 1, 0, 1},
-      {"beyond", {100, 0, 90}, 1, 0, 0},
-      {"half positional", {100, 0, 20}, 0.5f, 0.5f, 0},
-      {"flat", {500, 0, 0}, 0, 1, 0},
+      {"inside the minimum", {100, 0, -6}, 1, 1, 0},    {"at the minimum", {105, 0, -10}, 1, 1, 1},
+      {"half way", {100, -17.5f, -10}, 1, 0.5f, 0},     {"to the left", {82.5f, 0, -10}, 1, 0.5f, -1},
+      {"at the maximum", {130, 0, -10}, 1, 0, 1},       {"beyond", {100, 0, 90}, 1, 0, 0},
+      {"half positional", {100, 0, 20}, 0.5f, 0.5f, 0}, {"flat", {500, 0, 0}, 0, 1, 0},
   };
   for (const auto& c : cases) {
     auto* s = Source(Clip(5.0f), c.at);

@@ -107,12 +107,16 @@ TEST(TextFormat, Utf16Lengths) {
   EXPECT_EQ(eng::Utf16Length("（）"), 2);
   EXPECT_EQ(eng::Utf16Length("参数过多"), 4);
   EXPECT_EQ(eng::Utf16Length("\xF0\x9F\x98\x80"), 2);  // outside the basic plane
-  EXPECT_EQ(eng::Utf16Length("a\xFF" "b"), 3);         // an invalid byte counts one
-  EXPECT_EQ(eng::Utf16Length("\xE4\xB8"), 2);          // a cut-off character: two invalid bytes
+  EXPECT_EQ(eng::Utf16Length("a\xFF"
+                             "b"),
+            3);                                // an invalid byte counts one
+  EXPECT_EQ(eng::Utf16Length("\xE4\xB8"), 2);  // a cut-off character: two invalid bytes
 }
 
 TEST(TextFormat, Utf16IndexOf) {
-  const std::string text = "a中\xF0\x9F\x98\x80" "b中";
+  const std::string text =
+      "a中\xF0\x9F\x98\x80"
+      "b中";
   EXPECT_EQ(eng::Utf16IndexOf(text, "a"), 0);
   EXPECT_EQ(eng::Utf16IndexOf(text, "中"), 1);
   EXPECT_EQ(eng::Utf16IndexOf(text, "b"), 4);

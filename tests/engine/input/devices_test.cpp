@@ -67,9 +67,7 @@ TEST_F(Devices, KeyEdgesAcrossFrames) {
       {"a repeated press is no new edge",
        {press, press, release},
        {{true, true, false, true, true}, {false, true, false, false, true}, {false, false, true, false, false}}},
-      {"a release without a press is nothing",
-       {release},
-       {{false, false, false, false, false}}},
+      {"a release without a press is nothing", {release}, {{false, false, false, false, false}}},
       {"release and press again in one frame: held, with both edges",
        {press,
         [] {
@@ -118,8 +116,12 @@ TEST_F(Devices, TouchPhasesAndPointerEdges) {
          eng::Pointer::MoveTo({10, 20});
          eng::Pointer::SetPrimary(true);
        },
-       [] { eng::Touches::Begin(1, {300, 40}); },
-       [] { eng::Touches::Move(0, {15, 25}); },
+       [] {
+         eng::Touches::Begin(1, {300, 40});
+       },
+       [] {
+         eng::Touches::Move(0, {15, 25});
+       },
        [] {
          eng::Touches::End(0, {16, 26});
          eng::Pointer::SetPrimary(false);
@@ -169,7 +171,7 @@ TEST_F(Devices, AxesClampAndPadSlots) {
   EXPECT_EQ(eng::Pads::Names(), (std::vector<std::string>{"", "DualSense Wireless Controller"}));
   EXPECT_TRUE(eng::Pads::AnyConnected());
   eng::Pads::Disconnect(1);
-  eng::Pads::Disconnect(7);  // unknown slots are ignored
+  eng::Pads::Disconnect(7);                 // unknown slots are ignored
   EXPECT_FALSE(eng::Pads::AnyConnected());  // every name empty: no pad
   EXPECT_EQ(eng::Pads::Connect(""), 0);     // a nameless pad still takes a slot
   EXPECT_EQ(eng::Pads::Names()[0], "Gamepad");

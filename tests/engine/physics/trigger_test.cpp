@@ -2,8 +2,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/render/tile_map.hpp"
 #include "engine/physics/tile_map_collider.hpp"
+#include "engine/render/tile_map.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"
 
 namespace physics_test {
@@ -85,15 +85,27 @@ struct Reenter {
 
 TEST_F(TriggerTest, OverlapsReportAnewAfterReenableReshapeOrMove) {
   const Reenter cases[] = {
-      {"object re-activated", [](eng::SceneObject* m) { m->SetActive(false); m->SetActive(true); }, false},
+      {"object re-activated",
+       [](eng::SceneObject* m) {
+         m->SetActive(false);
+         m->SetActive(true);
+       },
+       false},
       {"collider re-enabled",
        [](eng::SceneObject* m) {
          m->Get<eng::BoxCollider>()->SetEnabled(false);
          m->Get<eng::BoxCollider>()->SetEnabled(true);
        },
        false},
-      {"collider reshaped", [](eng::SceneObject* m) { m->Get<eng::BoxCollider>()->size = {0.8f, 0.8f}; }, true},
-      {"collider nudged on its body", [](eng::SceneObject* m) { m->Get<eng::BoxCollider>()->offset = {0.01f, 0.01f}; },
+      {"collider reshaped",
+       [](eng::SceneObject* m) {
+         m->Get<eng::BoxCollider>()->size = {0.8f, 0.8f};
+       },
+       true},
+      {"collider nudged on its body",
+       [](eng::SceneObject* m) {
+         m->Get<eng::BoxCollider>()->offset = {0.01f, 0.01f};
+       },
        true},
   };
   for (const auto& c : cases) {

@@ -24,11 +24,10 @@ struct PixelCase {
 
 TEST_F(CameraTest, PixelPerfectScalesArtPixelsByWholeNumbers) {
   const PixelCase cases[] = {
-      {47, 0, 0, 1280, 720, 47},       // reference = the screen: one art pixel per screen pixel
-      {70, 0, 0, 1920, 1080, 70},
-      {47, 640, 360, 1280, 720, 94},   // twice the reference fits
-      {47, 640, 360, 1000, 700, 47},   // 1.56 times fits only once
-      {47, 1920, 1080, 1280, 720, 47}, // a screen smaller than the reference stays at 1
+      {47, 0, 0, 1280, 720, 47},  // reference = the screen: one art pixel per screen pixel
+      {70, 0, 0, 1920, 1080, 70},      {47, 640, 360, 1280, 720, 94},  // twice the reference fits
+      {47, 640, 360, 1000, 700, 47},                                   // 1.56 times fits only once
+      {47, 1920, 1080, 1280, 720, 47},                                 // a screen smaller than the reference stays at 1
   };
   for (const auto& c : cases) {
     camera->SetPixelPerfect(c.ppu, c.refW, c.refH);

@@ -16,21 +16,51 @@ struct SingleCase {
 // Round-trip texts as .NET (mono 6.8's float.ToString("R")) prints them, except negative zero,
 // which NRBF.md prints "-0".
 const SingleCase kSingles[] = {
-    {0x3DCCCCCD, "0.1"},          {0x3EAAAAAB, "0.333333343"},   {0x3F2AAAAB, "0.6666667"},
-    {0x47F12068, "123456.813"},   {0x4B800000, "16777216"},      {0x4B189680, "1E+07"},
-    {0x3727C5AC, "1E-05"},        {0x38D1B717, "0.0001"},        {0x00000001, "1.401298E-45"},
-    {0x00800000, "1.17549435E-38"}, {0x7F7FFFFF, "3.40282347E+38"}, {0x47C35000, "100000"},
-    {0x4996B438, "1234567"},      {0x4B3C614E, "12345678"},      {0x4CEB79A3, "123456792"},
-    {0x3F000000, "0.5"},          {0x40200000, "2.5"},           {0x377BA882, "1.5E-05"},
-    {0x4F800000, "4.2949673E+09"}, {0x501502F9, "1E+10"},        {0x3F800000, "1"},
-    {0xBFC00000, "-1.5"},         {0x40490FDB, "3.14159274"},    {0x3E99999A, "0.3"},
-    {0x7E967699, "1E+38"},        {0x4B18967F, "9999999"},       {0x4CBEBC20, "1E+08"},
-    {0x3901742E, "0.00012345679"}, {0x4996B43C, "1234567.5"},    {0x3E4CCCCD, "0.2"},
-    {0x3F333333, "0.7"},          {0x3F8CCCCD, "1.1"},           {0x420551EC, "33.33"},
-    {0x497423FE, "999999.9"},     {0x477FE000, "65504"},         {0x3F800001, "1.00000012"},
-    {0x4AFFFFFF, "8388607.5"},    {0xB8D1B717, "-0.0001"},       {0x00000005, "7.006492E-45"},
-    {0x00000000, "0"},            {0x80000000, "-0"},            {0x7FC00000, "NaN"},
-    {0xFFC00000, "NaN"},          {0x7F800000, "Infinity"},      {0xFF800000, "-Infinity"},
+    {0x3DCCCCCD, "0.1"},
+    {0x3EAAAAAB, "0.333333343"},
+    {0x3F2AAAAB, "0.6666667"},
+    {0x47F12068, "123456.813"},
+    {0x4B800000, "16777216"},
+    {0x4B189680, "1E+07"},
+    {0x3727C5AC, "1E-05"},
+    {0x38D1B717, "0.0001"},
+    {0x00000001, "1.401298E-45"},
+    {0x00800000, "1.17549435E-38"},
+    {0x7F7FFFFF, "3.40282347E+38"},
+    {0x47C35000, "100000"},
+    {0x4996B438, "1234567"},
+    {0x4B3C614E, "12345678"},
+    {0x4CEB79A3, "123456792"},
+    {0x3F000000, "0.5"},
+    {0x40200000, "2.5"},
+    {0x377BA882, "1.5E-05"},
+    {0x4F800000, "4.2949673E+09"},
+    {0x501502F9, "1E+10"},
+    {0x3F800000, "1"},
+    {0xBFC00000, "-1.5"},
+    {0x40490FDB, "3.14159274"},
+    {0x3E99999A, "0.3"},
+    {0x7E967699, "1E+38"},
+    {0x4B18967F, "9999999"},
+    {0x4CBEBC20, "1E+08"},
+    {0x3901742E, "0.00012345679"},
+    {0x4996B43C, "1234567.5"},
+    {0x3E4CCCCD, "0.2"},
+    {0x3F333333, "0.7"},
+    {0x3F8CCCCD, "1.1"},
+    {0x420551EC, "33.33"},
+    {0x497423FE, "999999.9"},
+    {0x477FE000, "65504"},
+    {0x3F800001, "1.00000012"},
+    {0x4AFFFFFF, "8388607.5"},
+    {0xB8D1B717, "-0.0001"},
+    {0x00000005, "7.006492E-45"},
+    {0x00000000, "0"},
+    {0x80000000, "-0"},
+    {0x7FC00000, "NaN"},
+    {0xFFC00000, "NaN"},
+    {0x7F800000, "Infinity"},
+    {0xFF800000, "-Infinity"},
 };
 
 struct DoubleCase {
@@ -64,14 +94,12 @@ const DoubleCase kDoubles[] = {
 
 TEST(DotnetNumber, SingleRoundTripTexts) {
   for (const auto& c : kSingles)
-    EXPECT_EQ(eng::FormatSingleRoundTrip(std::bit_cast<float>(c.bits)), c.text)
-        << std::hex << c.bits;
+    EXPECT_EQ(eng::FormatSingleRoundTrip(std::bit_cast<float>(c.bits)), c.text) << std::hex << c.bits;
 }
 
 TEST(DotnetNumber, DoubleRoundTripTexts) {
   for (const auto& c : kDoubles)
-    EXPECT_EQ(eng::FormatDoubleRoundTrip(std::bit_cast<double>(c.bits)), c.text)
-        << std::hex << c.bits;
+    EXPECT_EQ(eng::FormatDoubleRoundTrip(std::bit_cast<double>(c.bits)), c.text) << std::hex << c.bits;
 }
 
 TEST(DotnetNumber, HalvesRoundAwayFromZeroOnTheExactValue) {

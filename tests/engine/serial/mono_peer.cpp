@@ -32,13 +32,12 @@ std::string MonoPeer(std::string& whyNot) {
   const fs::path exe = dir / exeName;
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (fs::exists(exe, ec) && fs::last_write_time(exe, ec) >= fs::last_write_time(source, ec))
-    return exe.string();
+  if (fs::exists(exe, ec) && fs::last_write_time(exe, ec) >= fs::last_write_time(source, ec)) return exe.string();
   // Tests run in parallel processes: each compiles into its own folder, then renames.
   const fs::path temp = dir / ("build-" + std::to_string(::getpid()));
   fs::create_directories(temp, ec);
-  const std::string command = "mcs -nologo -out:'" + (temp / exeName).string() + "' '" +
-                              source.string() + "' >'" + (temp / "mcs.log").string() + "' 2>&1";
+  const std::string command = "mcs -nologo -out:'" + (temp / exeName).string() + "' '" + source.string() + "' >'" +
+                              (temp / "mcs.log").string() + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
     whyNot = "mcs failed, see " + (temp / "mcs.log").string();
     return {};
@@ -65,8 +64,7 @@ int RunPeer(const std::string& exe, const std::string& args, std::string& output
 }
 
 std::string ScratchDir(const std::string& name) {
-  const fs::path dir = fs::path(ASHBLADE_SERIAL_PEER_DIR) / "scratch" /
-                       (name + "-" + std::to_string(::getpid()));
+  const fs::path dir = fs::path(ASHBLADE_SERIAL_PEER_DIR) / "scratch" / (name + "-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);

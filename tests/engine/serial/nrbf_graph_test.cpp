@@ -35,8 +35,8 @@ void ExpectStableRoundTrip(const std::vector<std::uint8_t>& bytes, const std::st
   EXPECT_EQ(WriteGraph(*again), rewritten) << "the writer is deterministic";
 }
 
-std::shared_ptr<ClassLayout> Layout(std::string name, std::string library,
-                                    std::vector<std::string> names, std::vector<TypeInfo> types) {
+std::shared_ptr<ClassLayout> Layout(std::string name, std::string library, std::vector<std::string> names,
+                                    std::vector<TypeInfo> types) {
   auto l = std::make_shared<ClassLayout>();
   l->name = std::move(name);
   l->library = std::move(library);
@@ -51,20 +51,20 @@ TEST(NrbfGraph, UntypedClassesNullRunsForwardReferencesAndLateLibraries) {
   s.U8(12).I32(2).Str("Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
   // ClassWithMembers: members untyped, each value a record.
   s.U8(3).I32(1).Str("Game.Thing").I32(3).Str("a").Str("b").Str("c").I32(2);
-  s.U8(8).U8(8).I32(5);   // a: MemberPrimitiveTyped Int32 5
-  s.U8(9).I32(5);         // b: forward reference
-  s.U8(10);               // c: null
+  s.U8(8).U8(8).I32(5);  // a: MemberPrimitiveTyped Int32 5
+  s.U8(9).I32(5);        // b: forward reference
+  s.U8(10);              // c: null
   // A library in the middle of the stream, before the record that needs it.
   s.U8(12).I32(3).Str("Other");
   s.U8(2).I32(5).Str("System.Holder").I32(2).Str("x").Str("y");  // SystemClassWithMembers
-  s.U8(6).I32(6).Str("hi");  // x
-  s.U8(9).I32(7);            // y: forward reference to the array
-  s.U8(16).I32(7).I32(301);  // ArraySingleObject of 301
-  s.U8(8).U8(6).F64(1.5);    // a boxed double
-  s.U8(14).I32(298);         // ObjectNullMultiple
-  s.U8(9).I32(6);            // the string again, by reference
-  s.U8(12).I32(4).Str("Late");  // a library even where an element stands
-  s.U8(1).I32(8).I32(1);     // ClassWithId reusing Game.Thing's metadata
+  s.U8(6).I32(6).Str("hi");                                      // x
+  s.U8(9).I32(7);                                                // y: forward reference to the array
+  s.U8(16).I32(7).I32(301);                                      // ArraySingleObject of 301
+  s.U8(8).U8(6).F64(1.5);                                        // a boxed double
+  s.U8(14).I32(298);                                             // ObjectNullMultiple
+  s.U8(9).I32(6);                                                // the string again, by reference
+  s.U8(12).I32(4).Str("Late");                                   // a library even where an element stands
+  s.U8(1).I32(8).I32(1);                                         // ClassWithId reusing Game.Thing's metadata
   s.U8(8).U8(1).U8(1);
   s.U8(10);
   s.U8(10);
@@ -105,36 +105,48 @@ TEST(NrbfGraph, BinaryArraysJaggedOffsetRectangularAndRankThree) {
 
 TEST(NrbfGraph, DumpEscapesStringsAndPrintsEveryPrimitive) {
   Graph g;
-  auto layout = Layout("P", "Lib",
-                       {"s", "c1", "c2", "b", "sb", "i16", "u16", "i32", "u32", "i64", "u64", "f", "d", "t", "dt", "dec"},
-                       {TypeInfo::String(), TypeInfo::Primitive(PrimitiveType::Char), TypeInfo::Primitive(PrimitiveType::Char),
-                        TypeInfo::Primitive(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::SByte),
-                        TypeInfo::Primitive(PrimitiveType::Int16), TypeInfo::Primitive(PrimitiveType::UInt16),
-                        TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::UInt32),
-                        TypeInfo::Primitive(PrimitiveType::Int64), TypeInfo::Primitive(PrimitiveType::UInt64),
-                        TypeInfo::Primitive(PrimitiveType::Single), TypeInfo::Primitive(PrimitiveType::Double),
-                        TypeInfo::Primitive(PrimitiveType::TimeSpan), TypeInfo::Primitive(PrimitiveType::DateTime),
-                        TypeInfo::Primitive(PrimitiveType::Decimal)});
+  auto layout = Layout(
+      "P", "Lib", {"s", "c1", "c2", "b", "sb", "i16", "u16", "i32", "u32", "i64", "u64", "f", "d", "t", "dt", "dec"},
+      {TypeInfo::String(), TypeInfo::Primitive(PrimitiveType::Char), TypeInfo::Primitive(PrimitiveType::Char),
+       TypeInfo::Primitive(PrimitiveType::Boolean), TypeInfo::Primitive(PrimitiveType::SByte),
+       TypeInfo::Primitive(PrimitiveType::Int16), TypeInfo::Primitive(PrimitiveType::UInt16),
+       TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::UInt32),
+       TypeInfo::Primitive(PrimitiveType::Int64), TypeInfo::Primitive(PrimitiveType::UInt64),
+       TypeInfo::Primitive(PrimitiveType::Single), TypeInfo::Primitive(PrimitiveType::Double),
+       TypeInfo::Primitive(PrimitiveType::TimeSpan), TypeInfo::Primitive(PrimitiveType::DateTime),
+       TypeInfo::Primitive(PrimitiveType::Decimal)});
   Object* o = g.NewClass(layout);
-  o->members = {g.NewString(std::string("q\"b\\s/\x01\x1f\x7f 中\n", 14)), Value::Char(u'x'), Value::Char(u'中'),
-                Value::Boolean(true), Value::SByte(-128), Value::Int16(-32768), Value::UInt16(65535),
-                Value::Int32(std::numeric_limits<std::int32_t>::min()), Value::UInt32(4294967295u),
-                Value::Int64(std::numeric_limits<std::int64_t>::min()), Value::UInt64(std::numeric_limits<std::uint64_t>::max()),
-                Value::Single(-1.5f), Value::Double(0.1), Value::TimeSpan(-5), Value::DateTime(630822816000000000ull),
+  o->members = {g.NewString(std::string("q\"b\\s/\x01\x1f\x7f 中\n", 14)),
+                Value::Char(u'x'),
+                Value::Char(u'中'),
+                Value::Boolean(true),
+                Value::SByte(-128),
+                Value::Int16(-32768),
+                Value::UInt16(65535),
+                Value::Int32(std::numeric_limits<std::int32_t>::min()),
+                Value::UInt32(4294967295u),
+                Value::Int64(std::numeric_limits<std::int64_t>::min()),
+                Value::UInt64(std::numeric_limits<std::uint64_t>::max()),
+                Value::Single(-1.5f),
+                Value::Double(0.1),
+                Value::TimeSpan(-5),
+                Value::DateTime(630822816000000000ull),
                 g.NewDecimal("-12.50")};
   g.root = Value::Ref(o);
   const std::string dump =
-      R"({"$type":"P","s":"q\"b\\s/\u0001\u001f)" "\x7f" R"( 中\u000a","c1":"x","c2":"中","b":true,"sb":-128,"i16":-32768,"u16":65535,"i32":-2147483648,"u32":4294967295,"i64":-9223372036854775808,"u64":18446744073709551615,"f":"-1.5","d":"0.1","t":-5,"dt":630822816000000000,"dec":"-12.50"})";
+      R"({"$type":"P","s":"q\"b\\s/\u0001\u001f)"
+      "\x7f"
+      R"( 中\u000a","c1":"x","c2":"中","b":true,"sb":-128,"i16":-32768,"u16":65535,"i32":-2147483648,"u32":4294967295,"i64":-9223372036854775808,"u64":18446744073709551615,"f":"-1.5","d":"0.1","t":-5,"dt":630822816000000000,"dec":"-12.50"})";
   EXPECT_EQ(DumpGraph(g), dump);
   ExpectStableRoundTrip(WriteGraph(g), dump);
 }
 
 TEST(NrbfGraph, DumpMarksSharedObjectsArraysListsAndDictionaries) {
   Graph g;
-  auto listLayout = Layout("System.Collections.Generic.List`1[[System.Int32, mscorlib]]", "",
-                           {"_items", "_size", "_version"},
-                           {TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
-                            TypeInfo::Primitive(PrimitiveType::Int32)});
+  auto listLayout =
+      Layout("System.Collections.Generic.List`1[[System.Int32, mscorlib]]", "", {"_items", "_size", "_version"},
+             {TypeInfo::PrimitiveArray(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
+              TypeInfo::Primitive(PrimitiveType::Int32)});
   Object* list = g.NewClass(listLayout);
   Object* items = g.NewArray(TypeInfo::Primitive(PrimitiveType::Int32), 4);  // spare capacity
   items->raw[0] = 7;
@@ -154,14 +166,14 @@ TEST(NrbfGraph, DumpMarksSharedObjectsArraysListsAndDictionaries) {
   Object* array = g.NewArray(TypeInfo::String(), 1);
   array->elements[0] = g.NewString("s");
   auto ptLayout = Layout("Pt", "L", {"x"}, {TypeInfo::Primitive(PrimitiveType::Int32)});
-  auto rootLayout = Layout("Root", "L", {"l1", "l2", "d1", "d2", "a1", "a2", "me", "pt"},
-                           {TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object(),
-                            TypeInfo::StringArray(), TypeInfo::StringArray(), TypeInfo::Class("Root", "L"),
-                            TypeInfo::Class("Pt", "L")});
+  auto rootLayout =
+      Layout("Root", "L", {"l1", "l2", "d1", "d2", "a1", "a2", "me", "pt"},
+             {TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object(), TypeInfo::Object(), TypeInfo::StringArray(),
+              TypeInfo::StringArray(), TypeInfo::Class("Root", "L"), TypeInfo::Class("Pt", "L")});
   Object* root = g.NewClass(rootLayout);
   Object* pt = g.NewClass(ptLayout, true);
   pt->members = {Value::Int32(4)};
-  root->members = {Value::Ref(list), Value::Ref(list), Value::Ref(dict), Value::Ref(dict),
+  root->members = {Value::Ref(list),  Value::Ref(list),  Value::Ref(dict), Value::Ref(dict),
                    Value::Ref(array), Value::Ref(array), Value::Ref(root), Value::Ref(pt)};
   g.root = Value::Ref(root);
   const std::string dump =
@@ -174,8 +186,9 @@ TEST(NrbfGraph, WriterFollowsTheFormatterConventions) {
   Graph g;
   auto ptLayout = Layout("Pt", "L", {"x"}, {TypeInfo::Primitive(PrimitiveType::Int32)});
   auto itemLayout = Layout("Item", "L", {"v"}, {TypeInfo::Primitive(PrimitiveType::Int32)});
-  auto rootLayout = Layout("Root", "L", {"s1", "s2", "pt", "items"},
-                           {TypeInfo::String(), TypeInfo::String(), TypeInfo::Class("Pt", "L"), TypeInfo::Class("Item[]", "L")});
+  auto rootLayout =
+      Layout("Root", "L", {"s1", "s2", "pt", "items"},
+             {TypeInfo::String(), TypeInfo::String(), TypeInfo::Class("Pt", "L"), TypeInfo::Class("Item[]", "L")});
   Object* root = g.NewClass(rootLayout);
   Object* pt = g.NewClass(ptLayout, true);
   pt->members = {Value::Int32(1)};
@@ -190,7 +203,9 @@ TEST(NrbfGraph, WriterFollowsTheFormatterConventions) {
   const auto bytes = WriteGraph(g);
   auto count = [&](std::vector<std::uint8_t> pattern) {
     int n = 0;
-    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), pattern.begin(), pattern.end())) != bytes.end(); ++it) ++n;
+    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), pattern.begin(), pattern.end())) != bytes.end();
+         ++it)
+      ++n;
     return n;
   };
   // Header: root id 1, header id -1, version 1.0; the library follows at once with id 2.

@@ -50,8 +50,7 @@ TEST(NrbfHostile, EveryTruncationFails) {
     const std::string error = ErrorOf(cut);
     ASSERT_NE(error, "no error") << "a prefix of " << n << " bytes read as a whole graph";
     if (n > 0) {
-      EXPECT_TRUE(error.find("truncated") != std::string::npos ||
-                  error.find("exceeds the input") != std::string::npos)
+      EXPECT_TRUE(error.find("truncated") != std::string::npos || error.find("exceeds the input") != std::string::npos)
           << n << ": " << error;
     }
     (void)Deserialize<sample::SampleRoot>(cut);
@@ -85,7 +84,8 @@ TEST(NrbfHostile, RandomMutationsAreSafe) {
           const std::size_t from = rng() % bytes.size();
           const std::size_t len =
               std::min({static_cast<std::size_t>(rng() % 32), bytes.size() - from, bad.size() - at});
-          std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), len, bad.begin() + static_cast<std::ptrdiff_t>(at));
+          std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), len,
+                      bad.begin() + static_cast<std::ptrdiff_t>(at));
           break;
         }
       }
@@ -109,25 +109,28 @@ std::vector<HostileCase> Cases() {
   add("wrong version", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "unsupported format version 2.0");
   add("no message end", Bytes().Header().U8(6).I32(1).Str("x"), "truncated");
   add("huge string length", Bytes().Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x07), "truncated");
-  add("string length above int.MaxValue",
-      Bytes().Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x0F), "string length above 2^31 - 1");
+  add("string length above int.MaxValue", Bytes().Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x0F),
+      "string length above 2^31 - 1");
   add("huge primitive array", Bytes().Header().U8(15).I32(1).I32(0x7FFFFFFF).U8(8).End(), "exceeds the input");
   add("negative array length", Bytes().Header().U8(15).I32(1).I32(-1).U8(8).End(), "negative array length");
   add("invalid primitive type", Bytes().Header().U8(15).I32(1).I32(1).U8(4).End(), "invalid primitive type 4");
-  add("huge object array of nulls",
-      Bytes().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End(), "graph too large");
+  add("huge object array of nulls", Bytes().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End(),
+      "graph too large");
   add("null run past the array", Bytes().Header().U8(16).I32(1).I32(3).U8(13).U8(4).End(), "longer than the array");
   add("zero null run", Bytes().Header().U8(16).I32(1).I32(3).U8(13).U8(0).End(), "invalid null count 0");
-  add("null run as a member",
-      Bytes().Header().U8(2).I32(1).Str("C").I32(1).Str("m").U8(13).U8(2).End(), "unexpected record type 13");
-  add("huge member count", Bytes().Header().U8(2).I32(1).Str("C").I32(0x7FFFFFFF).End(), "member count exceeds the input");
-  add("invalid member type", Bytes().Header().U8(4).I32(1).Str("C").I32(1).Str("m").U8(9).End(), "invalid member type 9");
+  add("null run as a member", Bytes().Header().U8(2).I32(1).Str("C").I32(1).Str("m").U8(13).U8(2).End(),
+      "unexpected record type 13");
+  add("huge member count", Bytes().Header().U8(2).I32(1).Str("C").I32(0x7FFFFFFF).End(),
+      "member count exceeds the input");
+  add("invalid member type", Bytes().Header().U8(4).I32(1).Str("C").I32(1).Str("m").U8(9).End(),
+      "invalid member type 9");
   add("unknown library", Bytes().Header().U8(5).I32(1).Str("C").I32(0).I32(7).End(), "unknown library id 7");
   add("unknown member library",
-      Bytes().Header().U8(4).I32(1).Str("C").I32(1).Str("m").U8(4).Str("D").I32(9).U8(10).End(), "unknown library id 9");
+      Bytes().Header().U8(4).I32(1).Str("C").I32(1).Str("m").U8(4).Str("D").I32(9).U8(10).End(),
+      "unknown library id 9");
   add("unknown metadata", Bytes().Header().U8(1).I32(1).I32(5).End(), "class metadata id 5 not found");
-  add("dangling reference",
-      Bytes().Header().U8(2).I32(1).Str("C").I32(1).Str("m").U8(9).I32(42).End(), "reference to missing object id 42");
+  add("dangling reference", Bytes().Header().U8(2).I32(1).Str("C").I32(1).Str("m").U8(9).I32(42).End(),
+      "reference to missing object id 42");
   add("duplicate id", Bytes().Header().U8(6).I32(1).Str("a").U8(6).I32(1).Str("b").End(), "duplicate object id 1");
   add("object id zero", Bytes().Header().U8(6).I32(0).Str("a").End(), "object id 0");
   add("missing root", Bytes().Header(3).U8(6).I32(1).Str("a").End(), "root object id 3 not found");
@@ -138,8 +141,8 @@ std::vector<HostileCase> Cases() {
   add("rank overflow",
       Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x10000).I32(0x10000).I32(0x10000).U8(0).U8(8).End(),
       "more than 2^31 elements");
-  add("empty array of 2^31 rows",
-      Bytes().Header().U8(7).I32(1).U8(2).I32(2).I32(0x7FFFFFFF).I32(0).U8(0).U8(8).End(), "graph too large");
+  add("empty array of 2^31 rows", Bytes().Header().U8(7).I32(1).U8(2).I32(2).I32(0x7FFFFFFF).I32(0).U8(0).U8(8).End(),
+      "graph too large");
   add("empty array of 2^30 rows in three dimensions",
       Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x8000).I32(0x8000).I32(0).U8(0).U8(8).End(), "graph too large");
   add("invalid array type", Bytes().Header().U8(7).I32(1).U8(9).I32(1).I32(1).End(), "invalid array type 9");

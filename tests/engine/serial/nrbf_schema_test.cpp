@@ -161,7 +161,9 @@ TEST_F(NrbfSchema, CollectionsMatchByTypeArgumentsNotAssemblies) {
   ASSERT_TRUE(ints);
   auto asNames = Deserialize<eng::Dictionary<std::string, std::string>>(ints.value);
   EXPECT_FALSE(asNames);
-  EXPECT_EQ(asNames.error.rfind("NRBF: invalid cast: the root is System.Collections.Generic.Dictionary`2[[System.Int32", 0), 0u)
+  EXPECT_EQ(
+      asNames.error.rfind("NRBF: invalid cast: the root is System.Collections.Generic.Dictionary`2[[System.Int32", 0),
+      0u)
       << asNames.error;
 }
 
@@ -185,7 +187,9 @@ struct VersionTwo {
 };
 
 void RegisterVersions() {
-  RegisterClass<VersionOne>("Versioned", sample::kLibrary).Member("a", &VersionOne::a).Member("gone", &VersionOne::gone);
+  RegisterClass<VersionOne>("Versioned", sample::kLibrary)
+      .Member("a", &VersionOne::a)
+      .Member("gone", &VersionOne::gone);
   RegisterStruct<Inner>("Versioned+Inner", sample::kLibrary).Member("x", &Inner::x).Member("y", &Inner::y);
   RegisterClass<VersionTwo>("Versioned", sample::kLibrary)
       .Member("a", &VersionTwo::a)
@@ -341,7 +345,9 @@ TEST_F(NrbfSchema, SharedObjectReadAsTwoTypesIsAnError) {
     std::shared_ptr<eng::List<std::int32_t>> ints;
     std::shared_ptr<eng::List<float>> floats;
   };
-  RegisterClass<TwoViews>("TwoViews", sample::kLibrary).Member("ints", &TwoViews::ints).Member("floats", &TwoViews::floats);
+  RegisterClass<TwoViews>("TwoViews", sample::kLibrary)
+      .Member("ints", &TwoViews::ints)
+      .Member("floats", &TwoViews::floats);
   auto v = std::make_shared<TwoViews>();
   v->ints = std::make_shared<eng::List<std::int32_t>>(2, 5);
   auto graph = ToGraph(v);

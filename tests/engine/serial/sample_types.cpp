@@ -89,8 +89,8 @@ std::shared_ptr<SampleRoot> MakeSample() {
   r->pt = {3, -4};
   r->stats = {1.5f, std::numeric_limits<float>::quiet_NaN(), "勇者"};
   r->ints = {1, -2, std::numeric_limits<std::int32_t>::max()};
-  r->floats = {0.1f, 123456.8125f, std::numeric_limits<float>::max(),
-               std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::infinity()};
+  r->floats = {0.1f, 123456.8125f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+               -std::numeric_limits<float>::infinity()};
   r->bytes = {0, 1, 2, 255};
   r->strings = {"a", "", "中", "a"};
   r->keys = {KeyCode::A, KeyCode::Space, KeyCode::Joy0};
@@ -125,8 +125,7 @@ std::shared_ptr<SampleRoot> MakeSample() {
   std::vector<std::uint8_t> fog(64);
   for (int k = 0; k < 64; ++k) fog[k] = static_cast<std::uint8_t>(k * 3);
   r->textures->Add("Level_1", fog);
-  r->bags = std::make_shared<
-      eng::Dictionary<std::int32_t, std::shared_ptr<eng::List<std::shared_ptr<Treasure>>>>>();
+  r->bags = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<eng::List<std::shared_ptr<Treasure>>>>>();
   r->bags->Add(0, ListOf<std::shared_ptr<Treasure>>({t1}));
   r->bags->Add(2, std::make_shared<eng::List<std::shared_ptr<Treasure>>>());
   r->wallet = std::make_shared<eng::Dictionary<std::int32_t, std::int32_t>>();

@@ -13,8 +13,7 @@
 namespace sample {
 
 /// The library the C# peer is compiled as (mcs -out:SampleGame.exe).
-inline constexpr const char* kLibrary =
-    "SampleGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr const char* kLibrary = "SampleGame, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 enum class KeyCode : std::int32_t { None = 0, Space = 32, A = 97, Joy0 = 330 };
 
@@ -31,7 +30,7 @@ struct Stats {  // "Stats", a value type
 
 struct Treasure;
 
-struct HitAction {  // "HitAction"
+struct HitAction {                   // "HitAction"
   std::weak_ptr<Treasure> treasure;  // back reference
   std::int32_t id = 0;
   float cd = 0;
@@ -52,7 +51,7 @@ struct Link {  // "LevelManager+LinkData"
   std::weak_ptr<Link> back;  // back reference
 };
 
-struct SampleRoot {  // "SampleRoot"
+struct SampleRoot {                                        // "SampleRoot"
   enum class Mode : std::int32_t { A = 0, B = 1, C = 2 };  // "SampleRoot+Mode"
 
   std::int32_t i = 0;

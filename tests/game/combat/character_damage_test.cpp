@@ -27,8 +27,8 @@ TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
       {"dead victim", [](CharacterEntity* v, CharacterEntity*) { v->isDeath = true; }, false},
       {"dead attacker", [](CharacterEntity*, CharacterEntity* a) { a->isDeath = true; }, false},
       {"invincible victim", [](CharacterEntity* v, CharacterEntity*) { v->invincibleTime = 0.01f; }, false},
-      {"player holding buff 500036",
-       [](CharacterEntity* v, CharacterEntity*) { AddBuff(v, 500036, {"IMMUNE()"}); }, true},
+      {"player holding buff 500036", [](CharacterEntity* v, CharacterEntity*) { AddBuff(v, 500036, {"IMMUNE()"}); },
+       true},
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -39,8 +39,7 @@ TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
     CharacterEntity* attacker = Make(spec);
     SetHp(victim, 50, 50);
     c.arrange(victim, attacker);
-    EXPECT_FALSE(victim->HitDmg(10, true, DamageType::Melee, attacker->transform().position(), attacker, 1))
-        << c.name;
+    EXPECT_FALSE(victim->HitDmg(10, true, DamageType::Melee, attacker->transform().position(), attacker, 1)) << c.name;
     EXPECT_EQ(victim->hp(), 50) << c.name;
     EXPECT_TRUE(BattleUIManager::shown.empty()) << c.name;
     EXPECT_EQ(victim->transform().position(), (eng::Vec3{0, 0, 0})) << c.name;
@@ -181,8 +180,8 @@ TEST_F(DamageTest, EachDamageTypeScalesByItsMultiplierAndTreasure) {
 }
 
 struct RoundCase {
-  float victimBedmg;    // percent on the victim's BEDMG buff, 0 for none
-  float attackerDmg;    // percent on the attacker's DMG buff, 0 for none
+  float victimBedmg;  // percent on the victim's BEDMG buff, 0 for none
+  float attackerDmg;  // percent on the attacker's DMG buff, 0 for none
   float dmg;
   float plusDmg;
   float expectedLoss;
@@ -190,14 +189,11 @@ struct RoundCase {
 
 TEST_F(DamageTest, BuffFactorsThenRoundingHalfToEvenThenTheFlatAddition) {
   const RoundCase cases[] = {
-      {50, 20, 10, 0, 17},     // c = 1 + 0.5 + 0.2
-      {0, 0, 12.5f, 0, 12},    // halves to the even neighbour
-      {0, 0, 13.5f, 0, 14},
-      {0, 0, 2.5f, 0, 2},
-      {0, 0, -2.5f, 0, -2},
-      {0, 0, 12.5f, 3, 15},    // the flat part comes after rounding
-      {0, 0, 10, 0.5f, 10.5f},
-      {-50, 0, 5, 0, 2},       // 2.5 to even
+      {50, 20, 10, 0, 17},   // c = 1 + 0.5 + 0.2
+      {0, 0, 12.5f, 0, 12},  // halves to the even neighbour
+      {0, 0, 13.5f, 0, 14},    {0, 0, 2.5f, 0, 2},
+      {0, 0, -2.5f, 0, -2},    {0, 0, 12.5f, 3, 15},  // the flat part comes after rounding
+      {0, 0, 10, 0.5f, 10.5f}, {-50, 0, 5, 0, 2},     // 2.5 to even
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -476,9 +472,9 @@ TEST_F(DamageTest, ACharacterDestroyedWhileItsDelayedHitWaitsIsSkipped) {
 
 TEST_F(DamageTest, AreaHitReachesEveryEnemyInRangeInRegistryOrder) {
   CharacterEntity* caster = MakePlayer({0, 0, 0});
-  CharacterEntity* far = MakeMonster({4, 0, 0});    // a side mid-point 3.5 away
-  CharacterEntity* near = MakeMonster({1, 0, 0});   // 0.5 away
-  CharacterEntity* mid = MakeMonster({-2, 0, 0});   // 1.5 away
+  CharacterEntity* far = MakeMonster({4, 0, 0});   // a side mid-point 3.5 away
+  CharacterEntity* near = MakeMonster({1, 0, 0});  // 0.5 away
+  CharacterEntity* mid = MakeMonster({-2, 0, 0});  // 1.5 away
   CharacterEntity* out = MakeMonster({9, 0, 0});
   CharSpec ally;
   ally.team = "Team1";
@@ -498,8 +494,9 @@ TEST_F(DamageTest, AreaHitReachesEveryEnemyInRangeInRegistryOrder) {
   for (const auto& c : cases) {
     BattleUIManager::shown.clear();
     std::vector<CharacterEntity*> seen;
-    caster->BoomHit(10, 8, {0, 0, 0}, DamageType::Ninjutsu, 3, c.maxCount,
-                    [&](std::vector<CharacterEntity*>& t) { seen = t; }, "", "", false);
+    caster->BoomHit(
+        10, 8, {0, 0, 0}, DamageType::Ninjutsu, 3, c.maxCount, [&](std::vector<CharacterEntity*>& t) { seen = t; }, "",
+        "", false);
     EXPECT_EQ(seen, c.expected) << "maxCount " << c.maxCount;
     EXPECT_EQ(BattleUIManager::shown.size(), c.expected.size()) << "maxCount " << c.maxCount;
     for (auto* m : {far, near, mid, out}) m->invincibleTime = 0;
@@ -509,8 +506,8 @@ TEST_F(DamageTest, AreaHitReachesEveryEnemyInRangeInRegistryOrder) {
 
   // maxCount 3 with one in range hits that one.
   std::vector<CharacterEntity*> seen;
-  caster->BoomHit(10, 1.2f, {1, 0, 0}, DamageType::Melee, 0, 3, [&](std::vector<CharacterEntity*>& t) { seen = t; },
-                  "", "", false);
+  caster->BoomHit(
+      10, 1.2f, {1, 0, 0}, DamageType::Melee, 0, 3, [&](std::vector<CharacterEntity*>& t) { seen = t; }, "", "", false);
   EXPECT_EQ(seen, (std::vector<CharacterEntity*>{near}));
 }
 

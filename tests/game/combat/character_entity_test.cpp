@@ -20,8 +20,12 @@ class CharacterSetupTest : public DamageWorld {
     const std::uint32_t frames = static_cast<std::uint32_t>(seconds * 8000);
     const std::uint32_t data = frames * 2;
     std::string bytes = "RIFF";
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto u16 = [&](std::uint16_t v) {
+      for (int i = 0; i < 2; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
     u32(36 + data);
     bytes += "WAVEfmt ";
     u32(16);
@@ -84,7 +88,10 @@ TEST_F(CharacterSetupTest, ABadTeamParentIsLoggedAndPlayGoesOn) {
 }
 
 TEST_F(CharacterSetupTest, CreationMeasuresTheBoxAndThinsTheCapsules) {
-  CharacterEntity* c = MakeWith([&](CharSpec& s) { s.facingLeft = true; s.capsule = true; });
+  CharacterEntity* c = MakeWith([&](CharSpec& s) {
+    s.facingLeft = true;
+    s.capsule = true;
+  });
   EXPECT_FLOAT_EQ(c->selfSize.x, 1.1f);  // |scale x| even when facing left
   EXPECT_FLOAT_EQ(c->selfSize.y, 2.2f);
   EXPECT_EQ(c->defaultSize, (eng::Vec3{-1, 1, 1}));
@@ -168,7 +175,10 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
     LevelSaveData::body->isEndless = c.endless;
     RunTimeSaveData::body->layerCount = c.layer;
     UserSaveData::body->gameBalance = c.difficulty;
-    CharacterEntity* m = MakeWith([&](CharSpec& s) { s.eid = c.eid; s.plusLv = c.plusLv; });
+    CharacterEntity* m = MakeWith([&](CharSpec& s) {
+      s.eid = c.eid;
+      s.plusLv = c.plusLv;
+    });
     const Datas& base = m->entityData->charData;
     EXPECT_FLOAT_EQ(base.hpMax, c.hpMax) << c.name;
     EXPECT_FLOAT_EQ(base.atk, c.atk) << c.name;
@@ -177,7 +187,7 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
     EXPECT_FLOAT_EQ(base.mpMax, c.mpMax) << c.name;
     const Datas& battle = m->entityData->battleDatas;
     EXPECT_FLOAT_EQ(battle.hp, c.hpMax) << c.name;  // full HP
-    EXPECT_EQ(battle.mp, 0) << c.name;             // a monster starts without mana
+    EXPECT_EQ(battle.mp, 0) << c.name;              // a monster starts without mana
     EXPECT_EQ(battle.atkDMG, 1) << c.name;
     EXPECT_EQ(battle.mgcDMG, 1) << c.name;
     EXPECT_EQ(m->entityData->eid, c.eid) << c.name;
@@ -196,7 +206,10 @@ TEST_F(CharacterSetupTest, MonsterSkillsAndTheStrongAttackWarning) {
 
   // Monster 7 hits 30 times harder: at difficulty 2 on level 1 its atk is 11 x 1.5 x 30.
   UserSaveData::body->gameBalance = 2;
-  CharacterEntity* brute = MakeWith([&](CharSpec& s) { s.eid = 7; s.plusLv = 1; });
+  CharacterEntity* brute = MakeWith([&](CharSpec& s) {
+    s.eid = 7;
+    s.plusLv = 1;
+  });
   EXPECT_FLOAT_EQ(brute->atk(), 495);
   EXPECT_TRUE(log->HasError("2|1|1"));
   EXPECT_TRUE(brute->entityData->skillList.empty());
@@ -242,7 +255,11 @@ TEST_F(CharacterSetupTest, PlayerStatsFromTheRunDataOrTheLastStage) {
 TEST_F(CharacterSetupTest, ARestoredPlayerWithoutHpDiesASecondAfterTheStage) {
   for (float hp : {0.0f, 40.0f}) {
     ResetServices();
-    CharacterEntity* p = MakeWith([&](CharSpec& s) { s.team = "Team1"; s.player = true; s.restore = true; });
+    CharacterEntity* p = MakeWith([&](CharSpec& s) {
+      s.team = "Team1";
+      s.player = true;
+      s.restore = true;
+    });
     p->entityData->battleDatas.hp = hp;
     p->entityData->battleDatas.hpMax = 100;
     Fixed(45);
@@ -436,7 +453,10 @@ TEST_F(CharacterSetupTest, AFrozenMonsterWaitsInIceAndWakesAfterSevenShakes) {
 }
 
 TEST_F(CharacterSetupTest, AFrozenBossHasNoIceAndWakesAfterHalfASecond) {
-  CharacterEntity* boss = MakeWith([&](CharSpec& s) { s.eid = 101; s.isFrozen = true; });
+  CharacterEntity* boss = MakeWith([&](CharSpec& s) {
+    s.eid = 101;
+    s.isFrozen = true;
+  });
   EXPECT_FALSE(boss->obj_EFT_Frozen.IsAlive());
   auto* view = boss->stateCtrl->animator.front()->sceneObject()->Get<eng::SpriteView>();
   view->color = {0.2f, 0.2f, 0.2f, 1};

@@ -55,10 +55,10 @@ TEST_F(MovementTest, RefusedAndShortenedMoves) {
   struct Case {
     const char* what;
     const char* name;
-    float x;        // on the floor; the pillar's face is at -8
+    float x;  // on the floor; the pillar's face is at -8
     float dir, power, spd;
     bool moved;
-    float dx;       // expected change of x after the move (placed at once)
+    float dx;  // expected change of x after the move (placed at once)
   };
   const Case cases[] = {
       {"a wall 0.3 away stops a 0.5 step", "PlayerChar", -7.7f, kLeft, 0, 0.5f, false, 0},

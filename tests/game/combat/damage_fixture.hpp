@@ -9,6 +9,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
@@ -34,7 +35,6 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "engine/core/text_format.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace damage_test {
@@ -51,7 +51,7 @@ struct CharSpec {
   bool isFly = false;
   bool isFrozen = false;
   int plusLv = 0;
-  int uid = -1;  // -1: the next free number
+  int uid = -1;          // -1: the next free number
   bool restore = false;  // set up as when a saved stage is rebuilt
   bool capsule = false;  // a 0.8 x 1.6 capsule beside the box
 };
@@ -75,8 +75,8 @@ class DamageWorld : public testing_support::HeadlessWorld {
     WriteContent();
     ObjectPool::init(nullptr);  // no GameManager: the pool root is made and the map stays ours
     ObjectPool::nameDic.Clear();
-    for (const char* name : {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox",
-                             "SEF_BOSS_Show"}) {
+    for (const char* name :
+         {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox", "SEF_BOSS_Show"}) {
       std::string lower = name;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       ObjectPool::nameDic.Add(lower, std::string("Prefabs/") + name);
@@ -131,9 +131,10 @@ class DamageWorld : public testing_support::HeadlessWorld {
   /// A monster row with every column; `extra` overrides or adds members.
   static std::string EnemyRow(int id, float atkPct, float hpPct, float spd, float mpMax, bool boss,
                               const std::string& skills) {
-    return "\"" + std::to_string(id) + "\": {\"id\": " + std::to_string(id) + ", \"nameID\": " +
-           std::to_string(710000 + id) + ", \"nameStr\": \"m\", \"template\": \"\", \"isBoss\": " +
-           (boss ? "true" : "false") + ", \"isRandom\": false, \"gold\": 1, \"atkPct\": " + std::to_string(atkPct) +
+    return "\"" + std::to_string(id) + "\": {\"id\": " + std::to_string(id) +
+           ", \"nameID\": " + std::to_string(710000 + id) +
+           ", \"nameStr\": \"m\", \"template\": \"\", \"isBoss\": " + (boss ? "true" : "false") +
+           ", \"isRandom\": false, \"gold\": 1, \"atkPct\": " + std::to_string(atkPct) +
            ", \"hpPct\": " + std::to_string(hpPct) + ", \"mpMax\": " + std::to_string(mpMax) +
            ", \"attackCD\": 1, \"skills\": " + skills +
            ", \"skillStoic\": [\"\"], \"attackType\": 0, \"rank\": 0, \"secneType\": [\"\"], \"remaek\": \"\", "
@@ -156,24 +157,26 @@ class DamageWorld : public testing_support::HeadlessWorld {
               ", \"mp\": 0, \"mpMax\": 0}";
     }
     Write("Config/Char/MonsterAttr.json", attr + "}");
-    Write("Config/Char/EnemyData.json", "{" + EnemyRow(1, 1, 1, 2.5f, 50, false, "[101, 102]") + "," +
-                                            EnemyRow(7, 30, 1, 2, 0, false, "[\"\"]") + "," +
-                                            EnemyRow(15, 1, 1, 2, 0, false, "[\"\"]") + "," +
-                                            EnemyRow(101, 1, 2, 1, 0, true, "[\"\"]") + "}");
+    Write("Config/Char/EnemyData.json",
+          "{" + EnemyRow(1, 1, 1, 2.5f, 50, false, "[101, 102]") + "," + EnemyRow(7, 30, 1, 2, 0, false, "[\"\"]") +
+              "," + EnemyRow(15, 1, 1, 2, 0, false, "[\"\"]") + "," + EnemyRow(101, 1, 2, 1, 0, true, "[\"\"]") + "}");
     Write("Config/Char/MonsterSkills.json", "{}");
     Write("Config/Text.json", R"({
       "75": {"id": 75, "cn": "失衡", "en": "Unbalanced", "jp": ""},
       "2010212": {"id": 2010212, "cn": "复活", "en": "Revived", "jp": ""},
       "710001": {"id": 710001, "cn": "史莱姆", "en": "Slime", "jp": ""}
     })");
-    Write("Mat/LumivexMat.json", R"({"color": [1, 1, 1, 1], "floats": {"_HitEffectBlend": 0}, "keywords": ["OUTBASE_ON"]})");
+    Write("Mat/LumivexMat.json",
+          R"({"color": [1, 1, 1, 1], "floats": {"_HitEffectBlend": 0}, "keywords": ["OUTBASE_ON"]})");
     Write("Mat/LumivexMat_Level_6.json", R"({"color": [0.8, 0.8, 1, 1], "keywords": ["OUTBASE_ON"]})");
     Write("Prefabs/SufferBlock_EFT.json", R"({"name": "SufferBlock_EFT"})");
     Write("Prefabs/Puff.json", R"({"name": "Puff"})");
-    Write("Prefabs/Blast.json",
-          R"({"name": "Blast", "components": [{"type": "ParticleEmitter", "fields": {"duration": 0.2, "loop": false, "startLifetime": 0.1, "rateOverTime": 50}}]})");
-    Write("Prefabs/Spark.json",
-          R"({"name": "Spark", "components": [{"type": "ParticleEmitter", "fields": {"duration": 0.2, "loop": false, "startLifetime": 0.1, "rateOverTime": 50}}]})");
+    Write(
+        "Prefabs/Blast.json",
+        R"({"name": "Blast", "components": [{"type": "ParticleEmitter", "fields": {"duration": 0.2, "loop": false, "startLifetime": 0.1, "rateOverTime": 50}}]})");
+    Write(
+        "Prefabs/Spark.json",
+        R"({"name": "Spark", "components": [{"type": "ParticleEmitter", "fields": {"duration": 0.2, "loop": false, "startLifetime": 0.1, "rateOverTime": 50}}]})");
     Write("Prefabs/EFT_Frozen.json", R"({"name": "EFT_Frozen", "components": [{"type": "ClipPlayer"}]})");
     Write("Prefabs/FrozenMonsterEventBox.json",
           R"({"name": "FrozenMonsterEventBox", "components": [{"type": "FrozenMonsterEventBox"}]})");

@@ -49,8 +49,8 @@ TEST_F(StateControllerTest, UnbalancedAndDeadCharactersRefuseOtherStates) {
     const char* expected;
   };
   const Case cases[] = {
-      {false, "Hit", "Unbalance"}, {false, "Stand", "Unbalance"}, {false, "", "Unbalance"},
-      {false, "Unbalance", "Unbalance"}, {true, "Stand", "Death"}, {true, "Unbalance", "Death"},
+      {false, "Hit", "Unbalance"},       {false, "Stand", "Unbalance"}, {false, "", "Unbalance"},
+      {false, "Unbalance", "Unbalance"}, {true, "Stand", "Death"},      {true, "Unbalance", "Death"},
       {true, "Death", "Death"},
   };
   for (const Case& c : cases) {

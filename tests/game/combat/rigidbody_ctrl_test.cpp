@@ -73,8 +73,8 @@ TEST_F(PhysicsTest, FallStateAndLandingLag) {
     bool landingLag;
   };
   const Case cases[] = {
-      {"PlayerChar", 1.0f, true, false},   // about 0.2 s in the air
-      {"PlayerChar", 8.0f, true, true},    // about 0.57 s
+      {"PlayerChar", 1.0f, true, false},  // about 0.2 s in the air
+      {"PlayerChar", 8.0f, true, true},   // about 0.57 s
       {"Enemy_Slime", 8.0f, false, false},
   };
   for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(PhysicsTest, ACeilingEndsOnlyAFastJumpAtOnce) {
   for (bool fast : {true, false}) {
     SCOPED_TRACE(fast ? "fast" : "slow");
     Restart();
-    Block("Ground", 1, 3, -1);  // a ceiling from y = -1 up, over x 1 to 4
+    Block("Ground", 1, 3, -1);    // a ceiling from y = -1 up, over x 1 to 4
     Start({Player({2.5f, -3})});  // in the air, its head a quarter unit under the ceiling
     CharacterEntity* p = Char(0);
     ASSERT_NE(p, nullptr);
@@ -247,8 +247,8 @@ TEST_F(PhysicsTest, ACeilingEndsOnlyAFastJumpAtOnce) {
     auto steps = std::make_shared<std::vector<Step>>();
     EachStep([steps, ref = eng::Ref<CharacterEntity>(p)] {
       if (CharacterEntity* c = ref.Get())
-        steps->push_back({c->rigidbodyCtrl->isJump, c->rigidbodyCtrl->jumpFoceUse,
-                          c->transform().position().y + c->selfSize.y});
+        steps->push_back(
+            {c->rigidbodyCtrl->isJump, c->rigidbodyCtrl->jumpFoceUse, c->transform().position().y + c->selfSize.y});
     });
     Seconds(0.3f);
     ASSERT_GE(steps->size(), 5u);

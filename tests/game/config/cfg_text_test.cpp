@@ -32,9 +32,9 @@ TEST_F(CfgTextTest, EachLanguageReadsItsColumn) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 21, "确定"}, {1, 21, "OK"}, {2, 21, "決定"},
-      {1, 22, ""},  // an empty cell stays empty: no other language stands in
-      {0, -5, "负"}, {1, -5, "minus"},
+      {0, 21, "确定"}, {1, 21, "OK"},
+      {2, 21, "決定"}, {1, 22, ""},  // an empty cell stays empty: no other language stands in
+      {0, -5, "负"},   {1, -5, "minus"},
   };
   for (const auto& c : cases) {
     Use(c.language);

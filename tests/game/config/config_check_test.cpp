@@ -36,7 +36,8 @@ using ConfigCheckFaults = ConfigFixture;
 // A tiny pack with one fault of each kind the check must catch.
 TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
   eng::LogCapture log;  // the missing tables are logged; keep them out of the output
-  Write("Config/Text", R"({"1": {"id": 1, "cn": "名字", "en": ""}, "2": {"id": 2, "cn": "有", "en": "yes", "jp": ""}})");
+  Write("Config/Text",
+        R"({"1": {"id": 1, "cn": "名字", "en": ""}, "2": {"id": 2, "cn": "有", "en": "yes", "jp": ""}})");
   Write("Config/Char/EnemyData", R"({
     "0": {"id": 0, "nameID": 2, "nameStr": "", "template": "Enemy_A", "isBoss": false, "isRandom": true,
           "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [77], "skillStoic": [false],

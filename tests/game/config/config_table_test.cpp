@@ -50,7 +50,7 @@ TEST_F(ConfigTableTest, RowsAreBuiltOnceAndShared) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->textId, 9007);
   EXPECT_EQ(a->str, "seven");
-  EXPECT_EQ(Configs::hints.Item("7"), a);        // the integer key is its decimal text
+  EXPECT_EQ(Configs::hints.Item("7"), a);               // the integer key is its decimal text
   EXPECT_EQ(ConfigTable<CFGName::Hints>{}.Item(7), a);  // every handle shares one cache
   EXPECT_EQ(Configs::hints.CachedCount(), 1u);
   EXPECT_EQ(Configs::hints.Item(1)->str, "second");  // members that are no column are ignored

@@ -13,9 +13,8 @@ const char* kRow = R"({"num": 2.5, "int": 7, "empty": "", "word": "x", "null": n
 TEST(DataBase, GetFloatFallsBackToTheDefaultOnAnyFailure) {
   JsonData row = JsonData::Parse(kRow).Value();
   const std::pair<const char*, float> cases[] = {
-      {"num", 2.5f}, {"int", 7.0f}, {"numText", 3.0f},
-      {"empty", 0.0f},  // the empty text is 0, not the default
-      {"word", 9.0f},  {"null", 9.0f}, {"obj", 9.0f}, {"arr", 9.0f}, {"flag", 9.0f}, {"missing", 9.0f},
+      {"num", 2.5f},  {"int", 7.0f},  {"numText", 3.0f}, {"empty", 0.0f},  // the empty text is 0, not the default
+      {"word", 9.0f}, {"null", 9.0f}, {"obj", 9.0f},     {"arr", 9.0f},   {"flag", 9.0f}, {"missing", 9.0f},
   };
   eng::LogCapture log;
   for (const auto& [key, expected] : cases) EXPECT_EQ(DataBase::GetFloat(row, key, 9), expected) << key;

@@ -77,7 +77,8 @@ TEST(Datas, OperatorsTouchOnlyIndexedStats) {
 
 TEST(Datas, SetJsonReadsEachStatWithDefaultZero) {
   auto row = JsonData::Parse(R"({"atk": 12.5, "mgc": "3", "spd": "fast", "hpMax": "", "mpMax": true,
-                                 "mp": null, "atkDMG": 9})").Value();
+                                 "mp": null, "atkDMG": 9})")
+                 .Value();
   Datas d = Datas::SetJson(row);
   EXPECT_EQ(d.atk, 12.5f);
   EXPECT_EQ(d.mgc, 3);

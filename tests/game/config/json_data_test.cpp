@@ -200,8 +200,7 @@ TEST(JsonData, ToFloatRules) {
       {"[]", Fails<float>(K::Format, "Not numbers")},
       {"null", Fails<float>(K::NoValue)},
   };
-  for (const auto& [json, expect] : cases)
-    Check<float>(json, expect, [](const JsonData& v) { return v.toFloat(); });
+  for (const auto& [json, expect] : cases) Check<float>(json, expect, [](const JsonData& v) { return v.toFloat(); });
 }
 
 TEST(JsonData, ToBoolRules) {

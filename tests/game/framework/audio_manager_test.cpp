@@ -69,7 +69,9 @@ class AudioManagerTest : public testing_support::HeadlessWorld {
   void Clip(const std::string& path, float seconds) {
     Write(path + ".wav", wav_bytes::Mono16(1000, static_cast<int>(seconds * 1000)));
   }
-  void Text(const std::string& rel, const std::string& text) { Write(rel, std::vector<std::uint8_t>(text.begin(), text.end())); }
+  void Text(const std::string& rel, const std::string& text) {
+    Write(rel, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
   void Volumes(float music, float effects) {
     SystemSetingSaveData::body().gameSeting.bgmVoice = music;
     SystemSetingSaveData::body().gameSeting.eftVoice = effects;
@@ -79,8 +81,9 @@ class AudioManagerTest : public testing_support::HeadlessWorld {
     auto names = ObjectPool::nameDic;
     ObjectPool::nameDic.Clear();
     eng::FieldLoadContext ctx;
-    eng::Json node = {{"name", "GameManager"},
-                      {"components", {{{"type", "GameManager"}, {"fields", {{"managerType", static_cast<int>(type)}}}}}}};
+    eng::Json node = {
+        {"name", "GameManager"},
+        {"components", {{{"type", "GameManager"}, {"fields", {{"managerType", static_cast<int>(type)}}}}}}};
     auto* o = eng::Templates::Attach(eng::Templates::BuildTree(node, ctx), nullptr);
     ObjectPool::nameDic = names;
     return o->Get<GameManager>();
@@ -264,10 +267,8 @@ TEST_F(AudioManagerTest, DefaultMusicByTheSceneKind) {
     const char* last;
   };
   const Case cases[] = {
-      {GameManager::ManagerType::Battle, true, "TestB"},
-      {GameManager::ManagerType::Map, true, "TestA"},
-      {GameManager::ManagerType::Story, true, ""},
-      {GameManager::ManagerType::login, true, ""},
+      {GameManager::ManagerType::Battle, true, "TestB"}, {GameManager::ManagerType::Map, true, "TestA"},
+      {GameManager::ManagerType::Story, true, ""},       {GameManager::ManagerType::login, true, ""},
       {GameManager::ManagerType::Battle, false, ""},
   };
   AudioManager::instance();

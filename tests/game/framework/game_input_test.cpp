@@ -215,9 +215,9 @@ TEST_F(GameInputTest, FastEventsReplaceAreRemovedAndEndAtSceneStart) {
 TEST_F(GameInputTest, AnEventThatChangesTheEventsEndsTheWalkForTheFrame) {
   int a = 0, b = 0;
   GameInput::AddKeyFastEvent({KeyCode::A}, GameAction::Once([&] {
-    ++a;
-    GameInput::AddKeyFastEvent({KeyCode::C}, GameAction::Once([] {}));
-  }));
+                               ++a;
+                               GameInput::AddKeyFastEvent({KeyCode::C}, GameAction::Once([] {}));
+                             }));
   GameInput::AddKeyFastEvent({KeyCode::B}, Counter(b));
   GameInput::SetKeyDown(KeyCode::A);
   GameInput::SetKeyDown(KeyCode::B);
@@ -270,12 +270,36 @@ TEST_F(GameInputTest, DeviceDetection) {
       {"nothing pressed on the keyboard", {"Xbox"}, false, false, {}, {}, false, false, 0},
       {"a key and a pad button: the pad", {"Xbox"}, false, false, {}, {KeyCode::J, Pad(0)}, true, false, 1},
       {"the same device again", {"Xbox"}, true, false, {{"Horizontal", 1}}, {}, true, false, 0},
-      {"7th Axis does not count for the other layout", {"Wireless Controller"}, false, true, {{"7th Axis", 1}}, {}, false, true, 0},
+      {"7th Axis does not count for the other layout",
+       {"Wireless Controller"},
+       false,
+       true,
+       {{"7th Axis", 1}},
+       {},
+       false,
+       true,
+       0},
       {"PS4_8th_Axis does", {"Wireless Controller"}, false, true, {{"PS4_8th_Axis", 1}}, {}, true, true, 1},
       {"PS4_8th_Axis does not for the Xbox layout", {"Xbox"}, false, false, {{"PS4_8th_Axis", 1}}, {}, false, false, 0},
       {"the last named pad decides", {"Xbox One", "DualSense"}, false, false, {{"Horizontal", 1}}, {}, true, true, 1},
-      {"names of one character are passed over", {"Xbox One", "x", "手"}, false, true, {{"Horizontal", 1}}, {}, true, false, 1},
-      {"a gone pad's empty slot is passed over", {"Wireless Controller", ""}, false, false, {{"Horizontal", 1}}, {}, true, true, 1},
+      {"names of one character are passed over",
+       {"Xbox One", "x", "手"},
+       false,
+       true,
+       {{"Horizontal", 1}},
+       {},
+       true,
+       false,
+       1},
+      {"a gone pad's empty slot is passed over",
+       {"Wireless Controller", ""},
+       false,
+       false,
+       {{"Horizontal", 1}},
+       {},
+       true,
+       true,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

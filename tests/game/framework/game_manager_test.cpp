@@ -42,16 +42,17 @@ struct LoopCase {
 TEST_F(SpineTest, DelayedActionLoopCounts) {
   // Interval 0.1 s = 5 fixed steps of 0.02 s.
   const LoopCase cases[] = {
-      {3, 100, 3, false},   // n runs n times, then the entry is gone
-      {1, 4, 0, true},      // not before its interval
-      {-1, 52, 10, true},   // without end
-      {0, 52, 10, true},    // 0 becomes -1 at its first firing
-      {-5, 52, 1, false},   // below -1 runs once
+      {3, 100, 3, false},  // n runs n times, then the entry is gone
+      {1, 4, 0, true},     // not before its interval
+      {-1, 52, 10, true},  // without end
+      {0, 52, 10, true},   // 0 becomes -1 at its first firing
+      {-5, 52, 1, false},  // below -1 runs once
   };
   for (const auto& c : cases) {
     GameManager::ResetForTests();
     int runs = 0;
-    GameManager::DelayAction(0.1f, [&] { ++runs; }, c.loopCount);
+    GameManager::DelayAction(
+        0.1f, [&] { ++runs; }, c.loopCount);
     Fixed(c.steps);
     EXPECT_EQ(runs, c.expectedRuns) << "loop count " << c.loopCount;
     EXPECT_EQ(!GameManager::actionList().empty(), c.stillQueued) << "loop count " << c.loopCount;
@@ -76,14 +77,16 @@ TEST_F(SpineTest, KeyedReplacementKeepsThePlaceAndRestartsTheWait) {
   EXPECT_TRUE(GameManager::actionList().empty());
   // The same key in both lists: neither replaces the other.
   GameManager::DelayByKeyAction("both", 1.0f, [] {});
-  GameManager::DelayByKeyAction("both", 10.0f, [] {}, 1, true);
+  GameManager::DelayByKeyAction(
+      "both", 10.0f, [] {}, 1, true);
   EXPECT_EQ(GameManager::actionList().size(), 1u);
   EXPECT_EQ(GameManager::oneFrameList().size(), 1u);
 }
 
 TEST_F(SpineTest, FrameListWaitsTwoFramesWhateverTheTime) {
   int runs = 0;
-  GameManager::DelayByKeyAction("DelayHoldj", 10.0f, [&] { ++runs; }, 2, true);
+  GameManager::DelayByKeyAction(
+      "DelayHoldj", 10.0f, [&] { ++runs; }, 2, true);
   GameManager::FrameWork();
   EXPECT_EQ(runs, 0);
   GameManager::FrameWork();
@@ -99,7 +102,8 @@ TEST_F(SpineTest, NothingTimedRunsAtTimeScaleZeroButFramesGoOn) {
   (void)gm;
   int timed = 0, framed = 0;
   GameManager::DelayAction(0.02f, [&] { ++timed; });
-  GameManager::DelayByKeyAction("f", 0, [&] { ++framed; }, 1, true);
+  GameManager::DelayByKeyAction(
+      "f", 0, [&] { ++framed; }, 1, true);
   eng::Clock::timeScale = 0;
   Frames(30);
   EXPECT_EQ(timed, 0);
@@ -121,7 +125,8 @@ TEST_F(SpineTest, ADelayedActionQueuedByAnotherWaitsForTheNextTick) {
 TEST_F(SpineTest, DelayedActionsOfDestroyedOwnersAreSkipped) {
   auto* o = eng::SceneObject::Create("Owner");
   int runs = 0;
-  GameManager::DelayByKeyAction("BeHit0", 0.02f, [&] { ++runs; }, 1, false, o);
+  GameManager::DelayByKeyAction(
+      "BeHit0", 0.02f, [&] { ++runs; }, 1, false, o);
   eng::DestroyNow(o);
   Fixed(3);
   EXPECT_EQ(runs, 0);
@@ -130,10 +135,13 @@ TEST_F(SpineTest, DelayedActionsOfDestroyedOwnersAreSkipped) {
 
 TEST_F(SpineTest, FailingDelayedActionIsLoggedAndKeepsItsSchedule) {
   int runs = 0;
-  GameManager::DelayAction(0.02f, [&] {
-    ++runs;
-    throw std::runtime_error("boom");
-  }, 2);
+  GameManager::DelayAction(
+      0.02f,
+      [&] {
+        ++runs;
+        throw std::runtime_error("boom");
+      },
+      2);
   Fixed(5);
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(log->Count("FixedUpdate:boom"), 2);

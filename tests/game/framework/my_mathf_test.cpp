@@ -98,12 +98,8 @@ struct DirectionCase {
 
 TEST(MyMathf, GetDirectionB) {
   const DirectionCase cases[] = {
-      {{0, -1, 0}, {0, 0, 0}, -90, 270},
-      {{1, 0, 0}, {0, 0, 0}, 0, 360},
-      {{-1, 0, 0}, {0, 0, 0}, 180, 180},
-      {{5, 8, 0}, {5, 3, 0}, 90, 90},
-      {{-1, -1, 0}, {0, 0, 0}, -135, 225},
-      {{2, 2, 7}, {1, 1, -4}, 45, 45},
+      {{0, -1, 0}, {0, 0, 0}, -90, 270}, {{1, 0, 0}, {0, 0, 0}, 0, 360},      {{-1, 0, 0}, {0, 0, 0}, 180, 180},
+      {{5, 8, 0}, {5, 3, 0}, 90, 90},    {{-1, -1, 0}, {0, 0, 0}, -135, 225}, {{2, 2, 7}, {1, 1, -4}, 45, 45},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(MyMathf::GetDirectionB(c.target, c.self, false), c.plain, 1e-4f);
@@ -112,8 +108,8 @@ TEST(MyMathf, GetDirectionB) {
 }
 
 TEST(MyMathf, Deg180To360) {
-  const float cases[][2] = {{0, 360}, {-90, 270}, {90, 90}, {180, 180}, {360, 360},
-                            {40, 40}, {725, 5}, {-360, 0}, {-500, -140}, {-0.5f, 359.5f}};
+  const float cases[][2] = {{0, 360}, {-90, 270}, {90, 90},  {180, 180},   {360, 360},
+                            {40, 40}, {725, 5},   {-360, 0}, {-500, -140}, {-0.5f, 359.5f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(MyMathf::Deg180To360(c[0]), c[1]) << c[0];
   // Values far out and non-finite ones return instead of looping.
   const float far = MyMathf::Deg180To360(1e30f);
@@ -125,9 +121,9 @@ TEST(MyMathf, Deg180To360) {
 
 TEST(MyMathf, GetMultipleOfFloats) {
   const float cases[][3] = {
-      {7.5f, 5, 10}, {7.4f, 5, 5}, {12.5f, 5, 15}, {0, 5, 0}, {2.4f, 0.5f, 2.5f},
-      {-8.5f, 5, -5},  // -1.7 multiples go toward zero
-      {-2.4f, 5, 0},   {9, -5, 5}, {3, 0, 0},
+      {7.5f, 5, 10}, {7.4f, 5, 5},       {12.5f, 5, 15},
+      {0, 5, 0},     {2.4f, 0.5f, 2.5f}, {-8.5f, 5, -5},  // -1.7 multiples go toward zero
+      {-2.4f, 5, 0}, {9, -5, 5},         {3, 0, 0},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(MyMathf::GetMultiple(c[0], c[1]), c[2]) << c[0] << " by " << c[1];
 }
@@ -149,10 +145,9 @@ TEST(MyMathf, GetQuaternionLooksAtTheTargetKeepingUpUpright) {
   const struct {
     eng::Vec3 d;
     bool exact;
-  } cases[] = {{{1, 0, 0}, true},      {{-1, 0, 0}, true},    {{1, 1, 0}, true},
-               {{-1, 1, 0}, true},     {{-1, -1, 0}, true},   {{0.3f, -1, -0.2f}, true},
-               {{-3, 0.5f, -2}, true}, {{0, 0, 1}, true},     {{0, -1, 4}, true},
-               {{1, 2, 3}, false}};
+  } cases[] = {{{1, 0, 0}, true},   {{-1, 0, 0}, true},        {{1, 1, 0}, true},      {{-1, 1, 0}, true},
+               {{-1, -1, 0}, true}, {{0.3f, -1, -0.2f}, true}, {{-3, 0.5f, -2}, true}, {{0, 0, 1}, true},
+               {{0, -1, 4}, true},  {{1, 2, 3}, false}};
   const eng::Vec3 self{2, -1, 0.5f};
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.d.x) + "," + std::to_string(c.d.y) + "," + std::to_string(c.d.z);

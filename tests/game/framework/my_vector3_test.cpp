@@ -61,11 +61,8 @@ TEST(POINT, HashWrapsInThirtyTwoBits) {
     POINT p;
     int hash;
   } cases[] = {
-      {{0, 0}, 1809320515},
-      {{1, 2}, 288186222},
-      {{-1, 0}, -964512486},
-      {{maxInt, maxInt}, -964512487},
-      {{minInt, 5}, -338163128},
+      {{0, 0}, 1809320515},           {{1, 2}, 288186222},       {{-1, 0}, -964512486},
+      {{maxInt, maxInt}, -964512487}, {{minInt, 5}, -338163128},
   };
   for (const auto& c : cases) EXPECT_EQ(c.p.GetHashCode(), c.hash) << c.p.ToString();
   std::unordered_set<POINT> set{{1, 2}, {2, 1}, {1, 2}};

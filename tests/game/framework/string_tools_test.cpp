@@ -20,17 +20,10 @@ struct TimeCase {
 
 TEST(StringTools, GetTimeStr) {
   const TimeCase cases[] = {
-      {3725, true, "1h 2m 5s"},
-      {3725, false, "1h 2m"},
-      {65, true, "1m 5s"},
-      {65, false, "0h 1m"},
-      {0, true, "0m 0s"},
-      {7200, true, "2h 0m 0s"},
-      {59.6f, true, "0m 60s"},  // seconds round on their own, halves away from zero
-      {59.4f, true, "0m 59s"},
-      {12.5f, true, "0m 13s"},
-      {3599.5f, true, "59m 60s"},
-      {3600, true, "1h 0m 0s"},
+      {3725, true, "1h 2m 5s"}, {3725, false, "1h 2m"},   {65, true, "1m 5s"},        {65, false, "0h 1m"},
+      {0, true, "0m 0s"},       {7200, true, "2h 0m 0s"}, {59.6f, true, "0m 60s"},  // seconds round on their own,
+                                                                                    // halves away from zero
+      {59.4f, true, "0m 59s"},  {12.5f, true, "0m 13s"},  {3599.5f, true, "59m 60s"}, {3600, true, "1h 0m 0s"},
       {-30, true, "0m -30s"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringTools::GetTimeStr(c.time, c.isShowSec), c.text) << c.time;
@@ -78,18 +71,18 @@ TEST(StringTools, GetData) {
   const DataCase cases[] = {
       {"ATK(10)", "(", ")", "10", "ATK"},
       {"HP(-5%)", "(", ")", "-5%", "HP"},
-      {"ATK（10）", "(", ")", "10", "ATK"},      // full-width brackets count as ASCII ones
+      {"ATK（10）", "(", ")", "10", "ATK"},  // full-width brackets count as ASCII ones
       {"ATK（10)", "(", ")", "10", "ATK"},
       {"攻击（数值）", "(", ")", "数值", "攻击"},  // positions are kept in the original text
       {"HP(CMGC[50%])", "(", ")", "CMGC[50%]", "HP"},
       {"CMGC[50%]", "[", "]", "50%", "CMGC"},
-      {"VTGO()", "(", ")", "1", "VTGO"},        // fewer than 3 characters from "("
+      {"VTGO()", "(", ")", "1", "VTGO"},  // fewer than 3 characters from "("
       {"()", "(", ")", "1", ""},
       {"K(5)", "(", ")", "5", "K"},
-      {"HP(", "(", ")", "", "HP("},             // a missing mark leaves msg whole
+      {"HP(", "(", ")", "", "HP("},  // a missing mark leaves msg whole
       {"HP", "(", ")", "", "HP"},
       {"HP5)", "(", ")", "", "HP5)"},
-      {"X)Y(3)", "(", ")", "3", "X)Y"},         // the closing mark is taken after the opening one
+      {"X)Y(3)", "(", ")", "3", "X)Y"},  // the closing mark is taken after the opening one
       {"X)Y(3", "(", ")", "", "X)Y(3"},
   };
   for (const auto& c : cases) {
@@ -118,10 +111,7 @@ TEST(StringTools, GetBuffs) {
     const char* msg;
     std::vector<std::string> parts;
   } cases[] = {
-      {"ATK(10)", {"ATK(10)"}},
-      {"ATK(10);HP(-5%)", {"ATK(10)", "HP(-5%)"}},
-      {"ATK(10);", {"ATK(10)", ""}},
-      {"", {""}},
+      {"ATK(10)", {"ATK(10)"}}, {"ATK(10);HP(-5%)", {"ATK(10)", "HP(-5%)"}}, {"ATK(10);", {"ATK(10)", ""}}, {"", {""}},
       {"a;;b", {"a", "", "b"}},
   };
   eng::LogCapture log;

@@ -131,7 +131,8 @@ TEST_F(SundriesTest, ApplayTransformCopiesWorldPlacementAndLocalScale) {
   auto* self = eng::SceneObject::Create("self");
   Sundries::ApplayTransform(&self->transform, &target->transform);
   ExpectNear(self->transform.position(), target->transform.position(), "position");
-  ExpectNear(self->transform.rotation() * eng::Vec3{1, 0, 0}, target->transform.rotation() * eng::Vec3{1, 0, 0}, "right");
+  ExpectNear(self->transform.rotation() * eng::Vec3{1, 0, 0}, target->transform.rotation() * eng::Vec3{1, 0, 0},
+             "right");
   ExpectNear(self->transform.rotation() * eng::Vec3{0, 1, 0}, target->transform.rotation() * eng::Vec3{0, 1, 0}, "up");
   EXPECT_EQ(self->transform.localScale, eng::Vec3(-1, 0.5f, 1));
 }
@@ -194,7 +195,7 @@ TEST_F(SundriesTest, ColorToHex) {
       {{1, 0, 0, 1}, "FF0000FF"},
       {eng::Color::Clear(), "00000000"},
       {{0.5f, 0.5f / 255.0f, 1.5f / 255.0f, 1}, "800002FF"},  // 127.5 -> 128, 0.5 -> 0, 1.5 -> 2
-      {{2, -1, std::nanf(""), 1}, "FF0000FF"},               // out of range clamps
+      {{2, -1, std::nanf(""), 1}, "FF0000FF"},                // out of range clamps
   };
   for (const auto& c : cases) EXPECT_EQ(Sundries::ColorToHex(c.color), c.hex);
 }
@@ -320,8 +321,11 @@ TEST(Sundries, Rounding) {
   const struct {
     float f;
     int result;
-  } cases[] = {{1, 1},   {1.2f, 2},  {0, 0},
-               {-2, -2}, {-1.5f, 0},  // the integer part -1, plus 1 for the fraction
+  } cases[] = {{1, 1},
+               {1.2f, 2},
+               {0, 0},
+               {-2, -2},
+               {-1.5f, 0},  // the integer part -1, plus 1 for the fraction
                {2147483648.0f, std::numeric_limits<int>::max()},
                {std::nanf(""), 0}};
   for (const auto& c : cases) EXPECT_EQ(Sundries::Rounding(c.f), c.result) << c.f;

@@ -69,9 +69,9 @@ TEST_F(SdlInputTest, KeysMapToTheSavedNumbering) {
     KeyCode code;
   };
   const Case cases[] = {
-      {SDLK_j, KeyCode::J},           {SDLK_SPACE, KeyCode::Space},     {SDLK_ESCAPE, KeyCode::Escape},
-      {SDLK_RETURN, KeyCode::Return}, {SDLK_0, KeyCode::Alpha0},        {SDLK_KP_ENTER, KeyCode::KeypadEnter},
-      {SDLK_UP, KeyCode::UpArrow},    {SDLK_F5, KeyCode::F5},           {SDLK_LGUI, KeyCode::LeftCommand},
+      {SDLK_j, KeyCode::J},           {SDLK_SPACE, KeyCode::Space},    {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_RETURN, KeyCode::Return}, {SDLK_0, KeyCode::Alpha0},       {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+      {SDLK_UP, KeyCode::UpArrow},    {SDLK_F5, KeyCode::F5},          {SDLK_LGUI, KeyCode::LeftCommand},
       {SDLK_KP_0, KeyCode::Keypad0},  {SDLK_LEFT, KeyCode::LeftArrow},
   };
   for (const Case& c : cases) {

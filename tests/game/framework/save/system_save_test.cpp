@@ -75,7 +75,8 @@ TEST_F(SystemSaveTest, FreshSaveHoldsTheDefaults) {
   EXPECT_EQ(s.languages, CFG_Text::Languages::CN);
   EXPECT_EQ(SystemSave::body->selectSaveDataIndex, 0);
   ASSERT_TRUE(SystemSave::body->saveDic && SystemSave::body->useState && SystemSave::body->useDic);
-  EXPECT_TRUE(SystemSave::body->saveDic->empty() && SystemSave::body->useState->empty() && SystemSave::body->useDic->empty());
+  EXPECT_TRUE(SystemSave::body->saveDic->empty() && SystemSave::body->useState->empty() &&
+              SystemSave::body->useDic->empty());
   EXPECT_EQ(SystemSave::GetSaveData(0), nullptr);
 }
 
@@ -120,7 +121,8 @@ TEST_F(SystemSaveTest, DamagedFilesAreLoggedAndKeptUntilThePlayerSaves) {
   };
   const Case cases[] = {
       {"empty", {}, "is damaged"},
-      {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "is damaged"},
+      {"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+       "is damaged"},
       {"corrupt", flipped, "is damaged"},
       {"text", {'h', 'e', 'l', 'l', 'o'}, "is damaged"},
       {"another root type", eng::nrbf::Serialize(other).value, "invalid cast"},
@@ -182,7 +184,8 @@ TEST_F(SystemSaveTest, DamagedSettingsAreMendedAndLogged) {
   savetest::WriteFile(File(), savetest::Bytes(save));
   SystemSave::LoadSystem();
   const auto& s = SystemSetingSaveData::body();
-  EXPECT_EQ(s.inputSeting.moveKey, (std::vector<KeyCode>{KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::S, KeyCode::A}));
+  EXPECT_EQ(s.inputSeting.moveKey,
+            (std::vector<KeyCode>{KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::S, KeyCode::A}));
   EXPECT_EQ(s.inputSeting.attackKey, (std::vector<KeyCode>{KeyCode::X, Pad(2), Pad(0)}));
   EXPECT_EQ(s.inputSeting.mapKey, (std::vector<KeyCode>{KeyCode::M, Pad(6), Pad(8)}));
   EXPECT_FLOAT_EQ(s.gameSeting.bgmVoice, 1.0f);
