@@ -1,8 +1,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "app/muted_stderr.hpp"
 #include "engine/app/app.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/sdl/sdl_audio_backend.hpp"
@@ -18,23 +20,73 @@
 #include "game/framework/game_types.hpp"
 #include "game/framework/sundries.hpp"
 
-int main(int argc, char** argv) {
-  eng::AppOptions options;
-  std::string error;
-  if (!eng::ParseAppOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "ashblade: %s\n", error.c_str());
-    std::fprintf(stderr,
-                 "usage: ashblade [--headless] [--frames N] [--seed S] [--scene NAME] [--data-dir DIR]\n"
-                 "                [--screenshot FILE.png] [--input SCRIPT] [--width W] [--height H]\n");
-    return 2;
+namespace {
+
+constexpr int kExitRunFailed = 1;
+constexpr int kExitBadCommandLine = 2;
+
+int RefuseCommandLine(const std::string& why, bool hintHelp) {
+  std::fprintf(stderr, "ashblade: %s\n%s", why.c_str(), hintHelp ? "(ashblade --help lists the options)\n" : "");
+  return kExitBadCommandLine;
+}
+
+int NoWindow(const std::string& why) {
+  std::fprintf(stderr, "ashblade: cannot open a window: %s\nRun with --headless to play without one.\n", why.c_str());
+  return kExitRunFailed;
+}
+
+// Starts SDL video and makes sure there is a screen behind it. With no display SDL falls back to
+// its offscreen driver and the game would run unseen, so that driver (or the dummy one) counts
+// only when named in SDL_VIDEODRIVER.
+eng::Status StartVideo(bool verbose) {
+  bool started;
+  {
+    // Probing Wayland without a runtime folder prints to stderr; SDL's own error says enough.
+    MutedStderr muted(!verbose);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
+  if (!started) return eng::Fail(std::string(SDL_GetError()));
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool named = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!named && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return eng::Fail("SDL found no display (is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
+  return eng::Succeeded();
+}
+
+// Without an audio device the game plays on silently (the null backend). ALSA prints several
+// lines of its own when there is no sound card; they stay off the console unless verbose.
+void StartAudio(bool verbose) {
+  std::string error;
+  {
+    MutedStderr muted(!verbose);
+    auto audio = std::make_unique<eng::SdlAudioBackend>();
+    if (audio->ok())
+      eng::Audio::SetBackend(std::move(audio));
+    else
+      error = audio->error();
+  }
+  if (!error.empty()) eng::Log("audio: " + error + "; playing without sound");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = eng::ParseAppOptions(argc, argv);
+  if (!parsed) return RefuseCommandLine(parsed.Error(), true);
+  const eng::AppOptions& options = parsed.Value();
+  if (options.help) {
+    std::fwrite(eng::AppUsage().data(), 1, eng::AppUsage().size(), stdout);
+    return 0;
+  }
+  if (auto checked = eng::CheckAppOptions(options); !checked) return RefuseCommandLine(checked.Error(), false);
+
   RegisterGameTypes();
   if (!options.inputScript.empty()) {
     auto script = std::make_unique<eng::ScriptedInput>();
-    if (!script->LoadFile(eng::Paths::FromUtf8(options.inputScript), error)) {
-      std::fprintf(stderr, "ashblade: %s\n", error.c_str());
-      return 2;
-    }
+    if (auto loaded = script->LoadFile(eng::Paths::FromUtf8(options.inputScript)); !loaded)
+      return RefuseCommandLine(loaded.Error(), false);
     eng::InputSystem::SetBackend(std::move(script));
   }
 
@@ -46,21 +98,24 @@ int main(int argc, char** argv) {
   } else {
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       eng::LogError(std::string("SDL: ") + SDL_GetError());
-      return 1;
+      return kExitRunFailed;
+    }
+    if (auto video = StartVideo(options.verbose); !video) {
+      SDL_Quit();
+      return NoWindow(video.Error());
     }
     auto sdl = std::make_unique<eng::SdlRenderer>("ashblade", options.width, options.height);
-    if (!sdl->ok()) return 1;
+    if (!sdl->ok()) {
+      sdl.reset();
+      SDL_Quit();
+      return NoWindow("SDL could not make one (see the error above)");
+    }
     sdl->CaptureFrames(!options.screenshot.empty());
     renderer = std::move(sdl);
     auto pump = std::make_unique<eng::SdlEventPump>();
     if (options.inputScript.empty()) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(*pump));
     events = std::move(pump);
-    // Without an audio device the game plays on silently (the null backend).
-    auto audio = std::make_unique<eng::SdlAudioBackend>();
-    if (audio->ok())
-      eng::Audio::SetBackend(std::move(audio));
-    else
-      eng::Log("audio: " + audio->error() + "; playing without sound");
+    StartAudio(options.verbose);
   }
 
   eng::Pointer::SetScreenSize(renderer->Width(), renderer->Height());
@@ -72,7 +127,7 @@ int main(int argc, char** argv) {
       return eng::Vec2(static_cast<float>(screen->Width()), static_cast<float>(screen->Height()));
     };
     Sundries::init();
-    if (!app.Start()) return 1;
+    if (!app.Start()) return kExitRunFailed;
     code = app.Run();
   }
   Sundries::screenSizeSource = nullptr;

@@ -1,6 +1,5 @@
 #include "engine/app/app.hpp"
 
-#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -19,51 +18,6 @@
 #include "engine/render/drawable.hpp"
 
 namespace eng {
-
-bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error) {
-  auto needValue = [&](int& i, std::string& value) {
-    if (i + 1 >= argc) {
-      error = std::string(argv[i]) + " needs a value";
-      return false;
-    }
-    value = argv[++i];
-    return true;
-  };
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i], v;
-    if (a == "--headless") {
-      out.headless = true;
-    } else if (a == "--frames" || a == "--seed" || a == "--width" || a == "--height") {
-      if (!needValue(i, v)) return false;
-      long long n = 0;
-      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (ec != std::errc() || p != v.data() + v.size() || n < 0 || (a != "--seed" && n > 1000000000)) {
-        error = a + " needs a whole number, not \"" + v + "\"";
-        return false;
-      }
-      if (a == "--frames")
-        out.frames = static_cast<int>(n);
-      else if (a == "--seed")
-        out.seed = static_cast<std::uint64_t>(n);
-      else if (a == "--width")
-        out.width = static_cast<int>(n);
-      else
-        out.height = static_cast<int>(n);
-    } else if (a == "--scene") {
-      if (!needValue(i, out.scene)) return false;
-    } else if (a == "--data-dir") {
-      if (!needValue(i, out.dataDir)) return false;
-    } else if (a == "--screenshot") {
-      if (!needValue(i, out.screenshot)) return false;
-    } else if (a == "--input") {
-      if (!needValue(i, out.inputScript)) return false;
-    } else {
-      error = "unknown option " + a;
-      return false;
-    }
-  }
-  return true;
-}
 
 App::App(Renderer& renderer, EventPump& events, AppOptions options)
     : renderer_(renderer), events_(events), options_(std::move(options)) {

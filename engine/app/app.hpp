@@ -1,28 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <optional>
 #include <string>
 
+#include "engine/app/app_options.hpp"
 #include "engine/app/event_pump.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {
-
-/// Command-line options shared by the game and tools that run it.
-struct AppOptions {
-  bool headless = false;
-  int frames = -1;  // quit after this many frames; -1 runs until the window closes
-  std::optional<std::uint64_t> seed;
-  std::string scene;       // start here instead of the startup setting's first scene
-  std::string dataDir;     // persistent data folder (saves)
-  std::string screenshot;  // PNG of the last drawn frame, written before quitting
-  std::string inputScript;
-  int width = 1280;
-  int height = 720;
-};
-
-/// Parses argv; false with `error` set on a bad option.
-bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 
 /// The main loop. One frame, in this order:
 ///   1. input events (event pump, then Input-phase hooks: devices, UI pointer events)

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+#include <system_error>
 
 #include "engine/core/clock.hpp"
 #include "engine/input/axes.hpp"
@@ -11,6 +12,7 @@
 #include "engine/input/pads.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/input/touches.hpp"
+#include "engine/platform/paths.hpp"
 
 namespace eng {
 namespace {
@@ -45,7 +47,7 @@ bool ParseNumber(std::string_view text, N& out) {
 
 }  // namespace
 
-bool ScriptedInput::Parse(std::string_view text, std::string& error) {
+Status ScriptedInput::Parse(std::string_view text) {
   std::vector<Event> parsed;
   int lineNo = 0;
   while (!text.empty()) {
@@ -54,9 +56,8 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
     std::string_view line = Trim(text.substr(0, nl));
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     if (line.empty() || line.front() == '#') continue;
-    auto fail = [&](const std::string& why) {
-      error = "input script line " + std::to_string(lineNo) + ": " + why + ": \"" + std::string(line) + "\"";
-      return false;
+    auto fail = [&](const std::string& why) -> Status {
+      return Fail("input script line " + std::to_string(lineNo) + ": " + why + ": \"" + std::string(line) + "\"");
     };
 
     Event e;
@@ -70,24 +71,24 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
     }
 
     std::string_view what = NextWord(rest);
-    auto key = [&](Kind kind) {
+    auto key = [&](Kind kind) -> Status {
       std::string_view name = NextWord(rest);
       auto code = ParseKeyCode(name);
       if (!code || *code == KeyCode::None) return fail("unknown key \"" + std::string(name) + "\"");
       if (!rest.empty()) return fail("unexpected text after the key");
       e.kind = kind;
       e.key = *code;
-      return true;
+      return Succeeded();
     };
-    auto position = [&] {
+    auto position = [&]() -> Status {
       if (!ParseNumber(NextWord(rest), e.position.x) || !ParseNumber(NextWord(rest), e.position.y) || !rest.empty())
         return fail("needs a position X Y");
-      return true;
+      return Succeeded();
     };
     if (what == "down") {
-      if (!key(Kind::KeyDown)) return false;
+      if (Status ok = key(Kind::KeyDown); !ok) return ok;
     } else if (what == "up") {
-      if (!key(Kind::KeyUp)) return false;
+      if (Status ok = key(Kind::KeyUp); !ok) return ok;
     } else if (what == "touch") {
       if (!ParseNumber(NextWord(rest), e.id) || e.id < 0) return fail("needs a finger id of 0 or more");
       std::string_view phase = NextWord(rest);
@@ -99,10 +100,10 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
         e.kind = Kind::TouchEnd;
       else
         return fail("touch needs begin, move or end");
-      if (!position()) return false;
+      if (Status ok = position(); !ok) return ok;
     } else if (what == "pointer") {
       e.kind = Kind::PointerMove;
-      if (!position()) return false;
+      if (Status ok = position(); !ok) return ok;
     } else if (what == "axis") {
       e.kind = Kind::Axis;
       if (!ParseNumber(NextWord(rest), e.value)) return fail("needs an axis value");
@@ -127,22 +128,20 @@ bool ScriptedInput::Parse(std::string_view text, std::string& error) {
   }
   events_ = std::move(parsed);
   firstPending_ = 0;
-  return true;
+  return Succeeded();
 }
 
-bool ScriptedInput::LoadFile(const std::filesystem::path& file, std::string& error) {
+Status ScriptedInput::LoadFile(const std::filesystem::path& file) {
+  const std::string name = Paths::ToUtf8(file);
+  std::error_code ec;
+  // A folder opens as an empty stream, which would replay as an empty script.
+  if (std::filesystem::is_directory(file, ec)) return Fail("the input script " + name + " is a folder, not a file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the input script " + file.string();
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!Parse(text.str(), error)) {
-    error = file.string() + ": " + error;
-    return false;
-  }
-  return true;
+  if (!in) return Fail("cannot read the input script " + name);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return Fail("cannot read the input script " + name);
+  if (Status parsed = Parse(text); !parsed) return Fail(name + ": " + parsed.Error());
+  return Succeeded();
 }
 
 void ScriptedInput::Poll() {

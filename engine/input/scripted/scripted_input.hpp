@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/result.hpp"
 #include "engine/input/input_backend.hpp"
 #include "engine/input/key_code.hpp"
 
@@ -30,10 +31,10 @@ namespace eng {
 /// in one frame report both edges.
 class ScriptedInput : public InputBackend {
  public:
-  /// Reads a script; false with `error` naming the line on the first bad one (nothing kept).
-  bool Parse(std::string_view text, std::string& error);
-  /// Parse of a UTF-8 file's content; false when the file cannot be read.
-  bool LoadFile(const std::filesystem::path& file, std::string& error);
+  /// Reads a script; on the first bad line fails naming it, and the script held before stays.
+  Status Parse(std::string_view text);
+  /// Parse of a UTF-8 file's content; fails when the file cannot be read (a folder, say).
+  Status LoadFile(const std::filesystem::path& file);
 
   void Poll() override;
   /// Every event has been replayed.

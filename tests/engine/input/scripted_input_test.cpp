@@ -29,8 +29,8 @@ class ScriptedInputTest : public testing_support::HeadlessWorld {
   }
   eng::ScriptedInput& Play(const std::string& text) {
     auto script = std::make_unique<eng::ScriptedInput>();
-    std::string error;
-    EXPECT_TRUE(script->Parse(text, error)) << error;
+    eng::Status parsed = script->Parse(text);
+    EXPECT_TRUE(parsed) << parsed.Error();
     eng::ScriptedInput& ref = *script;
     eng::InputSystem::SetBackend(std::move(script));
     return ref;
@@ -134,9 +134,10 @@ TEST_F(ScriptedInputTest, BadLinesAreNamedAndNothingIsKept) {
   };
   for (const Case& c : cases) {
     eng::ScriptedInput script;
-    std::string error;
-    ASSERT_TRUE(script.Parse("@0 down A\n", error));
-    EXPECT_FALSE(script.Parse(c.script, error)) << c.script;
+    ASSERT_TRUE(script.Parse("@0 down A\n"));
+    eng::Status parsed = script.Parse(c.script);
+    ASSERT_FALSE(parsed) << c.script;
+    const std::string& error = parsed.Error();
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.find("input script "), 0u) << error;
     // The earlier script is kept whole rather than half replaced.
@@ -146,16 +147,22 @@ TEST_F(ScriptedInputTest, BadLinesAreNamedAndNothingIsKept) {
   }
 }
 
-TEST_F(ScriptedInputTest, LoadsFromAFileAndReportsAMissingOne) {
+TEST_F(ScriptedInputTest, LoadsFromAFileAndRefusesAMissingOneOrAFolder) {
   const auto file = tempDir / "run.txt";
   std::ofstream(file) << "@0 down Escape\r\n";
   eng::ScriptedInput script;
-  std::string error;
-  ASSERT_TRUE(script.LoadFile(file, error)) << error;
+  eng::Status loaded = script.LoadFile(file);
+  ASSERT_TRUE(loaded) << loaded.Error();
   script.Poll();
   EXPECT_TRUE(eng::Keys::IsDown(KeyCode::Escape));
-  EXPECT_FALSE(script.LoadFile(tempDir / "missing.txt", error));
-  EXPECT_NE(error.find("missing.txt"), std::string::npos);
+
+  loaded = script.LoadFile(tempDir / "missing.txt");
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(loaded.Error().find("missing.txt"), std::string::npos) << loaded.Error();
+  // A folder reads as no text at all, which must not pass for an empty script.
+  loaded = script.LoadFile(tempDir);
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(loaded.Error().find("is a folder"), std::string::npos) << loaded.Error();
 }
 
 }  // namespace
