@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/assets/assets.hpp"
+#include "engine/assets/json_text.hpp"
 #include "engine/assets/templates.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -43,10 +44,15 @@ bool Scenes::Exists(std::string_view name) {
 }
 
 std::unique_ptr<Scene> Scenes::Build(std::string_view name, std::string_view text) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   std::string file = ScenePath(name) + ".json";
-  if (doc.is_discarded() || !doc.is_object()) {
-    LogError(file + ": broken JSON");
+  auto parsed = ParseJsonText(text);
+  if (!parsed) {
+    LogError(file + ": broken JSON: " + parsed.Error());
+    return nullptr;
+  }
+  Json doc = std::move(parsed).Value();
+  if (!doc.is_object()) {
+    LogError(file + ": broken JSON: the scene is no JSON object");
     return nullptr;
   }
   auto scene = std::make_unique<Scene>(std::string(name));

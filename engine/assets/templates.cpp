@@ -1,5 +1,6 @@
 #include "engine/assets/templates.hpp"
 
+#include "engine/assets/json_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
@@ -147,11 +148,12 @@ std::unique_ptr<SceneObject> Templates::BuildTree(const Json& node, FieldLoadCon
 }
 
 std::shared_ptr<Template> Templates::Parse(std::string_view text, std::string_view file) {
-  Json node = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (node.is_discarded()) {
-    LogError(std::string(file) + ": broken JSON");
+  auto parsed = ParseJsonText(text);
+  if (!parsed) {
+    LogError(std::string(file) + ": broken JSON: " + parsed.Error());
     return nullptr;
   }
+  const Json& node = parsed.Value();
   FieldLoadContext ctx;
   ctx.file = std::string(file);
   auto t = std::make_shared<Template>();

@@ -2,8 +2,7 @@
 
 #include <charconv>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/json_text.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -11,7 +10,7 @@ namespace {
 
 bool ValidLayer(int l) { return l >= 0 && l < LayerMatrix::kLayers; }
 
-bool ReadLayer(const nlohmann::json& j, int& out) {
+bool ReadLayer(const nlohmann::ordered_json& j, int& out) {
   if (!j.is_number_integer()) return false;
   auto v = j.get<std::int64_t>();
   if (v < 0 || v >= LayerMatrix::kLayers) return false;
@@ -53,12 +52,14 @@ int LayerMatrix::LayerByName(std::string_view name) const {
 }
 
 bool LayerMatrix::Parse(std::string_view text, std::string_view file) {
-  auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   std::string where(file);
-  if (j.is_discarded() || !j.is_object()) {
-    LogError(where + ": broken JSON; the layer matrix stays as it was");
+  auto parsed = ParseJsonText(text);
+  if (!parsed || !parsed.Value().is_object()) {
+    const std::string why = parsed ? "the document is no JSON object" : parsed.Error();
+    LogError(where + ": broken JSON: " + why + "; the layer matrix stays as it was");
     return false;
   }
+  auto j = std::move(parsed).Value();
   LayerMatrix next;
   if (j.contains("layers")) {
     if (!j["layers"].is_object()) {

@@ -1,9 +1,12 @@
 #include "game/config/config_check.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <utility>
 
+#include "engine/assets/assets.hpp"
+#include "engine/assets/json_text.hpp"
 #include "game/config/configs.hpp"
 
 namespace {
@@ -73,18 +76,18 @@ class Checker {
     std::vector<std::pair<std::string, std::shared_ptr<const Row>>> out;
     JsonData doc = table.jsonData();
     if (doc.IsNull()) {
-      Problem(table.Path() + ": the table does not load");
+      Problem(table.Path() + ": the table does not load: " + table.LoadError());
       return out;
     }
     if (doc.Count() == 0) Problem(table.Path() + ": the table has no rows");
     for (int i = 0; i < doc.Count(); ++i) {
       std::string key = doc.KeyAt(i).Value();
-      auto row = table.Item(key);
+      auto row = table.Lookup(key);
       if (!row) {
-        Problem(table.Path() + " row \"" + key + "\": the row does not build");
+        Problem(table.Path() + " row \"" + key + "\": the row does not build: " + row.Error());
         continue;
       }
-      out.emplace_back(std::move(key), std::move(row));
+      out.emplace_back(std::move(key), std::move(row).Value());
     }
     return out;
   }
@@ -136,6 +139,7 @@ class Checker {
   void CharTables();
   void TreasureTables();
   void Texts();
+  void JsonFiles();
 };
 
 void Checker::GameTables() {
@@ -409,11 +413,41 @@ void Checker::Texts() {
     if (!Configs::text.Item(id)) Problem("text " + std::to_string(id) + " is used but has no row");
 }
 
+// Templates, scenes and the layer matrix, read as JSON by the reader their loaders use; the
+// tables were read through their own loader above.
+void Checker::JsonFiles() {
+  namespace fs = std::filesystem;
+  for (const fs::path& root : eng::Assets::Roots()) {
+    std::vector<fs::path> files;
+    for (const char* folder : {"Prefabs", "Scenes"}) {
+      std::error_code ec;
+      for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::error_code ec;
+    if (fs::is_regular_file(root / "Config" / "physics_layers.json", ec))
+      files.push_back(root / "Config" / "physics_layers.json");
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::u8string relative = file.lexically_relative(root).generic_u8string();
+      const std::string name(relative.begin(), relative.end());
+      auto bytes = eng::ReadFileBytes(file);
+      if (!bytes) {
+        Problem(name + ": the file cannot be read");
+        continue;
+      }
+      auto parsed = eng::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+      if (!parsed) Problem(name + ": " + parsed.Error());
+    }
+  }
+}
+
 void Checker::Run() {
   GameTables();
   CharTables();
   TreasureTables();
   Texts();
+  JsonFiles();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 /// The content check of the configuration tables: every table loads, every row builds, keys follow
 /// their table's rule, the rows the game asks for by fixed id exist, every id one table names in
-/// another exists, and every text id in use has Chinese and English.
+/// another exists, and every text id in use has Chinese and English. Templates ("Prefabs"),
+/// scenes ("Scenes") and "Config/physics_layers" under every content root must read as JSON
+/// without a key twice in one object.
 class ConfigCheck {
  public:
   /// Checks the tables under the current content roots and returns one line per problem (empty

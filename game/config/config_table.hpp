@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/core/log.hpp"
+#include "engine/core/result.hpp"
 #include "game/config/data_base.hpp"
 #include "game/config/json_data.hpp"
 #include "game/config/row_reader.hpp"
@@ -30,20 +31,24 @@ class ConfigTable {
 
   /// The row of key `key`, or null when the document lacks it, its value is the empty text or
   /// null, or the row cannot be built. Absent rows are not cached, so a later lookup looks again.
-  RowPtr Item(std::string_view key) const {
+  RowPtr Item(std::string_view key) const { return Lookup(key).Value(); }
+
+  /// The row of key `key` as `Item` finds it, or why there is none: the table cannot be read,
+  /// it has no such row, or the row does not build ("column \"x\": reason", logged once).
+  eng::Result<RowPtr> Lookup(std::string_view key) const {
     State& s = S();
     std::string k(key);
     if (auto it = s.dataDic.find(k); it != s.dataDic.end()) return it->second;
     const JsonData& document = Document();
-    if (document.IsNull()) return nullptr;
-    if (DataBase::GetString(document, k).empty()) return nullptr;
+    if (document.IsNull()) return eng::Fail("the table cannot be read: " + s.loadError);
+    if (DataBase::GetString(document, k).empty()) return eng::Fail("no row \"" + k + "\"");
     RowReader reader(document.Member(k).Value());
     auto row = std::make_shared<Row>();
     row->VisitColumns(reader);
     if (reader.Failed()) {
       if (s.reportedRows.insert(k).second)
         eng::LogError("Config table " + Path() + " row \"" + k + "\": " + reader.Error());
-      return nullptr;
+      return eng::Fail(reader.Error());
     }
     RowPtr built = std::move(row);
     s.dataDic.emplace(std::move(k), built);
@@ -59,6 +64,12 @@ class ConfigTable {
   /// The parsed document, or no value when it cannot be read (then the next use tries again).
   JsonData jsonData() const { return Document(); }
 
+  /// Why the document cannot be read (with line and column for broken JSON); empty when it can.
+  std::string LoadError() const {
+    Document();
+    return S().loadError;
+  }
+
   /// Rows built so far.
   std::size_t CachedCount() const { return S().dataDic.size(); }
 
@@ -71,6 +82,7 @@ class ConfigTable {
     JsonData document;
     bool loaded = false;
     bool reportedLoad = false;
+    std::string loadError;  // of the latest failed read
     std::unordered_set<std::string> reportedRows;
   };
 
@@ -86,8 +98,9 @@ class ConfigTable {
     if (s.loaded) return s.document;
     auto parsed = DataBase::GetJson(Row::kFolder, Row::kName);
     if (parsed && !parsed.Value().IsObject())
-      parsed = JsonError{JsonErrorKind::NotObject, "the document is no JSON object"};
+      parsed = eng::Fail(JsonError{JsonErrorKind::NotObject, "the document is no JSON object"});
     if (!parsed) {
+      s.loadError = parsed.Error().message;
       if (!s.reportedLoad) {
         s.reportedLoad = true;
         eng::LogError("Config table " + Path() + " cannot be read: " + parsed.Error().message);
@@ -97,6 +110,7 @@ class ConfigTable {
     }
     s.document = parsed.Value();
     s.loaded = true;
+    s.loadError.clear();
     return s.document;
   }
 };

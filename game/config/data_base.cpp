@@ -7,7 +7,7 @@ JsonResult<JsonData> DataBase::GetJson(std::string_view path, std::string_view n
   resource += '/';
   resource += name;
   auto asset = eng::Assets::Load<eng::TextAsset>(resource);
-  if (!asset) return JsonError{JsonErrorKind::MissingAsset, "no text asset \"" + resource + "\""};
+  if (!asset) return eng::Fail(JsonError{JsonErrorKind::MissingAsset, "no text asset \"" + resource + "\""});
   return JsonData::Parse(asset->text);
 }
 

@@ -8,7 +8,7 @@
 class DataBase {
  public:
   /// Parses the text asset `path + "/" + name`. A missing asset fails (MissingAsset), as does
-  /// text that is no JSON (Parse). Nothing is cached here.
+  /// text that is no JSON or holds a key twice in one object (Parse). Nothing is cached here.
   static JsonResult<JsonData> GetJson(std::string_view path, std::string_view name);
 
   /// The text (`ToString`) of member `key` of the object `json`; the empty text when `json` is no

@@ -1,6 +1,8 @@
 #include "game/config/datas.hpp"
 
-#include "game/config/data_base.hpp"
+#include <utility>
+
+#include "game/config/json_data.hpp"
 #include "game/config/number_text.hpp"
 
 Datas::Datas(float i)
@@ -37,15 +39,23 @@ std::array<Datas::DataBody, Datas::size> Datas::Enumerate() const {
   return out;
 }
 
-Datas Datas::SetJson(const JsonData& json) {
+JsonResult<Datas> Datas::SetJson(const JsonData& json) {
+  if (!json.IsObject()) return eng::Fail(JsonError{JsonErrorKind::NotObject, "the row is no object"});
   Datas d;
-  d.atk = DataBase::GetFloat(json, "atk", 0);
-  d.mgc = DataBase::GetFloat(json, "mgc", 0);
-  d.spd = DataBase::GetFloat(json, "spd", 0);
-  d.hp = DataBase::GetFloat(json, "hp", 0);
-  d.mp = DataBase::GetFloat(json, "mp", 0);
-  d.hpMax = DataBase::GetFloat(json, "hpMax", 0);
-  d.mpMax = DataBase::GetFloat(json, "mpMax", 0);
+  const std::pair<const char*, float Datas::*> stats[] = {
+      {"atk", &Datas::atk}, {"mgc", &Datas::mgc},     {"spd", &Datas::spd},    {"hp", &Datas::hp},
+      {"mp", &Datas::mp},   {"hpMax", &Datas::hpMax}, {"mpMax", &Datas::mpMax}};
+  for (const auto& [column, field] : stats) {
+    auto cell = json.Member(column);
+    if (!cell) continue;  // a stat the row leaves out is 0
+    auto value = cell.Value().ToFloat(0);
+    if (!value) {
+      JsonError e = value.Error();
+      e.message = "column \"" + std::string(column) + "\": " + e.message;
+      return eng::Fail(std::move(e));
+    }
+    d.*field = value.Value();
+  }
   return d;
 }
 

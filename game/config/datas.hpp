@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/config/json_result.hpp"
+
 class JsonData;
 
 /// The stat block of a character: seven indexed stats (0 atk, 1 mgc, 2 spd, 3 hpMax, 4 mpMax, 5 hp,
@@ -48,8 +50,10 @@ class Datas {
   std::array<DataBody, size> Enumerate() const;
 
   /// A block read from a table row: atk, mgc, spd, hp, mp, hpMax and mpMax each from the row's
-  /// member of that name by `DataBase::GetFloat(row, key, 0)`; the damage bonuses 0, no label.
-  static Datas SetJson(const JsonData& json);
+  /// column of that name by `ToFloat(0)`, 0 when the row lacks it; the damage bonuses 0, no label.
+  /// A stat that is no number fails, naming its column ("column \"spd\": ..."), as does a row
+  /// that is no object: a wrong cell is reported, never read as 0.
+  static JsonResult<Datas> SetJson(const JsonData& json);
 
   /// ":" + value text + "\n" for each indexed stat in index order.
   std::string ToString() const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/json_text.hpp"
 #include "engine/core/log.hpp"
 #include "game/config/number_text.hpp"
 
@@ -14,9 +15,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kIntTextLimit = 10;
 
-JsonError Fail(JsonErrorKind kind, std::string message) { return {kind, std::move(message)}; }
+eng::Failure<JsonError> Fail(JsonErrorKind kind, std::string message) {
+  return eng::Fail(JsonError{kind, std::move(message)});
+}
 
-JsonError NoValueError() { return Fail(JsonErrorKind::NoValue, "the value is null"); }
+eng::Failure<JsonError> NoValueError() { return Fail(JsonErrorKind::NoValue, "the value is null"); }
 
 // White space the game's number and boolean readers skip at either end.
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -140,11 +143,9 @@ JsonData JsonData::Uninitialized() { return JsonData(nullptr, true); }
 
 JsonResult<JsonData> JsonData::Parse(std::string_view text) {
   if (text.empty()) return Fail(JsonErrorKind::Parse, "the text is empty");
-  try {
-    return JsonData(Json::parse(text.begin(), text.end()));
-  } catch (const nlohmann::json::exception& e) {
-    return Fail(JsonErrorKind::Parse, e.what());
-  }
+  auto parsed = eng::ParseJsonText(text);
+  if (!parsed) return Fail(JsonErrorKind::Parse, parsed.Error());
+  return JsonData(std::move(parsed).Value());
 }
 
 bool JsonData::IsNull() const { return !uninitialized_ && (!node_ || node_->is_null()); }
@@ -254,7 +255,7 @@ JsonResult<int> JsonData::ToInt(int _default) const {
   if (t.empty()) return _default;
   if (t.find('.') != std::string::npos) {
     auto f = ParseSingle(t);
-    if (!f) return f.Error();
+    if (!f) return eng::Fail(f.Error());
     return TruncateToInt(f.Value());
   }
   return ParseInt32(t);
@@ -277,7 +278,7 @@ JsonResult<float> JsonData::ToFloat(float _default) const {
   }
   if (t.empty()) return _default;
   auto f = ParseSingle(t);
-  if (!f) return f.Error();
+  if (!f) return eng::Fail(f.Error());
   if (std::isinf(f.Value())) return Fail(JsonErrorKind::Overflow, Quoted(t) + " is outside the float range");
   return f.Value();
 }

@@ -23,7 +23,8 @@ class JsonData {
   explicit JsonData(nlohmann::ordered_json value);
   /// A value of kind none: "Uninitialized JsonData", never produced by parsing.
   static JsonData Uninitialized();
-  /// Parses a whole text; empty or malformed text fails with a Parse error.
+  /// Parses a whole text; empty or malformed text, or an object holding a key twice, fails with
+  /// a Parse error that gives the line and column.
   static JsonResult<JsonData> Parse(std::string_view text);
 
   /// True for no value (a JSON null or a default handle).

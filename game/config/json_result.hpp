@@ -1,12 +1,12 @@
 #pragma once
-#include <optional>
 #include <string>
-#include <utility>
+
+#include "engine/core/result.hpp"
 
 /// Why a JSON lookup or conversion failed.
 enum class JsonErrorKind {
   MissingAsset,   // the text asset does not exist
-  Parse,          // the text is no JSON (or empty)
+  Parse,          // the text is no JSON (or empty), or an object holds a key twice
   Format,         // a text that is no number or boolean of the asked kind
   Overflow,       // a number outside the asked type's range
   NoValue,        // the value is JSON null, or there is none
@@ -22,26 +22,7 @@ struct JsonError {
   std::string message;
 };
 
-/// The outcome of a JSON lookup or conversion: a value, or an error. A failed result still holds a
-/// default-constructed value, so reading `Value()` is always defined.
+/// The outcome of a JSON lookup or conversion: the engine's one result type with a `JsonError`,
+/// built from an error by `eng::Fail(JsonError{...})`.
 template <class T>
-class [[nodiscard]] JsonResult {
- public:
-  JsonResult(T value) : value_(std::move(value)) {}
-  JsonResult(JsonError error) : error_(std::move(error)) {}
-
-  bool Ok() const { return !error_.has_value(); }
-  explicit operator bool() const { return Ok(); }
-  /// The value; the default value of T when the result failed.
-  const T& Value() const { return value_; }
-  T ValueOr(T fallback) const { return Ok() ? value_ : std::move(fallback); }
-  /// The error; only meaningful when `Ok()` is false.
-  const JsonError& Error() const {
-    static const JsonError none{};
-    return error_ ? *error_ : none;
-  }
-
- private:
-  T value_{};
-  std::optional<JsonError> error_;
-};
+using JsonResult = eng::Result<T, JsonError>;

@@ -98,5 +98,12 @@ void RowReader::operator()(std::string_view column, CFGName::TextArray& field) {
 void RowReader::operator()(std::string_view column, Datas& field) {
   if (failed_) return;
   if (!row_.IsObject()) return Fail(column, {JsonErrorKind::NotObject, "the row is no object"});
-  field = Datas::SetJson(row_);
+  auto block = Datas::SetJson(row_);
+  if (!block) {
+    // The stats are columns of their own, and the error already names the one that failed.
+    failed_ = true;
+    error_ = block.Error().message;
+    return;
+  }
+  field = std::move(block).Value();
 }

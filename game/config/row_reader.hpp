@@ -22,7 +22,8 @@ class RowReader {
   void operator()(std::string_view column, CFGName::BoolArray& field);
   void operator()(std::string_view column, CFGName::TextArray& field);
   /// The stat block: read from the row's own atk, mgc, spd, hp, mp, hpMax and mpMax members,
-  /// which may be missing; there is no member named like the column.
+  /// which may be missing; there is no member named like the column. A stat that is no number
+  /// fails under its own column name.
   void operator()(std::string_view column, Datas& field);
 
   bool Failed() const { return failed_; }

@@ -58,7 +58,12 @@ def write_table(table, rows):
     path = os.path.join(ROOT, table + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     lines = []
+    seen = set()
     for key, row in rows:
+        # The game's reader refuses a table with a key twice; say which one here instead.
+        if str(key) in seen:
+            raise SystemExit(f"{table}: key {key} twice")
+        seen.add(str(key))
         body = json.dumps(finish_row(table, key, row), ensure_ascii=False, separators=(", ", ": "))
         lines.append(f"  {json.dumps(str(key), ensure_ascii=False)}: {body}")
     with open(path, "w", encoding="utf-8", newline="\n") as f:

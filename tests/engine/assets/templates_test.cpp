@@ -102,7 +102,9 @@ TEST_F(AssetTest, MalformedTemplatesAreLoggedWithFileAndPath) {
     bool spawns;
   };
   const Case cases[] = {
-      {"Bad/Json", "{ \"name\": ", "Bad/Json: broken JSON", false},
+      {"Bad/Json", "{ \"name\": ", "Bad/Json: broken JSON: line 1, column 11: syntax error", false},
+      {"Bad/Twice", "{\"name\": \"R\",\n \"layer\": 1, \"layer\": 2}",
+       "Bad/Twice: broken JSON: line 2, column 14: duplicate key \"layer\" in object /", false},
       {"Bad/Type", R"({"name":"R","children":[{"name":"K","components":[{"type":"Nope"}]}]})",
        "Bad/Type: R/K: unknown component type \"Nope\"", true},
       {"Bad/Kind", R"({"name":"R","components":[{"type":"Linker","fields":{"count":"seven"}}]})",
@@ -158,12 +160,16 @@ TEST_F(AssetTest, AsyncSceneLoadProgressAndActivation) {
   EXPECT_TRUE(missing->isDone);
   EXPECT_FALSE(missing->succeeded);
   EXPECT_TRUE(log->HasError("Nowhere"));
-  WriteFile("Scenes/Broken.json", "[");
+  WriteFile("Scenes/Broken.json", "{\"objects\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}]}");
+  WriteFile("Scenes/Twice.json", R"({"objects": [{"name": "A", "name": "B"}]})");
   auto broken = eng::Scenes::LoadAsync("Broken");
+  auto twice = eng::Scenes::LoadAsync("Twice");
   Frames(3);
   EXPECT_TRUE(broken->isDone);
   EXPECT_FALSE(broken->succeeded);
-  EXPECT_TRUE(log->HasError("Scenes/Broken.json: broken JSON"));
+  EXPECT_TRUE(log->HasError("Scenes/Broken.json: broken JSON: line 3, column 3: syntax error"));
+  EXPECT_FALSE(twice->succeeded);
+  EXPECT_TRUE(log->HasError("Scenes/Twice.json: broken JSON: line 1, column 28: duplicate key \"name\""));
   EXPECT_EQ(eng::Scenes::ActiveName(), "Arena");
 }
 

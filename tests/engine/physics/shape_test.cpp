@@ -77,7 +77,11 @@ TEST_F(ShapeTest, BrokenLayerFilesKeepTheMatrix) {
     const char* error;
   };
   const Case cases[] = {
-      {"{", "broken JSON"},
+      {"{", "broken JSON: line 1, column 2: syntax error"},
+      {"[]", "broken JSON: the document is no JSON object"},
+      {R"({"layers": {"13": "Player"},
+          "ignore": [[10, 13]], "layers": {}})",
+       "broken JSON: line 2, column 33: duplicate key \"layers\" in object /"},
       {R"({"ignore": [[10]]})", "must be two layers"},
       {R"({"ignore": [[10, 32]]})", "must be two layers"},
       {R"({"ignore": {"a": 1}})", "must be a list"},

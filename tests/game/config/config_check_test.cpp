@@ -59,4 +59,33 @@ TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
   EXPECT_TRUE(Mentions(problems, "monster named by the game: Config/Char/EnemyData has no row 4"));
 }
 
+// Content a plain reader would take silently: a stat that is no number, a key twice (the last copy
+// would win) and broken JSON, each named by file, key and place.
+TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
+  eng::LogCapture log;
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Config/Char/MonsterAttr", R"({"0": {"lv": 0, "hpMax": 100, "atk": 5, "spd": "fast"}})",
+       "Config/Char/MonsterAttr row \"0\": the row does not build: column \"spd\": \"fast\" is not a number"},
+      {"Config/Buffs", "{\n  \"1\": {\"id\": 1},\n  \"1\": {\"id\": 1}\n}",
+       "Config/Buffs: the table does not load: line 3, column 3: duplicate key \"1\" in object /"},
+      {"Prefabs/Characters/Bat",
+       R"({"name": "Bat", "components": [{"type": "Mover", "fields": {"speed": 1, "speed": 2}}]})",
+       "Prefabs/Characters/Bat.json: line 1, column 73: duplicate key \"speed\" in object /components/0/fields"},
+      {"Scenes/Arena", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"layer\": 1, \"name\": \"C\"}\n]}",
+       "Scenes/Arena.json: line 3, column 29: duplicate key \"name\" in object /objects/1"},
+      {"Scenes/Broken", "{\"objects\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}",
+       "Scenes/Broken.json: line 3, column 3: syntax error while parsing array"},
+      {"Config/physics_layers", R"({"layers": {"13": "Player", "13": "Enemy"}})",
+       "Config/physics_layers.json: line 1, column 29: duplicate key \"13\" in object /layers"},
+  };
+  for (const auto& c : cases) Write(c.file, c.text);
+  auto problems = ConfigCheck::Run();
+  for (const auto& c : cases) EXPECT_TRUE(Mentions(problems, c.problem)) << c.problem << "\n" << Joined(problems);
+}
+
 }  // namespace

@@ -155,19 +155,48 @@ TEST_F(ConfigTableTest, ArrayColumnsFollowTheFirstElementRule) {
 
 TEST_F(ConfigTableTest, StatBlockColumnReadsTheRowsOwnMembers) {
   Write("Config/Char/MonsterAttr", R"({
-    "1": {"lv": 1, "hpMax": 120, "atk": 10, "mgc": "x", "spd": ""},
-    "2": {"lv": 2, "hpMax": 130}
+    "1": {"lv": 1, "hpMax": 120, "atk": 10, "spd": ""},
+    "2": {"lv": 2, "hpMax": 130, "atk": 10, "mgc": "x"}
   })");
+  eng::LogCapture log;
   auto one = Configs::monsterAttr.Item(1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->hpMax, 120);
   EXPECT_FLOAT_EQ(one->datas.atk, 10);
   EXPECT_FLOAT_EQ(one->datas.hpMax, 120);
-  EXPECT_FLOAT_EQ(one->datas.mgc, 0);  // no number: the default
   EXPECT_FLOAT_EQ(one->datas.spd, 0);  // the empty text reads as 0
   EXPECT_FLOAT_EQ(one->datas.hp, 0);   // missing
   EXPECT_FALSE(one->datas.name.has_value());
-  EXPECT_NE(Configs::monsterAttr.Item(2), nullptr);
+  // A stat that is no number drops the row like any other column, naming it.
+  EXPECT_EQ(Configs::monsterAttr.Item(2), nullptr);
+  EXPECT_EQ(log.Count("Config table Config/Char/MonsterAttr row \"2\": column \"mgc\": \"x\" is not a number"), 1);
+  EXPECT_EQ(Configs::monsterAttr.Lookup("2").Error(), "column \"mgc\": \"x\" is not a number");
+}
+
+TEST_F(ConfigTableTest, DocumentWithAKeyTwiceIsRefusedWithItsPlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      // A row twice: the last copy would silently replace the first.
+      {"{\n  \"0\": {\"id\": 0, \"textId\": 1, \"str\": \"a\"},\n  \"0\": {\"id\": 0, \"textId\": 2, \"str\": "
+       "\"b\"}\n}",
+       "line 3, column 3: duplicate key \"0\" in object /"},
+      // A column twice inside one row.
+      {R"({"0": {"id": 0, "textId": 1, "textId": 2, "str": ""}})",
+       "line 1, column 30: duplicate key \"textId\" in object /0"},
+      {"{\"0\": {\"id\": 0,\n", "line 2, column 1: syntax error while parsing object key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("Config/Hints", c.text);
+    Configs::Clear();
+    eng::LogCapture log;
+    EXPECT_EQ(Configs::hints.Item(0), nullptr);
+    EXPECT_EQ(log.Count(std::string("Config table Config/Hints cannot be read: ") + c.error), 1);
+    EXPECT_NE(Configs::hints.LoadError().find(c.error), std::string::npos) << Configs::hints.LoadError();
+  }
 }
 
 TEST_F(ConfigTableTest, CountIncludesRowsNotYetBuilt) {

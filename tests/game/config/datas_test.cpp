@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.hpp"
 #include "game/config/json_data.hpp"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(Datas, OperatorsTouchOnlyIndexedStats) {
 
   Datas left(3);
   left.name = "kept";
-  Datas zeroed = left * Datas::SetJson(JsonData::Parse("{}").Value());
+  Datas zeroed = left * Datas::SetJson(JsonData::Parse("{}").Value()).Value();
   for (int i = 0; i < Datas::size; ++i) EXPECT_EQ(zeroed.GetAttr(i), 0) << i;
   EXPECT_EQ(zeroed.atkDMG, 3);
   EXPECT_EQ(zeroed.mgcDMG, 3);
@@ -76,20 +77,38 @@ TEST(Datas, OperatorsTouchOnlyIndexedStats) {
 }
 
 TEST(Datas, SetJsonReadsEachStatWithDefaultZero) {
-  auto row = JsonData::Parse(R"({"atk": 12.5, "mgc": "3", "spd": "fast", "hpMax": "", "mpMax": true,
-                                 "mp": null, "atkDMG": 9})")
-                 .Value();
-  Datas d = Datas::SetJson(row);
-  EXPECT_EQ(d.atk, 12.5f);
-  EXPECT_EQ(d.mgc, 3);
-  EXPECT_EQ(d.spd, 0);
-  EXPECT_EQ(d.hpMax, 0);
-  EXPECT_EQ(d.mpMax, 0);
-  EXPECT_EQ(d.mp, 0);
-  EXPECT_EQ(d.hp, 0);
-  EXPECT_EQ(d.atkDMG, 0);  // not read from the row
-  EXPECT_FALSE(d.name.has_value());
-  EXPECT_EQ(Datas::SetJson(JsonData()).atk, 0);  // no object at all
+  auto row = JsonData::Parse(R"({"atk": 12.5, "mgc": "3", "hpMax": "", "mpMax": -2, "atkDMG": 9})").Value();
+  auto d = Datas::SetJson(row);
+  ASSERT_TRUE(d.Ok()) << d.Error().message;
+  EXPECT_EQ(d.Value().atk, 12.5f);
+  EXPECT_EQ(d.Value().mgc, 3);    // a numeric text reads as its number
+  EXPECT_EQ(d.Value().hpMax, 0);  // the empty text is 0
+  EXPECT_EQ(d.Value().mpMax, -2);
+  EXPECT_EQ(d.Value().spd, 0);     // left out
+  EXPECT_EQ(d.Value().atkDMG, 0);  // not read from the row
+  EXPECT_FALSE(d.Value().name.has_value());
+}
+
+// A stat that is no number fails under its own column instead of reading as 0.
+TEST(Datas, SetJsonRefusesAStatThatIsNoNumber) {
+  struct Case {
+    const char* row;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"atk": 1, "spd": "fast"})", "column \"spd\": \"fast\" is not a number"},
+      {R"({"hp": true})", "column \"hp\": \"True\" is not a number"},
+      {R"({"mp": null})", "column \"mp\": the value is null"},
+      {R"({"hpMax": [1]})", "column \"hpMax\""},
+      {R"({"mpMax": 1e39})", "column \"mpMax\": \"1E+39\" is outside the float range"},
+  };
+  eng::LogCapture log;  // the array logs "Not numbers"
+  for (const auto& c : cases) {
+    auto d = Datas::SetJson(JsonData::Parse(c.row).Value());
+    EXPECT_FALSE(d.Ok()) << c.row;
+    EXPECT_NE(d.Error().message.find(c.error), std::string::npos) << c.row << ": " << d.Error().message;
+  }
+  EXPECT_EQ(Datas::SetJson(JsonData()).Error().kind, JsonErrorKind::NotObject);
 }
 
 TEST(Datas, ToStringWritesOneLinePerIndexedStat) {
