@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include <fmt/format.h>
 #include "engine/core/log.hpp"
@@ -18,6 +19,8 @@ void ThrowingHandler(const AssertInfo& info) { throw AssertionFailure(info); }
 // Atomic because an assertion may fire on the save worker while a test swaps the handler.
 std::atomic<AssertHandler> handler{&DefaultHandler};
 
+std::atomic<std::thread::id> mainThread{};
+
 }  // namespace
 
 AssertHandler SetAssertHandler(AssertHandler next) { return handler.exchange(next ? next : &DefaultHandler); }
@@ -26,6 +29,13 @@ void AssertFailed(const char* condition, std::string message, const char* file, 
   AssertInfo info{condition, std::move(message), file, line};
   handler.load()(info);
   std::abort();
+}
+
+bool IsMainThread() {
+  const std::thread::id self = std::this_thread::get_id();
+  std::thread::id seen = mainThread.load(std::memory_order_acquire);
+  if (seen == std::thread::id{} && mainThread.compare_exchange_strong(seen, self)) return true;
+  return seen == self;
 }
 
 AssertionFailure::AssertionFailure(const AssertInfo& failed)

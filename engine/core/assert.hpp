@@ -28,6 +28,10 @@ AssertHandler SetAssertHandler(AssertHandler handler);
 
 [[noreturn]] void AssertFailed(const char* condition, std::string message, const char* file, int line);
 
+/// True on the main thread. The main thread is the first one to ask: the handle table asks when
+/// the first engine object is made, which the app and every test do before any worker starts.
+bool IsMainThread();
+
 /// What the throwing handler of tests throws.
 class AssertionFailure : public std::logic_error {
  public:

@@ -25,6 +25,7 @@ Table& T() {
 }  // namespace
 
 HandleId HandleTable::Acquire(EngineObject* object) {
+  ENG_ASSERT(IsMainThread(), "engine object made off the main thread");
   Table& t = T();
   std::uint32_t index;
   if (!t.freeList.empty()) {
@@ -40,6 +41,7 @@ HandleId HandleTable::Acquire(EngineObject* object) {
 }
 
 void HandleTable::Release(HandleId id) {
+  ENG_ASSERT(IsMainThread(), "engine object destroyed off the main thread");
   Table& t = T();
   if (id.index == 0 || id.index >= t.slots.size()) return;
   Slot& s = t.slots[id.index];

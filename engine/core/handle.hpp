@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/assert.hpp"
+
 namespace eng {
 
 /// Slot index plus generation. Index 0 is the named null.
@@ -14,7 +16,8 @@ struct HandleId {
 class EngineObject;
 
 /// The main thread's table of live engine objects. A released slot's generation is bumped,
-/// so a stale handle never finds a reused slot's new owner.
+/// so a stale handle never finds a reused slot's new owner. Acquiring or releasing on another
+/// thread asserts.
 class HandleTable {
  public:
   static HandleId Acquire(EngineObject* object);
@@ -66,8 +69,9 @@ class Ref {
     EngineObject* o = HandleTable::Get(id_);
     return o ? static_cast<T*>(o) : nullptr;
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// The object; asserts when it is dead or was never set. Use Get() where null is an answer.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   bool IsAlive() const { return HandleTable::Get(id_) != nullptr; }
   explicit operator bool() const { return IsAlive(); }
   /// True when this handle was ever given an object, even one destroyed since.
@@ -89,6 +93,12 @@ class Ref {
   }
 
  private:
+  T* Checked() const {
+    T* object = Get();
+    ENG_ASSERT(object, "dereferenced a dead or null Ref");
+    return object;
+  }
+
   HandleId id_;
   bool wasSet_ = false;
 };

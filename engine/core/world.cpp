@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
@@ -37,8 +38,11 @@ void CollectLive(SceneObject& o, std::vector<Component*>& out) {
   for (auto& k : o.children()) CollectLive(*k, out);
 }
 
+void AssertMainThread() { ENG_ASSERT(IsMainThread(), "scene hooks run on the main thread only"); }
+
 template <class F>
 void Dispatch(const char* hook, F call) {
+  AssertMainThread();
   // Snapshot: callees may create, destroy, enable or disable anything.
   std::vector<Component*> list = World::LiveComponents();
   for (Component* c : list) {
@@ -52,6 +56,7 @@ void Dispatch(const char* hook, F call) {
 void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) { S().hooks[phase].push_back(std::move(hook)); }
 
 void World::RunPhase(FramePhase phase) {
+  AssertMainThread();
   auto it = S().hooks.find(phase);
   if (it == S().hooks.end()) return;
   for (auto& h : it->second) h();
@@ -60,6 +65,7 @@ void World::RunPhase(FramePhase phase) {
 void World::QueueFirstFrame(Component* c) { S().firstFrame.emplace_back(c); }
 
 void World::RunFirstFrames() {
+  AssertMainThread();
   // OnFirstFrame may make more components live; they get theirs in the same pass.
   for (std::size_t i = 0; i < S().firstFrame.size(); ++i) {
     Component* c = S().firstFrame[i].Get();
@@ -89,6 +95,7 @@ void World::DispatchLateFrame() {
 void World::QueueDestroy(SceneObject* o) { S().destroyQueue.emplace_back(o); }
 
 void World::CommitDestroys() {
+  AssertMainThread();
   auto queue = std::move(S().destroyQueue);
   S().destroyQueue.clear();
   for (auto& r : queue)
@@ -99,6 +106,7 @@ void World::Bury(std::unique_ptr<SceneObject> o) { S().buriedObjects.push_back(s
 void World::Bury(std::unique_ptr<Component> c) { S().buriedComponents.push_back(std::move(c)); }
 
 void World::FreeGraveyard() {
+  AssertMainThread();
   // Freeing may run destructors that bury more; loop until quiet.
   while (!S().buriedObjects.empty() || !S().buriedComponents.empty()) {
     auto objects = std::move(S().buriedObjects);
@@ -127,6 +135,8 @@ const std::vector<Component*>& World::LiveComponents() {
 void World::SafeCall(Component* c, const char* hook, const std::function<void()>& f) {
   try {
     f();
+  } catch (const AssertionFailure&) {
+    throw;  // a programmer error under a test's throwing handler, not a component's failure
   } catch (const std::exception& e) {
     auto key = std::make_pair(c->Handle().index, std::string(hook));
     if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": " + e.what());

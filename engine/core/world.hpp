@@ -18,7 +18,8 @@ enum class FramePhase {
   EndOfFrame,   // after end-of-frame routines
 };
 
-/// Hook dispatch and deferred work of the live scenes. Main thread only.
+/// Hook dispatch and deferred work of the live scenes. Main thread only: the dispatch entry
+/// points assert it.
 class World {
  public:
   static void AddPhaseHook(FramePhase phase, std::function<void()> hook);
@@ -42,7 +43,8 @@ class World {
 
   /// Live components in dispatch order (execution order, then hierarchy order).
   static const std::vector<Component*>& LiveComponents();
-  /// Calls `f` on a component, logging (once per component and hook) what it throws.
+  /// Calls `f` on a component, logging (once per component and hook) what it throws. A failed
+  /// assertion is not the component's failure and passes through.
   static void SafeCall(Component* c, const char* hook, const std::function<void()>& f);
   /// Drops queues (tests). Phase hooks stay: modules add them once, at type registration.
   static void ResetForTests();
