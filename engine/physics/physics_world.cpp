@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/assets.hpp"
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
@@ -165,7 +167,12 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f
     LogError("physics: no \"Config/physics_layers\"; every layer touches every layer");
 }
 
+void PhysicsWorld::AssertOutsideStep(const char* change) const {
+  ENG_ASSERT(!world_->IsLocked(), std::string(change) + " inside the physics step");
+}
+
 void PhysicsWorld::Refilter() {
+  AssertOutsideStep("layers changed");
   for (Collider* c : colliders_)
     for (b2Fixture* f : c->PhysicsInternal().fixtures) f->Refilter();
   // Pairs the old matrix refused have no contact yet; find them now rather than a step late.
@@ -173,6 +180,7 @@ void PhysicsWorld::Refilter() {
 }
 
 void PhysicsWorld::AddBody(Body& body) {
+  AssertOutsideStep("body added");
   if (body.B2Internal()) return;
   const Transform& t = body.transform();
   Vec2 p = t.position().xy();
@@ -203,6 +211,7 @@ void PhysicsWorld::AddBody(Body& body) {
 }
 
 void PhysicsWorld::RemoveBody(Body& body) {
+  AssertOutsideStep("body removed");
   b2Body* b = body.B2Internal();
   if (!b) return;
   for (Collider* c : colliders_)
@@ -218,6 +227,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
+  AssertOutsideStep("collider added");
   auto& st = c.PhysicsInternal();
   if (st.registered) return;
   st.registered = true;
@@ -226,6 +236,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
+  AssertOutsideStep("collider removed");
   auto& st = c.PhysicsInternal();
   DropFixtures(c, false);
   st.built = false;
@@ -243,6 +254,7 @@ void PhysicsWorld::Forget(Collider& c) {
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
+  AssertOutsideStep("collider reshaped");
   c.PhysicsInternal().dirty = true;
   anyDirty_ = true;
 }
@@ -346,6 +358,7 @@ void PhysicsWorld::ApplyMass(Body& body) {
 }
 
 void PhysicsWorld::SyncBodies() {
+  AssertOutsideStep("bodies moved");
   for (Body* body : bodies_) {
     b2Body* b = body->B2Internal();
     b->SetEnabled(body->simulated);
@@ -377,6 +390,7 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::SyncColliders(bool onlyDirty) {
+  AssertOutsideStep("colliders rebuilt");
   // No hook runs in here, so the list cannot change while it is walked.
   for (Collider* c : colliders_) {
     auto& st = c->PhysicsInternal();
@@ -464,6 +478,11 @@ void PhysicsWorld::SendPendingEvents() {
 
 void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
   sending_.push_back(&events);
+  // Popped on every way out: a failed assertion in a test's hook may unwind through here.
+  struct Popper {
+    std::vector<std::vector<PhysicsEvent>*>& list;
+    ~Popper() { list.pop_back(); }
+  } popper{sending_};
   for (std::size_t i = 0; i < events.size(); ++i) {
     Collider* self = events[i].self;
     // A collider switched off by an earlier hook of this batch hears nothing more.
@@ -496,7 +515,6 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
       }
     }
   }
-  sending_.pop_back();
 }
 
 }  // namespace eng

@@ -20,6 +20,8 @@ class Collider;
 /// A step: bodies take their transforms (a write since the last step moves the body), colliders
 /// whose placement or shape changed are rebuilt, Box2D steps, bodies write back, and the
 /// touching pairs are compared with the last step's to make the events, sent after the step.
+/// Adding, removing, reshaping or moving bodies and colliders while Box2D steps (from one of
+/// its callbacks) asserts; queries are fine there.
 class PhysicsWorld {
  public:
   static PhysicsWorld& Get();
@@ -53,6 +55,7 @@ class PhysicsWorld {
 
  private:
   PhysicsWorld();
+  void AssertOutsideStep(const char* change) const;
   void SyncBodies();
   void SyncColliders(bool onlyDirty);
   void Rebuild(Collider& c, Body* body);
