@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 
 namespace eng {
@@ -106,12 +107,8 @@ const FieldDesc* TypeDesc::FindField(std::string_view field) const {
 TypeDesc& TypeRegistry::Add(std::string name, std::type_index type,
                             std::function<std::unique_ptr<Component>()> create) {
   auto& r = R();
-  if (auto it = r.byName.find(name); it != r.byName.end()) {
-    // Registering twice (a test re-running set-up) refreshes the entry.
-    it->second->create = std::move(create);
-    it->second->fields.clear();
-    return *it->second;
-  }
+  ENG_ASSERT(!r.byName.contains(name), "component type \"" + name + "\" registered twice");
+  ENG_ASSERT(!r.byType.contains(type), "component class registered twice, again as \"" + name + "\"");
   auto desc = std::make_unique<TypeDesc>();
   desc->name = std::move(name);
   desc->type = type;

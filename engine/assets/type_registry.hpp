@@ -230,8 +230,9 @@ struct TypeDesc {
 template <class T>
 class TypeBuilder;
 
-/// Component types by name, with their data fields. Each type registers once at start-up;
-/// templates, scenes and clones build components only through it.
+/// Component types by name, with their data fields. Each type registers once at start-up, so
+/// a second registration of a name or a class asserts; templates, scenes and clones build
+/// components only through it.
 class TypeRegistry {
  public:
   template <class T>

@@ -26,14 +26,16 @@ class AssetTest : public testing_support::HeadlessWorld {
  protected:
   void SetUp() override {
     HeadlessWorld::SetUp();
-    eng::TypeRegistry::Register<Linker>("Linker")
-        .Field("count", &Linker::count)
-        .Field("speed", &Linker::speed)
-        .Field("label", &Linker::label)
-        .Field("offset", &Linker::offset)
-        .Field("names", &Linker::names)
-        .Field("target", &Linker::target)
-        .Field("peer", &Linker::peer);
+    // The registry lives for the process; the first test registers.
+    if (!eng::TypeRegistry::Find("Linker"))
+      eng::TypeRegistry::Register<Linker>("Linker")
+          .Field("count", &Linker::count)
+          .Field("speed", &Linker::speed)
+          .Field("label", &Linker::label)
+          .Field("offset", &Linker::offset)
+          .Field("names", &Linker::names)
+          .Field("target", &Linker::target)
+          .Field("peer", &Linker::peer);
     root = testing_support::MakeTempDir("ashblade-assets-");
     eng::Assets::SetRoots({root});
   }

@@ -67,7 +67,9 @@ class DamageWorld : public testing_support::HeadlessWorld {
     ObjectPool::ResetForTests();
     AudioManager::ResetForTests();
     SystemSave::ResetForTests();
-    eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
+    // The registry lives for the process; the first test registers.
+    if (!eng::TypeRegistry::Find("FrozenMonsterEventBox"))
+      eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
     root = testing_support::MakeTempDir("ashblade-damage-");
     eng::Assets::SetRoots({root});
     eng::Assets::ClearCache();

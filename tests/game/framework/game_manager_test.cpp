@@ -276,7 +276,7 @@ class PoolTest : public SpineTest {
  protected:
   void SetUp() override {
     SpineTest::SetUp();
-    eng::TypeRegistry::Register<Bullet>("Bullet");
+    if (!eng::TypeRegistry::Find("Bullet")) eng::TypeRegistry::Register<Bullet>("Bullet");  // once per process
     root = testing_support::MakeTempDir("ashblade-pool-");
     eng::Assets::SetRoots({root});
     std::filesystem::create_directories(root / "Prefabs");
