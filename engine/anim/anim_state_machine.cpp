@@ -26,10 +26,10 @@ bool AnimStateMachine::EnsureParams() {
     ReportOnce("controller", "no state machine asset");
     return false;
   }
-  if (paramsFor_ != controller.get()) {
+  if (paramsFor_ != controller) {
     // A new controller starts from scratch, like a fresh enable.
     Reset();
-    paramsFor_ = controller.get();
+    paramsFor_ = controller;
     params_.assign(controller->states.size(), Param{});
   }
   return true;
@@ -56,11 +56,11 @@ void AnimStateMachine::SetTrigger(std::string_view name) {
   SetBool(name, true);
   if (!controller || name.empty()) return;
   int index = controller->StateForParameter(name);
-  if (index >= 0 && paramsFor_ == controller.get()) params_[static_cast<std::size_t>(index)].trigger = true;
+  if (index >= 0 && paramsFor_ == controller) params_[static_cast<std::size_t>(index)].trigger = true;
 }
 
 bool AnimStateMachine::GetBool(std::string_view name) const {
-  if (!controller || paramsFor_ != controller.get()) return false;
+  if (!controller || paramsFor_ != controller) return false;
   int index = controller->StateForParameter(name);
   return index >= 0 && params_[static_cast<std::size_t>(index)].value;
 }
@@ -71,7 +71,7 @@ bool AnimStateMachine::HasParameter(std::string_view name) const {
 
 const std::string& AnimStateMachine::CurrentStateName() const {
   static const std::string none;
-  if (!controller || paramsFor_ != controller.get() || current_ < 0) return none;
+  if (!controller || paramsFor_ != controller || current_ < 0) return none;
   return controller->states[static_cast<std::size_t>(current_)].name;
 }
 

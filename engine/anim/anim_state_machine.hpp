@@ -64,7 +64,9 @@ class AnimStateMachine : public AnimatedComponent {
   void ReportOnce(const std::string& key, const std::string& text);
 
   std::vector<Param> params_;  // one per controller state, same order
-  const AnimController* paramsFor_ = nullptr;
+  // The controller params_ were made for. Held, not just its address: a new controller made
+  // where a freed one was would otherwise pass for it and keep stale parameters.
+  std::shared_ptr<const AnimController> paramsFor_;
   std::uint64_t serial_ = 0;
   std::uint64_t emptyRaisedAt_ = 0;
   int current_ = -1;

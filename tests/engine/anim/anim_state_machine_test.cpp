@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/core/clock.hpp"
 #include "tests/engine/anim/anim_test_support.hpp"
 #include "tests/support/headless_world.hpp"
@@ -121,6 +123,35 @@ TEST_F(AnimStateMachineTest, AMachineWithoutAssetLogsOnceAndDoesNothing) {
   Frames(3);
   EXPECT_EQ(machine->CurrentStateName(), "");
   EXPECT_EQ(log->Count("AnimStateMachine on \"Hero\": no state machine asset"), 1);
+}
+
+// One fixed place for a controller while it is free, so a new controller takes a freed one's
+// address, as the allocator may do at any time.
+struct ControllerSlot {
+  alignas(eng::AnimController) unsigned char bytes[sizeof(eng::AnimController)];
+  bool busy = false;
+} slot;
+
+std::shared_ptr<eng::AnimController> InSlotIfFree(const eng::AnimController& model) {
+  if (slot.busy) return std::make_shared<eng::AnimController>(model);
+  slot.busy = true;
+  return {new (slot.bytes) eng::AnimController(model), [](eng::AnimController* c) {
+            c->~AnimController();
+            slot.busy = false;
+          }};
+}
+
+TEST_F(AnimStateMachineTest, ANewControllerWhereAFreedOneWasStartsFromScratch) {
+  auto model = Controller({{"Stand", nullptr}, {"Run", nullptr}});
+  machine->controller = InSlotIfFree(*model);
+  Apply({"+Run"});
+  ASSERT_EQ(machine->CurrentStateName(), "Run");
+  machine->controller = nullptr;  // the machine's was the only handle
+  machine->controller = InSlotIfFree(*model);
+  EXPECT_FALSE(machine->GetBool("Run"));
+  EXPECT_EQ(machine->CurrentStateName(), "");
+  Frames(1);
+  EXPECT_EQ(machine->CurrentStateName(), "Stand");
 }
 
 }  // namespace
