@@ -1,14 +1,13 @@
 #include "game/framework/string_tools.hpp"
 
-#include <clocale>
 #include <cmath>
-#include <locale>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "tests/support/comma_locale.hpp"
 
 namespace {
 
@@ -32,17 +31,9 @@ TEST(StringTools, GetTimeStr) {
   EXPECT_FALSE(StringTools::GetTimeStr(std::nanf(""), true).empty());
 }
 
-struct CommaPunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
 TEST(StringTools, GetTimeStrIgnoresTheLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  testing_support::ScopedCommaLocale comma;
   EXPECT_EQ(StringTools::GetTimeStr(4000.5f, true), "1h 6m 41s");
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
 }
 
 TEST(StringTools, PathParts) {
