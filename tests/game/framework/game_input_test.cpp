@@ -15,9 +15,10 @@
 #include "engine/input/pads.hpp"
 #include "engine/input/pointer.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/save/system_save.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -25,25 +26,15 @@ using eng::KeyCode;
 
 KeyCode Pad(int n) { return eng::GamepadButton(n); }
 
-class GameInputTest : public testing_support::HeadlessWorld {
+class GameInputTest : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
+    GameWorld::SetUp();
     Fresh();
   }
-  void TearDown() override {
-    GameInput::ResetForTests();
-    eng::InputSystem::ResetForTests();
-    SystemSave::ResetForTests();
-    GameManager::ResetForTests();
-    HoladManager::pointer = nullptr;
-    HeadlessWorld::TearDown();
-  }
   static void Fresh() {
-    GameInput::ResetForTests();
+    ResetGameState();
     eng::InputSystem::ResetForTests();
-    SystemSave::ResetForTests();
-    GameManager::ResetForTests();
     eng::Clock::fixedDelta = 0.02f;
     GameInput::init();
   }

@@ -11,21 +11,12 @@
 #include "game/framework/instance_base.hpp"
 #include "game/framework/mono_update_base.hpp"
 #include "game/framework/object_pool.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
-class SpineTest : public testing_support::HeadlessWorld {
+class SpineTest : public testing_support::GameWorld {
  protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    GameManager::ResetForTests();
-  }
-  void TearDown() override {
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
-  }
   // Runs the game manager's fixed-step work `n` times.
   void Fixed(int n) {
     for (int i = 0; i < n; ++i) GameManager::FixedStepWork();
@@ -276,8 +267,8 @@ class PoolTest : public SpineTest {
  protected:
   void SetUp() override {
     SpineTest::SetUp();
-    eng::TypeRegistry::Register<Bullet>("Bullet");
-    root = testing_support::MakeTempDir("ashblade-pool-");
+    if (!eng::TypeRegistry::Find("Bullet")) eng::TypeRegistry::Register<Bullet>("Bullet");  // once per process
+    root = tempDir / "content";
     eng::Assets::SetRoots({root});
     std::filesystem::create_directories(root / "Prefabs");
     std::ofstream(root / "Prefabs/Kunai_1.json") << R"({"name":"Kunai_1","components":[{"type":"Bullet"}]})";
@@ -287,11 +278,6 @@ class PoolTest : public SpineTest {
     ObjectPool::nameDic.Add("kunai_1", "Prefabs/Kunai_1");
     ObjectPool::nameDic.Add("shrink", "Prefabs/Shrink");
     for (int i = 0; i < 60; ++i) ObjectPool::nameDic.Add("k" + std::to_string(i), "Prefabs/Kunai_1");
-  }
-  void TearDown() override {
-    SpineTest::TearDown();
-    eng::Assets::SetRoots({});
-    std::filesystem::remove_all(root);
   }
   std::filesystem::path root;
 };

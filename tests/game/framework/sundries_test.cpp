@@ -16,7 +16,7 @@
 #include "engine/core/scene.hpp"
 #include "game/framework/object_pool.hpp"
 #include "tests/support/comma_locale.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -39,16 +39,7 @@ std::vector<std::string> Names(const std::vector<eng::Transform*>& list) {
   return names;
 }
 
-class SundriesTest : public testing_support::HeadlessWorld {
- protected:
-  void TearDown() override {
-    ObjectPool::ResetForTests();
-    Sundries::colorDic.clear();
-    Sundries::screenSizeSource = nullptr;
-    Sundries::screenPoint = {};
-    HeadlessWorld::TearDown();
-  }
-};
+using SundriesTest = testing_support::GameWorld;
 
 TEST_F(SundriesTest, ChildClearDestroysEveryChildAtOnce) {
   auto* parent = eng::SceneObject::Create("Team2");
