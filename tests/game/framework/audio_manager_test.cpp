@@ -245,15 +245,18 @@ TEST_F(AudioManagerTest, BrokenMusicTableIsLoggedAndNamesActAsFileNames) {
 TEST_F(AudioManagerTest, DefaultMusicByTheSceneKind) {
   auto row = std::make_shared<CFGName::Scenes>();
   row->bgm = "Fight";
+  using Kind = GameManager::ManagerType;
   struct Case {
-    GameManager::ManagerType type;
-    bool hasRow;
-    const char* last;
+    Kind type = Kind::Battle;
+    bool hasRow = true;  // the level save has a scene row
+    const char* last = "";
   };
   const Case cases[] = {
-      {GameManager::ManagerType::Battle, true, "TestB"}, {GameManager::ManagerType::Map, true, "TestA"},
-      {GameManager::ManagerType::Story, true, ""},       {GameManager::ManagerType::login, true, ""},
-      {GameManager::ManagerType::Battle, false, ""},
+      {.type = Kind::Battle, .last = "TestB"},
+      {.type = Kind::Map, .last = "TestA"},
+      {.type = Kind::Story, .last = ""},
+      {.type = Kind::login, .last = ""},
+      {.type = Kind::Battle, .hasRow = false, .last = ""},
   };
   AudioManager::instance();
   for (const auto& c : cases) {

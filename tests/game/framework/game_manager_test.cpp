@@ -24,20 +24,22 @@ class SpineTest : public testing_support::GameWorld {
 };
 
 struct LoopCase {
-  int loopCount;
-  int steps;
-  int expectedRuns;
-  bool stillQueued;
+  int loopCount = 0;
+  int steps = 0;
+  int expectedRuns = 0;
+  bool stillQueued = false;
 };
 
 TEST_F(SpineTest, DelayedActionLoopCounts) {
   // Interval 0.1 s = 5 fixed steps of 0.02 s.
   const LoopCase cases[] = {
-      {3, 100, 3, false},  // n runs n times, then the entry is gone
-      {1, 4, 0, true},     // not before its interval
-      {-1, 52, 10, true},  // without end
-      {0, 52, 10, true},   // 0 becomes -1 at its first firing
-      {-5, 52, 1, false},  // below -1 runs once
+      // n runs n times, then the entry is gone.
+      {.loopCount = 3, .steps = 100, .expectedRuns = 3, .stillQueued = false},
+      {.loopCount = 1, .steps = 4, .expectedRuns = 0, .stillQueued = true},     // not before its interval
+      {.loopCount = -1, .steps = 52, .expectedRuns = 10, .stillQueued = true},  // without end
+      // 0 becomes -1 at its first firing.
+      {.loopCount = 0, .steps = 52, .expectedRuns = 10, .stillQueued = true},
+      {.loopCount = -5, .steps = 52, .expectedRuns = 1, .stillQueued = false},  // below -1 runs once
   };
   for (const auto& c : cases) {
     GameManager::ResetForTests();

@@ -12,18 +12,20 @@
 namespace {
 
 struct TimeCase {
-  float time;
-  bool isShowSec;
-  const char* text;
+  float time = 0;
+  bool isShowSec = true;
+  const char* text = "";
 };
 
 TEST(StringTools, GetTimeStr) {
   const TimeCase cases[] = {
-      {3725, true, "1h 2m 5s"}, {3725, false, "1h 2m"},   {65, true, "1m 5s"},        {65, false, "0h 1m"},
-      {0, true, "0m 0s"},       {7200, true, "2h 0m 0s"}, {59.6f, true, "0m 60s"},  // seconds round on their own,
-                                                                                    // halves away from zero
-      {59.4f, true, "0m 59s"},  {12.5f, true, "0m 13s"},  {3599.5f, true, "59m 60s"}, {3600, true, "1h 0m 0s"},
-      {-30, true, "0m -30s"},
+      {.time = 3725, .text = "1h 2m 5s"},   {.time = 3725, .isShowSec = false, .text = "1h 2m"},
+      {.time = 65, .text = "1m 5s"},        {.time = 65, .isShowSec = false, .text = "0h 1m"},
+      {.time = 0, .text = "0m 0s"},         {.time = 7200, .text = "2h 0m 0s"},
+      {.time = 59.6f, .text = "0m 60s"},  // seconds round on their own, halves away from zero
+      {.time = 59.4f, .text = "0m 59s"},    {.time = 12.5f, .text = "0m 13s"},
+      {.time = 3599.5f, .text = "59m 60s"}, {.time = 3600, .text = "1h 0m 0s"},
+      {.time = -30, .text = "0m -30s"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringTools::GetTimeStr(c.time, c.isShowSec), c.text) << c.time;
   // Absurd clocks give some text rather than overflowing.
