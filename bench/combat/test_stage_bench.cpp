@@ -20,8 +20,8 @@
 #include "game/combat/character_entity.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
-#include "game/framework/object_pool.hpp"
 
 namespace {
 
@@ -38,9 +38,7 @@ class Stage {
     eng::Scenes::ResetForTests();
     eng::World::ResetForTests();
     eng::Clock::Reset();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    BattleManager::entityList.clear();
+    ResetGameState();
     dataDir_ = std::filesystem::temp_directory_path() / "ashblade-combat-bench";
     std::filesystem::create_directories(dataDir_);
     eng::AppOptions options;
@@ -73,13 +71,11 @@ class Stage {
     }
   }
   ~Stage() {
-    BattleManager::entityList.clear();
-    GameManager::ResetForTests();
+    ResetGameState();
     eng::Scene::ResetAll();
     eng::Routines::Clear();
     eng::Scenes::ResetForTests();
     app_.reset();
-    ObjectPool::ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
     eng::SetLogSink(nullptr);

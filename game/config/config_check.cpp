@@ -132,6 +132,18 @@ class Checker {
       if (show < 0 || show > 3) Problem(who + ": display kind " + std::to_string(show) + " is unknown");
   }
 
+  // A group table: each row under its own id, its inherent and rollable members all in `members`.
+  template <class Row, class Member>
+  void Groups(const ConfigTable<Row>& table, const ConfigTable<Member>& members) {
+    for (const auto& [key, row] : Rows(table)) {
+      IdKey(table, key, row->id);
+      const std::string who = std::string(Row::kName) + " row " + key;
+      if (row->inherent >= 0) Need(members, row->inherent, who);
+      if (row->types)
+        for (int m : *row->types) Need(members, m, who);
+    }
+  }
+
   void Run();
 
  private:
@@ -352,12 +364,7 @@ void Checker::TreasureTables() {
   }
   Need(Configs::treasures, 6001, "fallback treasure");
 
-  for (const auto& [key, row] : Rows(Configs::treasuresAttr)) {
-    IdKey(Configs::treasuresAttr, key, row->id);
-    if (row->inherent >= 0) Need(Configs::treasuresAttrBase, row->inherent, "TreasuresAttr row " + key);
-    if (row->types)
-      for (int a : *row->types) Need(Configs::treasuresAttrBase, a, "TreasuresAttr row " + key);
-  }
+  Groups(Configs::treasuresAttr, Configs::treasuresAttrBase);
 
   for (const auto& [key, row] : Rows(Configs::treasuresAttrBase)) IdKey(Configs::treasuresAttrBase, key, row->id);
   Contiguous(Configs::treasuresAttrBase);
@@ -366,12 +373,7 @@ void Checker::TreasureTables() {
     Text(1000 + id);
   }
 
-  for (const auto& [key, row] : Rows(Configs::treasuresDash)) {
-    IdKey(Configs::treasuresDash, key, row->id);
-    if (row->inherent >= 0) Need(Configs::dashEffect, row->inherent, "TreasuresDash row " + key);
-    if (row->types)
-      for (int d : *row->types) Need(Configs::dashEffect, d, "TreasuresDash row " + key);
-  }
+  Groups(Configs::treasuresDash, Configs::dashEffect);
 
   for (const auto& [key, row] : Rows(Configs::treasuresPrice)) IdKey(Configs::treasuresPrice, key, row->level);
   for (int lv = 0; lv <= 5; ++lv) Need(Configs::treasuresPrice, lv, "treasure price");

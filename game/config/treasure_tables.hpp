@@ -145,13 +145,9 @@ struct Treasures {
   }
 };
 
-/// An attribute group of treasures (key: group id).
-struct TreasuresAttr {
-  static constexpr std::string_view kFolder = "Config/Treasures";
-  static constexpr std::string_view kName = "TreasuresAttr";
-  static constexpr bool kIntKey = true;
-  static constexpr bool kHasCount = true;
-
+/// The columns shared by the two group tables: a group id, its name, the member every treasure of
+/// the group has (`inherent`, -1 for none) and the members it may roll (`types`).
+struct TreasuresGroupRow {
   int id = 0;
   std::string name;
   int inherent = 0;
@@ -164,6 +160,14 @@ struct TreasuresAttr {
     v("inherent", inherent);
     v("types", types);
   }
+};
+
+/// An attribute group of treasures (key: group id); members are TreasuresAttrBase ids.
+struct TreasuresAttr : TreasuresGroupRow {
+  static constexpr std::string_view kFolder = "Config/Treasures";
+  static constexpr std::string_view kName = "TreasuresAttr";
+  static constexpr bool kIntKey = true;
+  static constexpr bool kHasCount = true;
 };
 
 /// The value of one treasure attribute (key: attribute id, 0 to Count-1).
@@ -189,25 +193,13 @@ struct TreasuresAttrBase {
   }
 };
 
-/// A dash-effect group of dash treasures (key: group id, the effetID of a dash treasure).
-struct TreasuresDash {
+/// A dash-effect group of dash treasures (key: group id, the effetID of a dash treasure);
+/// members are DashEffect ids.
+struct TreasuresDash : TreasuresGroupRow {
   static constexpr std::string_view kFolder = "Config/Treasures";
   static constexpr std::string_view kName = "TreasuresDash";
   static constexpr bool kIntKey = true;
   static constexpr bool kHasCount = false;
-
-  int id = 0;
-  std::string name;
-  int inherent = 0;
-  IntArray types;
-
-  template <class V>
-  void VisitColumns(V& v) {
-    v("id", id);
-    v("name", name);
-    v("inherent", inherent);
-    v("types", types);
-  }
 };
 
 /// The price of a treasure level (key: level 0 to 5).

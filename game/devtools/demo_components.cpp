@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/assets/type_registry.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/sprite_view.hpp"
@@ -22,14 +21,4 @@ eng::Routine DemoBlinker::Blink() {
     if (auto* view = sceneObject()->Get<eng::SpriteView>()) view->color = (blinks % 2 == 0) ? colorB : colorA;
     ++blinks;
   }
-}
-
-void RegisterDemoTypes() {
-  eng::TypeRegistry::Register<DemoMover>("DemoMover")
-      .Field("speed", &DemoMover::speed)
-      .Field("range", &DemoMover::range);
-  eng::TypeRegistry::Register<DemoBlinker>("DemoBlinker")
-      .Field("interval", &DemoBlinker::interval)
-      .Field("colorA", &DemoBlinker::colorA)
-      .Field("colorB", &DemoBlinker::colorB);
 }

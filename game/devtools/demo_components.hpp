@@ -30,5 +30,3 @@ class DemoBlinker : public eng::Component {
  private:
   eng::Routine Blink();
 };
-
-void RegisterDemoTypes();

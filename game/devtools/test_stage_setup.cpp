@@ -61,9 +61,3 @@ void TestStageSetup::SetUp() {
   }
   setUpCount = static_cast<int>(characters.size());
 }
-
-void RegisterTestStageTypes() {
-  eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
-      .Field("spawns", &TestStageSetup::spawns)
-      .Field("playerName", &TestStageSetup::playerName);
-}

@@ -37,6 +37,3 @@ template <>
 struct eng::FieldCodec<TestStageSpawn> {
   static bool Read(const Json& j, TestStageSpawn& out, FieldLoadContext& ctx);
 };
-
-/// Registers TestStageSetup and its fields; called once from RegisterGameTypes.
-void RegisterTestStageTypes();

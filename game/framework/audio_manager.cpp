@@ -285,6 +285,6 @@ void AudioManager::ResetForTests() {
   efSource.reset();
   lastBGM.clear();
   musicConfig = JsonData();
-  isAutoCreate = true;
+  ResetInstanceForTests();
   FoundEffects().clear();
 }

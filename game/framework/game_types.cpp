@@ -1,21 +1,21 @@
 #include "game/framework/game_types.hpp"
 
-#include "engine/assets/type_registry.hpp"
 #include "game/combat/combat_types.hpp"
-#include "game/devtools/demo_components.hpp"
-#include "game/devtools/test_stage_setup.hpp"
-#include "game/framework/audio_manager.hpp"
-#include "game/framework/game_manager.hpp"
-#include "game/windows/ui_game_input.hpp"
+#include "game/devtools/devtools_types.hpp"
+#include "game/framework/framework_types.hpp"
+#include "game/levels/levels_types.hpp"
+#include "game/skills/skills_types.hpp"
+#include "game/windows/windows_types.hpp"
 
 void RegisterGameTypes() {
+  // Once per process: tests call this from every set-up, and a type is registered only once.
   static bool done = false;
   if (done) return;
   done = true;
-  eng::TypeRegistry::Register<GameManager>("GameManager").Field("managerType", &GameManager::managerType);
-  eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput");
-  eng::TypeRegistry::Register<AudioManager>("AudioManager");
-  RegisterDemoTypes();
+  RegisterFrameworkTypes();
   RegisterCombatTypes();
-  RegisterTestStageTypes();
+  RegisterSkillsTypes();
+  RegisterLevelsTypes();
+  RegisterWindowsTypes();
+  RegisterDevtoolsTypes();
 }

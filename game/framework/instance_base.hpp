@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.hpp"
-#include "engine/core/scene.hpp"
+#include "game/framework/scene_instance.hpp"
 
 /// Singleton base for scene components that take the engine's own calls. `instance()` returns
 /// the cached object, else finds one in the loaded scenes, else (while auto-creation is on) runs
@@ -9,19 +9,18 @@ template <class T>
 class InstanceBase : public eng::Component {
  public:
   static T* instance() {
-    if (!cached_.IsAlive()) cached_ = eng::Scene::FindFirst<T>();
-    if (isAutoCreate && !cached_.IsAlive()) {
-      // A detached T exists only for its creation hook, which builds the real object.
-      T fresh;
-      isAutoCreate = fresh.init();
-      if (!cached_.IsAlive()) cached_ = eng::Scene::FindFirst<T>();
-    }
-    return cached_.Get();
+    return FindOrCreateInstance(cached_, isAutoCreate, [](T& fresh) { return fresh.init(); });
   }
   /// The creation hook; return true when it made a findable instance (creation stays possible).
   virtual bool init() { return false; }
 
   static inline bool isAutoCreate = true;
+
+  /// Forgets the cached instance and allows creation again (ResetGameState).
+  static void ResetInstanceForTests() {
+    cached_ = nullptr;
+    isAutoCreate = true;
+  }
 
  protected:
   static void SetInstance(T* t) { cached_ = t; }

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/scene.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/scene_instance.hpp"
 
 /// Base of components whose per-frame and fixed-step work runs from the game manager's lists.
 /// `OnUpdateFunc(on)` and `OnFixedUpdateFunc(on)` switch that work on or off and mark it;
@@ -11,14 +11,10 @@
 template <class T>
 class MonoUpdateBase : public eng::Component {
  public:
+  /// The cached object, else one found in the loaded scenes, else (while auto-creation is on)
+  /// what a fresh detached T's `initCreate` makes.
   static T* instance() {
-    if (!cached_.IsAlive()) cached_ = eng::Scene::FindFirst<T>();
-    if (isAutoCreate && !cached_.IsAlive()) {
-      T fresh;
-      isAutoCreate = fresh.initCreate();
-      if (!cached_.IsAlive()) cached_ = eng::Scene::FindFirst<T>();
-    }
-    return cached_.Get();
+    return FindOrCreateInstance(cached_, isAutoCreate, [](T& fresh) { return fresh.initCreate(); });
   }
 
   /// Creation hook; the base turns auto-creation off.
@@ -59,6 +55,12 @@ class MonoUpdateBase : public eng::Component {
   bool isOnUpdate = false;
   bool isOnFixedUpdate = false;
   static inline bool isAutoCreate = true;
+
+  /// Forgets the cached instance and allows creation again (ResetGameState).
+  static void ResetInstanceForTests() {
+    cached_ = nullptr;
+    isAutoCreate = true;
+  }
 
  protected:
   GameAction UpdateAction() { return GameAction::Bind<&MonoUpdateBase::UpdateFunc>(this); }

@@ -158,4 +158,5 @@ void ObjectPool::ResetForTests() {
   objectPool = nullptr;
   nameDic.Clear();
   startSclZeroList.clear();
+  mapFileName = "library";
 }

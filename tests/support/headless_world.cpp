@@ -4,10 +4,12 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input_system.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace testing_support {
@@ -26,6 +28,8 @@ void HeadlessWorld::SetUp() {
   eng::Scenes::ResetForTests();
   eng::World::ResetForTests();
   eng::Clock::Reset();
+  eng::Assets::SetRoots({});  // the default roots: built content, then the source pack
+  eng::InputSystem::ResetForTests();
   tempDir = MakeTempDir("ashblade-test-");
   eng::AppOptions options;
   options.headless = true;
@@ -38,6 +42,9 @@ void HeadlessWorld::TearDown() {
   eng::Routines::Clear();
   eng::Scenes::ResetForTests();
   app.reset();
+  eng::Assets::SetRoots({});
+  eng::InputSystem::ResetForTests();
+  eng::Audio::SetBackend(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(tempDir, ec);
   eng::Paths::SetPersistentDataPath({});

@@ -10,8 +10,9 @@
 
 namespace testing_support {
 
-/// A fresh headless world per test: null backends, an empty active scene, reset clock, a
-/// temporary save folder, and a log capture. Step it with Frames(n).
+/// A fresh headless world per test: null backends (input and audio put back after the test), an
+/// empty active scene, reset clock, the default asset roots with an empty cache, a temporary save
+/// folder, and a log capture. Step it with Frames(n).
 class HeadlessWorld : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,12 +1,12 @@
 #include "engine/core/text_format.hpp"
 
-#include <clocale>
 #include <cmath>
 #include <limits>
-#include <locale>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/comma_locale.hpp"
 
 namespace {
 
@@ -83,22 +83,10 @@ TEST(TextFormat, DecimalCountIsBounded) {
   EXPECT_EQ(eng::FormatFixed(0.5, 40), "0.500000000000000");
 }
 
-// A comma-decimal locale, installed both for C++ streams and for the C library.
-struct CommaPunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(TextFormat, IgnoresTheLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    if (std::setlocale(LC_ALL, name)) break;
+  testing_support::ScopedCommaLocale comma;
   EXPECT_EQ(eng::FormatFixed(1234.5f, 1), "1234.5");
   EXPECT_EQ(eng::FormatFixed(-0.25, 2), "-0.25");
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
 }
 
 TEST(TextFormat, Utf16Lengths) {

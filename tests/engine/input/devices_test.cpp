@@ -40,8 +40,9 @@ class Devices : public ::testing::Test {
 };
 
 TEST_F(Devices, KeyEdgesAcrossFrames) {
+  // What J and the whole keyboard report after a frame; only what is true is named.
   struct Expect {
-    bool down, held, up, anyDown, anyHeld;
+    bool down = false, held = false, up = false, anyDown = false, anyHeld = false;
   };
   struct Case {
     const char* name;
@@ -53,28 +54,29 @@ TEST_F(Devices, KeyEdgesAcrossFrames) {
   const Case cases[] = {
       {"press, hold, release",
        {press, nullptr, release, nullptr},
-       {{true, true, false, true, true},
-        {false, true, false, false, true},
-        {false, false, true, false, false},
-        {false, false, false, false, false}}},
+       {{.down = true, .held = true, .anyDown = true, .anyHeld = true},
+        {.held = true, .anyHeld = true},
+        {.up = true},
+        {}}},
       {"press and release in one frame report both edges",
        {[] {
           eng::Keys::Press(KeyCode::J);
           eng::Keys::Release(KeyCode::J);
         },
         nullptr},
-       {{true, false, true, true, false}, {false, false, false, false, false}}},
+       {{.down = true, .up = true, .anyDown = true}, {}}},
       {"a repeated press is no new edge",
        {press, press, release},
-       {{true, true, false, true, true}, {false, true, false, false, true}, {false, false, true, false, false}}},
-      {"a release without a press is nothing", {release}, {{false, false, false, false, false}}},
+       {{.down = true, .held = true, .anyDown = true, .anyHeld = true}, {.held = true, .anyHeld = true}, {.up = true}}},
+      {"a release without a press is nothing", {release}, {{}}},
       {"release and press again in one frame: held, with both edges",
        {press,
         [] {
           eng::Keys::Release(KeyCode::J);
           eng::Keys::Press(KeyCode::J);
         }},
-       {{true, true, false, true, true}, {true, true, true, true, true}}},
+       {{.down = true, .held = true, .anyDown = true, .anyHeld = true},
+        {.down = true, .held = true, .up = true, .anyDown = true, .anyHeld = true}}},
   };
   for (const Case& c : cases) {
     eng::InputSystem::ResetForTests();

@@ -46,15 +46,15 @@ TEST_F(ScriptedInputTest, KeysFireOnTheirFramesThroughTheMainLoop) {
       "@4 down J\n"
       "@4 up J\n");
   struct Frame {
-    bool kDown, kHeld, kUp, jDown, jUp;
+    bool kDown = false, kHeld = false, kUp = false, jDown = false, jUp = false;
   };
   const Frame expect[] = {
-      {false, false, false, false, false},  // @0
-      {true, true, false, false, false},    // @1
-      {false, true, false, false, false},   // @2
-      {false, false, true, false, false},   // @3
-      {false, false, false, true, true},    // @4
-      {false, false, false, false, false},  // @5
+      {},                              // @0
+      {.kDown = true, .kHeld = true},  // @1
+      {.kHeld = true},                 // @2
+      {.kUp = true},                   // @3
+      {.jDown = true, .jUp = true},    // @4
+      {},                              // @5
   };
   for (int f = 0; f < 6; ++f) {
     Frames(1);

@@ -16,19 +16,20 @@ class DamageTest : public DamageWorld {};
 // Refusals and blocks
 
 struct RefusalCase {
-  const char* name;
-  void (*arrange)(CharacterEntity* victim, CharacterEntity* attacker);
-  bool victimIsPlayer;
+  const char* name = "";
+  void (*arrange)(CharacterEntity* victim, CharacterEntity* attacker) = nullptr;
+  bool victimIsPlayer = false;
 };
 
 TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
   const RefusalCase cases[] = {
-      {"frozen victim", [](CharacterEntity* v, CharacterEntity*) { v->isFrozen = true; }, false},
-      {"dead victim", [](CharacterEntity* v, CharacterEntity*) { v->isDeath = true; }, false},
-      {"dead attacker", [](CharacterEntity*, CharacterEntity* a) { a->isDeath = true; }, false},
-      {"invincible victim", [](CharacterEntity* v, CharacterEntity*) { v->invincibleTime = 0.01f; }, false},
-      {"player holding buff 500036", [](CharacterEntity* v, CharacterEntity*) { AddBuff(v, 500036, {"IMMUNE()"}); },
-       true},
+      {.name = "frozen victim", .arrange = [](CharacterEntity* v, CharacterEntity*) { v->isFrozen = true; }},
+      {.name = "dead victim", .arrange = [](CharacterEntity* v, CharacterEntity*) { v->isDeath = true; }},
+      {.name = "dead attacker", .arrange = [](CharacterEntity*, CharacterEntity* a) { a->isDeath = true; }},
+      {.name = "invincible victim", .arrange = [](CharacterEntity* v, CharacterEntity*) { v->invincibleTime = 0.01f; }},
+      {.name = "player holding buff 500036",
+       .arrange = [](CharacterEntity* v, CharacterEntity*) { AddBuff(v, 500036, {"IMMUNE()"}); },
+       .victimIsPlayer = true},
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -77,28 +78,29 @@ TEST_F(DamageTest, PlayerHitClosesTheComparisonWindow) {
   EXPECT_FALSE(UI_ItemContrast::isShow);
 }
 
+// Each case differs from a normal swing at a left-facing victim from in front of it.
 struct ShieldCase {
-  const char* name;
-  bool facingLeft;
-  float attackerX;  // the victim stands at 0
-  bool zeroHitPos;
-  bool isNrmAtk;
-  bool windingUp;
-  bool unbalanced;
-  bool landed;
-  bool attackerStaggers;
+  const char* name = "";
+  bool facingLeft = true;
+  float attackerX = -1;  // the victim stands at 0
+  bool zeroHitPos = false;
+  bool isNrmAtk = true;
+  bool windingUp = false;
+  bool unbalanced = false;
+  bool landed = false;
+  bool attackerStaggers = false;
 };
 
 TEST_F(DamageTest, ShieldBlocksFrontalHitsFromAPoint) {
   const ShieldCase cases[] = {
-      {"facing left, swing from the left", true, -1, false, true, false, false, false, true},
-      {"facing left, swing from the right", true, 1, false, true, false, false, true, false},
-      {"facing right, swing from the right", false, 1, false, true, false, false, false, true},
-      {"no point of origin", true, -1, true, true, false, false, true, false},
-      {"frontal non-normal hit", true, -1, false, false, false, false, false, false},
-      {"winding up, non-normal hit", true, -1, false, false, true, false, true, false},
-      {"winding up, normal hit", true, -1, false, true, true, false, false, true},
-      {"unbalanced", true, -1, false, true, false, true, true, false},
+      {.name = "facing left, swing from the left", .attackerStaggers = true},
+      {.name = "facing left, swing from the right", .attackerX = 1, .landed = true},
+      {.name = "facing right, swing from the right", .facingLeft = false, .attackerX = 1, .attackerStaggers = true},
+      {.name = "no point of origin", .zeroHitPos = true, .landed = true},
+      {.name = "frontal non-normal hit", .isNrmAtk = false},
+      {.name = "winding up, non-normal hit", .isNrmAtk = false, .windingUp = true, .landed = true},
+      {.name = "winding up, normal hit", .windingUp = true, .attackerStaggers = true},
+      {.name = "unbalanced", .unbalanced = true, .landed = true},
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -180,20 +182,23 @@ TEST_F(DamageTest, EachDamageTypeScalesByItsMultiplierAndTreasure) {
 }
 
 struct RoundCase {
-  float victimBedmg;  // percent on the victim's BEDMG buff, 0 for none
-  float attackerDmg;  // percent on the attacker's DMG buff, 0 for none
-  float dmg;
-  float plusDmg;
-  float expectedLoss;
+  float victimBedmg = 0;  // percent on the victim's BEDMG buff, 0 for none
+  float attackerDmg = 0;  // percent on the attacker's DMG buff, 0 for none
+  float dmg = 0;
+  float plusDmg = 0;
+  float expectedLoss = 0;
 };
 
 TEST_F(DamageTest, BuffFactorsThenRoundingHalfToEvenThenTheFlatAddition) {
   const RoundCase cases[] = {
-      {50, 20, 10, 0, 17},   // c = 1 + 0.5 + 0.2
-      {0, 0, 12.5f, 0, 12},  // halves to the even neighbour
-      {0, 0, 13.5f, 0, 14},    {0, 0, 2.5f, 0, 2},
-      {0, 0, -2.5f, 0, -2},    {0, 0, 12.5f, 3, 15},  // the flat part comes after rounding
-      {0, 0, 10, 0.5f, 10.5f}, {-50, 0, 5, 0, 2},     // 2.5 to even
+      {.victimBedmg = 50, .attackerDmg = 20, .dmg = 10, .expectedLoss = 17},  // c = 1 + 0.5 + 0.2
+      {.dmg = 12.5f, .expectedLoss = 12},                                     // halves to the even neighbour
+      {.dmg = 13.5f, .expectedLoss = 14},
+      {.dmg = 2.5f, .expectedLoss = 2},
+      {.dmg = -2.5f, .expectedLoss = -2},
+      {.dmg = 12.5f, .plusDmg = 3, .expectedLoss = 15},  // the flat part comes after rounding
+      {.dmg = 10, .plusDmg = 0.5f, .expectedLoss = 10.5f},
+      {.victimBedmg = -50, .dmg = 5, .expectedLoss = 2},  // 2.5 to even
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -210,24 +215,48 @@ TEST_F(DamageTest, BuffFactorsThenRoundingHalfToEvenThenTheFlatAddition) {
 }
 
 struct TalentCase {
-  const char* name;
-  bool victimIsPlayer;
-  bool withAttacker;
-  int talent;
-  float value;
-  float attackerHpFraction;
-  float expectedLoss;  // of a raw hit of 100
+  const char* name = "";
+  bool victimIsPlayer = false;
+  bool withAttacker = false;
+  int talent = 0;
+  float value = 0;
+  float attackerHpFraction = 1;
+  float expectedLoss = 0;  // of a raw hit of 100
 };
 
 TEST_F(DamageTest, TalentsScaleTakenAndDealtDamage) {
   const TalentCase cases[] = {
-      {"208 with an attacker", true, true, 208, 0.25f, 1, 75},
-      {"208 ignores hits without one", true, false, 208, 0.25f, 1, 100},
-      {"209 without an attacker", true, false, 209, 0.4f, 1, 60},
-      {"213 at full HP", false, true, 213, 0.1f, 1, 110},
-      {"213 below full HP", false, true, 213, 0.1f, 0.5f, 100},
-      {"214 at half HP", false, true, 214, 0.02f, 0.5f, 120},
-      {"208 at 1 still lands", true, true, 208, 1, 1, 0},
+      {.name = "208 with an attacker",
+       .victimIsPlayer = true,
+       .withAttacker = true,
+       .talent = 208,
+       .value = 0.25f,
+       .expectedLoss = 75},
+      {.name = "208 ignores hits without one",
+       .victimIsPlayer = true,
+       .talent = 208,
+       .value = 0.25f,
+       .expectedLoss = 100},
+      {.name = "209 without an attacker", .victimIsPlayer = true, .talent = 209, .value = 0.4f, .expectedLoss = 60},
+      {.name = "213 at full HP", .withAttacker = true, .talent = 213, .value = 0.1f, .expectedLoss = 110},
+      {.name = "213 below full HP",
+       .withAttacker = true,
+       .talent = 213,
+       .value = 0.1f,
+       .attackerHpFraction = 0.5f,
+       .expectedLoss = 100},
+      {.name = "214 at half HP",
+       .withAttacker = true,
+       .talent = 214,
+       .value = 0.02f,
+       .attackerHpFraction = 0.5f,
+       .expectedLoss = 120},
+      {.name = "208 at 1 still lands",
+       .victimIsPlayer = true,
+       .withAttacker = true,
+       .talent = 208,
+       .value = 1,
+       .expectedLoss = 0},
   };
   for (const auto& c : cases) {
     ResetServices();

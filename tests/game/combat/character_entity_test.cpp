@@ -46,22 +46,23 @@ class CharacterSetupTest : public DamageWorld {
 // Set-up
 
 struct PlacementCase {
-  const char* team;
-  float x;
-  bool player;
-  bool fly;
-  int teamId;
-  int order;
+  const char* team = "";
+  float x = 0;
+  bool player = false;
+  bool fly = false;
+  int teamId = 0;
+  int order = 0;
 };
 
 TEST_F(CharacterSetupTest, TeamFromTheParentAndDrawingOrderFromThePosition) {
   const PlacementCase cases[] = {
-      {"Team1", 0, true, false, 0, 900},
-      {"Team1", 2500, true, true, 0, 8900},  // the player is 900 wherever it stands
-      {"Team2", 2500, false, false, 1, 1000},
-      {"Team2", -7.9f, false, false, 1, 3},  // |integer part of -3.95|
-      {"Team3", -7.9f, false, true, 2, 8003},
-      {"Team2", 1.9f, false, false, 1, 0},
+      {.team = "Team1", .x = 0, .player = true, .teamId = 0, .order = 900},
+      // The player is 900 wherever it stands.
+      {.team = "Team1", .x = 2500, .player = true, .fly = true, .teamId = 0, .order = 8900},
+      {.team = "Team2", .x = 2500, .teamId = 1, .order = 1000},
+      {.team = "Team2", .x = -7.9f, .teamId = 1, .order = 3},  // |integer part of -3.95|
+      {.team = "Team3", .x = -7.9f, .fly = true, .teamId = 2, .order = 8003},
+      {.team = "Team2", .x = 1.9f, .teamId = 1, .order = 0},
   };
   for (const auto& c : cases) {
     CharSpec s;
@@ -107,18 +108,18 @@ TEST_F(CharacterSetupTest, CreationMeasuresTheBoxAndThinsTheCapsules) {
 }
 
 struct MaterialCase {
-  const char* scene;
-  bool player;
-  int eid;
-  const char* material;
+  const char* scene = "";
+  bool player = false;
+  int eid = 1;
+  const char* material = "";
 };
 
 TEST_F(CharacterSetupTest, EveryCharacterGetsItsOwnMaterialCopy) {
   const MaterialCase cases[] = {
-      {"Level_6_2", false, 1, "LumivexMat_Level_6"},
-      {"Level_6_2", false, 101, "LumivexMat"},
-      {"Level_6_2", true, -1, "LumivexMat"},
-      {"Level_1", false, 1, "LumivexMat"},
+      {.scene = "Level_6_2", .material = "LumivexMat_Level_6"},
+      {.scene = "Level_6_2", .eid = 101, .material = "LumivexMat"},
+      {.scene = "Level_6_2", .player = true, .eid = -1, .material = "LumivexMat"},
+      {.scene = "Level_1", .material = "LumivexMat"},
   };
   std::vector<eng::Material*> seen;
   for (const auto& c : cases) {
@@ -142,29 +143,66 @@ TEST_F(CharacterSetupTest, EveryCharacterGetsItsOwnMaterialCopy) {
 // ---------------------------------------------------------------------------------------------
 // Starting stats
 
+// The set-up each case changes (monster 1 on stage 3 of "Level_1"), then what it must give.
 struct MonsterStatCase {
-  const char* name;
-  int eid;
-  int plusLv;
-  int stageLv;
-  int difficulty;
-  bool endless;
-  int layer;
-  const char* scene;
-  float hpMax, atk, mgc, spd, mpMax;
-  int difficultyAfter;
+  const char* name = "";
+  int eid = 1;
+  int plusLv = 0;
+  int stageLv = 3;
+  int difficulty = 0;
+  bool endless = false;
+  int layer = 0;
+  const char* scene = "Level_1";
+  float hpMax = 0, atk = 0, mgc = 0, spd = 0, mpMax = 0;
+  int difficultyAfter = 0;
 };
 
 TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficulty) {
   // Level k of the fixture: hpMax 100 + 10k, atk 10 + k, mgc 5. Monster 1: hp and atk factors 1,
   // spd 2.5, mpMax 50. Difficulty 2: hp rate 2, atk rate 1.5.
   const MonsterStatCase cases[] = {
-      {"plusLv 2 on stage 3 reads level 5", 1, 2, 3, 0, false, 0, "Level_1", 150, 15, 5, 2.5f, 50, 0},
-      {"difficulty rates", 1, 0, 3, 2, false, 0, "Level_1", 260, 19.5f, 5, 2.5f, 50, 2},
-      {"endless layer 40: level 30, +10 %, atk x 0.75", 1, 0, 3, 0, true, 40, "Level_1", 440, 33, 5.5f, 2.5f, 50, 0},
-      {"endless layer 10: level 9, atk x 0.75", 1, 5, 3, 0, true, 10, "Level_1", 190, 14.25f, 5, 2.5f, 50, 0},
-      {"empty scene name: level 1, difficulty 0", 1, 2, 3, 2, false, 0, "", 110, 11, 5, 2.5f, 50, 0},
-      {"monster 101: hp factor 2", 101, 0, 0, 0, false, 0, "Level_1", 200, 10, 5, 1, 0, 0},
+      {.name = "plusLv 2 on stage 3 reads level 5",
+       .plusLv = 2,
+       .hpMax = 150,
+       .atk = 15,
+       .mgc = 5,
+       .spd = 2.5f,
+       .mpMax = 50},
+      {.name = "difficulty rates",
+       .difficulty = 2,
+       .hpMax = 260,
+       .atk = 19.5f,
+       .mgc = 5,
+       .spd = 2.5f,
+       .mpMax = 50,
+       .difficultyAfter = 2},
+      {.name = "endless layer 40: level 30, +10 %, atk x 0.75",
+       .endless = true,
+       .layer = 40,
+       .hpMax = 440,
+       .atk = 33,
+       .mgc = 5.5f,
+       .spd = 2.5f,
+       .mpMax = 50},
+      {.name = "endless layer 10: level 9, atk x 0.75",
+       .plusLv = 5,
+       .endless = true,
+       .layer = 10,
+       .hpMax = 190,
+       .atk = 14.25f,
+       .mgc = 5,
+       .spd = 2.5f,
+       .mpMax = 50},
+      {.name = "empty scene name: level 1, difficulty 0",
+       .plusLv = 2,
+       .difficulty = 2,
+       .scene = "",
+       .hpMax = 110,
+       .atk = 11,
+       .mgc = 5,
+       .spd = 2.5f,
+       .mpMax = 50},
+      {.name = "monster 101: hp factor 2", .eid = 101, .stageLv = 0, .hpMax = 200, .atk = 10, .mgc = 5, .spd = 1},
   };
   for (const auto& c : cases) {
     ResetServices();
@@ -336,11 +374,11 @@ TEST_F(CharacterSetupTest, BusySourcesAddAnotherAndABossHearsFarther) {
 
 TEST_F(CharacterSetupTest, UnbalanceLastsLongerWithAShieldAndHitsShortenIt) {
   struct UnbalanceCase {
-    bool shield;
-    int hits;
-    int steps;  // fixed steps of 0.02 s until control returns
+    bool shield = false;
+    int hits = 0;
+    int steps = 0;  // fixed steps of 0.02 s until control returns
   };
-  const UnbalanceCase cases[] = {{false, 0, 100}, {true, 0, 150}, {false, 2, 80}};
+  const UnbalanceCase cases[] = {{.steps = 100}, {.shield = true, .steps = 150}, {.hits = 2, .steps = 80}};
   for (const auto& c : cases) {
     ResetServices();
     CharacterEntity* m = MakeWith([&](CharSpec& s) { s.isShield = c.shield; });

@@ -52,21 +52,32 @@ TEST_F(MovementTest, WalkingIntoAWallStopsAtIt) {
 }
 
 TEST_F(MovementTest, RefusedAndShortenedMoves) {
+  // Every move heads left unless a case says otherwise.
   struct Case {
-    const char* what;
-    const char* name;
-    float x;  // on the floor; the pillar's face is at -8
-    float dir, power, spd;
-    bool moved;
-    float dx;  // expected change of x after the move (placed at once)
+    const char* what = "";
+    const char* name = "";
+    float x = 0;  // on the floor; the pillar's face is at -8
+    float dir = kLeft, power = 0, spd = 0;
+    bool moved = false;
+    float dx = 0;  // expected change of x after the move (placed at once)
   };
   const Case cases[] = {
-      {"a wall 0.3 away stops a 0.5 step", "PlayerChar", -7.7f, kLeft, 0, 0.5f, false, 0},
-      {"a push of 1 against a wall 0.2 away", "Enemy_Slime", -7.6f, kLeft, 1, 0, false, 0},
-      {"a push of 1 with room for it", "Enemy_Slime", -4.0f, kLeft, 1, 0, true, -1},
-      {"a push straight down stays level", "Enemy_Slime", -4.0f, kDown, 1, 0, true, 0},
-      {"a push past the wall is cut short", "Enemy_Slime", -6.0f, kLeft, 3, 0, true, -2},
-      {"a flyer passes through walls", "Enemy_Bat", -7.6f, kLeft, 2, 0, true, -2},
+      {.what = "a wall 0.3 away stops a 0.5 step", .name = "PlayerChar", .x = -7.7f, .spd = 0.5f, .moved = false},
+      {.what = "a push of 1 against a wall 0.2 away", .name = "Enemy_Slime", .x = -7.6f, .power = 1, .moved = false},
+      {.what = "a push of 1 with room for it", .name = "Enemy_Slime", .x = -4, .power = 1, .moved = true, .dx = -1},
+      {.what = "a push straight down stays level",
+       .name = "Enemy_Slime",
+       .x = -4,
+       .dir = kDown,
+       .power = 1,
+       .moved = true},
+      {.what = "a push past the wall is cut short",
+       .name = "Enemy_Slime",
+       .x = -6,
+       .power = 3,
+       .moved = true,
+       .dx = -2},
+      {.what = "a flyer passes through walls", .name = "Enemy_Bat", .x = -7.6f, .power = 2, .moved = true, .dx = -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,12 +118,15 @@ TEST_F(MovementTest, AttackingOrLandingOnTheGroundRefusesWalking) {
 // A one-way platform blocks a character walking on the ground, not one in the air or dashing.
 TEST_F(MovementTest, APlatformBlocksOnlyAStandingCharacter) {
   struct Case {
-    const char* what;
-    bool airborne, dashing;
-    bool moved;
+    const char* what = "";
+    bool airborne = false, dashing = false;
+    bool moved = false;
   };
   const Case cases[] = {
-      {"standing", false, false, false}, {"dashing", false, true, true}, {"airborne", true, false, true}};
+      {.what = "standing", .moved = false},
+      {.what = "dashing", .dashing = true, .moved = true},
+      {.what = "airborne", .airborne = true, .moved = true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
@@ -188,25 +202,30 @@ TEST_F(MovementTest, FacingFollowsMovementAndTarget) {
 }
 
 TEST_F(MovementTest, TurningRulesAndRefusals) {
+  // Each case asks a slime facing right to turn left unless it says otherwise.
   struct Case {
-    const char* what;
-    bool startLeft;
-    float dir;
-    bool isApply;
-    std::function<void(CharacterEntity&)> prepare;
-    bool turned;
+    const char* what = "";
+    bool startLeft = false;
+    float dir = kLeft;
+    bool isApply = false;
+    std::function<void(CharacterEntity&)> prepare = [](CharacterEntity&) {};
+    bool turned = false;
   };
-  const auto none = [](CharacterEntity&) {};
   const Case cases[] = {
-      {"already facing right", false, kRight, false, none, false},
-      {"turning right", true, kRight, false, none, true},
-      {"turning left", false, kLeft, false, none, true},
-      {"not a left or right", false, 180, false, none, false},
-      {"dead", false, kLeft, false, [](CharacterEntity& c) { c.isDeath = true; }, false},
-      {"dead but forced", false, kLeft, true, [](CharacterEntity& c) { c.isDeath = true; }, true},
-      {"no control", false, kLeft, false, [](CharacterEntity& c) { c.rigidbodyCtrl->isCanCtrl = false; }, false},
-      {"winding up", false, kLeft, false, [](CharacterEntity& c) { c.isAtkReday = true; }, false},
-      {"a monster attacking", false, kLeft, false, [](CharacterEntity& c) { c.isAttack = true; }, false},
+      {.what = "already facing right", .dir = kRight, .turned = false},
+      {.what = "turning right", .startLeft = true, .dir = kRight, .turned = true},
+      {.what = "turning left", .dir = kLeft, .turned = true},
+      {.what = "not a left or right", .dir = 180, .turned = false},
+      {.what = "dead", .prepare = [](CharacterEntity& c) { c.isDeath = true; }, .turned = false},
+      {.what = "dead but forced",
+       .isApply = true,
+       .prepare = [](CharacterEntity& c) { c.isDeath = true; },
+       .turned = true},
+      {.what = "no control",
+       .prepare = [](CharacterEntity& c) { c.rigidbodyCtrl->isCanCtrl = false; },
+       .turned = false},
+      {.what = "winding up", .prepare = [](CharacterEntity& c) { c.isAtkReday = true; }, .turned = false},
+      {.what = "a monster attacking", .prepare = [](CharacterEntity& c) { c.isAttack = true; }, .turned = false},
   };
   CharacterEntity* s = Standing("Enemy_Slime", 0.5f);
   ASSERT_NE(s, nullptr);

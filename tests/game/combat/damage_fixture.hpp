@@ -7,7 +7,6 @@
 
 #include "engine/anim/anim_state_machine.hpp"
 #include "engine/assets/assets.hpp"
-#include "engine/assets/type_registry.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/text_format.hpp"
 #include "engine/physics/body.hpp"
@@ -25,8 +24,8 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/state_controller.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/run_progress.hpp"
@@ -35,7 +34,7 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace damage_test {
 
@@ -57,23 +56,14 @@ struct CharSpec {
 };
 
 /// A headless world with tiny tables, materials and effect templates in a throw-away content
-/// root, every run-wide service reset, and helpers that build characters in code the way the
+/// root, a fresh run on "Level_1", and helpers that build characters in code the way the
 /// battle manager sets them up.
-class DamageWorld : public testing_support::HeadlessWorld {
+class DamageWorld : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    AudioManager::ResetForTests();
-    SystemSave::ResetForTests();
-    // The registry lives for the process; the first test registers.
-    if (!eng::TypeRegistry::Find("FrozenMonsterEventBox"))
-      eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
-    root = testing_support::MakeTempDir("ashblade-damage-");
+    GameWorld::SetUp();
+    root = tempDir / "content";
     eng::Assets::SetRoots({root});
-    eng::Assets::ClearCache();
-    Configs::Clear();
     WriteContent();
     ObjectPool::init(nullptr);  // no GameManager: the pool root is made and the map stays ours
     ObjectPool::nameDic.Clear();
@@ -88,40 +78,14 @@ class DamageWorld : public testing_support::HeadlessWorld {
     playerController = eng::SceneObject::Create("PlayerController")->Add<PlayerController>();
   }
 
-  void TearDown() override {
-    ResetServices();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    AudioManager::ResetForTests();
-    HeadlessWorld::TearDown();
-    Configs::Clear();
-    eng::Assets::SetRoots({});
-    eng::Assets::ClearCache();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-
+  /// A fresh run on "Level_1", for tables whose cases each need one.
   static void ResetServices() {
-    BattleManager::entityList.clear();
-    BattleUIManager::shown.clear();
-    UI_TargetHP::target = nullptr;
-    UI_IconTips::upBuffCount = UI_IconTips::upReviveCount = 0;
-    UI_ItemContrast::isShow = false;
-    UI_Guide::stageIndex = 0;
-    TreasuresManager::triggers.clear();
-    TreasuresManager::readyHitActions.clear();
-    TreasuresManager::treasuresAttr() = TreasuresAttr{};
-    TalentTreeSaveData::values.clear();
-    PlayerData::body = std::make_shared<PlayerData>();
-    LevelSaveData::body = std::make_shared<LevelSaveData>();
+    ResetRunState();
     LevelSaveData::body->nowScenenName = "Level_1";
     auto scene = std::make_shared<CFGName::Scenes>();
     scene->name = "Level_1";
     scene->lv = 0;
     LevelSaveData::body->sceneData = scene;
-    UserSaveData::body = std::make_shared<UserSaveData>();
-    RunTimeSaveData::body = std::make_shared<RunTimeSaveData>();
-    CameraController::shakeV = 0;
   }
 
   void Write(const std::string& path, const std::string& text) {

@@ -44,14 +44,18 @@ TEST_F(StateControllerTest, EmptyStateShowsStand) {
 
 TEST_F(StateControllerTest, UnbalancedAndDeadCharactersRefuseOtherStates) {
   struct Case {
-    bool dead;
-    const char* value;
-    const char* expected;
+    bool dead = false;  // else unbalanced
+    const char* value = "";
+    const char* expected = "";
   };
   const Case cases[] = {
-      {false, "Hit", "Unbalance"},       {false, "Stand", "Unbalance"}, {false, "", "Unbalance"},
-      {false, "Unbalance", "Unbalance"}, {true, "Stand", "Death"},      {true, "Unbalance", "Death"},
-      {true, "Death", "Death"},
+      {.value = "Hit", .expected = "Unbalance"},
+      {.value = "Stand", .expected = "Unbalance"},
+      {.value = "", .expected = "Unbalance"},
+      {.value = "Unbalance", .expected = "Unbalance"},
+      {.dead = true, .value = "Stand", .expected = "Death"},
+      {.dead = true, .value = "Unbalance", .expected = "Death"},
+      {.dead = true, .value = "Death", .expected = "Death"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dead ? "dead, " : "unbalanced, ") + "set \"" + c.value + "\"");

@@ -67,15 +67,15 @@ TEST_F(PhysicsTest, DroppedCharactersLandAndStand) {
 // the 0.2 s landing lag.
 TEST_F(PhysicsTest, FallStateAndLandingLag) {
   struct Case {
-    const char* name;
-    float dropHeight;
-    bool fallState;
-    bool landingLag;
+    const char* name = "";
+    float dropHeight = 0;
+    bool fallState = false;
+    bool landingLag = false;
   };
   const Case cases[] = {
-      {"PlayerChar", 1.0f, true, false},  // about 0.2 s in the air
-      {"PlayerChar", 8.0f, true, true},   // about 0.57 s
-      {"Enemy_Slime", 8.0f, false, false},
+      {.name = "PlayerChar", .dropHeight = 1, .fallState = true, .landingLag = false},  // about 0.2 s in the air
+      {.name = "PlayerChar", .dropHeight = 8, .fallState = true, .landingLag = true},   // about 0.57 s
+      {.name = "Enemy_Slime", .dropHeight = 8, .fallState = false, .landingLag = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(c.dropHeight));

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
@@ -15,9 +14,7 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/game_types.hpp"
-#include "game/framework/object_pool.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace combat_test {
 
@@ -25,7 +22,7 @@ namespace combat_test {
 /// instead of the stage's own. The room: floor top at y = -4 from x = -11 to 11, a ledge on
 /// the right (x 6 to 11, top y = -1), a wall pillar (x -9 to -8, y -4 to 0), a one-way
 /// platform (x -3 to 3, top y = 1), ceiling at y = 6; the floor is solid from y = -7 to -4.
-class TestStageWorld : public testing_support::HeadlessWorld {
+class TestStageWorld : public testing_support::GameWorld {
  protected:
   static constexpr float kFloorY = -4;
   static constexpr float kLedgeY = -1;
@@ -33,21 +30,10 @@ class TestStageWorld : public testing_support::HeadlessWorld {
   static constexpr float kPillarRight = -8;
 
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    RegisterGameTypes();
-    eng::Assets::SetRoots({});  // the default roots: built content, then the source pack
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    BattleManager::entityList.clear();
+    GameWorld::SetUp();
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
-  }
-  void TearDown() override {
-    BattleManager::entityList.clear();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
   }
 
   /// A fresh stage, for tables whose cases each need one.

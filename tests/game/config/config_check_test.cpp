@@ -46,8 +46,19 @@ TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
           "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [""], "skillStoic": [true],
           "attackType": 0, "rank": 1, "secneType": [9], "remaek": ""}
   })");
+  // The two group tables share one row shape and one check: members name rows of their own table.
+  Write("Config/Treasures/TreasuresAttrBase",
+        R"({"0": {"id": 0, "name": "a", "baseAttr": 1, "upAttr": 1, "maxAttr": 1}})");
+  Write("Config/Treasures/TreasuresAttr", R"({"0": {"id": 0, "name": "g", "inherent": -1, "types": [0, 99]}})");
+  Write("Config/Treasures/TreasuresDash", R"({"4": {"id": 3, "name": "d", "inherent": 7, "types": [8]}})");
   auto problems = ConfigCheck::Run();
   EXPECT_TRUE(Mentions(problems, "Config/Buffs: the table does not load")) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "TreasuresAttr row 0: Config/Treasures/TreasuresAttrBase has no row 99"));
+  EXPECT_FALSE(Mentions(problems, "TreasuresAttr row 0: Config/Treasures/TreasuresAttrBase has no row 0"));
+  EXPECT_FALSE(Mentions(problems, "has no row -1"));  // -1: no inherent member
+  EXPECT_TRUE(Mentions(problems, "Config/Treasures/TreasuresDash row \"4\": the key is not the decimal text of 3"));
+  EXPECT_TRUE(Mentions(problems, "TreasuresDash row 4: Config/Treasures/DashEffect has no row 7"));
+  EXPECT_TRUE(Mentions(problems, "TreasuresDash row 4: Config/Treasures/DashEffect has no row 8"));
   EXPECT_TRUE(Mentions(problems, "Config/Text row \"1\": the row does not build"));  // lacks "jp"
   EXPECT_TRUE(Mentions(problems, "EnemyData row 0: Config/Char/MonsterSkills has no row 77"));
   EXPECT_TRUE(Mentions(problems, "Config/Char/EnemyData row \"5\": the key is not the decimal text of 6"));

@@ -10,23 +10,21 @@
 #include "engine/core/scene.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "tests/engine/audio/wav_bytes.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
 constexpr float kStep = 2.0f / 60.0f;  // speed 2 over one 1/60 s frame
 
 // The real "AudioManager" template over a small content folder of known clips and music table.
-class AudioManagerTest : public testing_support::HeadlessWorld {
+class AudioManagerTest : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    RegisterGameTypes();
+    GameWorld::SetUp();
     auto b = std::make_unique<eng::NullAudioBackend>();
     backend = b.get();
     eng::Audio::SetBackend(std::move(b));
@@ -42,22 +40,8 @@ class AudioManagerTest : public testing_support::HeadlessWorld {
     Clip("Audio/Effects/New/NewOnly", 0.5f);
     Text("Config/MusicConfig.json", R"({"Title": "TestA", "Fight": "TestB", "大地图": "TestA", "Gone": "NoFile"})");
     eng::Assets::SetRoots({root, ASHBLADE_ASSETS_DIR});
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
     ObjectPool::nameDic.Add("audiomanager", "Prefabs/AudioManager");
-    AudioManager::ResetForTests();
-    SystemSave::body = std::make_shared<SystemSave>();
     Volumes(0.8f, 0.6f);
-  }
-  void TearDown() override {
-    AudioManager::ResetForTests();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    LevelSaveData::body = std::make_shared<LevelSaveData>();
-    HeadlessWorld::TearDown();
-    SystemSave::body = std::make_shared<SystemSave>();
-    eng::Audio::SetBackend(nullptr);
-    eng::Assets::SetRoots({});
   }
 
   void Write(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
@@ -261,15 +245,18 @@ TEST_F(AudioManagerTest, BrokenMusicTableIsLoggedAndNamesActAsFileNames) {
 TEST_F(AudioManagerTest, DefaultMusicByTheSceneKind) {
   auto row = std::make_shared<CFGName::Scenes>();
   row->bgm = "Fight";
+  using Kind = GameManager::ManagerType;
   struct Case {
-    GameManager::ManagerType type;
-    bool hasRow;
-    const char* last;
+    Kind type = Kind::Battle;
+    bool hasRow = true;  // the level save has a scene row
+    const char* last = "";
   };
   const Case cases[] = {
-      {GameManager::ManagerType::Battle, true, "TestB"}, {GameManager::ManagerType::Map, true, "TestA"},
-      {GameManager::ManagerType::Story, true, ""},       {GameManager::ManagerType::login, true, ""},
-      {GameManager::ManagerType::Battle, false, ""},
+      {.type = Kind::Battle, .last = "TestB"},
+      {.type = Kind::Map, .last = "TestA"},
+      {.type = Kind::Story, .last = ""},
+      {.type = Kind::login, .last = ""},
+      {.type = Kind::Battle, .hasRow = false, .last = ""},
   };
   AudioManager::instance();
   for (const auto& c : cases) {

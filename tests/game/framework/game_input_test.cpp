@@ -15,9 +15,10 @@
 #include "engine/input/pads.hpp"
 #include "engine/input/pointer.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/save/system_save.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -25,25 +26,15 @@ using eng::KeyCode;
 
 KeyCode Pad(int n) { return eng::GamepadButton(n); }
 
-class GameInputTest : public testing_support::HeadlessWorld {
+class GameInputTest : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
+    GameWorld::SetUp();
     Fresh();
   }
-  void TearDown() override {
-    GameInput::ResetForTests();
-    eng::InputSystem::ResetForTests();
-    SystemSave::ResetForTests();
-    GameManager::ResetForTests();
-    HoladManager::pointer = nullptr;
-    HeadlessWorld::TearDown();
-  }
   static void Fresh() {
-    GameInput::ResetForTests();
+    ResetGameState();
     eng::InputSystem::ResetForTests();
-    SystemSave::ResetForTests();
-    GameManager::ResetForTests();
     eng::Clock::fixedDelta = 0.02f;
     GameInput::init();
   }
@@ -250,56 +241,84 @@ TEST_F(GameInputTest, AFailingOrOrphanedEventDoesNotStopTheFrame) {
 }
 
 TEST_F(GameInputTest, DeviceDetection) {
+  // Each case starts on the keyboard with the Xbox layout unless it says otherwise.
   struct Case {
-    const char* name;
-    std::vector<std::string> pads;
-    bool startJoycon, startPs4;
-    std::vector<std::pair<std::string_view, float>> axes;
-    std::vector<KeyCode> held;
-    bool joycon, ps4;
-    int listenerRuns;
+    const char* name = "";
+    std::vector<std::string> pads{};
+    bool startJoycon = false, startPs4 = false;
+    std::vector<std::pair<std::string_view, float>> axes{};
+    std::vector<KeyCode> held{};
+    bool joycon = false, ps4 = false;
+    int listenerRuns = 0;
   };
   const Case cases[] = {
-      {"an Xbox pad's stick", {"XBOX Wireless Controller"}, false, false, {{"Horizontal", 0.7f}}, {}, true, false, 1},
-      {"another pad's d-pad", {"Wireless Controller"}, false, false, {{"6th Axis", -1}}, {}, true, true, 1},
-      {"the vertical stick", {"Xbox"}, false, true, {{"Vertical", 0.3f}}, {}, true, false, 1},
-      {"a pad button held", {"Xbox"}, false, false, {}, {Pad(3)}, true, false, 1},
-      {"a keyboard key while on the pad", {"Xbox"}, true, false, {}, {KeyCode::J}, false, false, 1},
-      {"a mouse click while on the pad", {}, true, false, {}, {KeyCode::Mouse0}, false, false, 1},
-      {"nothing pressed on the pad", {"Xbox"}, true, false, {}, {}, true, false, 0},
-      {"nothing pressed on the keyboard", {"Xbox"}, false, false, {}, {}, false, false, 0},
-      {"a key and a pad button: the pad", {"Xbox"}, false, false, {}, {KeyCode::J, Pad(0)}, true, false, 1},
-      {"the same device again", {"Xbox"}, true, false, {{"Horizontal", 1}}, {}, true, false, 0},
-      {"7th Axis does not count for the other layout",
-       {"Wireless Controller"},
-       false,
-       true,
-       {{"7th Axis", 1}},
-       {},
-       false,
-       true,
-       0},
-      {"PS4_8th_Axis does", {"Wireless Controller"}, false, true, {{"PS4_8th_Axis", 1}}, {}, true, true, 1},
-      {"PS4_8th_Axis does not for the Xbox layout", {"Xbox"}, false, false, {{"PS4_8th_Axis", 1}}, {}, false, false, 0},
-      {"the last named pad decides", {"Xbox One", "DualSense"}, false, false, {{"Horizontal", 1}}, {}, true, true, 1},
-      {"names of one character are passed over",
-       {"Xbox One", "x", "手"},
-       false,
-       true,
-       {{"Horizontal", 1}},
-       {},
-       true,
-       false,
-       1},
-      {"a gone pad's empty slot is passed over",
-       {"Wireless Controller", ""},
-       false,
-       false,
-       {{"Horizontal", 1}},
-       {},
-       true,
-       true,
-       1},
+      {.name = "an Xbox pad's stick",
+       .pads = {"XBOX Wireless Controller"},
+       .axes = {{"Horizontal", 0.7f}},
+       .joycon = true,
+       .listenerRuns = 1},
+      {.name = "another pad's d-pad",
+       .pads = {"Wireless Controller"},
+       .axes = {{"6th Axis", -1}},
+       .joycon = true,
+       .ps4 = true,
+       .listenerRuns = 1},
+      {.name = "the vertical stick",
+       .pads = {"Xbox"},
+       .startPs4 = true,
+       .axes = {{"Vertical", 0.3f}},
+       .joycon = true,
+       .listenerRuns = 1},
+      {.name = "a pad button held", .pads = {"Xbox"}, .held = {Pad(3)}, .joycon = true, .listenerRuns = 1},
+      {.name = "a keyboard key while on the pad",
+       .pads = {"Xbox"},
+       .startJoycon = true,
+       .held = {KeyCode::J},
+       .listenerRuns = 1},
+      {.name = "a mouse click while on the pad", .startJoycon = true, .held = {KeyCode::Mouse0}, .listenerRuns = 1},
+      {.name = "nothing pressed on the pad", .pads = {"Xbox"}, .startJoycon = true, .joycon = true},
+      {.name = "nothing pressed on the keyboard", .pads = {"Xbox"}},
+      {.name = "a key and a pad button: the pad",
+       .pads = {"Xbox"},
+       .held = {KeyCode::J, Pad(0)},
+       .joycon = true,
+       .listenerRuns = 1},
+      {.name = "the same device again",
+       .pads = {"Xbox"},
+       .startJoycon = true,
+       .axes = {{"Horizontal", 1}},
+       .joycon = true},
+      {.name = "7th Axis does not count for the other layout",
+       .pads = {"Wireless Controller"},
+       .startPs4 = true,
+       .axes = {{"7th Axis", 1}},
+       .ps4 = true},
+      {.name = "PS4_8th_Axis does",
+       .pads = {"Wireless Controller"},
+       .startPs4 = true,
+       .axes = {{"PS4_8th_Axis", 1}},
+       .joycon = true,
+       .ps4 = true,
+       .listenerRuns = 1},
+      {.name = "PS4_8th_Axis does not for the Xbox layout", .pads = {"Xbox"}, .axes = {{"PS4_8th_Axis", 1}}},
+      {.name = "the last named pad decides",
+       .pads = {"Xbox One", "DualSense"},
+       .axes = {{"Horizontal", 1}},
+       .joycon = true,
+       .ps4 = true,
+       .listenerRuns = 1},
+      {.name = "names of one character are passed over",
+       .pads = {"Xbox One", "x", "手"},
+       .startPs4 = true,
+       .axes = {{"Horizontal", 1}},
+       .joycon = true,
+       .listenerRuns = 1},
+      {.name = "a gone pad's empty slot is passed over",
+       .pads = {"Wireless Controller", ""},
+       .axes = {{"Horizontal", 1}},
+       .joycon = true,
+       .ps4 = true,
+       .listenerRuns = 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,21 +11,12 @@
 #include "game/framework/instance_base.hpp"
 #include "game/framework/mono_update_base.hpp"
 #include "game/framework/object_pool.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
-class SpineTest : public testing_support::HeadlessWorld {
+class SpineTest : public testing_support::GameWorld {
  protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    GameManager::ResetForTests();
-  }
-  void TearDown() override {
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
-  }
   // Runs the game manager's fixed-step work `n` times.
   void Fixed(int n) {
     for (int i = 0; i < n; ++i) GameManager::FixedStepWork();
@@ -33,20 +24,22 @@ class SpineTest : public testing_support::HeadlessWorld {
 };
 
 struct LoopCase {
-  int loopCount;
-  int steps;
-  int expectedRuns;
-  bool stillQueued;
+  int loopCount = 0;
+  int steps = 0;
+  int expectedRuns = 0;
+  bool stillQueued = false;
 };
 
 TEST_F(SpineTest, DelayedActionLoopCounts) {
   // Interval 0.1 s = 5 fixed steps of 0.02 s.
   const LoopCase cases[] = {
-      {3, 100, 3, false},  // n runs n times, then the entry is gone
-      {1, 4, 0, true},     // not before its interval
-      {-1, 52, 10, true},  // without end
-      {0, 52, 10, true},   // 0 becomes -1 at its first firing
-      {-5, 52, 1, false},  // below -1 runs once
+      // n runs n times, then the entry is gone.
+      {.loopCount = 3, .steps = 100, .expectedRuns = 3, .stillQueued = false},
+      {.loopCount = 1, .steps = 4, .expectedRuns = 0, .stillQueued = true},     // not before its interval
+      {.loopCount = -1, .steps = 52, .expectedRuns = 10, .stillQueued = true},  // without end
+      // 0 becomes -1 at its first firing.
+      {.loopCount = 0, .steps = 52, .expectedRuns = 10, .stillQueued = true},
+      {.loopCount = -5, .steps = 52, .expectedRuns = 1, .stillQueued = false},  // below -1 runs once
   };
   for (const auto& c : cases) {
     GameManager::ResetForTests();
@@ -277,7 +270,7 @@ class PoolTest : public SpineTest {
   void SetUp() override {
     SpineTest::SetUp();
     if (!eng::TypeRegistry::Find("Bullet")) eng::TypeRegistry::Register<Bullet>("Bullet");  // once per process
-    root = testing_support::MakeTempDir("ashblade-pool-");
+    root = tempDir / "content";
     eng::Assets::SetRoots({root});
     std::filesystem::create_directories(root / "Prefabs");
     std::ofstream(root / "Prefabs/Kunai_1.json") << R"({"name":"Kunai_1","components":[{"type":"Bullet"}]})";
@@ -287,11 +280,6 @@ class PoolTest : public SpineTest {
     ObjectPool::nameDic.Add("kunai_1", "Prefabs/Kunai_1");
     ObjectPool::nameDic.Add("shrink", "Prefabs/Shrink");
     for (int i = 0; i < 60; ++i) ObjectPool::nameDic.Add("k" + std::to_string(i), "Prefabs/Kunai_1");
-  }
-  void TearDown() override {
-    SpineTest::TearDown();
-    eng::Assets::SetRoots({});
-    std::filesystem::remove_all(root);
   }
   std::filesystem::path root;
 };

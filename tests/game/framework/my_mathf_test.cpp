@@ -14,24 +14,34 @@ namespace {
 using Letters = std::vector<std::string>;
 
 struct SortCase {
-  std::vector<float> keys;
-  Letters items;
-  bool isReverse;
-  std::vector<float> sortedKeys;
-  Letters sortedItems;
+  std::vector<float> keys{};
+  Letters items{};
+  bool isReverse = false;
+  std::vector<float> sortedKeys{};
+  Letters sortedItems{};
 };
 
 TEST(MyMathfShellSort, SortsKeysAndMovesTheParallelList) {
   const SortCase cases[] = {
-      {{3, 1, 2}, {"c", "a", "b"}, false, {1, 2, 3}, {"a", "b", "c"}},
-      {{3, 1, 2}, {"c", "a", "b"}, true, {3, 2, 1}, {"c", "b", "a"}},
-      {{}, {}, true, {}, {}},
-      {{5}, {"x"}, true, {5}, {"x"}},
-      {{2, 2}, {"p", "q"}, false, {2, 2}, {"p", "q"}},
+      {.keys = {3, 1, 2}, .items = {"c", "a", "b"}, .sortedKeys = {1, 2, 3}, .sortedItems = {"a", "b", "c"}},
+      {.keys = {3, 1, 2},
+       .items = {"c", "a", "b"},
+       .isReverse = true,
+       .sortedKeys = {3, 2, 1},
+       .sortedItems = {"c", "b", "a"}},
+      {.isReverse = true},  // empty lists
+      {.keys = {5}, .items = {"x"}, .isReverse = true, .sortedKeys = {5}, .sortedItems = {"x"}},
+      {.keys = {2, 2}, .items = {"p", "q"}, .sortedKeys = {2, 2}, .sortedItems = {"p", "q"}},
       // Equal keys end as these exact passes leave them (gap 2 puts "C" ahead of "B"), not as a
       // stable sort would.
-      {{2, 1, 1, 0}, {"A", "B", "C", "D"}, false, {0, 1, 1, 2}, {"D", "C", "B", "A"}},
-      {{-1.5f, 7, 0, -3, 7}, {"a", "b", "c", "d", "e"}, false, {-3, -1.5f, 0, 7, 7}, {"d", "a", "c", "b", "e"}},
+      {.keys = {2, 1, 1, 0},
+       .items = {"A", "B", "C", "D"},
+       .sortedKeys = {0, 1, 1, 2},
+       .sortedItems = {"D", "C", "B", "A"}},
+      {.keys = {-1.5f, 7, 0, -3, 7},
+       .items = {"a", "b", "c", "d", "e"},
+       .sortedKeys = {-3, -1.5f, 0, 7, 7},
+       .sortedItems = {"d", "a", "c", "b", "e"}},
   };
   for (const auto& c : cases) {
     std::vector<float> keys = c.keys;

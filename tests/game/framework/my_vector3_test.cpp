@@ -1,12 +1,12 @@
 #include "game/framework/my_vector3.hpp"
 
-#include <clocale>
 #include <limits>
-#include <locale>
 #include <string>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/comma_locale.hpp"
 
 namespace {
 
@@ -25,17 +25,9 @@ TEST(MyVector3, ToStringWritesFiveDecimals) {
   for (const auto& c : cases) EXPECT_EQ(c.v.ToString(), c.text);
 }
 
-struct CommaPunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
 TEST(MyVector3, ToStringIgnoresTheLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  testing_support::ScopedCommaLocale comma;
   EXPECT_EQ(MyVector3(1.5f, -0.25f, 0).ToString(), "1.50000,-0.25000,0.00000");
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
 }
 
 TEST(MyVector3, ConversionsAndSum) {

@@ -1,33 +1,15 @@
-#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/scene.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
 // Runs the real first scene from the built content pack.
-class StartupTest : public testing_support::HeadlessWorld {
- protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    RegisterGameTypes();
-    eng::Assets::SetRoots({});  // the default roots: built content, then the source pack
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    UIManager::initCount = 0;
-  }
-  void TearDown() override {
-    ObjectPool::mapFileName = "library";
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
-  }
-};
+using StartupTest = testing_support::GameWorld;
 
 TEST_F(StartupTest, FirstSceneStartsThroughTheGameManagerOnceTheMapArrives) {
   ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));

@@ -1,30 +1,31 @@
 #include "game/framework/string_tools.hpp"
 
-#include <clocale>
 #include <cmath>
-#include <locale>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "tests/support/comma_locale.hpp"
 
 namespace {
 
 struct TimeCase {
-  float time;
-  bool isShowSec;
-  const char* text;
+  float time = 0;
+  bool isShowSec = true;
+  const char* text = "";
 };
 
 TEST(StringTools, GetTimeStr) {
   const TimeCase cases[] = {
-      {3725, true, "1h 2m 5s"}, {3725, false, "1h 2m"},   {65, true, "1m 5s"},        {65, false, "0h 1m"},
-      {0, true, "0m 0s"},       {7200, true, "2h 0m 0s"}, {59.6f, true, "0m 60s"},  // seconds round on their own,
-                                                                                    // halves away from zero
-      {59.4f, true, "0m 59s"},  {12.5f, true, "0m 13s"},  {3599.5f, true, "59m 60s"}, {3600, true, "1h 0m 0s"},
-      {-30, true, "0m -30s"},
+      {.time = 3725, .text = "1h 2m 5s"},   {.time = 3725, .isShowSec = false, .text = "1h 2m"},
+      {.time = 65, .text = "1m 5s"},        {.time = 65, .isShowSec = false, .text = "0h 1m"},
+      {.time = 0, .text = "0m 0s"},         {.time = 7200, .text = "2h 0m 0s"},
+      {.time = 59.6f, .text = "0m 60s"},  // seconds round on their own, halves away from zero
+      {.time = 59.4f, .text = "0m 59s"},    {.time = 12.5f, .text = "0m 13s"},
+      {.time = 3599.5f, .text = "59m 60s"}, {.time = 3600, .text = "1h 0m 0s"},
+      {.time = -30, .text = "0m -30s"},
   };
   for (const auto& c : cases) EXPECT_EQ(StringTools::GetTimeStr(c.time, c.isShowSec), c.text) << c.time;
   // Absurd clocks give some text rather than overflowing.
@@ -32,17 +33,9 @@ TEST(StringTools, GetTimeStr) {
   EXPECT_FALSE(StringTools::GetTimeStr(std::nanf(""), true).empty());
 }
 
-struct CommaPunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
 TEST(StringTools, GetTimeStrIgnoresTheLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  testing_support::ScopedCommaLocale comma;
   EXPECT_EQ(StringTools::GetTimeStr(4000.5f, true), "1h 6m 41s");
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
 }
 
 TEST(StringTools, PathParts) {

@@ -1,12 +1,10 @@
 #include "game/framework/sundries.hpp"
 
 #include <chrono>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <locale>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +15,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "game/framework/object_pool.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/comma_locale.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -40,16 +39,7 @@ std::vector<std::string> Names(const std::vector<eng::Transform*>& list) {
   return names;
 }
 
-class SundriesTest : public testing_support::HeadlessWorld {
- protected:
-  void TearDown() override {
-    ObjectPool::ResetForTests();
-    Sundries::colorDic.clear();
-    Sundries::screenSizeSource = nullptr;
-    Sundries::screenPoint = {};
-    HeadlessWorld::TearDown();
-  }
-};
+using SundriesTest = testing_support::GameWorld;
 
 TEST_F(SundriesTest, ChildClearDestroysEveryChildAtOnce) {
   auto* parent = eng::SceneObject::Create("Team2");
@@ -231,21 +221,15 @@ TEST_F(SundriesTest, ChangeMode) {
   EXPECT_FALSE(a->IsActiveSelf());
 }
 
-struct CommaPunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
 TEST_F(SundriesTest, ChangeToVec3AndQua) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
-  EXPECT_EQ(Sundries::ChangeToVec3("(1.5, -2, 3)"), eng::Vec3(1.5f, -2, 3));
-  EXPECT_EQ(Sundries::ChangeToVec3("(0.25,+4,1e2)"), eng::Vec3(0.25f, 4, 100));
-  EXPECT_EQ(Sundries::ChangeToVec3("nothing"), eng::Vec3(0, 0, 0));
-  EXPECT_EQ(Sundries::ChangeToQua("(0.0, 0.7071, 0.0, 0.7071)"), eng::Quat(0, 0.7071f, 0, 0.7071f));
-  EXPECT_EQ(Sundries::ChangeToQua("(0 0 0 1)"), eng::Quat::Identity());
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previous);
+  {
+    testing_support::ScopedCommaLocale comma;
+    EXPECT_EQ(Sundries::ChangeToVec3("(1.5, -2, 3)"), eng::Vec3(1.5f, -2, 3));
+    EXPECT_EQ(Sundries::ChangeToVec3("(0.25,+4,1e2)"), eng::Vec3(0.25f, 4, 100));
+    EXPECT_EQ(Sundries::ChangeToVec3("nothing"), eng::Vec3(0, 0, 0));
+    EXPECT_EQ(Sundries::ChangeToQua("(0.0, 0.7071, 0.0, 0.7071)"), eng::Quat(0, 0.7071f, 0, 0.7071f));
+    EXPECT_EQ(Sundries::ChangeToQua("(0 0 0 1)"), eng::Quat::Identity());
+  }
   EXPECT_FALSE(log->HasError("ChangeTo"));
   for (const char* bad : {"(1, 2)", "(1,x,3)", "(1,,3)"}) {
     log->Clear();

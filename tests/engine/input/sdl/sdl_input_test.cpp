@@ -140,11 +140,12 @@ TEST_F(SdlInputTest, LostFocusReleasesEverything) {
 // stick and d-pad on the named axes, and its slot emptied when it goes away.
 TEST_F(SdlInputTest, VirtualGamepadsUseTheLayoutOfTheirName) {
   struct Case {
-    const char* name;
-    bool xbox;
-    bool beforeBackend;  // already connected when the backend starts
+    const char* name = "";
+    bool xbox = false;
+    bool beforeBackend = false;  // already connected when the backend starts
   };
-  for (const Case& c : {Case{"Xbox Test Pad", true, false}, Case{"Test Wireless Controller", false, true}}) {
+  for (const Case& c :
+       {Case{.name = "Xbox Test Pad", .xbox = true}, Case{.name = "Test Wireless Controller", .beforeBackend = true}}) {
     if (!c.beforeBackend) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(pump));
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

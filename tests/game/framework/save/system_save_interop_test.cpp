@@ -6,22 +6,17 @@
 #include "game/framework/save/system_save.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
-class SystemSaveInterop : public testing_support::HeadlessWorld {
+class SystemSaveInterop : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    SystemSave::ResetForTests();
+    GameWorld::SetUp();
     std::string whyNot;
     exe_ = sample::MonoPeer(whyNot);
     if (exe_.empty()) GTEST_SKIP() << whyNot;
-  }
-  void TearDown() override {
-    SystemSave::ResetForTests();
-    HeadlessWorld::TearDown();
   }
   std::string Run(const std::string& args) {
     std::string out;

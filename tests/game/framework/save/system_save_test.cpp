@@ -10,29 +10,16 @@
 #include "engine/platform/paths.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/object_pool.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
 using eng::KeyCode;
 using Input = SystemSetingSaveData::InputSeting;
 
-class SystemSaveTest : public testing_support::HeadlessWorld {
+class SystemSaveTest : public testing_support::GameWorld {
  protected:
-  void SetUp() override {
-    HeadlessWorld::SetUp();
-    SystemSave::ResetForTests();
-    GameManager::ResetForTests();
-  }
-  void TearDown() override {
-    SystemSave::ResetForTests();
-    CFG_Text::SetLanguageProvider({});
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
-  }
   std::filesystem::path File() const { return tempDir / "Datas" / "SaveData" / "SystemSave.data"; }
 };
 

@@ -1,0 +1,18 @@
+#include "game/devtools/devtools_types.hpp"
+
+#include "engine/assets/type_registry.hpp"
+#include "game/devtools/demo_components.hpp"
+#include "game/devtools/test_stage_setup.hpp"
+
+void RegisterDevtoolsTypes() {
+  eng::TypeRegistry::Register<DemoMover>("DemoMover")
+      .Field("speed", &DemoMover::speed)
+      .Field("range", &DemoMover::range);
+  eng::TypeRegistry::Register<DemoBlinker>("DemoBlinker")
+      .Field("interval", &DemoBlinker::interval)
+      .Field("colorA", &DemoBlinker::colorA)
+      .Field("colorB", &DemoBlinker::colorB);
+  eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
+      .Field("spawns", &TestStageSetup::spawns)
+      .Field("playerName", &TestStageSetup::playerName);
+}

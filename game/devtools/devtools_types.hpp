@@ -1,0 +1,5 @@
+#pragma once
+
+/// Registers the demo scenes' component types and their template fields. Called once from
+/// RegisterGameTypes.
+void RegisterDevtoolsTypes();

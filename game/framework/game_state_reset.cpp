@@ -1,0 +1,83 @@
+#include "game/framework/game_state_reset.hpp"
+
+#include <memory>
+
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/camera_controller.hpp"
+#include "game/combat/character_manager.hpp"
+#include "game/combat/entity_base.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/config/cfg_text.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/audio_manager.hpp"
+#include "game/framework/game_input.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/framework/holad_manager.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/system_save.hpp"
+#include "game/framework/sundries.hpp"
+#include "game/levels/traps_needling.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/ui/ui_helper.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/battle_ui_manager.hpp"
+#include "game/windows/hud_services.hpp"
+
+void ResetRunState() {
+  // combat/
+  BattleManager::entityList.clear();
+  CameraController::shakeV = 0;
+  PlayerData::body = std::make_shared<PlayerData>();
+  // windows/
+  BattleUIManager::shown.clear();
+  UI_TargetHP::target = nullptr;
+  UI_IconTips::upBuffCount = 0;
+  UI_IconTips::upReviveCount = 0;
+  UI_ItemContrast::isShow = false;
+  UI_Guide::stageIndex = 0;
+  // treasures/
+  TreasuresManager::upTimeTotal = 0;
+  TreasuresManager::triggers.clear();
+  TreasuresManager::readyHitActions.clear();
+  TreasuresManager::treasuresAttr() = TreasuresAttr{};
+  // levels/
+  Traps_Needling::hitCdTime = 0;
+  // framework/save/
+  LevelSaveData::body = std::make_shared<LevelSaveData>();
+  UserSaveData::body = std::make_shared<UserSaveData>();
+  RunTimeSaveData::body = std::make_shared<RunTimeSaveData>();
+  TalentTreeSaveData::values.clear();
+}
+
+void ResetGameState() {
+  ResetRunState();
+  // framework/
+  GameManager::ResetForTests();
+  ObjectPool::ResetForTests();
+  AudioManager::ResetForTests();
+  GameInput::ResetForTests();
+  HoladManager::isHold = false;
+  HoladManager::tempObj = nullptr;
+  HoladManager::targetPosList.clear();
+  HoladManager::difL = 0;
+  HoladManager::action = nullptr;
+  HoladManager::pointer = nullptr;
+  Sundries::screenPoint = {};
+  Sundries::colorDic.clear();
+  Sundries::screenSizeSource = nullptr;
+  SystemSave::ResetForTests();
+  InstanceBase<PlayerController>::ResetInstanceForTests();
+  MonoUpdateBase<EntityBase>::ResetInstanceForTests();
+  // Start-up counters of the managers each scene start runs.
+  BattleManager::initCount = 0;
+  CharacterManager::initCount = 0;
+  UIManager::initCount = 0;
+  UIManager::Clear();
+  UIHelper::Manager::Clear();
+  // config/
+  Configs::Clear();
+  CFG_Text::SetLanguageProvider({});
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the windows' component types. Called once from RegisterGameTypes.
+void RegisterWindowsTypes();

@@ -1,0 +1,20 @@
+#include "tests/support/game_world.hpp"
+
+#include "game/framework/game_state_reset.hpp"
+#include "game/framework/game_types.hpp"
+
+namespace testing_support {
+
+void GameWorld::SetUp() {
+  HeadlessWorld::SetUp();
+  RegisterGameTypes();
+  ResetGameState();
+}
+
+void GameWorld::TearDown() {
+  // Before the world goes: the pool's root is destroyed while its scene still stands.
+  ResetGameState();
+  HeadlessWorld::TearDown();
+}
+
+}  // namespace testing_support
