@@ -54,12 +54,12 @@ inline std::shared_ptr<SystemSave> MakeSample() {
 inline std::string Dump(const std::shared_ptr<SystemSave>& save) {
   SystemSave::RegisterTypes();
   auto graph = eng::nrbf::ToGraph(save);
-  return graph ? eng::nrbf::DumpGraph(graph.value) : "ERROR " + graph.error;
+  return graph ? eng::nrbf::DumpGraph(graph.Value()) : "ERROR " + graph.Error();
 }
 
 inline std::vector<std::uint8_t> Bytes(const std::shared_ptr<SystemSave>& save) {
   SystemSave::RegisterTypes();
-  return eng::nrbf::Serialize(save).value;
+  return eng::nrbf::Serialize(save).Value();
 }
 
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {

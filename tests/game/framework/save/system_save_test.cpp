@@ -125,7 +125,7 @@ TEST_F(SystemSaveTest, DamagedFilesAreLoggedAndKeptUntilThePlayerSaves) {
        "is damaged"},
       {"corrupt", flipped, "is damaged"},
       {"text", {'h', 'e', 'l', 'l', 'o'}, "is damaged"},
-      {"another root type", eng::nrbf::Serialize(other).value, "invalid cast"},
+      {"another root type", eng::nrbf::Serialize(other).Value(), "invalid cast"},
       {"null root", savetest::Bytes(nullptr), "no global save in it"},
   };
   for (const Case& c : cases) {
