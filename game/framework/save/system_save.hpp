@@ -88,8 +88,8 @@ class SystemSave {
     RegisterTypes();
     return eng::nrbf::Deserialize<T>(data, repairs);
   }
-  /// Declares the global save's classes to the MS-NRBF schema; safe to call again (the schema
-  /// itself takes each class once).
+  /// Declares the global save's classes to the MS-NRBF schema. Safe to call again: it
+  /// registers once (the schema asserts on a class registered twice).
   static void RegisterTypes();
 
   /// True while the file on disk failed to load and has not been replaced since.
