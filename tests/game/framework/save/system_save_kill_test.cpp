@@ -1,6 +1,6 @@
 // The global save under SIGKILL: a game process (system_save_loop.cpp) saves in a loop and is
-// killed at seeded random instants. After every kill the file reads whole, and the next start
-// leaves no temporary file behind.
+// killed at seeded random instants, 120 times. After every kill the file reads whole and holds
+// the last save that finished, and the next start leaves no temporary file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -52,8 +52,9 @@ class SaveLoop {
   SaveLoop(const SaveLoop&) = delete;
   SaveLoop& operator=(const SaveLoop&) = delete;
 
-  /// The line the loop prints once it has started ("ready N"); empty when it does not come.
-  std::string ReadyLine() {
+  /// The next line the loop prints ("ready N" once started, "saved" after its first save);
+  /// empty when none comes.
+  std::string ReadLine() {
     std::string line;
     char c = 0;
     while (line.size() < 64) {
@@ -99,6 +100,8 @@ class SystemSaveKillTest : public testing_support::HeadlessWorld {
 };
 
 TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClearsLeftovers) {
+  // The first file: slot 0's summary carries the loop's save counter.
+  (*SystemSave::body->useDic)[0] = std::make_shared<SystemSave::UseData>();
   ASSERT_TRUE(SystemSave::SaveSystem());
   const auto folder = SystemSave::FilePath().parent_path();
   std::mt19937 rng(20261218);
@@ -108,15 +111,17 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
   for (int kill = 0; kill <= kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     SaveLoop loop(tempDir);
-    const std::string ready = loop.ReadyLine();
+    const std::string ready = loop.ReadLine();
     ASSERT_EQ(ready.rfind("ready ", 0), 0u) << "the save loop did not start: '" << ready << "'";
     // Starting removed what the previous kill left, and found the newest save it had finished.
     ASSERT_EQ(TempFilesIn(folder), 0);
     ASSERT_EQ(std::stoi(ready.substr(6)), counter);
     if (kill == kKills) break;
 
+    // Killed at a random instant of the loop, after at least one save.
     loop.Go();
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 15000));
+    ASSERT_EQ(loop.ReadLine(), "saved");
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 10000));
     loop.Kill();
     killsLeavingTemporaries += TempFilesIn(folder) > 0;
 
@@ -129,8 +134,7 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
     ASSERT_GE(saved, counter) << "a finished save was lost";
     counter = saved;
   }
-  // The loop did save between kills (about one save per kill here; a slow disk makes fewer).
-  EXPECT_GT(counter, kKills / 4);
+  EXPECT_GE(counter, kKills);
   RecordProperty("saves", counter);
   RecordProperty("killsLeavingTemporaries", killsLeavingTemporaries);
 }

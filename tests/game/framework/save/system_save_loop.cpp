@@ -5,7 +5,8 @@
 //
 // Loads the global save from DATA_DIR's save folder (which clears what an earlier, killed run
 // left there), prints "ready N" with N the save counter it found, waits for a line on stdin,
-// then saves forever, each save one count higher (slot 0's fusion count).
+// then saves forever, each save one count higher (slot 0's fusion count), printing "saved" once
+// the first save is done.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -34,8 +35,9 @@ int main(int argc, char** argv) {
   std::cout << "ready " << use->fusionNum << std::endl;
   std::string go;
   if (!std::getline(std::cin, go)) return 1;
-  for (;;) {
+  for (bool first = true;; first = false) {
     ++use->fusionNum;
     if (!SystemSave::SaveSystem()) return 1;
+    if (first) std::cout << "saved" << std::endl;
   }
 }

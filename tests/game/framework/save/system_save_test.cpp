@@ -113,6 +113,16 @@ TEST_F(SystemSaveTest, WrittenAndReadBackKeepsEveryValue) {
   for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
 }
 
+TEST_F(SystemSaveTest, AFreshSaveLoadsWithoutRepairs) {
+  // Its dictionaries never held an entry, so they carry no pairs, as .NET writes them too.
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  log->Clear();
+  SystemSave::LoadSystem();
+  EXPECT_FALSE(SystemSave::IsFileDamaged());
+  for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
+  EXPECT_TRUE(SystemSave::SaveSystemAuto());
+}
+
 TEST_F(SystemSaveTest, NoFileLeavesTheLiveSaveAndLogsNothing) {
   SystemSave::body->selectSaveDataIndex = 4;
   SystemSave::LoadSystem();
