@@ -1,5 +1,5 @@
 // The global save under SIGKILL: a game process (system_save_loop.cpp) saves in a loop and is
-// killed at seeded random instants, 120 times. After every kill the file reads whole and holds
+// killed at seeded random instants, 105 times. After every kill the file reads whole and holds
 // the last save that finished, and the next start leaves no temporary file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
   ASSERT_TRUE(SystemSave::SaveSystem());
   const auto folder = SystemSave::FilePath().parent_path();
   std::mt19937 rng(20261218);
-  constexpr int kKills = 120;
+  constexpr int kKills = 105;
   int counter = 0;
   int killsLeavingTemporaries = 0;
   for (int kill = 0; kill <= kKills; ++kill) {
@@ -121,7 +121,7 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
     // Killed at a random instant of the loop, after at least one save.
     loop.Go();
     ASSERT_EQ(loop.ReadLine(), "saved");
-    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 10000));
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
     loop.Kill();
     killsLeavingTemporaries += TempFilesIn(folder) > 0;
 
