@@ -18,26 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)registered;
   const std::span<const std::uint8_t> bytes(data, size);
 
-  std::string error;
-  if (auto graph = eng::nrbf::ReadGraph(bytes, error)) {
-    const std::string dump = eng::nrbf::DumpGraph(*graph);
-    const auto rewritten = eng::nrbf::WriteGraph(*graph);
-    std::string again;
-    auto reread = eng::nrbf::ReadGraph(rewritten, again);
+  if (auto graph = eng::nrbf::ReadGraph(bytes)) {
+    const std::string dump = eng::nrbf::DumpGraph(graph.Value());
+    const auto rewritten = eng::nrbf::WriteGraph(graph.Value());
+    auto reread = eng::nrbf::ReadGraph(rewritten);
     if (!reread) {
-      std::fprintf(stderr, "rewrite does not read back: %s\n", again.c_str());
+      std::fprintf(stderr, "rewrite does not read back: %s\n", reread.Error().c_str());
       std::abort();
     }
-    if (eng::nrbf::DumpGraph(*reread) != dump) {
+    if (eng::nrbf::DumpGraph(reread.Value()) != dump) {
       std::fprintf(stderr, "rewrite changed the graph\n%s\n", dump.c_str());
       std::abort();
     }
-  } else if (error.rfind("NRBF: ", 0) != 0) {
+  } else if (graph.Error().rfind("NRBF: ", 0) != 0) {
     std::abort();
   }
 
-  auto typed = eng::nrbf::Deserialize<sample::SampleRoot>(bytes);
-  if (typed && typed.value) (void)eng::nrbf::Serialize(typed.value);
+  eng::nrbf::Repairs repairs;
+  auto typed = eng::nrbf::Deserialize<sample::SampleRoot>(bytes, &repairs);
+  if (typed && typed.Value()) (void)eng::nrbf::Serialize(typed.Value());
   (void)eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
   return 0;
 }

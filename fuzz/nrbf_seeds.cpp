@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   const auto namesBytes = eng::nrbf::Serialize(names);
   const auto nullBytes = eng::nrbf::Serialize(std::shared_ptr<sample::SampleRoot>());
   if (!sampleBytes || !bigBytes || !namesBytes || !nullBytes) return 1;
-  bool ok = Write(dir + "/sample.bin", sampleBytes.value) && Write(dir + "/big.bin", bigBytes.value) &&
-            Write(dir + "/names.bin", namesBytes.value) && Write(dir + "/null.bin", nullBytes.value);
+  bool ok = Write(dir + "/sample.bin", sampleBytes.Value()) && Write(dir + "/big.bin", bigBytes.Value()) &&
+            Write(dir + "/names.bin", namesBytes.Value()) && Write(dir + "/null.bin", nullBytes.Value());
   return ok ? 0 : 1;
 }

@@ -28,14 +28,14 @@ const std::shared_ptr<sample::SampleRoot>& Big() {
 }
 
 const std::vector<std::uint8_t>& BigBytes() {
-  static const auto bytes = eng::nrbf::Serialize(Big()).value;
+  static const auto bytes = eng::nrbf::Serialize(Big()).Value();
   return bytes;
 }
 
 void BM_Serialize(benchmark::State& state) {
   for (auto _ : state) {
     auto bytes = eng::nrbf::Serialize(Big());
-    benchmark::DoNotOptimize(bytes.value.data());
+    benchmark::DoNotOptimize(bytes.Value().data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigBytes().size()));
   state.counters["bytes"] = static_cast<double>(BigBytes().size());
@@ -45,8 +45,8 @@ BENCHMARK(BM_Serialize)->Unit(benchmark::kMillisecond);
 void BM_Deserialize(benchmark::State& state) {
   for (auto _ : state) {
     auto root = eng::nrbf::Deserialize<sample::SampleRoot>(BigBytes());
-    if (!root) state.SkipWithError(root.error.c_str());
-    benchmark::DoNotOptimize(root.value.get());
+    if (!root) state.SkipWithError(root.Error().c_str());
+    benchmark::DoNotOptimize(root.Value().get());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigBytes().size()));
 }
@@ -54,19 +54,17 @@ BENCHMARK(BM_Deserialize)->Unit(benchmark::kMillisecond);
 
 void BM_ReadGraphOnly(benchmark::State& state) {
   for (auto _ : state) {
-    std::string error;
-    auto graph = eng::nrbf::ReadGraph(BigBytes(), error);
-    benchmark::DoNotOptimize(graph->ObjectCount());
+    auto graph = eng::nrbf::ReadGraph(BigBytes());
+    benchmark::DoNotOptimize(graph.Value().ObjectCount());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigBytes().size()));
 }
 BENCHMARK(BM_ReadGraphOnly)->Unit(benchmark::kMillisecond);
 
 void BM_WriteGraphOnly(benchmark::State& state) {
-  std::string error;
-  auto graph = eng::nrbf::ReadGraph(BigBytes(), error);
+  auto graph = eng::nrbf::ReadGraph(BigBytes());
   for (auto _ : state) {
-    auto bytes = eng::nrbf::WriteGraph(*graph);
+    auto bytes = eng::nrbf::WriteGraph(graph.Value());
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigBytes().size()));

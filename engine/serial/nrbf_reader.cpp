@@ -498,23 +498,19 @@ class Reader {
 
 }  // namespace
 
-std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error, const ReadLimits& limits) {
+Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
   Graph graph;
   try {
     Reader reader(bytes, limits, graph);
     reader.Run();
   } catch (const ReadFailure& failure) {
-    error = "NRBF: " + failure.message;
-    return std::nullopt;
+    return Fail("NRBF: " + failure.message);
   } catch (const std::bad_alloc&) {
-    error = "NRBF: out of memory while reading";
-    return std::nullopt;
+    return Fail("NRBF: out of memory while reading");
   } catch (const std::length_error&) {
-    error = "NRBF: out of memory while reading";
-    return std::nullopt;
+    return Fail("NRBF: out of memory while reading");
   }
-  error.clear();
-  return graph;
+  return Result<Graph>(std::move(graph));
 }
 
 }  // namespace eng::nrbf

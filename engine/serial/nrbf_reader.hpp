@@ -1,10 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "engine/core/result.hpp"
 #include "engine/serial/nrbf_graph.hpp"
 
 namespace eng::nrbf {
@@ -21,9 +21,9 @@ struct ReadLimits {
 };
 
 /// Reads an MS-NRBF stream into a generic graph. On malformed, truncated or hostile input it
-/// returns nullopt and sets `error` to one line saying what and at which byte offset; it never
-/// crashes, and allocates at most in proportion to the input. Strings that are not valid UTF-8
+/// fails with one line saying what and at which byte offset; it never crashes, and allocates at
+/// most in proportion to the input. Strings that are not valid UTF-8
 /// get U+FFFD for each bad byte, as .NET decodes them. Bytes after MessageEnd are ignored.
-std::optional<Graph> ReadGraph(std::span<const std::uint8_t> bytes, std::string& error, const ReadLimits& limits = {});
+Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
 
 }  // namespace eng::nrbf

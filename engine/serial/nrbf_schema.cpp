@@ -1,10 +1,35 @@
 #include "engine/serial/nrbf_schema.hpp"
 
+#include <algorithm>
+
 #include "engine/serial/nrbf_writer.hpp"
+
+namespace eng::nrbf {
+
+std::string Repair::Text() const {
+  const std::string where = className + "." + member;
+  switch (kind) {
+    case Kind::MissingMember: return where + " is missing from the file (left unset)";
+    case Kind::UnknownMember: return where + " is in the file but not a member of " + className + " (skipped)";
+    case Kind::WrongKind: return where + " is " + found + " in the file, not " + expected + " (left unset)";
+  }
+  return where;
+}
+
+}  // namespace eng::nrbf
 
 namespace eng::nrbf::detail {
 
 void Throw(std::string message) { throw SchemaError{std::move(message)}; }
+
+void ClaimName(const std::string& name, std::type_index type, bool typeTaken) {
+  // Class, struct and enum names share one table: a record names its type, and one name must
+  // lead to one C++ type.
+  static std::unordered_map<std::string, std::type_index> claimed;
+  ENG_ASSERT(!typeTaken, "save type " + std::string(type.name()) + " registered twice (again as " + name + ")");
+  const auto [it, fresh] = claimed.emplace(name, type);
+  ENG_ASSERT(fresh, "save type name " + name + " registered for two C++ types");
+}
 
 std::string Qualified(const std::string& name, const std::string& library) {
   return name + ", " + (library.empty() ? std::string(kMscorlib) : library);
@@ -141,13 +166,40 @@ void FromGraphContext::ChargeByValue(const Object* node, std::size_t elements) {
 }
 
 const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout, const void* classKey,
+                                                    const std::string& className,
                                                     const std::vector<std::string>& declared) {
   auto [it, fresh] = memberMaps_.try_emplace(Key{&fileLayout, classKey});
   if (fresh) {
     it->second.reserve(declared.size());
-    for (const auto& name : declared) it->second.push_back(fileLayout.MemberIndex(name));
+    for (const auto& name : declared) {
+      it->second.push_back(fileLayout.MemberIndex(name));
+      if (it->second.back() < 0) Note(Repair::Kind::MissingMember, className, name);
+    }
+    if (repairs_)
+      for (const auto& name : fileLayout.memberNames)
+        if (std::find(declared.begin(), declared.end(), name) == declared.end())
+          Note(Repair::Kind::UnknownMember, className, name);
   }
   return it->second;
+}
+
+void FromGraphContext::Note(Repair::Kind kind, const std::string& className, const std::string& member,
+                            std::string expected, std::string found) {
+  if (!repairs_) return;
+  std::string key = std::to_string(static_cast<int>(kind)) + className + '\n' + member;
+  if (!noted_.insert(std::move(key)).second) return;
+  repairs_->push_back(Repair{kind, className, member, std::move(expected), std::move(found)});
+}
+
+void FromGraphContext::NoteCollectionMembers(const Object* node, const std::string& typeName,
+                                             std::span<const std::string_view> known,
+                                             std::span<const std::string_view> required) {
+  if (!repairs_) return;
+  const std::string shortName = WithoutAssemblies(typeName);
+  for (const auto& name : node->layout->memberNames)
+    if (std::find(known.begin(), known.end(), name) == known.end()) Note(Repair::Kind::UnknownMember, shortName, name);
+  for (std::string_view name : required)
+    if (!node->Member(name)) Note(Repair::Kind::MissingMember, shortName, std::string(name));
 }
 
 std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph) { return WriteGraph(graph); }

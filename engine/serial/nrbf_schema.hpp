@@ -14,8 +14,11 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/assert.hpp"
+#include "engine/core/result.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "engine/serial/nrbf_graph.hpp"
 #include "engine/serial/nrbf_reader.hpp"
@@ -29,7 +32,8 @@
 ///   RegisterStruct<Datas>("Datas", kLib).Member("atk", &Datas::atk);   // a value type, inline
 ///   RegisterEnum<GameMode>("RunTimeSaveData+GameMode", kLib);          // written with value__
 ///   auto bytes = Serialize(saveRoot);                                  // Result<bytes>
-///   auto back = Deserialize<SaveManager>(bytes.value);                 // Result<shared_ptr>
+///   Repairs repairs;
+///   auto back = Deserialize<SaveManager>(bytes.Value(), &repairs);     // Result<shared_ptr>
 ///
 /// Wire kinds of a member, by its C++ type:
 ///   bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t, std::int32_t, std::uint32_t,
@@ -52,27 +56,44 @@
 ///
 /// Reading runs no constructors beyond default construction: every declared member is first set
 /// to zero, false, empty or null (C++ member initialisers do not survive), then the members the
-/// file has are read by name; members the file lacks stay zero and members the class no longer
-/// declares are skipped. Only declared types are ever built: a file naming another class where
-/// a member expects X is rejected with a clear error.
+/// file has are read by name. A member the file lacks stays zero, a member the class does not
+/// declare is skipped, and a member of the wrong kind (a Single where an Int32 is declared, a
+/// string where an array is) stays zero; each of these is reported as a Repair, so that a caller
+/// can tell a file that fits from one that was mended. A dictionary that never held an entry
+/// (no KeyValuePairs, as .NET writes it) is no repair. Only declared types are ever built: a
+/// file naming another class where a member expects X is rejected with a clear error.
 ///
-/// Registration happens once, at start-up, before any serialisation; the first registration of
-/// a type wins and later ones are ignored. After that the schema is read-only and may be used
-/// from any thread (the save worker serialises while the main thread does other work).
+/// Registration happens once, at start-up, before any serialisation; registering a type twice,
+/// or two types under one .NET name, is a programmer error (ENG_ASSERT). After that the schema
+/// is read-only and may be used from any thread (the save worker serialises while the main
+/// thread does other work).
 namespace eng::nrbf {
 
 /// mscorlib's full name, the library of every system type in generic type arguments.
 inline constexpr std::string_view kMscorlib =
     "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
-/// A value or an error message (empty on success).
-template <class T>
-struct Result {
-  T value{};
-  std::string error;
-  bool ok() const { return error.empty(); }
-  explicit operator bool() const { return ok(); }
+/// One thing a typed read mended so that a file fits the declared classes. The objects read are
+/// whole and usable, but they are not what the file says: a caller that keeps them should treat
+/// the file as damaged (keep a copy before writing over it).
+struct Repair {
+  enum class Kind : std::uint8_t {
+    MissingMember,  ///< declared, absent from the file: left unset (zero, empty or null)
+    UnknownMember,  ///< in the file, not declared: skipped
+    WrongKind,      ///< declared as one kind, the file holds another: left unset
+  };
+  Kind kind = Kind::MissingMember;
+  std::string className;  ///< the .NET type as declared ("SystemSetingSaveData+ViewSeting")
+  std::string member;     ///< the member's name as the file or the declaration spells it
+  std::string expected;   ///< WrongKind: the declared kind ("Int32")
+  std::string found;      ///< WrongKind: what the file holds ("a Single")
+
+  /// One line for a log, naming the class and the member.
+  std::string Text() const;
+  bool operator==(const Repair&) const = default;
 };
+/// The repairs of one read, each class and member at most once per kind, in the order met.
+using Repairs = std::vector<Repair>;
 
 namespace detail {
 
@@ -128,6 +149,8 @@ class ToGraphContext {
 /// Generic graph → C++ objects.
 class FromGraphContext {
  public:
+  /// `repairs` (may be null: nobody asks) receives what the read mends.
+  explicit FromGraphContext(Repairs* repairs = nullptr) : repairs_(repairs) {}
   struct Built {
     std::shared_ptr<void> object;
     std::type_index type;
@@ -146,8 +169,17 @@ class FromGraphContext {
   /// unbounded memory.
   void ChargeByValue(const Object* node, std::size_t elements);
   /// For each declared member name, its index in the file's layout or -1 (cached per layout).
-  const std::vector<int>& MemberMap(const ClassLayout& fileLayout, const void* classKey,
+  /// The first time a layout is matched, members missing on either side are noted as repairs.
+  const std::vector<int>& MemberMap(const ClassLayout& fileLayout, const void* classKey, const std::string& className,
                                     const std::vector<std::string>& declared);
+  /// Notes a repair, once per kind, class and member.
+  void Note(Repair::Kind kind, const std::string& className, const std::string& member, std::string expected = {},
+            std::string found = {});
+  /// Notes the members of a list or dictionary record that the collection does not have
+  /// (`known`) and those of `required` the record lacks.
+  void NoteCollectionMembers(const Object* node, const std::string& typeName, std::span<const std::string_view> known,
+                             std::span<const std::string_view> required);
+  bool IsNoting() const { return repairs_ != nullptr; }
 
  private:
   struct Key {
@@ -165,6 +197,8 @@ class FromGraphContext {
   std::size_t repeatedCopies_ = 0;
   std::deque<std::function<void()>> deferred_;
   std::unordered_map<Key, std::vector<int>, KeyHash> memberMaps_;
+  Repairs* repairs_ = nullptr;
+  std::unordered_set<std::string> noted_;  // kind, class and member of each repair noted
 };
 
 // ---- primitives
@@ -235,6 +269,11 @@ struct MemberBase {
   virtual Value Write(ToGraphContext& ctx, const T& object) const = 0;
   virtual void Read(FromGraphContext& ctx, const Value& value, T& object) const = 0;
   virtual void Zero(T& object) const = 0;
+  /// True when `value` is of the member's kind (primitive type, string, class record or array
+  /// of the element kind), so that reading it is meaningful.
+  virtual bool Fits(const Value& value) const = 0;
+  /// The member's kind for a repair note ("Int32", "KeyCode[]").
+  virtual std::string KindName() const = 0;
 };
 
 template <class T>
@@ -318,11 +357,16 @@ struct Wire {
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, T& object) {
     const auto& d = Desc();
     Zero(object);
-    const auto& map = ctx.MemberMap(*node->layout, &d, d.memberNames);
+    const auto& map = ctx.MemberMap(*node->layout, &d, d.name, d.memberNames);
     for (std::size_t i = 0; i < d.members.size(); ++i) {
       if (map[i] < 0) continue;
+      const Value& value = node->members[static_cast<std::size_t>(map[i])];
+      if (!d.members[i]->Fits(value)) {
+        ctx.Note(Repair::Kind::WrongKind, d.name, d.memberNames[i], d.members[i]->KindName(), detail::Describe(value));
+        continue;
+      }
       try {
-        d.members[i]->Read(ctx, node->members[static_cast<std::size_t>(map[i])], object);
+        d.members[i]->Read(ctx, value, object);
       } catch (detail::SchemaError& e) {
         if (e.message.rfind("in ", 0) != 0) e.message = "in " + d.name + "." + d.memberNames[i] + ": " + e.message;
         throw;
@@ -718,6 +762,10 @@ struct Wire<List<T>> {
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, List<T>& out) {
     out.clear();
+    if (ctx.IsNoting()) {
+      static constexpr std::string_view kMembers[] = {"_items", "_size", "_version"};
+      ctx.NoteCollectionMembers(node, Name(), kMembers, kMembers);
+    }
     const Value* items = node->Member("_items");
     const Value* size = node->Member("_size");
     if (!size || size->Primitive() != PrimitiveType::Int32) detail::Throw("list without an Int32 _size");
@@ -819,6 +867,14 @@ struct Wire<Dictionary<K, V, H>> {
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Dict& out) {
     out.Clear();
     const Value* kv = node->Member("KeyValuePairs");
+    if (ctx.IsNoting()) {
+      // A dictionary that never held an entry has no KeyValuePairs and HashSize 0; one with
+      // buckets and no pairs lost them (.NET refuses such a file).
+      static constexpr std::string_view kMembers[] = {"Version", "Comparer", "HashSize", "KeyValuePairs"};
+      const Value* hashSize = node->Member("HashSize");
+      const bool needsPairs = hashSize && hashSize->AsInt64() != 0;
+      ctx.NoteCollectionMembers(node, Name(), kMembers, std::span(kMembers).first(needsPairs ? 4 : 3));
+    }
     if (!kv || kv->IsNull()) return;
     const Object* pairs = kv->AsObject();
     if (!pairs || pairs->kind != ObjectKind::Array || pairs->HasRawElements())
@@ -853,6 +909,75 @@ struct Wire<Dictionary<K, V, H>> {
 
 namespace detail {
 
+template <class X>
+struct IsSharedOrWeak : std::false_type {};
+template <class X>
+struct IsSharedOrWeak<std::shared_ptr<X>> : std::true_type {
+  using Target = X;
+};
+template <class X>
+struct IsSharedOrWeak<std::weak_ptr<X>> : std::true_type {
+  using Target = X;
+};
+template <class X>
+struct ArrayOf {
+  static constexpr int kRank = 0;
+};
+template <class T>
+struct ArrayOf<std::vector<T>> {
+  static constexpr int kRank = 1;
+  using Element = T;
+};
+template <class T>
+struct ArrayOf<Array2D<T>> {
+  static constexpr int kRank = 2;
+  using Element = T;
+};
+template <class X>
+inline constexpr bool kIsString = std::is_same_v<X, std::string> || std::is_same_v<X, std::optional<std::string>>;
+
+/// The kind test of MemberBase::Fits for a member of C++ type M.
+template <class M>
+bool FitsKind(const Value& v) {
+  if constexpr (kIsPrimitive<M>) {
+    return v.IsPrimitive() && v.Primitive() == PrimitiveOf<M>::kType;
+  } else if constexpr (kIsString<M>) {
+    return v.IsNull() || v.IsString();
+  } else if constexpr (IsSharedOrWeak<M>::value) {
+    return FitsKind<typename IsSharedOrWeak<M>::Target>(v);
+  } else if constexpr (std::is_enum_v<M>) {
+    // An enum travels as a value__ record; other writers may give the bare integer.
+    const PrimitiveType p = v.Primitive();
+    return v.IsNull() || (v.IsObject() && v.AsObject()->kind == ObjectKind::Class) ||
+           (v.IsPrimitive() && p != PrimitiveType::Single && p != PrimitiveType::Double && p != PrimitiveType::Decimal);
+  } else if constexpr (ArrayOf<M>::kRank > 0) {
+    using E = typename ArrayOf<M>::Element;
+    if (v.IsNull()) return true;
+    const Object* o = v.AsObject();
+    if (!o || o->kind != ObjectKind::Array || o->lengths.size() != static_cast<std::size_t>(ArrayOf<M>::kRank))
+      return false;
+    if constexpr (kIsPrimitive<E>)
+      return o->HasRawElements() && o->elementType.primitive == PrimitiveOf<E>::kType;
+    else
+      return !o->HasRawElements();
+  } else {
+    // Classes, structs, lists and dictionaries are class records; which class is checked on
+    // reading, and another class is an error rather than a repair.
+    return v.IsNull() || (v.IsObject() && v.AsObject()->kind == ObjectKind::Class);
+  }
+}
+
+/// The member kind named in a repair note.
+template <class M>
+std::string KindNameOf() {
+  if constexpr (kIsPrimitive<M>)
+    return std::string(PrimitiveName(PrimitiveOf<M>::kType));
+  else if constexpr (kIsString<M>)
+    return "String";
+  else
+    return WithoutAssemblies(Wire<M>::Name());
+}
+
 template <class T, class M, class C>
 struct MemberImpl final : MemberBase<T> {
   M C::*field;
@@ -864,12 +989,13 @@ struct MemberImpl final : MemberBase<T> {
     Wire<M>::Read(ctx, value, static_cast<C&>(object).*field);
   }
   void Zero(T& object) const override { Wire<M>::Zero(static_cast<C&>(object).*field); }
+  bool Fits(const Value& value) const override { return FitsKind<M>(value); }
+  std::string KindName() const override { return KindNameOf<M>(); }
 };
 
 }  // namespace detail
 
-/// Adds members, in declared order, to a registered class. Inert when the class was already
-/// registered (the first registration wins).
+/// Adds members, in declared order, to a class just registered.
 template <class T>
 class ClassBuilder {
  public:
@@ -878,7 +1004,6 @@ class ClassBuilder {
   template <class M, class C>
   ClassBuilder& Member(std::string name, M C::*field) {
     static_assert(std::is_base_of_v<C, T>, "the field must belong to the class or a base of it");
-    if (!desc_) return *this;
     auto m = std::make_unique<detail::MemberImpl<T, M, C>>();
     m->name = name;
     m->field = field;
@@ -892,10 +1017,13 @@ class ClassBuilder {
 };
 
 namespace detail {
+/// Claims a .NET type name for one C++ type; asserts when the type or the name is taken.
+void ClaimName(const std::string& name, std::type_index type, bool typeTaken);
+
 template <class T>
 ClassBuilder<T> Register(std::string name, std::string library, bool valueType) {
   static_assert(std::is_default_constructible_v<T>, "saved classes need a default constructor");
-  if (ClassRegistry<T>::desc) return ClassBuilder<T>(nullptr);
+  ClaimName(name, typeid(T), ClassRegistry<T>::desc != nullptr);
   auto desc = std::make_unique<ClassDesc<T>>();
   desc->name = std::move(name);
   desc->library = std::move(library);
@@ -906,7 +1034,8 @@ ClassBuilder<T> Register(std::string name, std::string library, bool valueType) 
 }  // namespace detail
 
 /// Declares a reference class (held by std::shared_ptr; may be null, shared, cyclic). `name` is
-/// the full .NET name ("LevelSaveData+ChestData"), `library` its full library name.
+/// the full .NET name ("LevelSaveData+ChestData"), `library` its full library name. Once per
+/// type and name: a game's registration function that may run twice guards itself.
 template <class T>
 ClassBuilder<T> RegisterClass(std::string name, std::string library) {
   return detail::Register<T>(std::move(name), std::move(library), false);
@@ -920,7 +1049,7 @@ ClassBuilder<T> RegisterStruct(std::string name, std::string library) {
 template <class E>
 void RegisterEnum(std::string name, std::string library) {
   static_assert(std::is_enum_v<E>);
-  if (detail::EnumRegistry<E>::desc) return;
+  detail::ClaimName(name, typeid(E), detail::EnumRegistry<E>::desc != nullptr);
   detail::EnumRegistry<E>::desc =
       std::make_unique<detail::EnumDesc>(detail::EnumDesc{std::move(name), std::move(library)});
 }
@@ -935,19 +1064,17 @@ bool IsRegistered() {
 /// The generic graph of the objects reachable from `root` (a null root gives a null graph).
 template <class T>
 Result<Graph> ToGraph(const std::shared_ptr<T>& root) {
-  Result<Graph> out;
+  Graph graph;
   try {
-    detail::ToGraphContext ctx(out.value);
-    out.value.root = Wire<std::shared_ptr<T>>::Write(ctx, root);
+    detail::ToGraphContext ctx(graph);
+    graph.root = Wire<std::shared_ptr<T>>::Write(ctx, root);
     ctx.RunDeferred();
   } catch (const detail::SchemaError& e) {
-    out.error = "NRBF: " + e.message;
-    out.value = Graph();
+    return Fail("NRBF: " + e.message);
   } catch (const std::bad_alloc&) {
-    out.error = "NRBF: out of memory while converting objects";
-    out.value = Graph();
+    return Fail("NRBF: out of memory while converting objects");
   }
-  return out;
+  return Result<Graph>(std::move(graph));
 }
 
 /// The MS-NRBF bytes of the graph rooted at `root`. Fails only for a type that is not
@@ -956,11 +1083,14 @@ template <class T>
 Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root);
 
 /// The objects of a generic graph, with .NET's root check: a null root gives null, a root of
-/// another type fails with an invalid-cast error.
+/// another type fails with an invalid-cast error. `repairs`, when given, is cleared and receives
+/// what the read mended (nothing when it fails).
 template <class T>
-Result<std::shared_ptr<T>> FromGraph(const Graph& graph) {
-  Result<std::shared_ptr<T>> out;
-  detail::FromGraphContext ctx;
+Result<std::shared_ptr<T>> FromGraph(const Graph& graph, Repairs* repairs = nullptr) {
+  if (repairs) repairs->clear();
+  detail::FromGraphContext ctx(repairs);
+  std::string error;
+  std::shared_ptr<T> out;
   try {
     const Value& root = graph.root;
     if (!root.IsNull()) {
@@ -971,29 +1101,33 @@ Result<std::shared_ptr<T>> FromGraph(const Graph& graph) {
       } catch (const detail::SchemaError&) {
         detail::Throw("invalid cast: the root is " + detail::Describe(root) + ", not " + Wire<T>::Name());
       }
-      out.value = detail::ReadShared<T>(ctx, root);
+      out = detail::ReadShared<T>(ctx, root);
       ctx.RunDeferred();
     }
   } catch (const detail::SchemaError& e) {
-    out.error = "NRBF: " + e.message;
-    out.value = nullptr;
-    ctx.ReleaseAll();
+    error = "NRBF: " + e.message;
   } catch (const std::bad_alloc&) {
-    out.error = "NRBF: out of memory while building objects";
-    out.value = nullptr;
-    ctx.ReleaseAll();
+    error = "NRBF: out of memory while building objects";
   }
-  return out;
+  if (error.empty()) return out;
+  out = nullptr;
+  ctx.ReleaseAll();
+  if (repairs) repairs->clear();
+  return Fail(std::move(error));
 }
 
 /// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>): malformed bytes,
-/// a root of another type or a member of the wrong type fail with a clear error.
+/// a root of another type or a member of another class fail with a clear error; what had to
+/// be mended for the file to fit goes to `repairs` (see FromGraph).
 template <class T>
-Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) {
-  std::string error;
-  auto graph = ReadGraph(bytes, error, limits);
-  if (!graph) return {nullptr, error};
-  return FromGraph<T>(*graph);
+Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
+                                       const ReadLimits& limits = {}) {
+  auto graph = ReadGraph(bytes, limits);
+  if (!graph) {
+    if (repairs) repairs->clear();
+    return Fail(graph.Error());
+  }
+  return FromGraph<T>(graph.Value(), repairs);
 }
 
 namespace detail {
@@ -1003,8 +1137,8 @@ std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph);
 template <class T>
 Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
   auto graph = ToGraph(root);
-  if (!graph) return {{}, graph.error};
-  return {detail::WriteGraphBytes(graph.value), {}};
+  if (!graph) return Fail(graph.Error());
+  return detail::WriteGraphBytes(graph.Value());
 }
 
 }  // namespace eng::nrbf

@@ -46,11 +46,11 @@ void ObjectPool::init(bool isApply, std::function<void()> action) {
     GameManager* host = GameManager::instance();
     auto completion = [action](std::vector<std::uint8_t>& bytes) {
       auto result = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
-      if (!result || !result.value) {
-        eng::Log("Download Error:" + (result ? std::string("not a dictionary of texts") : result.error));
+      if (!result || !result.Value()) {
+        eng::Log("Download Error:" + (result ? std::string("not a dictionary of texts") : result.Error()));
         return;
       }
-      nameDic = std::move(*result.value);
+      nameDic = std::move(*result.Value());
       if (action) action();
     };
     if (host) {

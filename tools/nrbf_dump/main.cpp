@@ -55,19 +55,18 @@ int main(int argc, char** argv) {
     std::cout << "ERROR cannot read " << inPath << "\n";
     return 1;
   }
-  std::string error;
-  auto graph = eng::nrbf::ReadGraph(*bytes, error);
+  auto graph = eng::nrbf::ReadGraph(*bytes);
   if (!graph) {
-    std::cout << "ERROR " << error << "\n";
+    std::cout << "ERROR " << graph.Error() << "\n";
     return 1;
   }
   if (rewrite) {
-    if (!WriteFile(args[2], eng::nrbf::WriteGraph(*graph))) {
+    if (!WriteFile(args[2], eng::nrbf::WriteGraph(graph.Value()))) {
       std::cout << "ERROR cannot write " << args[2] << "\n";
       return 1;
     }
     return 0;
   }
-  std::cout << eng::nrbf::DumpGraph(*graph) << "\n";
+  std::cout << eng::nrbf::DumpGraph(graph.Value()) << "\n";
   return 0;
 }

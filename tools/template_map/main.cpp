@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
   for (auto& [k, v] : byName) map->Add(k, v);
   auto bytes = eng::nrbf::Serialize(map);
   if (!bytes) {
-    std::fprintf(stderr, "template-map: %s\n", bytes.error.c_str());
+    std::fprintf(stderr, "template-map: %s\n", bytes.Error().c_str());
     return 1;
   }
-  if (!eng::WriteFileAtomic(fs::path(argv[2]), bytes.value)) return 1;
+  if (!eng::WriteFileAtomic(fs::path(argv[2]), bytes.Value())) return 1;
   std::printf("template-map: %zu templates\n", byName.size());
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/framework/save/system_save.hpp"
 
 #include <fstream>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -20,7 +21,16 @@ namespace {
 // A global save is a few kilobytes; anything near this is not one.
 constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
-bool unreadable = false;
+// What the last load found in the file on disk, until a save replaces it.
+enum class FileState { Fine, Repaired, Unreadable };
+FileState fileState = FileState::Fine;
+
+// Save folders whose leftover temporary files this process has cleared.
+std::set<fs::path> openedFolders;
+
+void OpenFolder(const fs::path& folder) {
+  if (openedFolders.insert(folder).second) eng::RemoveStaleTempFiles(folder);
+}
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -105,12 +115,15 @@ fs::path SystemSave::saveFilePath() { return eng::Paths::PersistentDataPath() / 
 
 fs::path SystemSave::FilePath() { return saveFilePath() / kFileName; }
 
-bool SystemSave::IsFileUnreadable() { return unreadable; }
+bool SystemSave::IsFileUnreadable() { return fileState == FileState::Unreadable; }
+
+bool SystemSave::IsFileDamaged() { return fileState != FileState::Fine; }
 
 void SystemSave::LoadSystem() {
   // Texts follow the language of whichever global save is live.
   CFG_Text::SetLanguageProvider([] { return static_cast<int>(SystemSetingSaveData::body().languages); });
 
+  OpenFolder(saveFilePath());
   const fs::path file = FilePath();
   const std::string where = eng::Paths::ToUtf8(file);
   std::vector<std::uint8_t> bytes;
@@ -118,24 +131,36 @@ void SystemSave::LoadSystem() {
   switch (ReadWholeFile(file, bytes, error)) {
     case ReadResult::Missing: return;
     case ReadResult::Failed:
-      unreadable = true;
+      fileState = FileState::Unreadable;
       eng::LogError("SystemSave: cannot read " + where + " (" + error + "); keeping the current settings");
       return;
     case ReadResult::Ok: break;
   }
-  auto read = DeserializeWithBinary<SystemSave>(bytes);
-  if (!read || !read.value) {
-    unreadable = true;
-    eng::LogError("SystemSave: " + where + " is damaged (" + (read ? std::string("no global save in it") : read.error) +
+  eng::nrbf::Repairs repairs;
+  auto read = DeserializeWithBinary<SystemSave>(bytes, &repairs);
+  if (!read || !read.Value()) {
+    fileState = FileState::Unreadable;
+    eng::LogError("SystemSave: " + where + " is damaged (" +
+                  (read ? std::string("no global save in it") : read.Error()) +
                   "); keeping the current settings until the next save");
     return;
   }
-  unreadable = false;
-  body = std::move(read.value);
+  for (const eng::nrbf::Repair& repair : repairs) eng::LogError("SystemSave: " + where + ": " + repair.Text());
+  body = std::move(read).Value();
   // A file from before settings existed.
   if (!body->systemSetingSaveData) body->systemSetingSaveData = std::make_shared<SystemSetingSaveData>();
-  for (const std::string& fix : body->systemSetingSaveData->Repair())
-    eng::LogError("SystemSave: " + where + ": mended setting " + fix);
+  const std::vector<std::string> fixes = body->systemSetingSaveData->Repair();
+  for (const std::string& fix : fixes) eng::LogError("SystemSave: " + where + ": mended setting " + fix);
+  const bool slotFixed = body->selectSaveDataIndex < 0 || body->selectSaveDataIndex >= kSlotCount;
+  if (slotFixed) {
+    eng::LogError("SystemSave: " + where + ": mended selectSaveDataIndex " + std::to_string(body->selectSaveDataIndex) +
+                  " -> 0");
+    body->selectSaveDataIndex = 0;
+  }
+  const bool repaired = !repairs.empty() || !fixes.empty() || slotFixed;
+  fileState = repaired ? FileState::Repaired : FileState::Fine;
+  if (repaired)
+    eng::LogError("SystemSave: " + where + " needed repairs; it is kept and copied aside before the next save");
 }
 
 bool SystemSave::SaveSystem() {
@@ -143,30 +168,38 @@ bool SystemSave::SaveSystem() {
   if (!body) body = std::make_shared<SystemSave>();
   auto bytes = eng::nrbf::Serialize(body);
   if (!bytes) {
-    eng::LogError("SystemSave: cannot serialise the global save: " + bytes.error);
+    eng::LogError("SystemSave: cannot serialise the global save: " + bytes.Error());
     return false;
   }
+  OpenFolder(saveFilePath());
   const fs::path file = FilePath();
-  if (unreadable) {
-    // The player saves over a file we could not read: keep its bytes for whoever wants them.
-    fs::path bad = file;
-    bad += ".bad";
-    std::error_code ec;
-    if (fs::exists(file, ec) && !fs::copy_file(file, bad, fs::copy_options::overwrite_existing, ec)) {
-      eng::LogError("SystemSave: cannot keep the unreadable " + eng::Paths::ToUtf8(file) + " as " +
-                    eng::Paths::ToUtf8(bad) + " (" + ec.message() + "); not saving over it");
+  std::error_code ec;
+  if (fileState != FileState::Fine && fs::exists(file, ec)) {
+    // The player saves over a file we could not read whole: keep its bytes for whoever wants them.
+    auto copy = eng::CopyAside(file, ".bad", kKeptCopies);
+    if (!copy) {
+      fs::path bad = file;
+      bad += ".bad";
+      eng::LogError("SystemSave: cannot keep the " +
+                    std::string(fileState == FileState::Unreadable ? "unreadable " : "damaged ") +
+                    eng::Paths::ToUtf8(file) + " as " + eng::Paths::ToUtf8(bad) + " (" + copy.Error() +
+                    "); not saving over it");
       return false;
     }
   }
-  if (!eng::WriteFileAtomic(file, bytes.value)) return false;
-  unreadable = false;
+  if (!eng::WriteFileAtomic(file, bytes.Value())) return false;
+  fileState = FileState::Fine;
   eng::Log(eng::Paths::ToUtf8(file));
   return true;
 }
 
 bool SystemSave::SaveSystemAuto() {
-  if (unreadable) {
+  if (fileState == FileState::Unreadable) {
     eng::Log("SystemSave: " + eng::Paths::ToUtf8(FilePath()) + " could not be read; it is kept until the player saves");
+    return false;
+  }
+  if (fileState == FileState::Repaired) {
+    eng::Log("SystemSave: " + eng::Paths::ToUtf8(FilePath()) + " needed repairs; it is kept until the player saves");
     return false;
   }
   return SaveSystem();
@@ -207,7 +240,8 @@ std::shared_ptr<SystemSave::SaveData> SystemSave::GetSaveData(int index) {
 
 void SystemSave::ResetForTests() {
   body = std::make_shared<SystemSave>();
-  unreadable = false;
+  fileState = FileState::Fine;
+  openedFolders.clear();
   maxLevelSource = nullptr;
   fusionNumSource = nullptr;
   verNumSource = nullptr;

@@ -32,7 +32,7 @@ class SystemSave {
   };
 
   std::shared_ptr<SystemSetingSaveData> systemSetingSaveData;
-  std::int32_t selectSaveDataIndex = 0;
+  std::int32_t selectSaveDataIndex = 0;  // 0 to kSlotCount - 1
   /// Slot → record of its last save; an entry exists once the slot has been saved.
   std::shared_ptr<eng::Dictionary<std::int32_t, std::shared_ptr<SaveData>>> saveDic;
   /// Slot → the player has passed a stage exit in it.
@@ -48,23 +48,30 @@ class SystemSave {
   static std::shared_ptr<SystemSave> body;
 
   static constexpr const char* kFileName = "SystemSave.data";
+  /// The save slots, "Save_0.sav" to "Save_5.sav".
+  static constexpr std::int32_t kSlotCount = 6;
+  /// Copies of damaged files kept aside ("SystemSave.data.bad", ".bad.1", ".bad.2").
+  static constexpr int kKeptCopies = 3;
   /// The save folder: the persistent data path + "/Datas/SaveData".
   static std::filesystem::path saveFilePath();
   /// The save folder + "/SystemSave.data".
   static std::filesystem::path FilePath();
 
-  /// Reads "SystemSave.data" into `body` (first thing at every scene start). No file: `body`
-  /// stays as it is, silently. A file that cannot be read (empty, truncated, corrupt, another
-  /// root type) is logged as an error and `body` stays as it is; the file is kept until the
-  /// player next saves (see SaveSystem). Settings missing from the file are made default, and
-  /// damaged ones mended and logged.
+  /// Reads "SystemSave.data" into `body` (first thing at every scene start). The first call for
+  /// a save folder removes the temporary files that interrupted writes of earlier runs left in
+  /// it (logged). No file: `body` stays as it is, silently. A file that cannot be read (empty,
+  /// truncated, corrupt, another root type) is logged as an error and `body` stays as it is.
+  /// A file that reads only with repairs (a member missing, unknown or of the wrong kind, a
+  /// value out of range) becomes `body` with each repair logged. Either way the file counts as
+  /// damaged: it is kept until the player next saves (see SaveSystem). A file from before
+  /// settings existed (null settings) gets default ones; that is no damage.
   static void LoadSystem();
   /// Writes `body` as "SystemSave.data", replacing the old file atomically. When the file on
-  /// disk could not be read at the last load it is first kept as "SystemSave.data.bad". False
-  /// (logged) when nothing was written.
+  /// disk was damaged at the last load it is first copied aside (CopyAside: ".bad", ".bad.1",
+  /// ".bad.2", the newest three). False (logged) when nothing was written.
   static bool SaveSystem();
   /// A write nobody asked for (the title's write after it opens): skipped, with a log line,
-  /// while the file on disk could not be read, so a damaged file waits for the player's save.
+  /// while the file on disk is damaged, so a damaged file waits for the player's save.
   static bool SaveSystemAuto();
   /// After a slot save: updates slot `index`'s summary (time, difficulty, fusion count,
   /// version) and record, writes the global save, then runs `action` if set. `type` is unused.
@@ -73,17 +80,23 @@ class SystemSave {
   /// The record of slot `index`'s last save; null when the slot has never been saved.
   static std::shared_ptr<SaveData> GetSaveData(int index);
 
-  /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error).
+  /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error); what
+  /// the read had to mend goes to `repairs` when given.
   template <class T>
-  static eng::nrbf::Result<std::shared_ptr<T>> DeserializeWithBinary(std::span<const std::uint8_t> data) {
+  static eng::Result<std::shared_ptr<T>> DeserializeWithBinary(std::span<const std::uint8_t> data,
+                                                               eng::nrbf::Repairs* repairs = nullptr) {
     RegisterTypes();
-    return eng::nrbf::Deserialize<T>(data);
+    return eng::nrbf::Deserialize<T>(data, repairs);
   }
-  /// Declares the global save's classes to the MS-NRBF schema; safe to call again.
+  /// Declares the global save's classes to the MS-NRBF schema. Safe to call again: it
+  /// registers once (the schema asserts on a class registered twice).
   static void RegisterTypes();
 
   /// True while the file on disk failed to load and has not been replaced since.
   static bool IsFileUnreadable();
+  /// True while the file on disk failed to load or loaded only with repairs, and has not been
+  /// replaced since.
+  static bool IsFileDamaged();
 
   /// What a slot summary reads from the run: its highest unlocked difficulty and its fusion
   /// count (set by the run's save bodies; unset, the summary keeps its values), the version
@@ -94,6 +107,6 @@ class SystemSave {
   static inline std::function<std::chrono::system_clock::time_point()> clockSource;
   static constexpr float kVerNum = 0.97f;
 
-  /// A fresh body, no unreadable mark, no sources (tests).
+  /// A fresh body, no damage mark, no sources, save folders not yet opened (tests).
   static void ResetForTests();
 };

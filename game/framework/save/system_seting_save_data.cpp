@@ -87,5 +87,15 @@ std::vector<std::string> SystemSetingSaveData::Repair() {
   };
   volume(gameSeting.bgmVoice, "bgmVoice");
   volume(gameSeting.eftVoice, "eftVoice");
+  if (viewSeting.viewRate < 0 || viewSeting.viewRate >= kViewRateCount) {
+    fixes.push_back("viewRate " + std::to_string(viewSeting.viewRate) + " -> 0");
+    viewSeting.viewRate = 0;
+  }
+  const int language = static_cast<int>(languages);
+  if (language < static_cast<int>(CFG_Text::Languages::CN) || language > static_cast<int>(CFG_Text::Languages::JP)) {
+    fixes.push_back("languages " + std::to_string(language) + " -> " +
+                    std::to_string(static_cast<int>(CFG_Text::Languages::CN)));
+    languages = CFG_Text::Languages::CN;
+  }
   return fixes;
 }

@@ -13,7 +13,7 @@ class SystemSetingSaveData {
  public:
   /// Screen mode.
   struct ViewSeting {
-    std::int32_t viewRate = 0;  // index into the settings window's list of resolutions
+    std::int32_t viewRate = 0;  // index into the settings window's list of resolutions (kViewRateCount)
     bool isFullView = false;
   };
   /// Volumes, 0 to 1.
@@ -53,6 +53,9 @@ class SystemSetingSaveData {
     static const std::vector<Binding>& Bindings();
   };
 
+  /// The resolutions the settings window offers (1600x900, 1920x1080, 2560x1440, 4096x2160, 1280x720).
+  static constexpr std::int32_t kViewRateCount = 5;
+
   ViewSeting viewSeting;
   GameSeting gameSeting;
   InputSeting inputSeting;
@@ -66,7 +69,10 @@ class SystemSetingSaveData {
   static SystemSetingSaveData& body();
 
   /// Makes settings read from a file safe to use: a binding array of the wrong length is cut
-  /// to length or filled up with the default codes, and a volume outside 0 to 1 (or NaN) is
-  /// brought back into range. Returns one line per fix; empty when nothing was wrong.
+  /// to length or filled up with the default codes, a volume outside 0 to 1 (or NaN) is
+  /// brought back into range, and a resolution index or language that names none is made the
+  /// default (0, CN). Key codes are kept as they are: a later build may know a code this one
+  /// does not. Returns one line per fix, the member with the value found and the value made;
+  /// empty when nothing was wrong.
   std::vector<std::string> Repair();
 };

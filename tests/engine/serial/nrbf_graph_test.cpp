@@ -16,23 +16,21 @@ using namespace eng::nrbf;
 using nrbftest::Bytes;
 
 std::string DumpOf(const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  auto graph = ReadGraph(bytes, error);
-  if (!graph) return "ERROR " + error;
-  return DumpGraph(*graph);
+  auto graph = ReadGraph(bytes);
+  if (!graph) return "ERROR " + graph.Error();
+  return DumpGraph(graph.Value());
 }
 
 // Reads, dumps, writes with our writer, reads again: the dump must not change.
 void ExpectStableRoundTrip(const std::vector<std::uint8_t>& bytes, const std::string& dump) {
-  std::string error;
-  auto graph = ReadGraph(bytes, error);
-  ASSERT_TRUE(graph) << error;
-  EXPECT_EQ(DumpGraph(*graph), dump);
-  const auto rewritten = WriteGraph(*graph);
+  auto graph = ReadGraph(bytes);
+  ASSERT_TRUE(graph) << graph.Error();
+  EXPECT_EQ(DumpGraph(graph.Value()), dump);
+  const auto rewritten = WriteGraph(graph.Value());
   EXPECT_EQ(DumpOf(rewritten), dump);
-  auto again = ReadGraph(rewritten, error);
-  ASSERT_TRUE(again) << error;
-  EXPECT_EQ(WriteGraph(*again), rewritten) << "the writer is deterministic";
+  auto again = ReadGraph(rewritten);
+  ASSERT_TRUE(again) << again.Error();
+  EXPECT_EQ(WriteGraph(again.Value()), rewritten) << "the writer is deterministic";
 }
 
 std::shared_ptr<ClassLayout> Layout(std::string name, std::string library, std::vector<std::string> names,

@@ -18,29 +18,31 @@ using namespace eng::nrbf;
 using nrbftest::Bytes;
 
 std::string ErrorOf(const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  auto graph = ReadGraph(bytes, error);
-  return graph ? std::string("no error") : error;
+  auto graph = ReadGraph(bytes);
+  return graph ? std::string("no error") : graph.Error();
 }
 
 // Everything a reader of untrusted bytes does with them: read, dump, rewrite, read typed.
 void Exercise(const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  if (auto graph = ReadGraph(bytes, error)) {
-    EXPECT_TRUE(error.empty());
-    (void)DumpGraph(*graph);
-    (void)WriteGraph(*graph);
+  if (auto graph = ReadGraph(bytes)) {
+    EXPECT_TRUE(graph.Error().empty());
+    (void)DumpGraph(graph.Value());
+    (void)WriteGraph(graph.Value());
   } else {
-    EXPECT_EQ(error.rfind("NRBF: ", 0), 0u) << error;
+    EXPECT_EQ(graph.Error().rfind("NRBF: ", 0), 0u) << graph.Error();
   }
-  (void)Deserialize<sample::SampleRoot>(bytes);
+  Repairs repairs;
+  auto typed = Deserialize<sample::SampleRoot>(bytes, &repairs);
+  if (!typed) {
+    EXPECT_TRUE(repairs.empty()) << "a failed read reports no repairs";
+  }
 }
 
 std::vector<std::uint8_t> SampleBytes() {
   sample::RegisterSampleTypes();
   auto bytes = Serialize(sample::MakeSample());
   EXPECT_TRUE(bytes);
-  return bytes.value;
+  return bytes.Value();
 }
 
 TEST(NrbfHostile, EveryTruncationFails) {
@@ -173,8 +175,12 @@ struct Buffs {
 };
 
 TEST(NrbfHostile, OneArraySharedByManyByValueMembersCannotMultiplyMemory) {
-  RegisterClass<Buff>("Buff", sample::kLibrary).Member("posV", &Buff::posV);
-  RegisterClass<Buffs>("Buffs", sample::kLibrary).Member("list", &Buffs::list);
+  static const bool registered = [] {
+    RegisterClass<Buff>("Buff", sample::kLibrary).Member("posV", &Buff::posV);
+    RegisterClass<Buffs>("Buffs", sample::kLibrary).Member("list", &Buffs::list);
+    return true;
+  }();
+  (void)registered;
   auto make = [](int buffs) {
     auto root = std::make_shared<Buffs>();
     root->list = std::make_shared<eng::List<std::shared_ptr<Buff>>>();
@@ -182,19 +188,19 @@ TEST(NrbfHostile, OneArraySharedByManyByValueMembersCannotMultiplyMemory) {
     auto graph = ToGraph(root);
     EXPECT_TRUE(graph);
     // Point every buff's posV at one array of a million floats.
-    Object* shared = graph.value.NewArray(TypeInfo::Primitive(PrimitiveType::Single), 1 << 20);
-    Object* items = graph.value.root.AsObject()->Member("list")->AsObject()->Member("_items")->AsObject();
+    Object* shared = graph.Value().NewArray(TypeInfo::Primitive(PrimitiveType::Single), 1 << 20);
+    Object* items = graph.Value().root.AsObject()->Member("list")->AsObject()->Member("_items")->AsObject();
     for (const Value& buff : items->elements) *buff.AsObject()->Member("posV") = Value::Ref(shared);
-    return WriteGraph(graph.value);
+    return WriteGraph(graph.Value());
   };
   const auto few = make(4);  // 4 Mi floats copied: fine
   auto ok = Deserialize<Buffs>(few);
-  ASSERT_TRUE(ok) << ok.error;
-  EXPECT_EQ((*ok.value->list)[3]->posV.size(), 1u << 20);
+  ASSERT_TRUE(ok) << ok.Error();
+  EXPECT_EQ((*ok.Value()->list)[3]->posV.size(), 1u << 20);
   const auto many = make(200);  // would be 800 MB of copies
   EXPECT_LT(many.size(), 5u << 20);
   auto refused = Deserialize<Buffs>(many);
-  EXPECT_EQ(refused.error, "NRBF: in Buff.posV: arrays shared by value are copied more than 2^24 elements over");
+  EXPECT_EQ(refused.Error(), "NRBF: in Buff.posV: arrays shared by value are copied more than 2^24 elements over");
 }
 
 TEST(NrbfHostile, InputsTheFuzzerFoundStaySafe) {
@@ -209,10 +215,9 @@ TEST(NrbfHostile, InputsTheFuzzerFoundStaySafe) {
 
 TEST(NrbfHostile, InvalidUtf8BecomesReplacementCharacters) {
   auto bytes = Bytes().Header().U8(6).I32(1).Str("a\xFF\xC3").End();
-  std::string error;
-  auto graph = ReadGraph(bytes.b, error);
-  ASSERT_TRUE(graph) << error;
-  EXPECT_EQ(graph->root.AsString(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
+  auto graph = ReadGraph(bytes.b);
+  ASSERT_TRUE(graph) << graph.Error();
+  EXPECT_EQ(graph.Value().root.AsString(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(NrbfHostile, TrailingBytesAfterMessageEndAreIgnored) {

@@ -36,13 +36,12 @@ class NrbfInterop : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string DumpOfObjects(const std::shared_ptr<SampleRoot>& root) {
     auto graph = ToGraph(root);
-    EXPECT_TRUE(graph) << graph.error;
-    return DumpGraph(graph.value);
+    EXPECT_TRUE(graph) << graph.Error();
+    return DumpGraph(graph.Value());
   }
   std::string DumpOfFile(const std::string& path) {
-    std::string error;
-    auto graph = ReadGraph(nrbftest::ReadFileBytes(path), error);
-    return graph ? DumpGraph(*graph) : "ERROR " + error;
+    auto graph = ReadGraph(nrbftest::ReadFileBytes(path));
+    return graph ? DumpGraph(graph.Value()) : "ERROR " + graph.Error();
   }
 
   std::string exe_;
@@ -51,28 +50,33 @@ class NrbfInterop : public ::testing::Test {
 
 TEST_F(NrbfInterop, MonoWritesWeRead) {
   Run("write '" + dir_ + "'");
-  auto read = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(Path("sample.bin")));
-  ASSERT_TRUE(read) << read.error;
+  // What .NET writes fits the schema exactly: nothing is reported as mended.
+  Repairs repairs;
+  auto read = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(Path("sample.bin")), &repairs);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
   const std::string expected = DumpOfObjects(sample::MakeSample());
-  EXPECT_EQ(DumpOfObjects(read.value), expected);
+  EXPECT_EQ(DumpOfObjects(read.Value()), expected);
   EXPECT_EQ(DumpOfFile(Path("sample.bin")), expected);
-  EXPECT_EQ(read.value->self.lock(), read.value);
-  EXPECT_EQ(read.value->treasureDic->Find(3)->get(), read.value->treasureArray[0].get());
+  EXPECT_EQ(read.Value()->self.lock(), read.Value());
+  EXPECT_EQ(read.Value()->treasureDic->Find(3)->get(), read.Value()->treasureArray[0].get());
 
   using Names = eng::Dictionary<std::string, std::string>;
-  auto names = Deserialize<Names>(nrbftest::ReadFileBytes(Path("names.bin")));
-  ASSERT_TRUE(names) << names.error;
-  EXPECT_EQ(*names.value->Find("slime"), "Prefabs/Slime");
+  auto names = Deserialize<Names>(nrbftest::ReadFileBytes(Path("names.bin")), &repairs);
+  ASSERT_TRUE(names) << names.Error();
+  EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
+  EXPECT_EQ(*names.Value()->Find("slime"), "Prefabs/Slime");
 
-  auto big = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(Path("big.bin")));
-  ASSERT_TRUE(big) << big.error;
-  EXPECT_EQ(DumpOfObjects(big.value), DumpOfObjects(sample::MakeBig(3000, 4, 131072)));
+  auto big = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(Path("big.bin")), &repairs);
+  ASSERT_TRUE(big) << big.Error();
+  EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
+  EXPECT_EQ(DumpOfObjects(big.Value()), DumpOfObjects(sample::MakeBig(3000, 4, 131072)));
 }
 
 TEST_F(NrbfInterop, WeWriteMonoReads) {
   auto bytes = Serialize(sample::MakeSample());
   ASSERT_TRUE(bytes);
-  nrbftest::WriteFileBytes(Path("ours.bin"), bytes.value);
+  nrbftest::WriteFileBytes(Path("ours.bin"), bytes.Value());
   EXPECT_EQ(Run("check '" + Path("ours.bin") + "' '" + Path("back.bin") + "'"), "OK\n");
   // What mono read and wrote again is still the same graph.
   EXPECT_EQ(DumpOfFile(Path("back.bin")), DumpOfObjects(sample::MakeSample()));
@@ -82,21 +86,20 @@ TEST_F(NrbfInterop, WeWriteMonoReads) {
   names->Add("boss", "Prefabs/Boss");
   auto namesBytes = Serialize(names);
   ASSERT_TRUE(namesBytes);
-  nrbftest::WriteFileBytes(Path("names.bin"), namesBytes.value);
+  nrbftest::WriteFileBytes(Path("names.bin"), namesBytes.Value());
   EXPECT_EQ(Run("checknames '" + Path("names.bin") + "'"), "OK\n");
 
   auto big = Serialize(sample::MakeBig(3000, 4, 131072));
   ASSERT_TRUE(big);
-  nrbftest::WriteFileBytes(Path("big.bin"), big.value);
+  nrbftest::WriteFileBytes(Path("big.bin"), big.Value());
   EXPECT_EQ(Run("checkbig '" + Path("big.bin") + "'"), "OK\n");
 }
 
 TEST_F(NrbfInterop, GenericRewriteOfMonosFileReadsInMono) {
   Run("write '" + dir_ + "'");
-  std::string error;
-  auto graph = ReadGraph(nrbftest::ReadFileBytes(Path("sample.bin")), error);
-  ASSERT_TRUE(graph) << error;
-  nrbftest::WriteFileBytes(Path("rewritten.bin"), WriteGraph(*graph));
+  auto graph = ReadGraph(nrbftest::ReadFileBytes(Path("sample.bin")));
+  ASSERT_TRUE(graph) << graph.Error();
+  nrbftest::WriteFileBytes(Path("rewritten.bin"), WriteGraph(graph.Value()));
   EXPECT_EQ(Run("check '" + Path("rewritten.bin") + "' '" + Path("back.bin") + "'"), "OK\n");
 }
 

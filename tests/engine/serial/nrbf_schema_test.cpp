@@ -1,11 +1,14 @@
-// The typed schema: round trips of game-like classes, sharing, cycles, zeroing and root checks.
+// The typed schema: round trips of game-like classes, sharing, cycles, zeroing, root checks,
+// what a read mends and reports, and registration rules.
 #include "engine/serial/nrbf_schema.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "engine/core/assert.hpp"
 #include "engine/serial/nrbf_dump.hpp"
 #include "engine/serial/nrbf_writer.hpp"
 #include "tests/engine/serial/nrbf_test_util.hpp"
@@ -19,8 +22,14 @@ using sample::Treasure;
 
 std::string DumpOfObjects(const std::shared_ptr<SampleRoot>& root) {
   auto graph = ToGraph(root);
-  EXPECT_TRUE(graph) << graph.error;
-  return DumpGraph(graph.value);
+  EXPECT_TRUE(graph) << graph.Error();
+  return DumpGraph(graph.Value());
+}
+
+std::string TextsOf(const Repairs& repairs) {
+  std::string out;
+  for (const Repair& r : repairs) out += r.Text() + "\n";
+  return out;
 }
 
 class NrbfSchema : public ::testing::Test {
@@ -31,10 +40,12 @@ class NrbfSchema : public ::testing::Test {
 TEST_F(NrbfSchema, SampleRoundTripKeepsValuesSharingAndCycles) {
   auto original = sample::MakeSample();
   auto bytes = Serialize(original);
-  ASSERT_TRUE(bytes) << bytes.error;
-  auto read = Deserialize<SampleRoot>(bytes.value);
-  ASSERT_TRUE(read) << read.error;
-  const auto& r = read.value;
+  ASSERT_TRUE(bytes) << bytes.Error();
+  Repairs repairs;
+  auto read = Deserialize<SampleRoot>(bytes.Value(), &repairs);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(TextsOf(repairs), "");
+  const auto& r = read.Value();
   ASSERT_TRUE(r);
 
   EXPECT_EQ(r->i, std::numeric_limits<std::int32_t>::min());
@@ -86,7 +97,7 @@ TEST_F(NrbfSchema, SampleRoundTripKeepsValuesSharingAndCycles) {
   EXPECT_EQ(DumpOfObjects(r), DumpOfObjects(original));
   auto again = Serialize(r);
   ASSERT_TRUE(again);
-  EXPECT_EQ(again.value, bytes.value);
+  EXPECT_EQ(again.Value(), bytes.Value());
 }
 
 TEST_F(NrbfSchema, DumpOfTheSampleMatchesMonosFile) {
@@ -95,19 +106,24 @@ TEST_F(NrbfSchema, DumpOfTheSampleMatchesMonosFile) {
   EXPECT_EQ(DumpOfObjects(sample::MakeSample()) + "\n", expected);
 }
 
-TEST_F(NrbfSchema, MonoFixtureReadsIntoTheSchema) {
-  auto read = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_sample.bin"));
-  ASSERT_TRUE(read) << read.error;
-  EXPECT_EQ(DumpOfObjects(read.value), DumpOfObjects(sample::MakeSample()));
-  EXPECT_EQ((*read.value->treasureList)[0], read.value->treasureArray[0]);
-  EXPECT_EQ(read.value->wallet, read.value->walletAlias);
+TEST_F(NrbfSchema, MonoFixtureReadsIntoTheSchemaWithoutRepairs) {
+  // .NET omits the pairs of a dictionary that never held an entry (emptyDic); that is its own
+  // shape, not a repair.
+  Repairs repairs;
+  auto read = Deserialize<SampleRoot>(nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_sample.bin"), &repairs);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(TextsOf(repairs), "");
+  EXPECT_EQ(DumpOfObjects(read.Value()), DumpOfObjects(sample::MakeSample()));
+  EXPECT_EQ((*read.Value()->treasureList)[0], read.Value()->treasureArray[0]);
+  EXPECT_EQ(read.Value()->wallet, read.Value()->walletAlias);
 
   using Names = eng::Dictionary<std::string, std::string>;
-  auto names = Deserialize<Names>(nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_names.bin"));
-  ASSERT_TRUE(names) << names.error;
-  ASSERT_EQ(names.value->size(), 2u);
-  EXPECT_EQ(names.value->begin()->first, "slime");
-  EXPECT_EQ(*names.value->Find("boss"), "Prefabs/Boss");
+  auto names = Deserialize<Names>(nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_names.bin"), &repairs);
+  ASSERT_TRUE(names) << names.Error();
+  EXPECT_EQ(TextsOf(repairs), "");
+  ASSERT_EQ(names.Value()->size(), 2u);
+  EXPECT_EQ(names.Value()->begin()->first, "slime");
+  EXPECT_EQ(*names.Value()->Find("boss"), "Prefabs/Boss");
 }
 
 TEST_F(NrbfSchema, RootDictionaryOfStrings) {
@@ -117,33 +133,33 @@ TEST_F(NrbfSchema, RootDictionaryOfStrings) {
   names->Add("中文", "Prefabs/中文");
   auto bytes = Serialize(names);
   ASSERT_TRUE(bytes);
-  std::string error;
-  auto graph = ReadGraph(bytes.value, error);
-  ASSERT_TRUE(graph) << error;
-  EXPECT_EQ(DumpGraph(*graph), R"([["slime","Prefabs/Slime"],["中文","Prefabs/中文"]])");
-  EXPECT_EQ(graph->root.AsObject()->TypeName(),
+  auto graph = ReadGraph(bytes.Value());
+  ASSERT_TRUE(graph) << graph.Error();
+  EXPECT_EQ(DumpGraph(graph.Value()), R"([["slime","Prefabs/Slime"],["中文","Prefabs/中文"]])");
+  const Object* root = graph.Value().root.AsObject();
+  EXPECT_EQ(root->TypeName(),
             "System.Collections.Generic.Dictionary`2[[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
             "PublicKeyToken=b77a5c561934e089],[System.String, mscorlib, Version=4.0.0.0, Culture=neutral, "
             "PublicKeyToken=b77a5c561934e089]]");
-  EXPECT_EQ(graph->root.AsObject()->Member("HashSize")->AsInt64(), 3);
-  auto back = Deserialize<Names>(bytes.value);
-  ASSERT_TRUE(back) << back.error;
-  EXPECT_EQ(*back.value, *names);
+  EXPECT_EQ(root->Member("HashSize")->AsInt64(), 3);
+  auto back = Deserialize<Names>(bytes.Value());
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(*back.Value(), *names);
 }
 
 TEST_F(NrbfSchema, RootChecks) {
   auto bytes = Serialize(sample::MakeSample());
   ASSERT_TRUE(bytes);
-  auto wrong = Deserialize<Treasure>(bytes.value);
+  auto wrong = Deserialize<Treasure>(bytes.Value());
   EXPECT_FALSE(wrong);
-  EXPECT_EQ(wrong.error, "NRBF: invalid cast: the root is SampleRoot, not Treasure");
-  EXPECT_EQ(wrong.value, nullptr);
+  EXPECT_EQ(wrong.Error(), "NRBF: invalid cast: the root is SampleRoot, not Treasure");
+  EXPECT_EQ(wrong.Value(), nullptr);
 
   auto nullBytes = Serialize(std::shared_ptr<SampleRoot>());
   ASSERT_TRUE(nullBytes);
-  auto null = Deserialize<SampleRoot>(nullBytes.value);
-  EXPECT_TRUE(null) << null.error;
-  EXPECT_EQ(null.value, nullptr);
+  auto null = Deserialize<SampleRoot>(nullBytes.Value());
+  EXPECT_TRUE(null) << null.Error();
+  EXPECT_EQ(null.Value(), nullptr);
 }
 
 TEST_F(NrbfSchema, CollectionsMatchByTypeArgumentsNotAssemblies) {
@@ -159,15 +175,17 @@ TEST_F(NrbfSchema, CollectionsMatchByTypeArgumentsNotAssemblies) {
   // An empty Dictionary<int,int> is not a Dictionary<string,string>, as .NET's cast would say.
   auto ints = Serialize(std::make_shared<eng::Dictionary<std::int32_t, std::int32_t>>());
   ASSERT_TRUE(ints);
-  auto asNames = Deserialize<eng::Dictionary<std::string, std::string>>(ints.value);
+  auto asNames = Deserialize<eng::Dictionary<std::string, std::string>>(ints.Value());
   EXPECT_FALSE(asNames);
   EXPECT_EQ(
-      asNames.error.rfind("NRBF: invalid cast: the root is System.Collections.Generic.Dictionary`2[[System.Int32", 0),
+      asNames.Error().rfind("NRBF: invalid cast: the root is System.Collections.Generic.Dictionary`2[[System.Int32", 0),
       0u)
-      << asNames.error;
+      << asNames.Error();
 }
 
-// Two versions of one saved class: the reader zeroes what the file lacks and skips the rest.
+// Two versions of one saved class: the reader zeroes what the file lacks, skips the rest, and
+// reports both. The old version is registered under its own name; its files are renamed to the
+// new one's before reading, as if the old build had written them.
 struct VersionOne {
   std::int32_t a = 0;
   std::string gone;
@@ -187,53 +205,211 @@ struct VersionTwo {
 };
 
 void RegisterVersions() {
-  RegisterClass<VersionOne>("Versioned", sample::kLibrary)
-      .Member("a", &VersionOne::a)
-      .Member("gone", &VersionOne::gone);
-  RegisterStruct<Inner>("Versioned+Inner", sample::kLibrary).Member("x", &Inner::x).Member("y", &Inner::y);
-  RegisterClass<VersionTwo>("Versioned", sample::kLibrary)
-      .Member("a", &VersionTwo::a)
-      .Member("alertRange", &VersionTwo::alertRange)
-      .Member("on", &VersionTwo::on)
-      .Member("name", &VersionTwo::name)
-      .Member("inner", &VersionTwo::inner)
-      .Member("list", &VersionTwo::list)
-      .Member("key", &VersionTwo::key);
+  static const bool registered = [] {
+    RegisterClass<VersionOne>("VersionedOld", sample::kLibrary)
+        .Member("a", &VersionOne::a)
+        .Member("gone", &VersionOne::gone);
+    RegisterStruct<Inner>("Versioned+Inner", sample::kLibrary).Member("x", &Inner::x).Member("y", &Inner::y);
+    RegisterClass<VersionTwo>("Versioned", sample::kLibrary)
+        .Member("a", &VersionTwo::a)
+        .Member("alertRange", &VersionTwo::alertRange)
+        .Member("on", &VersionTwo::on)
+        .Member("name", &VersionTwo::name)
+        .Member("inner", &VersionTwo::inner)
+        .Member("list", &VersionTwo::list)
+        .Member("key", &VersionTwo::key);
+    return true;
+  }();
+  (void)registered;
 }
 
-TEST_F(NrbfSchema, MissingMembersReadAsZeroAndExtraMembersAreSkipped) {
+// The bytes with the root's class renamed.
+std::vector<std::uint8_t> WithRootNamed(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  auto graph = ReadGraph(bytes);
+  EXPECT_TRUE(graph) << graph.Error();
+  Object* root = graph.Value().root.AsObject();
+  auto layout = std::make_shared<ClassLayout>(*root->layout);
+  layout->name = name;
+  root->layout = std::move(layout);
+  return WriteGraph(graph.Value());
+}
+
+TEST_F(NrbfSchema, MissingAndExtraMembersAreMendedAndReported) {
   RegisterVersions();
   auto one = std::make_shared<VersionOne>();
   one->a = 42;
   one->gone = "old field";
   auto bytes = Serialize(one);
   ASSERT_TRUE(bytes);
-  auto two = Deserialize<VersionTwo>(bytes.value);
-  ASSERT_TRUE(two) << two.error;
-  EXPECT_EQ(two.value->a, 42);
-  EXPECT_EQ(two.value->alertRange, 0.0f);
-  EXPECT_FALSE(two.value->on);
-  EXPECT_EQ(two.value->name, "");
-  EXPECT_EQ(two.value->inner.x, 0.0f);
-  EXPECT_EQ(two.value->inner.y, 0);
-  EXPECT_EQ(two.value->list, nullptr);
-  EXPECT_EQ(two.value->key, sample::KeyCode::None);
+  Repairs repairs;
+  auto two = Deserialize<VersionTwo>(WithRootNamed(bytes.Value(), "Versioned"), &repairs);
+  ASSERT_TRUE(two) << two.Error();
+  EXPECT_EQ(two.Value()->a, 42);
+  EXPECT_EQ(two.Value()->alertRange, 0.0f);
+  EXPECT_FALSE(two.Value()->on);
+  EXPECT_EQ(two.Value()->name, "");
+  EXPECT_EQ(two.Value()->inner.x, 0.0f);
+  EXPECT_EQ(two.Value()->inner.y, 0);
+  EXPECT_EQ(two.Value()->list, nullptr);
+  EXPECT_EQ(two.Value()->key, sample::KeyCode::None);
+  EXPECT_EQ(TextsOf(repairs),
+            "Versioned.alertRange is missing from the file (left unset)\n"
+            "Versioned.on is missing from the file (left unset)\n"
+            "Versioned.name is missing from the file (left unset)\n"
+            "Versioned.inner is missing from the file (left unset)\n"
+            "Versioned.list is missing from the file (left unset)\n"
+            "Versioned.key is missing from the file (left unset)\n"
+            "Versioned.gone is in the file but not a member of Versioned (skipped)\n");
+  ASSERT_EQ(repairs.size(), 7u);
+  EXPECT_EQ(repairs[0], (Repair{Repair::Kind::MissingMember, "Versioned", "alertRange", "", ""}));
+  EXPECT_EQ(repairs[6], (Repair{Repair::Kind::UnknownMember, "Versioned", "gone", "", ""}));
 
   auto full = std::make_shared<VersionTwo>();
   full->a = 1;
   auto fullBytes = Serialize(full);
   ASSERT_TRUE(fullBytes);
-  auto back = Deserialize<VersionOne>(fullBytes.value);
-  ASSERT_TRUE(back) << back.error;
-  EXPECT_EQ(back.value->a, 1);
-  EXPECT_EQ(back.value->gone, "");
-  auto same = Deserialize<VersionTwo>(fullBytes.value);
-  ASSERT_TRUE(same) << same.error;
-  EXPECT_EQ(same.value->alertRange, 5.0f);
-  EXPECT_EQ(same.value->name, "default");
-  EXPECT_EQ(same.value->inner.x, 7.0f);
-  EXPECT_EQ(*same.value->list, (eng::List<std::int32_t>{1, 1, 1}));
-  EXPECT_EQ(same.value->key, sample::KeyCode::A);
+  auto back = Deserialize<VersionOne>(WithRootNamed(fullBytes.Value(), "VersionedOld"), &repairs);
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back.Value()->a, 1);
+  EXPECT_EQ(back.Value()->gone, "");
+  EXPECT_EQ(repairs.size(), 7u) << TextsOf(repairs);
+  auto same = Deserialize<VersionTwo>(fullBytes.Value(), &repairs);
+  ASSERT_TRUE(same) << same.Error();
+  EXPECT_EQ(TextsOf(repairs), "");
+  EXPECT_EQ(same.Value()->alertRange, 5.0f);
+  EXPECT_EQ(same.Value()->name, "default");
+  EXPECT_EQ(same.Value()->inner.x, 7.0f);
+  EXPECT_EQ(*same.Value()->list, (eng::List<std::int32_t>{1, 1, 1}));
+  EXPECT_EQ(same.Value()->key, sample::KeyCode::A);
+}
+
+// The sample's graph with one root member replaced by `value` of type `type`.
+std::vector<std::uint8_t> SampleWithMember(const std::string& member, const TypeInfo& type,
+                                           const std::function<Value(Graph&)>& value) {
+  auto graph = ToGraph(sample::MakeSample());
+  EXPECT_TRUE(graph) << graph.Error();
+  Object* root = graph.Value().root.AsObject();
+  auto layout = std::make_shared<ClassLayout>(*root->layout);
+  const int at = layout->MemberIndex(member);
+  EXPECT_GE(at, 0) << member;
+  layout->memberTypes[static_cast<std::size_t>(at)] = type;
+  root->layout = std::move(layout);
+  root->members[static_cast<std::size_t>(at)] = value(graph.Value());
+  return WriteGraph(graph.Value());
+}
+
+TEST_F(NrbfSchema, MembersOfTheWrongKindAreLeftUnsetAndReported) {
+  struct Case {
+    std::string member;
+    TypeInfo type;
+    std::function<Value(Graph&)> value;
+    std::string repair;
+    std::function<bool(const SampleRoot&)> isUnset;
+  };
+  auto arrayOf = [](PrimitiveType t) {
+    return [t](Graph& g) { return Value::Ref(g.NewArray(TypeInfo::Primitive(t), 2)); };
+  };
+  const Case cases[] = {
+      {"i", TypeInfo::Primitive(PrimitiveType::Single), [](Graph&) { return Value::Single(1.5f); },
+       "SampleRoot.i is a Single in the file, not Int32 (left unset)", [](const SampleRoot& r) { return r.i == 0; }},
+      {"flag", TypeInfo::Primitive(PrimitiveType::Int32), [](Graph&) { return Value::Int32(1); },
+       "SampleRoot.flag is a Int32 in the file, not Boolean (left unset)", [](const SampleRoot& r) { return !r.flag; }},
+      {"text", TypeInfo::Primitive(PrimitiveType::Int32), [](Graph&) { return Value::Int32(7); },
+       "SampleRoot.text is a Int32 in the file, not String (left unset)",
+       [](const SampleRoot& r) { return r.text.empty(); }},
+      {"mode", TypeInfo::String(), [](Graph& g) { return g.NewString("C"); },
+       "SampleRoot.mode is a String in the file, not SampleRoot+Mode (left unset)",
+       [](const SampleRoot& r) { return r.mode == SampleRoot::Mode::A; }},
+      {"pt", TypeInfo::Primitive(PrimitiveType::Int64), [](Graph&) { return Value::Int64(3); },
+       "SampleRoot.pt is a Int64 in the file, not SampleRoot+Point (left unset)",
+       [](const SampleRoot& r) { return r.pt.x == 0 && r.pt.y == 0; }},
+      {"ints", TypeInfo::PrimitiveArray(PrimitiveType::Single), arrayOf(PrimitiveType::Single),
+       "SampleRoot.ints is an array Single[] in the file, not System.Int32[] (left unset)",
+       [](const SampleRoot& r) { return r.ints.empty(); }},
+      {"intList", TypeInfo::PrimitiveArray(PrimitiveType::Int32), arrayOf(PrimitiveType::Int32),
+       "SampleRoot.intList is an array Int32[] in the file, not System.Collections.Generic.List`1[[System.Int32]] "
+       "(left unset)",
+       [](const SampleRoot& r) { return r.intList == nullptr; }},
+      {"treasureArray", TypeInfo::PrimitiveArray(PrimitiveType::Int32), arrayOf(PrimitiveType::Int32),
+       "SampleRoot.treasureArray is an array Int32[] in the file, not Treasure[] (left unset)",
+       [](const SampleRoot& r) { return r.treasureArray.empty(); }},
+  };
+  const std::string sampleDump = DumpOfObjects(sample::MakeSample());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    Repairs repairs;
+    auto read = Deserialize<SampleRoot>(SampleWithMember(c.member, c.type, c.value), &repairs);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(TextsOf(repairs), c.repair + "\n");
+    EXPECT_TRUE(c.isUnset(*read.Value()));
+    // Everything else reads as written.
+    EXPECT_EQ(read.Value()->stats.name, "勇者");
+    EXPECT_EQ(read.Value()->self.lock(), read.Value());
+  }
+}
+
+TEST_F(NrbfSchema, CollectionsReportMembersTheyDoNotHave) {
+  auto rename = [](const std::string& member, const std::string& inner, const std::string& to) {
+    auto graph = ToGraph(sample::MakeSample());
+    EXPECT_TRUE(graph);
+    Object* node = graph.Value().root.AsObject()->Member(member)->AsObject();
+    auto layout = std::make_shared<ClassLayout>(*node->layout);
+    layout->memberNames[static_cast<std::size_t>(layout->MemberIndex(inner))] = to;
+    node->layout = std::move(layout);
+    return WriteGraph(graph.Value());
+  };
+  const std::string dict = "System.Collections.Generic.Dictionary`2[[System.Int32],[System.Int32]]";
+  Repairs repairs;
+  // The pairs of a filled dictionary under another name: the entries are lost, and said so.
+  auto lostPairs = Deserialize<SampleRoot>(rename("wallet", "KeyValuePairs", "KeyValuePairt"), &repairs);
+  ASSERT_TRUE(lostPairs) << lostPairs.Error();
+  EXPECT_TRUE(lostPairs.Value()->wallet->empty());
+  EXPECT_EQ(TextsOf(repairs), dict + ".KeyValuePairt is in the file but not a member of " + dict + " (skipped)\n" +
+                                  dict + ".KeyValuePairs is missing from the file (left unset)\n");
+  auto lostVersion = Deserialize<SampleRoot>(rename("wallet", "Version", "Versiom"), &repairs);
+  ASSERT_TRUE(lostVersion);
+  EXPECT_EQ(lostVersion.Value()->wallet->size(), 2u);
+  EXPECT_EQ(repairs.size(), 2u) << TextsOf(repairs);
+  auto list = Deserialize<SampleRoot>(rename("intList", "_version", "_versioN"), &repairs);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(*list.Value()->intList, (eng::List<std::int32_t>{5, 6, 7}));
+  EXPECT_EQ(TextsOf(repairs),
+            "System.Collections.Generic.List`1[[System.Int32]]._versioN is in the file but not a member of "
+            "System.Collections.Generic.List`1[[System.Int32]] (skipped)\n"
+            "System.Collections.Generic.List`1[[System.Int32]]._version is missing from the file (left unset)\n");
+}
+
+TEST_F(NrbfSchema, EachRepairIsReportedOncePerClassAndMember) {
+  // Both treasures of the sample lose `lv`, each in a record of its own.
+  auto graph = ToGraph(sample::MakeSample());
+  ASSERT_TRUE(graph);
+  const Object* array = graph.Value().root.AsObject()->Member("treasureArray")->AsObject();
+  for (std::size_t i : {0u, 3u}) {
+    Object* treasure = array->elements[i].AsObject();
+    auto layout = std::make_shared<ClassLayout>(*treasure->layout);
+    layout->memberNames[1] = "lw";
+    treasure->layout = std::move(layout);
+  }
+  Repairs repairs;
+  auto read = Deserialize<SampleRoot>(WriteGraph(graph.Value()), &repairs);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(read.Value()->treasureArray[0]->lv, 0);
+  EXPECT_EQ(TextsOf(repairs),
+            "Treasure.lv is missing from the file (left unset)\n"
+            "Treasure.lw is in the file but not a member of Treasure (skipped)\n");
+}
+
+TEST_F(NrbfSchema, UndeclaredKeyCodesAreNoRepair) {
+  // A key code this build does not name may be one a later build does: it is kept as read.
+  auto sampleRoot = sample::MakeSample();
+  sampleRoot->keys.push_back(static_cast<sample::KeyCode>(9999));
+  auto bytes = Serialize(sampleRoot);
+  ASSERT_TRUE(bytes);
+  Repairs repairs;
+  auto read = Deserialize<SampleRoot>(bytes.Value(), &repairs);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(TextsOf(repairs), "");
+  EXPECT_EQ(static_cast<int>(read.Value()->keys.back()), 9999);
 }
 
 struct Holder {
@@ -241,12 +417,14 @@ struct Holder {
 };
 struct Loop {
   std::shared_ptr<Loop> next;  // a strong cycle in C++: used only to prove failures release it
-  std::int32_t v = 0;
+  std::shared_ptr<Loop> other;
 };
 
-TEST_F(NrbfSchema, WrongTypesFailWithTheMemberNamed) {
-  RegisterClass<Holder>("Holder", sample::kLibrary).Member("treasure", &Holder::treasure);
-  // A Holder whose treasure is a SampleRoot: a class the member does not expect.
+TEST_F(NrbfSchema, AnotherClassWhereOneIsDeclaredFailsWithTheMemberNamed) {
+  static const bool registered =
+      (RegisterClass<Holder>("Holder", sample::kLibrary).Member("treasure", &Holder::treasure), true);
+  (void)registered;
+  // A Holder whose treasure is an Evil: a class the member does not expect.
   Graph g;
   auto holderLayout = std::make_shared<ClassLayout>();
   holderLayout->name = "Holder";
@@ -259,47 +437,41 @@ TEST_F(NrbfSchema, WrongTypesFailWithTheMemberNamed) {
   evilLayout->library = sample::kLibrary;
   holder->members[0] = Value::Ref(g.NewClass(evilLayout));
   g.root = Value::Ref(holder);
-  auto r = Deserialize<Holder>(WriteGraph(g));
-  EXPECT_EQ(r.error, "NRBF: in Holder.treasure: expected Treasure, found Evil");
-
-  // A Treasure whose id is a string.
-  auto treasureLayout = std::make_shared<ClassLayout>();
-  treasureLayout->name = "Treasure";
-  treasureLayout->library = sample::kLibrary;
-  treasureLayout->memberNames = {"id"};
-  treasureLayout->memberTypes = {TypeInfo::String()};
-  Object* t = g.NewClass(treasureLayout);
-  t->members[0] = g.NewString("7");
-  holder->members[0] = Value::Ref(t);
-  r = Deserialize<Holder>(WriteGraph(g));
-  EXPECT_EQ(r.error, "NRBF: in Treasure.id: expected Int32, found a String");
+  Repairs repairs;
+  auto r = Deserialize<Holder>(WriteGraph(g), &repairs);
+  EXPECT_EQ(r.Error(), "NRBF: in Holder.treasure: expected Treasure, found Evil");
+  EXPECT_TRUE(repairs.empty());
 
   // A list whose _size lies.
   auto two = Serialize(sample::MakeSample());
   ASSERT_TRUE(two);
-  std::string error;
-  auto graph = ReadGraph(two.value, error);
+  auto graph = ReadGraph(two.Value());
   ASSERT_TRUE(graph);
-  graph->root.AsObject()->Member("intList")->AsObject()->Member("_size")[0] = Value::Int32(99);
-  auto lie = Deserialize<SampleRoot>(WriteGraph(*graph));
-  EXPECT_EQ(lie.error, "NRBF: list _size 99 outside its _items");
+  graph.Value().root.AsObject()->Member("intList")->AsObject()->Member("_size")[0] = Value::Int32(99);
+  auto lie = Deserialize<SampleRoot>(WriteGraph(graph.Value()));
+  EXPECT_EQ(lie.Error(), "NRBF: list _size 99 outside its _items");
 }
 
 TEST_F(NrbfSchema, FailuresReleaseHalfReadCycles) {
-  RegisterClass<Loop>("Loop", sample::kLibrary).Member("next", &Loop::next).Member("v", &Loop::v);
+  static const bool registered =
+      (RegisterClass<Loop>("Loop", sample::kLibrary).Member("next", &Loop::next).Member("other", &Loop::other), true);
+  (void)registered;
   Graph g;
   auto layout = std::make_shared<ClassLayout>();
   layout->name = "Loop";
   layout->library = sample::kLibrary;
-  layout->memberNames = {"next", "v"};
-  layout->memberTypes = {TypeInfo::Class("Loop", sample::kLibrary), TypeInfo::Object()};
+  layout->memberNames = {"next", "other"};
+  layout->memberTypes = {TypeInfo::Class("Loop", sample::kLibrary), TypeInfo::Class("Loop", sample::kLibrary)};
+  auto evilLayout = std::make_shared<ClassLayout>();
+  evilLayout->name = "Evil";
+  evilLayout->library = sample::kLibrary;
   Object* a = g.NewClass(layout);
   Object* b = g.NewClass(layout);
-  a->members = {Value::Ref(b), Value::Int32(1)};
-  b->members = {Value::Ref(a), g.NewString("not an int")};
+  a->members = {Value::Ref(b), Value()};
+  b->members = {Value::Ref(a), Value::Ref(g.NewClass(evilLayout))};
   g.root = Value::Ref(a);
   auto r = Deserialize<Loop>(WriteGraph(g));
-  EXPECT_EQ(r.error, "NRBF: in Loop.v: expected Int32, found a String");
+  EXPECT_EQ(r.Error(), "NRBF: in Loop.other: expected Loop, found Evil");
   // LeakSanitizer (ci preset) fails this test if the a <-> b cycle survived.
 }
 
@@ -310,17 +482,53 @@ TEST_F(NrbfSchema, UnregisteredClassesAndByValueReferencesAreErrors) {
   struct HoldsUnknown {
     std::shared_ptr<Unknown> u = std::make_shared<Unknown>();
   };
-  RegisterClass<HoldsUnknown>("HoldsUnknown", sample::kLibrary).Member("u", &HoldsUnknown::u);
-  auto r = Serialize(std::make_shared<HoldsUnknown>());
-  EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("class not registered with the schema"), std::string::npos) << r.error;
-
   struct ByValue {
     Treasure t;
   };
-  RegisterClass<ByValue>("ByValue", sample::kLibrary).Member("t", &ByValue::t);
+  static const bool registered = [] {
+    RegisterClass<HoldsUnknown>("HoldsUnknown", sample::kLibrary).Member("u", &HoldsUnknown::u);
+    RegisterClass<ByValue>("ByValue", sample::kLibrary).Member("t", &ByValue::t);
+    return true;
+  }();
+  (void)registered;
+  auto r = Serialize(std::make_shared<HoldsUnknown>());
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.Error().find("class not registered with the schema"), std::string::npos) << r.Error();
+
   auto v = Serialize(std::make_shared<ByValue>());
-  EXPECT_EQ(v.error, "NRBF: Treasure is a reference class: hold it by std::shared_ptr");
+  EXPECT_EQ(v.Error(), "NRBF: Treasure is a reference class: hold it by std::shared_ptr");
+}
+
+TEST_F(NrbfSchema, RegisteringATypeOrANameTwiceIsAProgrammerError) {
+  struct Once {
+    std::int32_t v = 0;
+  };
+  struct Other {
+    std::int32_t v = 0;
+  };
+  enum class Mood : std::int32_t { Calm };
+  enum class OtherMood : std::int32_t { Calm };
+  static const bool registered = [] {
+    RegisterClass<Once>("Once", sample::kLibrary).Member("v", &Once::v);
+    RegisterEnum<Mood>("Mood", sample::kLibrary);
+    return true;
+  }();
+  (void)registered;
+  eng::ScopedThrowingAsserts asserts;
+  EXPECT_THROW(RegisterClass<Once>("Once", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_THROW(RegisterClass<Once>("OnceAgain", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_THROW(RegisterStruct<Other>("Once", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_THROW(RegisterEnum<Mood>("Mood", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_THROW(RegisterEnum<OtherMood>("Mood", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_THROW(RegisterEnum<OtherMood>("Once", sample::kLibrary), eng::AssertionFailure);
+  EXPECT_FALSE(IsRegistered<Other>());
+  EXPECT_FALSE(IsRegistered<OtherMood>());
+  // The first registrations still stand.
+  auto once = std::make_shared<Once>();
+  once->v = 3;
+  auto bytes = Serialize(once);
+  ASSERT_TRUE(bytes) << bytes.Error();
+  EXPECT_EQ(Deserialize<Once>(bytes.Value()).Value()->v, 3);
 }
 
 TEST_F(NrbfSchema, ObjectsOnlyWeaklyHeldAreReleasedAfterReading) {
@@ -334,10 +542,10 @@ TEST_F(NrbfSchema, ObjectsOnlyWeaklyHeldAreReleasedAfterReading) {
   b->back = a;
   auto bytes = Serialize(b);
   ASSERT_TRUE(bytes);
-  auto read = Deserialize<sample::Link>(bytes.value);
-  ASSERT_TRUE(read) << read.error;
-  EXPECT_EQ(read.value->name, "B");
-  EXPECT_TRUE(read.value->back.expired()) << "A was held only by B's weak back reference";
+  auto read = Deserialize<sample::Link>(bytes.Value());
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(read.Value()->name, "B");
+  EXPECT_TRUE(read.Value()->back.expired()) << "A was held only by B's weak back reference";
 }
 
 TEST_F(NrbfSchema, SharedObjectReadAsTwoTypesIsAnError) {
@@ -345,18 +553,20 @@ TEST_F(NrbfSchema, SharedObjectReadAsTwoTypesIsAnError) {
     std::shared_ptr<eng::List<std::int32_t>> ints;
     std::shared_ptr<eng::List<float>> floats;
   };
-  RegisterClass<TwoViews>("TwoViews", sample::kLibrary)
-      .Member("ints", &TwoViews::ints)
-      .Member("floats", &TwoViews::floats);
+  static const bool registered = (RegisterClass<TwoViews>("TwoViews", sample::kLibrary)
+                                      .Member("ints", &TwoViews::ints)
+                                      .Member("floats", &TwoViews::floats),
+                                  true);
+  (void)registered;
   auto v = std::make_shared<TwoViews>();
   v->ints = std::make_shared<eng::List<std::int32_t>>(2, 5);
   auto graph = ToGraph(v);
   ASSERT_TRUE(graph);
-  Object* root = graph.value.root.AsObject();
+  Object* root = graph.Value().root.AsObject();
   *root->Member("floats") = *root->Member("ints");
-  auto r = Deserialize<TwoViews>(WriteGraph(graph.value));
+  auto r = Deserialize<TwoViews>(WriteGraph(graph.Value()));
   EXPECT_FALSE(r);
-  EXPECT_NE(r.error.find("read as two different C++ types"), std::string::npos) << r.error;
+  EXPECT_NE(r.Error().find("read as two different C++ types"), std::string::npos) << r.Error();
 }
 
 }  // namespace
@@ -392,8 +602,12 @@ struct SystemSave {
 
 void Register() {
   using namespace eng::nrbf;
+  // Once per process: registering a class twice is a programmer error.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  sample::RegisterSampleTypes();  // KeyCode
   RegisterEnum<Languages>("CFG_Text+Languages", kLib);
-  RegisterEnum<sample::KeyCode>("KeyCode", sample::kLibrary);
   RegisterStruct<ViewSeting>("SystemSetingSaveData+ViewSeting", kLib)
       .Member("viewRate", &ViewSeting::viewRate)
       .Member("isFullView", &ViewSeting::isFullView);
@@ -423,18 +637,21 @@ TEST(NrbfSchemaExample, DeclareSerializeAndReadBack) {
   save->pauseKey = {sample::KeyCode::A, sample::KeyCode::Joy0};
   save->languages = Languages::EN;
 
-  eng::nrbf::Result<std::vector<std::uint8_t>> bytes = eng::nrbf::Serialize(save);
-  ASSERT_TRUE(bytes) << bytes.error;
-  eng::nrbf::Result<std::shared_ptr<SystemSave>> back = eng::nrbf::Deserialize<SystemSave>(bytes.value);
-  ASSERT_TRUE(back) << back.error;
+  eng::Result<std::vector<std::uint8_t>> bytes = eng::nrbf::Serialize(save);
+  ASSERT_TRUE(bytes) << bytes.Error();
+  eng::nrbf::Repairs repairs;  // what the read had to mend: nothing, for a file of the same classes
+  eng::Result<std::shared_ptr<SystemSave>> back = eng::nrbf::Deserialize<SystemSave>(bytes.Value(), &repairs);
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_TRUE(repairs.empty());
 
-  EXPECT_EQ(back.value->selectSaveDataIndex, 2);
-  EXPECT_TRUE(back.value->viewSeting.isFullView);
-  EXPECT_EQ((*back.value->useDic->Find(2))->playTime, "2026/12/18 14:00");
-  EXPECT_EQ((*back.value->useDic->Find(2))->maxLevel, -1);
-  EXPECT_EQ(*back.value->history, (eng::List<std::int32_t>{7}));
-  EXPECT_EQ(back.value->pauseKey, save->pauseKey);
-  EXPECT_EQ(back.value->languages, Languages::EN);
+  const SystemSave& r = *back.Value();
+  EXPECT_EQ(r.selectSaveDataIndex, 2);
+  EXPECT_TRUE(r.viewSeting.isFullView);
+  EXPECT_EQ((*r.useDic->Find(2))->playTime, "2026/12/18 14:00");
+  EXPECT_EQ((*r.useDic->Find(2))->maxLevel, -1);
+  EXPECT_EQ(*r.history, (eng::List<std::int32_t>{7}));
+  EXPECT_EQ(r.pauseKey, save->pauseKey);
+  EXPECT_EQ(r.languages, Languages::EN);
 }
 
 }  // namespace example

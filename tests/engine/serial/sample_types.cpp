@@ -11,6 +11,10 @@ using eng::nrbf::RegisterEnum;
 using eng::nrbf::RegisterStruct;
 
 void RegisterSampleTypes() {
+  // Many tests call this; the schema takes each class once.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   RegisterEnum<KeyCode>("KeyCode", kLibrary);
   RegisterEnum<SampleRoot::Mode>("SampleRoot+Mode", kLibrary);
   RegisterStruct<Point>("SampleRoot+Point", kLibrary).Member("x", &Point::x).Member("y", &Point::y);

@@ -3,13 +3,17 @@
 // its dump for comparisons, and whole-file helpers.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/serial/nrbf_dump.hpp"
+#include "engine/serial/nrbf_reader.hpp"
 #include "engine/serial/nrbf_schema.hpp"
+#include "engine/serial/nrbf_writer.hpp"
 #include "game/framework/save/system_save.hpp"
 
 namespace savetest {
@@ -54,12 +58,61 @@ inline std::shared_ptr<SystemSave> MakeSample() {
 inline std::string Dump(const std::shared_ptr<SystemSave>& save) {
   SystemSave::RegisterTypes();
   auto graph = eng::nrbf::ToGraph(save);
-  return graph ? eng::nrbf::DumpGraph(graph.value) : "ERROR " + graph.error;
+  return graph ? eng::nrbf::DumpGraph(graph.Value()) : "ERROR " + graph.Error();
 }
 
 inline std::vector<std::uint8_t> Bytes(const std::shared_ptr<SystemSave>& save) {
   SystemSave::RegisterTypes();
-  return eng::nrbf::Serialize(save).value;
+  return eng::nrbf::Serialize(save).Value();
+}
+
+/// The dump of the graph a file holds, read generically, with every array that is reached more
+/// than once copied: the global save keeps its arrays by value, so a file sharing one holds
+/// copies once read. "ERROR ..." when the bytes do not read.
+inline std::string FileDump(const std::vector<std::uint8_t>& bytes) {
+  using namespace eng::nrbf;
+  auto graph = ReadGraph(bytes);
+  if (!graph) return "ERROR " + graph.Error();
+  Graph& g = graph.Value();
+  std::unordered_set<const Object*> seen;
+  std::vector<Object*> todo;
+  auto visit = [&](Value& v) {
+    Object* o = v.AsObject();
+    if (!o) return;
+    if (seen.insert(o).second) {
+      todo.push_back(o);
+    } else if (o->kind == ObjectKind::Array && seen.size() < 100000) {  // bounded: an array may hold itself
+      Object* copy = g.NewBlankObject();
+      *copy = *o;
+      v = Value::Ref(copy);
+      seen.insert(copy);
+      todo.push_back(copy);
+    }
+  };
+  visit(g.root);
+  while (!todo.empty()) {
+    Object* o = todo.back();
+    todo.pop_back();
+    for (Value& m : o->members) visit(m);
+    for (Value& e : o->elements) visit(e);
+  }
+  return DumpGraph(g);
+}
+
+/// `bytes` read generically, changed by `edit` and written again.
+inline std::vector<std::uint8_t> Edited(const std::vector<std::uint8_t>& bytes,
+                                        const std::function<void(eng::nrbf::Graph&)>& edit) {
+  auto graph = eng::nrbf::ReadGraph(bytes);
+  if (!graph) return {};
+  edit(graph.Value());
+  return eng::nrbf::WriteGraph(graph.Value());
+}
+
+/// Gives `object` a changed copy of its class layout (the file's member names and types).
+inline void Relayout(eng::nrbf::Object* object, const std::function<void(eng::nrbf::ClassLayout&)>& change) {
+  auto layout = std::make_shared<eng::nrbf::ClassLayout>(*object->layout);
+  change(*layout);
+  object->layout = std::move(layout);
 }
 
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
@@ -69,6 +122,8 @@ inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
 
 inline void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(file.parent_path());
+  // A new file rather than one truncated: ext4 flushes a truncated-and-rewritten file on close.
+  std::filesystem::remove(file);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

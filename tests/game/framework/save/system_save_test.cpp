@@ -1,15 +1,23 @@
-// The global save: defaults, round trip, damaged files, old files and slot records.
+// The global save: defaults, round trip, damaged and repaired files and the copies kept of them,
+// leftover temporary files, old files and slot records.
 #include "game/framework/save/system_save.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <limits>
 
+#include "engine/core/assert.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/save_library.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/support/game_world.hpp"
 
@@ -21,6 +29,12 @@ using Input = SystemSetingSaveData::InputSeting;
 class SystemSaveTest : public testing_support::GameWorld {
  protected:
   std::filesystem::path File() const { return tempDir / "Datas" / "SaveData" / "SystemSave.data"; }
+  std::filesystem::path Copy(const char* suffix) const {
+    auto p = File();
+    p += suffix;
+    return p;
+  }
+  std::string Where() const { return "SystemSave: " + eng::Paths::ToUtf8(File()) + ": "; }
 };
 
 KeyCode Pad(int n) { return eng::GamepadButton(n); }
@@ -87,6 +101,16 @@ TEST_F(SystemSaveTest, WrittenAndReadBackKeepsEveryValue) {
   for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
 }
 
+TEST_F(SystemSaveTest, AFreshSaveLoadsWithoutRepairs) {
+  // Its dictionaries never held an entry, so they carry no pairs, as .NET writes them too.
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  log->Clear();
+  SystemSave::LoadSystem();
+  EXPECT_FALSE(SystemSave::IsFileDamaged());
+  for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
+  EXPECT_TRUE(SystemSave::SaveSystemAuto());
+}
+
 TEST_F(SystemSaveTest, NoFileLeavesTheLiveSaveAndLogsNothing) {
   SystemSave::body->selectSaveDataIndex = 4;
   SystemSave::LoadSystem();
@@ -112,7 +136,7 @@ TEST_F(SystemSaveTest, DamagedFilesAreLoggedAndKeptUntilThePlayerSaves) {
        "is damaged"},
       {"corrupt", flipped, "is damaged"},
       {"text", {'h', 'e', 'l', 'l', 'o'}, "is damaged"},
-      {"another root type", eng::nrbf::Serialize(other).value, "invalid cast"},
+      {"another root type", eng::nrbf::Serialize(other).Value(), "invalid cast"},
       {"null root", savetest::Bytes(nullptr), "no global save in it"},
   };
   for (const Case& c : cases) {
@@ -248,6 +272,268 @@ TEST_F(SystemSaveTest, TextsFollowTheLanguageOfTheLiveSave) {
   SystemSave::body = savetest::MakeSample();
   SystemSave::body->systemSetingSaveData->languages = CFG_Text::Languages::JP;
   EXPECT_EQ(CFG_Text::languages(), CFG_Text::Languages::JP);
+}
+
+// A sample with a record in every slot, as a save of a player who used them all.
+std::shared_ptr<SystemSave> SampleWithEverySlot() {
+  auto save = savetest::MakeSample();
+  for (int slot = 0; slot < SystemSave::kSlotCount; ++slot) {
+    auto record = std::make_shared<SystemSave::SaveData>();
+    record->index = slot;
+    record->isBattle = slot % 2 == 0;
+    save->saveDic->Set(slot, record);
+  }
+  return save;
+}
+
+std::vector<std::uint8_t> WithRootMemberRenamed(const std::string& from, const std::string& to) {
+  return savetest::Edited(savetest::Bytes(SampleWithEverySlot()), [&](eng::nrbf::Graph& g) {
+    savetest::Relayout(g.root.AsObject(), [&](eng::nrbf::ClassLayout& layout) {
+      layout.memberNames[static_cast<std::size_t>(layout.MemberIndex(from))] = to;
+    });
+  });
+}
+
+std::vector<std::uint8_t> WithSettings(const std::function<void(SystemSetingSaveData&)>& change) {
+  auto save = SampleWithEverySlot();
+  change(*save->systemSetingSaveData);
+  return savetest::Bytes(save);
+}
+
+TEST_F(SystemSaveTest, RepairedFilesAreLoggedAndCopiedAsideAtTheNextSave) {
+  using Check = std::function<bool(const SystemSave&)>;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> lines;  // each logged as an error after Where()
+    Check repaired;                  // what the load made of the damaged part
+  };
+  auto selectIs = [](int slot) -> Check {
+    return [slot](const SystemSave& s) { return s.selectSaveDataIndex == slot; };
+  };
+  const Case cases[] = {
+      // A member name of each top-level part changed by one bit.
+      {"settings renamed",
+       WithRootMemberRenamed("systemSetingSaveData", "systemSetingSaveDat`"),
+       {"SystemSave.systemSetingSaveData is missing from the file (left unset)",
+        "SystemSave.systemSetingSaveDat` is in the file but not a member of SystemSave (skipped)"},
+       [](const SystemSave& s) {
+         return s.systemSetingSaveData && s.systemSetingSaveData->viewSeting.viewRate == 0 &&
+                s.systemSetingSaveData->languages == CFG_Text::Languages::CN;
+       }},
+      {"selected slot renamed",
+       WithRootMemberRenamed("selectSaveDataIndex", "selectSaveDataIndey"),
+       {"SystemSave.selectSaveDataIndex is missing from the file (left unset)"},
+       selectIs(0)},
+      {"slot records renamed",
+       WithRootMemberRenamed("saveDic", "sbveDic"),
+       {"SystemSave.saveDic is missing from the file (left unset)",
+        "SystemSave.sbveDic is in the file but not a member of SystemSave (skipped)"},
+       [](const SystemSave& s) { return s.saveDic == nullptr && SystemSave::GetSaveData(3) == nullptr; }},
+      {"stage exits renamed",
+       WithRootMemberRenamed("useState", "useStatd"),
+       {"SystemSave.useState is missing from the file (left unset)"},
+       [](const SystemSave& s) { return s.useState == nullptr; }},
+      {"summaries renamed",
+       WithRootMemberRenamed("useDic", "usdDic"),
+       {"SystemSave.useDic is missing from the file (left unset)"},
+       [](const SystemSave& s) { return s.useDic == nullptr; }},
+      // The resolution index written as a Single rather than an Int32.
+      {"member of the wrong kind",
+       savetest::Edited(savetest::Bytes(SampleWithEverySlot()),
+                        [](eng::nrbf::Graph& g) {
+                          auto* settings = g.root.AsObject()->Member("systemSetingSaveData")->AsObject();
+                          auto* view = settings->Member("viewSeting")->AsObject();
+                          savetest::Relayout(view, [](eng::nrbf::ClassLayout& layout) {
+                            layout.memberTypes[0] = eng::nrbf::TypeInfo::Primitive(eng::nrbf::PrimitiveType::Single);
+                          });
+                          view->members[0] = eng::nrbf::Value::Single(2.0f);
+                        }),
+       {"SystemSetingSaveData+ViewSeting.viewRate is a Single in the file, not Int32 (left unset)"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->viewSeting.viewRate == 0; }},
+      // Each value with a range, out of it.
+      {"resolution index far below",
+       WithSettings([](SystemSetingSaveData& s) { s.viewSeting.viewRate = -16777216; }),
+       {"mended setting viewRate -16777216 -> 0"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->viewSeting.viewRate == 0; }},
+      {"resolution index one past the list",
+       WithSettings([](SystemSetingSaveData& s) { s.viewSeting.viewRate = SystemSetingSaveData::kViewRateCount; }),
+       {"mended setting viewRate 5 -> 0"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->viewSeting.viewRate == 0; }},
+      {"language 255",
+       WithSettings([](SystemSetingSaveData& s) { s.languages = static_cast<CFG_Text::Languages>(255); }),
+       {"mended setting languages 255 -> 0"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->languages == CFG_Text::Languages::CN; }},
+      {"language -1",
+       WithSettings([](SystemSetingSaveData& s) { s.languages = static_cast<CFG_Text::Languages>(-1); }),
+       {"mended setting languages -1 -> 0"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->languages == CFG_Text::Languages::CN; }},
+      {"music volume above 1",
+       WithSettings([](SystemSetingSaveData& s) { s.gameSeting.bgmVoice = 7.0f; }),
+       {"mended setting bgmVoice 7.000 -> 1.000"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->gameSeting.bgmVoice == 1.0f; }},
+      {"effect volume NaN",
+       WithSettings([](SystemSetingSaveData& s) { s.gameSeting.eftVoice = std::numeric_limits<float>::quiet_NaN(); }),
+       {"mended setting eftVoice NaN -> 0.500"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->gameSeting.eftVoice == 0.5f; }},
+      {"effect volume below 0",
+       WithSettings([](SystemSetingSaveData& s) { s.gameSeting.eftVoice = -0.25f; }),
+       {"mended setting eftVoice -0.250 -> 0.000"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->gameSeting.eftVoice == 0.0f; }},
+      {"a binding array too short",
+       WithSettings([](SystemSetingSaveData& s) {
+         s.inputSeting.moveKey = {KeyCode::UpArrow, KeyCode::RightArrow};
+       }),
+       {"mended setting moveKey [UpArrow,RightArrow] -> [UpArrow,RightArrow,S,A]"},
+       [](const SystemSave& s) { return s.systemSetingSaveData->inputSeting.moveKey.size() == 4; }},
+      {"selected slot one past the last",
+       [] {
+         auto save = SampleWithEverySlot();
+         save->selectSaveDataIndex = SystemSave::kSlotCount;
+         return savetest::Bytes(save);
+       }(),
+       {"mended selectSaveDataIndex 6 -> 0"},
+       selectIs(0)},
+      {"selected slot -1",
+       [] {
+         auto save = SampleWithEverySlot();
+         save->selectSaveDataIndex = -1;
+         return savetest::Bytes(save);
+       }(),
+       {"mended selectSaveDataIndex -1 -> 0"},
+       selectIs(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    log->Clear();
+    std::filesystem::remove_all(tempDir / "Datas");
+    SystemSave::ResetForTests();
+    savetest::WriteFile(File(), c.bytes);
+
+    SystemSave::LoadSystem();
+    for (const std::string& line : c.lines) EXPECT_TRUE(log->HasError(Where() + line)) << line;
+    EXPECT_TRUE(log->HasError("SystemSave: " + eng::Paths::ToUtf8(File()) +
+                              " needed repairs; it is kept and copied aside before the next save"));
+    EXPECT_TRUE(c.repaired(*SystemSave::body));
+    // The parts the damage did not touch are as saved.
+    if (SystemSave::body->useDic) {
+      EXPECT_EQ((*SystemSave::body->useDic->Find(0))->playTime, "2024/01/02 03:04");
+    }
+    if (SystemSave::body->saveDic) {
+      EXPECT_TRUE(SystemSave::GetSaveData(5) && !SystemSave::GetSaveData(5)->isBattle);
+    }
+    EXPECT_TRUE(SystemSave::IsFileDamaged());
+    EXPECT_FALSE(SystemSave::IsFileUnreadable());
+
+    // A write nobody asked for leaves the file alone; the player's save keeps its bytes aside.
+    EXPECT_FALSE(SystemSave::SaveSystemAuto());
+    EXPECT_EQ(savetest::ReadFile(File()), c.bytes);
+    ASSERT_TRUE(SystemSave::SaveSystem());
+    EXPECT_EQ(savetest::ReadFile(Copy(".bad")), c.bytes);
+    EXPECT_TRUE(log->HasOrdinary("CopyAside: kept a copy of " + eng::Paths::ToUtf8(File()) + " as " +
+                                 eng::Paths::ToUtf8(Copy(".bad"))));
+    EXPECT_FALSE(SystemSave::IsFileDamaged());
+
+    // What was saved over it loads clean.
+    log->Clear();
+    SystemSave::LoadSystem();
+    EXPECT_FALSE(SystemSave::IsFileDamaged());
+    EXPECT_FALSE(log->HasError("SystemSave"));
+    EXPECT_TRUE(c.repaired(*SystemSave::body));
+  }
+}
+
+TEST_F(SystemSaveTest, ThreeDamagedFilesInARowKeepThreeCopies) {
+  std::vector<std::vector<std::uint8_t>> damaged;
+  for (int language : {250, 251, 252, 253})
+    damaged.push_back(WithSettings(
+        [language](SystemSetingSaveData& s) { s.languages = static_cast<CFG_Text::Languages>(language); }));
+  for (std::size_t n = 0; n < damaged.size(); ++n) {
+    savetest::WriteFile(File(), damaged[n]);
+    SystemSave::LoadSystem();
+    ASSERT_TRUE(SystemSave::IsFileDamaged());
+    ASSERT_TRUE(SystemSave::SaveSystem());
+  }
+  // The newest at ".bad", the two before it after; the first is gone, and the log says so.
+  EXPECT_EQ(savetest::ReadFile(Copy(".bad")), damaged[3]);
+  EXPECT_EQ(savetest::ReadFile(Copy(".bad.1")), damaged[2]);
+  EXPECT_EQ(savetest::ReadFile(Copy(".bad.2")), damaged[1]);
+  EXPECT_FALSE(std::filesystem::exists(Copy(".bad.3")));
+  EXPECT_EQ(log->Count("CopyAside: kept a copy of"), 4);
+  EXPECT_EQ(log->Count("CopyAside: removed the oldest copy " + eng::Paths::ToUtf8(Copy(".bad.2"))), 1);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 4);
+}
+
+TEST_F(SystemSaveTest, EverySingleByteChangeFailsIsRepairedOrLoadsWhatTheFileSays) {
+  // One bit of each byte in turn. A load that reports nothing must hold exactly what the damaged
+  // file says (a value changed within its range is all that can pass); a member dropped, a
+  // setting reset or a value out of range must be a logged repair or a failed load.
+  const auto good = savetest::Bytes(SampleWithEverySlot());
+  int failed = 0, repaired = 0;
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    auto bad = good;
+    bad[i] ^= static_cast<std::uint8_t>(1u << (i % 8));
+    SystemSave::ResetForTests();
+    log->Clear();
+    savetest::WriteFile(File(), bad);
+    SystemSave::LoadSystem();
+    if (SystemSave::IsFileUnreadable()) {
+      ++failed;
+      EXPECT_TRUE(log->HasError("is damaged")) << "byte " << i;
+    } else if (SystemSave::IsFileDamaged()) {
+      ++repaired;
+      EXPECT_TRUE(log->HasError("needed repairs")) << "byte " << i;
+    } else {
+      ASSERT_EQ(savetest::Dump(SystemSave::body), savetest::FileDump(bad)) << "byte " << i << " changed silently";
+      for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(repaired, 0);
+}
+
+TEST_F(SystemSaveTest, LeftoverTemporaryFilesAreRemovedWhenTheFolderIsFirstOpened) {
+  // A process that has ended: its temporary files are leftovers.
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const auto folder = File().parent_path();
+  auto other = savetest::MakeSample();
+  other->selectSaveDataIndex = 5;
+  const std::string dead = ".tmp" + std::to_string(gone) + "_";
+  const std::string mine = ".tmp" + std::to_string(getpid()) + "_7";
+  for (const std::string& name : {"SystemSave.data" + dead + "0", "Save_2.sav" + dead + "3"})
+    savetest::WriteFile(folder / name, savetest::Bytes(other));
+  savetest::WriteFile(folder / ("SystemSave.data" + mine), {1});  // this process may be writing it
+  savetest::WriteFile(folder / "SystemSave.data.tmp", {2});       // not a name the writer makes
+
+  SystemSave::LoadSystem();
+  // No save was there, and a temporary file is never taken for one.
+  EXPECT_EQ(SystemSave::body->selectSaveDataIndex, 0);
+  EXPECT_FALSE(SystemSave::IsFileDamaged());
+  EXPECT_FALSE(std::filesystem::exists(folder / ("SystemSave.data" + dead + "0")));
+  EXPECT_FALSE(std::filesystem::exists(folder / ("Save_2.sav" + dead + "3")));
+  EXPECT_TRUE(log->HasOrdinary("WriteFileAtomic: removed " + eng::Paths::ToUtf8(folder / ("Save_2.sav" + dead + "3")) +
+                               ", left by a write that did not finish"));
+  EXPECT_EQ(log->Count("WriteFileAtomic: removed"), 2);
+  EXPECT_TRUE(std::filesystem::exists(folder / ("SystemSave.data" + mine)));
+  EXPECT_TRUE(std::filesystem::exists(folder / "SystemSave.data.tmp"));
+
+  // Only the first opening looks.
+  savetest::WriteFile(folder / ("SystemSave.data" + dead + "9"), {3});
+  SystemSave::LoadSystem();
+  EXPECT_TRUE(std::filesystem::exists(folder / ("SystemSave.data" + dead + "9")));
+}
+
+TEST_F(SystemSaveTest, RegisteringTheSaveClassesAgainIsHarmless) {
+  eng::ScopedThrowingAsserts asserts;
+  EXPECT_NO_THROW(SystemSave::RegisterTypes());
+  EXPECT_NO_THROW(SystemSave::RegisterTypes());
+  EXPECT_THROW(eng::nrbf::RegisterClass<SystemSave>("SystemSave", kGameLibrary), eng::AssertionFailure);
 }
 
 }  // namespace
