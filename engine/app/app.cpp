@@ -16,12 +16,15 @@
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/render/drawable.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace eng {
 
 App::App(Renderer& renderer, EventPump& events, AppOptions options)
     : renderer_(renderer), events_(events), options_(std::move(options)) {
   RegisterEngineTypes();
+  Screen::SetSize(renderer_.Width(), renderer_.Height());
   if (options_.seed) Random::Seed(*options_.seed);
   if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
 }
@@ -55,9 +58,11 @@ void App::Frame(float unscaledDelta) {
   Clock::frameDelta = scaled;
   Clock::time += scaled;
 
-  // 1. input
+  // 1. input: devices, then UI pointer events against the layout drawn last frame
+  Screen::SetSize(renderer_.Width(), renderer_.Height());
   events_.Pump();
   World::RunPhase(FramePhase::Input);
+  UiSystem::DispatchPointerEvents();
   // 2. first frames
   World::RunFirstFrames();
   // 3. fixed steps from the accumulator of scaled time; none at time scale 0
@@ -85,8 +90,9 @@ void App::Frame(float unscaledDelta) {
   // 7. late frame, deferred destroys
   World::DispatchLateFrame();
   World::CommitDestroys();
-  // 8. draw
+  // 8. draw: canvases lay out what changed, then the world, camera canvases, overlays
   World::RunPhase(FramePhase::Render);
+  UiSystem::Update();
   RenderSystem::Render(renderer_);
   // 9. end of frame
   Routines::TickEndOfFrame();

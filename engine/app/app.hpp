@@ -8,14 +8,14 @@
 namespace eng {
 
 /// The main loop. One frame, in this order:
-///   1. input events (event pump, then Input-phase hooks: devices, UI pointer events)
+///   1. input events (event pump, Input-phase hooks: devices), then UI pointer events
 ///   2. OnFirstFrame for components that just went live
 ///   3. each due fixed step: OnFixedStep, then PhysicsStep hooks (step, trigger callbacks)
 ///   4. OnFrame
 ///   5. asynchronous loads, then routines (waits on frames, seconds, operations)
 ///   6. AfterFrame hooks (animation and its events, particles)
 ///   7. OnLateFrame, then objects destroyed with DestroyLater go
-///   8. rendering
+///   8. rendering: Render-phase hooks, canvas layout, the world, camera canvases, overlay canvases
 ///   9. end-of-frame routines, EndOfFrame hooks, scene activation, freeing destroyed objects
 class App {
  public:

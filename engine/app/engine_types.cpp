@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/render_effects.hpp"
 #include "engine/render/sprite_view.hpp"
+#include "engine/ui/ui_types.hpp"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ void RegisterEngineTypes() {
   InputSystem::Install();
   RegisterParticleTypes();
   RegisterAudioTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace eng
