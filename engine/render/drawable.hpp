@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,10 +31,22 @@ class Drawable : public Component {
   virtual void Draw(const RenderContext& ctx) = 0;
 };
 
-/// Draws every live drawable through the main camera.
+/// Where another module's drawing (the UI canvases) joins the frame.
+enum class RenderStage {
+  /// Through the main camera after every drawable, before the screen effects; skipped
+  /// without a camera.
+  AfterWorld,
+  /// After the screen effects, in screen pixels; runs with or without a camera.
+  Overlay,
+};
+
+/// Draws every live drawable through the main camera, then the added passes.
 class RenderSystem {
  public:
   static void Render(Renderer& renderer);
+  /// Adds a pass, called each frame at `stage` with the renderer and the main camera (null in
+  /// the overlay stage when there is none). Modules add theirs once, at type registration.
+  static void AddPass(RenderStage stage, std::function<void(Renderer&, const Camera*)> pass);
   /// Drawables drawn in the last frame, for tests.
   static int LastDrawCount();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/derived_textures.hpp"
 #include "engine/render/material.hpp"
@@ -16,21 +17,26 @@ float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-void Pass(Renderer& r, const Texture* texture, const Vertex quad[4], Color tint, BlendMode blend) {
-  Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i] = quad[i];
-    v[i].color = Mul(quad[i].color, tint);
-  }
-  r.DrawTriangles(texture, v, kQuadIndices, blend);
+// The geometry drawn again with its colours multiplied by `tint`, or replaced when `replace`.
+void Pass(Renderer& r, const Texture* texture, std::span<const Vertex> geometry, std::span<const int> indices,
+          Color tint, BlendMode blend, bool replace = false) {
+  thread_local std::vector<Vertex> v;
+  v.assign(geometry.begin(), geometry.end());
+  for (Vertex& x : v) x.color = replace ? Color{tint.r, tint.g, tint.b, x.color.a * tint.a} : Mul(x.color, tint);
+  r.DrawTriangles(texture, v, indices, blend);
 }
 
 }  // namespace
 
 void DrawMaterialQuad(Renderer& renderer, const std::shared_ptr<Texture>& texture, const Vertex quad[4],
                       const Material* material, BlendMode blend) {
+  DrawMaterialTriangles(renderer, texture, std::span<const Vertex>(quad, 4), kQuadIndices, material, blend);
+}
+
+void DrawMaterialTriangles(Renderer& renderer, const std::shared_ptr<Texture>& texture, std::span<const Vertex> quad,
+                           std::span<const int> indices, const Material* material, BlendMode blend) {
   if (!material) {
-    renderer.DrawTriangles(texture.get(), std::span<const Vertex>(quad, 4), kQuadIndices, blend);
+    renderer.DrawTriangles(texture.get(), quad, indices, blend);
     return;
   }
   Color base = material->color;
@@ -41,27 +47,23 @@ void DrawMaterialQuad(Renderer& renderer, const std::shared_ptr<Texture>& textur
   // Colour: the grey copy underneath, the coloured texture over it at the saturation.
   const Texture* grey = saturation < 1 ? DerivedTextures::Get(texture, DerivedTextures::Kind::Grey) : nullptr;
   if (grey) {
-    Pass(renderer, grey, quad, base, blend);
-    if (saturation > 0) Pass(renderer, texture.get(), quad, {base.r, base.g, base.b, base.a * saturation}, blend);
+    Pass(renderer, grey, quad, indices, base, blend);
+    if (saturation > 0)
+      Pass(renderer, texture.get(), quad, indices, {base.r, base.g, base.b, base.a * saturation}, blend);
   } else {
-    Pass(renderer, texture.get(), quad, base, blend);
+    Pass(renderer, texture.get(), quad, indices, base, blend);
   }
   if (outline) {
     int width = RoundToInt(material->GetFloat(Material::kOutlineWidth, 1));
     if (const Texture* o = DerivedTextures::Get(texture, DerivedTextures::Kind::Outline, width)) {
       Color c = material->GetColor(Material::kOutlineColor, Color::White());
-      Pass(renderer, o, quad, {c.r, c.g, c.b, c.a * base.a}, BlendMode::Alpha);
+      Pass(renderer, o, quad, indices, {c.r, c.g, c.b, c.a * base.a}, BlendMode::Alpha);
     }
   }
   if (flash > 0) {
     // Without a texture the quad is flat colour, so the flash is a white quad over it.
     const Texture* white = texture ? DerivedTextures::Get(texture, DerivedTextures::Kind::Silhouette) : nullptr;
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      v[i] = quad[i];
-      v[i].color = {1, 1, 1, quad[i].color.a * base.a * flash};
-    }
-    if (white || !texture) renderer.DrawTriangles(white, v, kQuadIndices, BlendMode::Alpha);
+    if (white || !texture) Pass(renderer, white, quad, indices, {1, 1, 1, base.a * flash}, BlendMode::Alpha, true);
   }
 }
 

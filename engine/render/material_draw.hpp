@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 
 #include "engine/render/renderer.hpp"
 
@@ -15,5 +16,10 @@ class Texture;
 /// quad. The vertices' colour is multiplied by the material's colour.
 void DrawMaterialQuad(Renderer& renderer, const std::shared_ptr<Texture>& texture, const Vertex quad[4],
                       const Material* material, BlendMode blend = BlendMode::Alpha);
+
+/// DrawMaterialQuad for any triangles (UI fills, fans): the same passes over the same geometry.
+void DrawMaterialTriangles(Renderer& renderer, const std::shared_ptr<Texture>& texture,
+                           std::span<const Vertex> vertices, std::span<const int> indices, const Material* material,
+                           BlendMode blend = BlendMode::Alpha);
 
 }  // namespace eng

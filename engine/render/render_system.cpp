@@ -8,6 +8,26 @@
 namespace eng {
 namespace {
 int lastDrawCount = 0;
+
+struct Pass {
+  RenderStage stage;
+  std::function<void(Renderer&, const Camera*)> draw;
+};
+
+std::vector<Pass>& Passes() {
+  static std::vector<Pass> passes;
+  return passes;
+}
+
+void RunPasses(RenderStage stage, Renderer& renderer, const Camera* camera) {
+  for (auto& p : Passes())
+    if (p.stage == stage) p.draw(renderer, camera);
+}
+
+}  // namespace
+
+void RenderSystem::AddPass(RenderStage stage, std::function<void(Renderer&, const Camera*)> pass) {
+  Passes().push_back({stage, std::move(pass)});
 }
 
 Vec2 RenderContext::ToScreen(Vec3 world) const { return camera.WorldToScreen(world, width, height); }
@@ -36,7 +56,10 @@ void RenderSystem::Render(Renderer& renderer) {
       World::SafeCall(d, "Draw", [&] { d->Draw(ctx); });
       ++lastDrawCount;
     }
+    RunPasses(RenderStage::AfterWorld, renderer, camera);
   }
+  renderer.BeginOverlay();
+  RunPasses(RenderStage::Overlay, renderer, camera);
   renderer.EndFrame();
 }
 

@@ -18,6 +18,12 @@ struct Vertex {
 
 enum class BlendMode { Alpha, Additive };
 
+/// A clip rectangle in screen pixels (origin top left, y down).
+struct ClipRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ClipRect&) const = default;
+};
+
 /// Full-screen passes over the finished frame. Handed to the backend while drawing; every
 /// BeginFrame resets them to none, so effects last only while something keeps setting them.
 struct ScreenEffectSettings {
@@ -45,6 +51,12 @@ class Renderer {
   /// Sets this frame's full-screen passes, applied by EndFrame; a backend that cannot draw
   /// one leaves it out.
   virtual void SetScreenEffects(const ScreenEffectSettings& effects) { (void)effects; }
+  /// Later draws show only inside `clip`; none draws everywhere. BeginFrame and BeginOverlay
+  /// reset it to none.
+  virtual void SetClipRect(std::optional<ClipRect> clip) { (void)clip; }
+  /// Applies the screen effects to what was drawn so far; later draws of the frame land on top
+  /// untouched (overlay UI). Without a call, EndFrame applies them.
+  virtual void BeginOverlay() {}
   virtual void EndFrame() = 0;
   /// The last finished frame as RGBA; none when the backend keeps no pixels.
   virtual std::optional<RgbaImage> ReadPixels() = 0;

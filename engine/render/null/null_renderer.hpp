@@ -14,11 +14,18 @@ class NullRenderer : public Renderer {
   void BeginFrame(Color) override {
     trianglesThisFrame = 0;
     screenEffects = {};
+    clip.reset();
+    overlayTriangles = -1;
   }
   void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int> indices, BlendMode) override {
     trianglesThisFrame += static_cast<int>(indices.size() / 3);
   }
   void SetScreenEffects(const ScreenEffectSettings& effects) override { screenEffects = effects; }
+  void SetClipRect(std::optional<ClipRect> c) override { clip = c; }
+  void BeginOverlay() override {
+    overlayTriangles = trianglesThisFrame;
+    clip.reset();
+  }
   void EndFrame() override { ++framesDrawn; }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
 
@@ -26,6 +33,10 @@ class NullRenderer : public Renderer {
   int framesDrawn = 0;
   /// The passes asked for in the frame being drawn or last drawn.
   ScreenEffectSettings screenEffects;
+  /// The clip in force.
+  std::optional<ClipRect> clip;
+  /// Triangles drawn before the overlay began this frame; -1 before it began.
+  int overlayTriangles = -1;
 
  private:
   int w_, h_;

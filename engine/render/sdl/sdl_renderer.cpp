@@ -84,6 +84,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
   effects_ = {};
   drawingToFrame_ = false;
+  overlay_ = false;
   int w = Width(), h = Height();
   if (SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
     if (frame_ && (frameW_ != w || frameH_ != h)) {
@@ -97,6 +98,7 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     drawingToFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
   SDL_RenderClear(renderer_);
@@ -105,7 +107,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 BlendMode blend) {
   if (!renderer_ || vertices.empty()) return;
-  std::vector<SDL_Vertex> v(vertices.size());
+  std::vector<SDL_Vertex>& v = scratch_;
+  v.resize(vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& s = vertices[i];
     v[i].position = {s.position.x, s.position.y};
@@ -176,11 +179,29 @@ void SdlRenderer::Compose() {
   }
 }
 
-void SdlRenderer::EndFrame() {
+void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
   if (!renderer_) return;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::BeginOverlay() {
+  if (!renderer_ || overlay_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
   if (drawingToFrame_) Compose();
   drawingToFrame_ = false;
   DrawVignette(Width(), Height());
+  overlay_ = true;
+}
+
+void SdlRenderer::EndFrame() {
+  if (!renderer_) return;
+  BeginOverlay();
+  SDL_RenderSetClipRect(renderer_, nullptr);
   // Keep a copy of the finished frame before presenting, for --screenshot.
   int w = Width(), h = Height();
   if (captureNext_ && w > 0 && h > 0) {

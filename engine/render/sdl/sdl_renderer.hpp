@@ -1,19 +1,21 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/render/renderer.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace eng {
 
 /// Draws through SDL2's renderer into a window. Sprites are projected quads
 /// (SDL_RenderGeometry), so rotations and mirrors show right. Each frame is drawn into a
-/// texture the size of the window and composed onto it at EndFrame, which is where the screen
-/// effects run (without render-target support the frame goes straight to the window and only
-/// the vignette is drawn).
+/// texture the size of the window and composed onto it at BeginOverlay (or EndFrame), which is
+/// where the screen effects run; overlay UI then draws straight onto the window (without
+/// render-target support the frame goes straight to the window and only the vignette is drawn).
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -27,6 +29,8 @@ class SdlRenderer : public Renderer {
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                      BlendMode blend) override;
   void SetScreenEffects(const ScreenEffectSettings& effects) override { effects_ = effects; }
+  void SetClipRect(std::optional<ClipRect> clip) override;
+  void BeginOverlay() override;
   void EndFrame() override;
   std::optional<RgbaImage> ReadPixels() override;
   /// Keeps a CPU copy of every finished frame for ReadPixels (costly; only for screenshots).
@@ -41,6 +45,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* frame_ = nullptr;
   int frameW_ = 0, frameH_ = 0;
   bool drawingToFrame_ = false;
+  bool overlay_ = false;  // the screen effects ran; drawing goes straight to the window
+  std::vector<SDL_Vertex> scratch_;
   // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
   SDL_Texture* vignette_ = nullptr;
   float vignetteSmoothness_ = -1;

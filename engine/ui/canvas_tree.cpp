@@ -1,0 +1,440 @@
+#include "engine/ui/canvas_tree.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/material_draw.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/ui_counters.hpp"
+#include "engine/ui/ui_graphic.hpp"
+#include "engine/ui/ui_grid.hpp"
+#include "engine/ui/ui_group_alpha.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_scroll.hpp"
+
+namespace eng {
+
+UiMatrix UiMatrix::FromTrs(Vec3 p, Quat q, Vec3 s) {
+  const float x = q.x, y = q.y, z = q.z, w = q.w;
+  const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                         {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                         {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+  const float scale[3] = {s.x, s.y, s.z};
+  const float t[3] = {p.x, p.y, p.z};
+  UiMatrix out;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) out.m[i][j] = r[i][j] * scale[j];
+    out.m[i][3] = t[i];
+  }
+  return out;
+}
+
+UiMatrix UiMatrix::operator*(const UiMatrix& o) const {
+  UiMatrix out;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float v = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+      if (j == 3) v += m[i][3];
+      out.m[i][j] = v;
+    }
+  }
+  return out;
+}
+
+bool UiHitEntry::Contains(Vec2 p) const {
+  if (clip && !clip->Contains(p)) return false;
+  // Inside the convex quad: on the same side of every edge (either winding, for mirrors).
+  bool neg = false, pos = false;
+  for (int i = 0; i < 4; ++i) {
+    Vec2 a = corners[i], b = corners[(i + 1) % 4];
+    float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (cross < 0) neg = true;
+    if (cross > 0) pos = true;
+  }
+  return !(neg && pos);
+}
+
+namespace {
+
+std::uint64_t Key(HandleId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+
+ClipRect ToClipRect(const RectF& r) {
+  int x0 = SaturatingInt(std::floor(r.xMin())), y0 = SaturatingInt(std::floor(r.yMin()));
+  int x1 = SaturatingInt(std::ceil(r.xMax())), y1 = SaturatingInt(std::ceil(r.yMax()));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+float GroupAlpha(float a) { return std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 0.0f; }
+
+RectF LocalRect(const UiRect& r) {
+  Vec2 s = r.laidOutSize(), p = r.pivot();
+  return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+RectF ScreenBounds(const UiAffine& m, const RectF& r) {
+  const Vec2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
+  Vec2 lo = c[0], hi = c[0];
+  for (const Vec2& v : c) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+  }
+  return RectF::FromMinMax(lo, hi);
+}
+
+}  // namespace
+
+struct CanvasTree::GraphicCache {
+  UiMesh mesh;
+  std::uint32_t version = 0;
+  RectF rect;
+  float pixelsPerUnit = 0;
+  bool built = false;
+  bool seen = false;
+};
+
+// Component pointers here are only used after this frame's Revalidate matched the node's
+// object and component handles, so none of them can be stale.
+struct CanvasTree::Node {
+  SceneObject* object = nullptr;
+  HandleId id;
+  int parent = -1;
+  int end = 0;  // one past the last node of its subtree
+  int unit = 0;
+  int firstComponent = 0;
+  int componentCount = 0;
+  UiRect* rect = nullptr;
+  UiGraphic* graphic = nullptr;
+  UiGroupAlpha* group = nullptr;
+  UiGrid* grid = nullptr;
+  UiScroll* scroll = nullptr;
+  Canvas* canvas = nullptr;  // a nested canvas on this object
+  bool ownUnit = false;      // that canvas draws on its own
+  GraphicCache* cache = nullptr;
+  int viewportNode = -1;  // for a scroll: the node of its viewport, checked by handle each frame
+  // Placement of the last frame.
+  bool placed = false;
+  Vec3 seenPosition;
+  Quat seenRotation;
+  Vec3 seenScale;
+  UiMatrix matrix;  // own space to the root canvas's space
+  UiAffine screen;  // own space to screen pixels
+  bool matrixChanged = true;
+  float alpha = 1;
+  bool hits = true;
+  bool clipped = false;
+  RectF clip;
+  std::uint32_t clipStamp = 0;  // equals the tree's stamp when this node clips its children
+  bool drawn = false;
+  bool hadMaterial = false;
+  bool hitFlag = false;
+};
+
+CanvasTree::CanvasTree(Canvas* root) : root_(root) {}
+CanvasTree::~CanvasTree() = default;
+
+Canvas* CanvasTree::root() const { return root_.Get(); }
+Camera* CanvasTree::camera() const { return camera_.Get(); }
+
+bool CanvasTree::Revalidate() {
+  Canvas* c = root_.Get();
+  if (!c || nodes_.empty()) return false;
+  int i = 0;
+  return Visit(c->sceneObject(), i) && i == static_cast<int>(nodes_.size());
+}
+
+bool CanvasTree::Visit(SceneObject* o, int& i) {
+  if (i >= static_cast<int>(nodes_.size())) return false;
+  Node& n = nodes_[static_cast<std::size_t>(i)];
+  if (!(o->Handle() == n.id)) return false;
+  const auto& cs = o->components();
+  if (static_cast<int>(cs.size()) != n.componentCount) return false;
+  for (int k = 0; k < n.componentCount; ++k)
+    if (!(cs[static_cast<std::size_t>(k)]->Handle() == componentIds_[static_cast<std::size_t>(n.firstComponent + k)]))
+      return false;
+  if (n.canvas && i > 0 && n.ownUnit != (n.canvas->IsEnabled() && n.canvas->overrideSorting)) return false;
+  n.object = o;
+  int self = i++;
+  for (auto& child : o->children()) {
+    if (child->IsDestroyed() || !child->IsActiveInTree()) continue;
+    if (!Visit(child.get(), i)) return false;
+  }
+  return i == nodes_[static_cast<std::size_t>(self)].end;
+}
+
+void CanvasTree::Add(SceneObject* o, int parent, int unit) {
+  int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  Node& n = nodes_.back();
+  n.object = o;
+  n.id = o->Handle();
+  n.parent = parent;
+  n.firstComponent = static_cast<int>(componentIds_.size());
+  n.componentCount = static_cast<int>(o->components().size());
+  for (auto& comp : o->components()) {
+    Component* c = comp.get();
+    componentIds_.push_back(c->Handle());
+    if (c->IsDestroyed()) continue;
+    if (!n.rect) n.rect = dynamic_cast<UiRect*>(c);
+    if (!n.graphic) n.graphic = dynamic_cast<UiGraphic*>(c);
+    if (!n.group) n.group = dynamic_cast<UiGroupAlpha*>(c);
+    if (!n.grid) n.grid = dynamic_cast<UiGrid*>(c);
+    if (!n.scroll) n.scroll = dynamic_cast<UiScroll*>(c);
+    if (!n.canvas && index > 0) n.canvas = dynamic_cast<Canvas*>(c);
+  }
+  if (n.canvas && n.canvas->IsEnabled() && n.canvas->overrideSorting) {
+    n.ownUnit = true;
+    unit = static_cast<int>(units_.size());
+    units_.emplace_back();
+    units_.back().canvas = n.canvas;
+    units_.back().firstNode = index;
+  }
+  n.unit = unit;
+  if (n.graphic) {
+    auto& slot = graphics_[Key(n.graphic->Handle())];
+    if (!slot) slot = std::make_unique<GraphicCache>();
+    slot->seen = true;
+    n.cache = slot.get();
+  }
+  for (auto& child : o->children()) {
+    if (child->IsDestroyed() || !child->IsActiveInTree()) continue;
+    Add(child.get(), index, unit);
+  }
+  nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
+}
+
+void CanvasTree::Rebuild() {
+  nodes_.clear();
+  componentIds_.clear();
+  units_.clear();
+  for (auto& [key, cache] : graphics_) cache->seen = false;
+  Canvas* c = root_.Get();
+  if (!c) return;
+  units_.emplace_back();
+  units_.back().canvas = c;
+  Add(c->sceneObject(), -1, 0);
+  for (auto it = graphics_.begin(); it != graphics_.end();) it = it->second->seen ? std::next(it) : graphics_.erase(it);
+}
+
+void CanvasTree::Layout() {
+  root_->ApplyRootLayout();
+  for (Node& n : nodes_) {
+    if (n.rect) {
+      const UiRect* parentRect = n.parent >= 0 ? nodes_[static_cast<std::size_t>(n.parent)].rect : nullptr;
+      n.rect->LayoutIfChanged(parentRect);
+    }
+    if (n.grid && n.grid->IsEnabled()) n.grid->Arrange();
+  }
+  for (Node& n : nodes_)
+    if (n.scroll && n.scroll->IsEnabled()) n.scroll->Clamp();
+}
+
+void CanvasTree::Place() {
+  const int w = Screen::width(), h = Screen::height();
+  const float s = root_->ScaleFactor();
+  const bool mappingChanged = w != screenW_ || h != screenH_ || s != scale_;
+  screenW_ = w;
+  screenH_ = h;
+  scale_ = s;
+  camera_ = root_->DrawingCamera();
+  ++stamp_;
+
+  // The viewports of enabled scroll views clip what lies below them.
+  for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+    Node& n = nodes_[static_cast<std::size_t>(i)];
+    if (!n.scroll || !n.scroll->IsEnabled()) continue;
+    UiRect* vp = n.scroll->ViewportRect();
+    if (!vp) continue;
+    HandleId vid = vp->sceneObject()->Handle();
+    if (n.viewportNode < 0 || n.viewportNode >= static_cast<int>(nodes_.size()) ||
+        !(nodes_[static_cast<std::size_t>(n.viewportNode)].id == vid)) {
+      n.viewportNode = -1;
+      for (int k = i; k < n.end; ++k)
+        if (nodes_[static_cast<std::size_t>(k)].id == vid) n.viewportNode = k;
+    }
+    if (n.viewportNode >= 0) nodes_[static_cast<std::size_t>(n.viewportNode)].clipStamp = stamp_;
+  }
+
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    Node& n = nodes_[i];
+    const Transform& t = n.object->transform;
+    const Node* p = n.parent >= 0 ? &nodes_[static_cast<std::size_t>(n.parent)] : nullptr;
+    bool localChanged = !n.placed || t.localPosition != n.seenPosition || t.localRotation != n.seenRotation ||
+                        t.localScale != n.seenScale;
+    bool changed = false;
+    if (!p) {
+      // The root canvas's own space is the canvas space.
+      changed = !n.placed;
+      n.matrix = UiMatrix{};
+    } else if (localChanged || p->matrixChanged) {
+      UiMatrix m = p->matrix * UiMatrix::FromTrs(t.localPosition, t.localRotation, t.localScale);
+      changed = !(m == n.matrix) || !n.placed;
+      n.matrix = m;
+    }
+    n.seenPosition = t.localPosition;
+    n.seenRotation = t.localRotation;
+    n.seenScale = t.localScale;
+    n.placed = true;
+    n.matrixChanged = changed;
+    if (changed || mappingChanged) {
+      const auto& m = n.matrix.m;
+      n.screen = {s * m[0][0], -s * m[1][0], s * m[0][1], -s * m[1][1], w * 0.5f + s * m[0][3], h * 0.5f - s * m[1][3]};
+    }
+
+    float alpha = p ? p->alpha : 1.0f;
+    bool hits = p ? p->hits : true;
+    if (n.group && n.group->IsEnabled()) {
+      alpha *= GroupAlpha(n.group->alpha);
+      hits = hits && n.group->pointerHits;
+    }
+    bool clipped = p && p->clipped;
+    RectF clip = clipped ? p->clip : RectF{};
+    if (p && p->clipStamp == stamp_ && p->rect) {
+      RectF view = ScreenBounds(p->screen, LocalRect(*p->rect));
+      clip = clipped ? clip.Intersect(view) : view;
+      clipped = true;
+    }
+    bool stateChanged = alpha != n.alpha || hits != n.hits || clipped != n.clipped || (clipped && !(clip == n.clip));
+    n.alpha = alpha;
+    n.hits = hits;
+    n.clipped = clipped;
+    n.clip = clip;
+    if (changed || mappingChanged || stateChanged) units_[static_cast<std::size_t>(n.unit)].dirty = true;
+  }
+}
+
+void CanvasTree::BuildMeshes() {
+  for (Node& n : nodes_) {
+    if (!n.graphic) continue;
+    UiGraphic* g = n.graphic;
+    bool drawn = g->IsEnabled() && n.rect != nullptr;
+    bool material = static_cast<bool>(g->material);
+    bool hitFlag = g->pointerHit();
+    if (drawn != n.drawn || material != n.hadMaterial || hitFlag != n.hitFlag)
+      units_[static_cast<std::size_t>(n.unit)].dirty = true;
+    n.drawn = drawn;
+    n.hadMaterial = material;
+    n.hitFlag = hitFlag;
+    if (!drawn) continue;
+    GraphicCache& c = *n.cache;
+    RectF rect = LocalRect(*n.rect);
+    if (c.built && c.version == g->meshVersion() && c.rect == rect && c.pixelsPerUnit == scale_) continue;
+    c.mesh.Clear();
+    UiMeshContext ctx{rect, scale_};
+    World::SafeCall(g, "BuildMesh", [&] { g->BuildMesh(c.mesh, ctx); });
+    c.version = g->meshVersion();
+    c.rect = rect;
+    c.pixelsPerUnit = scale_;
+    c.built = true;
+    ++UiWork().meshBuilds;
+    units_[static_cast<std::size_t>(n.unit)].dirty = true;
+  }
+}
+
+void CanvasTree::BuildUnit(int u) {
+  UiDrawUnit& unit = units_[static_cast<std::size_t>(u)];
+  unit.vertices.clear();
+  unit.indices.clear();
+  unit.batches.clear();
+  unit.hits.clear();
+  for (const Node& n : nodes_) {
+    if (n.unit != u || !n.graphic || !n.rect) continue;
+    RectF local = LocalRect(*n.rect);
+    std::optional<RectF> clip;
+    if (n.clipped) clip = n.clip;
+    if (n.hits && n.hitFlag && n.drawn) {
+      UiHitEntry e;
+      e.graphic = n.graphic;
+      e.corners[0] = n.screen.Apply(local.min());
+      e.corners[1] = n.screen.Apply({local.xMax(), local.yMin()});
+      e.corners[2] = n.screen.Apply(local.max());
+      e.corners[3] = n.screen.Apply({local.xMin(), local.yMax()});
+      e.clip = clip;
+      unit.hits.push_back(e);
+    }
+    if (!n.drawn || !(n.alpha > 0) || n.cache->mesh.IsEmpty()) continue;
+    // A scroll view culls whole children outside its viewport.
+    if (clip && !ScreenBounds(n.screen, local).Overlaps(*clip)) continue;
+    std::optional<ClipRect> clipRect;
+    if (clip) clipRect = ToClipRect(*clip);
+    const UiMesh& mesh = n.cache->mesh;
+    const int base = static_cast<int>(unit.vertices.size());
+    for (const Vertex& v : mesh.vertices) {
+      Vertex out = v;
+      out.position = n.screen.Apply(v.position);
+      out.color.a *= n.alpha;
+      unit.vertices.push_back(out);
+    }
+    for (const UiMesh::Part& part : mesh.parts) {
+      bool join = !unit.batches.empty() && !n.hadMaterial;
+      if (join) {
+        const UiBatch& last = unit.batches.back();
+        join = !last.materialOwner.WasSet() && last.texture == part.texture && last.blend == part.blend &&
+               last.clip == clipRect;
+      }
+      if (!join) {
+        UiBatch b;
+        b.texture = part.texture;
+        b.blend = part.blend;
+        b.clip = clipRect;
+        if (n.hadMaterial) b.materialOwner = n.graphic;
+        b.firstVertex = base;
+        b.firstIndex = static_cast<int>(unit.indices.size());
+        unit.batches.push_back(std::move(b));
+      }
+      UiBatch& b = unit.batches.back();
+      const int offset = base - b.firstVertex;
+      for (int k = 0; k < part.indexCount; ++k) {
+        int index = mesh.indices[static_cast<std::size_t>(part.firstIndex + k)] + offset;
+        unit.indices.push_back(index);
+        b.vertexCount = std::max(b.vertexCount, index + 1);
+      }
+      b.indexCount += part.indexCount;
+    }
+  }
+  unit.dirty = false;
+  ++UiWork().batchBuilds;
+}
+
+void CanvasTree::Update() {
+  if (!root_) return;
+  if (!Revalidate()) Rebuild();
+  if (nodes_.empty()) return;
+  for (UiDrawUnit& u : units_) {
+    Canvas* c = u.canvas.Get();
+    u.order = c ? c->sortingOrder : 0;
+  }
+  // Nothing from here on may change the tree (layout and BuildMesh must not), so the object
+  // pointers the walk refreshed stay good.
+  Layout();
+  Place();
+  BuildMeshes();
+  for (int u = 0; u < static_cast<int>(units_.size()); ++u)
+    if (units_[static_cast<std::size_t>(u)].dirty) BuildUnit(u);
+}
+
+void CanvasTree::Draw(Renderer& renderer, const UiDrawUnit& unit) {
+  std::optional<ClipRect> current;
+  for (const UiBatch& b : unit.batches) {
+    if (b.indexCount <= 0) continue;
+    if (b.clip != current) {
+      renderer.SetClipRect(b.clip);
+      current = b.clip;
+    }
+    std::span<const Vertex> vertices(unit.vertices.data() + b.firstVertex, static_cast<std::size_t>(b.vertexCount));
+    std::span<const int> indices(unit.indices.data() + b.firstIndex, static_cast<std::size_t>(b.indexCount));
+    UiGraphic* owner = b.materialOwner.Get();
+    if (owner && owner->material)
+      DrawMaterialTriangles(renderer, b.texture, vertices, indices, owner->material.get(), b.blend);
+    else
+      renderer.DrawTriangles(b.texture.get(), vertices, indices, b.blend);
+    ++UiWork().drawCalls;
+  }
+  if (current) renderer.SetClipRect(std::nullopt);
+}
+
+}  // namespace eng

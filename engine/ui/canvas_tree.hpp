@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/rect_f.hpp"
+#include "engine/ui/ui_mesh.hpp"
+
+namespace eng {
+
+class Camera;
+class Canvas;
+class SceneObject;
+class UiGraphic;
+
+// Engine internals of the canvas pass (UiSystem): the cached, flattened tree of one root canvas.
+
+/// A 2D affine map: p' = (a x + c y + tx, b x + d y + ty).
+struct UiAffine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  bool operator==(const UiAffine&) const = default;
+};
+
+/// A 3D affine map (rotation and scale in m[0..2][0..2], translation in m[i][3]).
+struct UiMatrix {
+  float m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  static UiMatrix FromTrs(Vec3 position, Quat rotation, Vec3 scale);
+  UiMatrix operator*(const UiMatrix& o) const;
+  bool operator==(const UiMatrix&) const = default;
+};
+
+/// A hittable graphic as last drawn: its rect's corners on the screen and the clip around it.
+struct UiHitEntry {
+  Ref<UiGraphic> graphic;
+  Vec2 corners[4];  ///< screen pixels, y down: bottom left, bottom right, top right, top left
+  std::optional<RectF> clip;
+  bool Contains(Vec2 screen) const;
+};
+
+/// A run of one draw list drawn with one call.
+struct UiBatch {
+  std::shared_ptr<Texture> texture;
+  BlendMode blend = BlendMode::Alpha;
+  std::optional<ClipRect> clip;
+  /// Set when the graphic draws with its material (one graphic per batch, read as drawn).
+  Ref<UiGraphic> materialOwner;
+  int firstVertex = 0, vertexCount = 0;
+  int firstIndex = 0, indexCount = 0;
+};
+
+/// What draws at one sorting order: a root canvas's tree, or the part under a nested canvas
+/// with override sorting.
+struct UiDrawUnit {
+  Ref<Canvas> canvas;
+  int order = 0;
+  /// Pre-order index of the unit's canvas in its tree, for ties.
+  int firstNode = 0;
+  bool dirty = true;
+  std::vector<Vertex> vertices;  ///< screen pixels, alpha applied
+  std::vector<int> indices;      ///< relative to the batch's first vertex
+  std::vector<UiBatch> batches;
+  /// Hittable graphics in draw order.
+  std::vector<UiHitEntry> hits;
+};
+
+/// The cached state of one root canvas: its live objects flattened in pre-order with their UI
+/// components, laid out and turned into draw lists. Each frame's Update validates the cache
+/// against the live tree by handles (objects, active flags, components), so an unchanged tree
+/// costs a walk of compares; layout, meshes and draw lists are rebuilt only where something they
+/// depend on changed.
+class CanvasTree {
+ public:
+  explicit CanvasTree(Canvas* root);
+  ~CanvasTree();
+  CanvasTree(const CanvasTree&) = delete;
+  CanvasTree& operator=(const CanvasTree&) = delete;
+
+  Canvas* root() const;
+  /// Lays out, rebuilds what changed; the screen is Screen's size.
+  void Update();
+  /// The camera drawing this tree this frame; null for an overlay.
+  Camera* camera() const;
+  std::vector<UiDrawUnit>& units() { return units_; }
+
+  /// Draws one unit's lists.
+  static void Draw(Renderer& renderer, const UiDrawUnit& unit);
+
+ private:
+  struct GraphicCache;
+  struct Node;
+
+  /// Walks the live tree against the cache, refreshing object pointers; false on any change.
+  bool Revalidate();
+  bool Visit(SceneObject* o, int& index);
+  void Rebuild();
+  void Add(SceneObject* o, int parent, int unit);
+  void Layout();
+  void Place();
+  void BuildMeshes();
+  void BuildUnit(int unit);
+
+  Ref<Canvas> root_;
+  std::vector<Node> nodes_;
+  std::vector<HandleId> componentIds_;  // every node's components, in order
+  std::unordered_map<std::uint64_t, std::unique_ptr<GraphicCache>> graphics_;
+  std::vector<UiDrawUnit> units_;
+  // Canvas-to-screen mapping of the last placement.
+  int screenW_ = -1, screenH_ = -1;
+  float scale_ = 0;
+  Ref<Camera> camera_;
+  std::uint32_t stamp_ = 0;
+};
+
+}  // namespace eng
