@@ -188,6 +188,8 @@ bool UiRect::ScreenToLocal(Vec2 screen, Vec2& local) const {
 
 Canvas* UiRect::canvas() const { return sceneObject() ? sceneObject()->GetInParent<Canvas>() : nullptr; }
 
+void UiRect::OnEnabled() { EnsureLayout(); }
+
 void UiRect::DriveAsRoot(Vec2 s) {
   Vec2 delta = s;  // anchors at 0: the size is all size delta
   if (anchorMin_ == Vec2{} && anchorMax_ == Vec2{} && pivot_ == Vec2{0.5f, 0.5f} && sizeDelta_ == delta) return;

@@ -77,6 +77,9 @@ class UiRect : public Component {
   /// The canvas this rect draws with: the nearest Canvas on this object or above; null when none.
   Canvas* canvas() const;
 
+  /// Lays the rect out as it goes live, so a spawned or re-shown UI reads current transforms.
+  void OnEnabled() override;
+
   // Engine internals: the canvas pass and the type registry.
   /// Lays out against the parent rect the pass found (null: none) when anything it depends on
   /// changed, and returns whether it did.

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/scene.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/sprite_view.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/ui_counters.hpp"
+#include "engine/ui/ui_group_alpha.hpp"
+#include "engine/ui/ui_raw_image.hpp"
+#include "engine/ui/ui_scroll.hpp"
+#include "tests/engine/ui/recording_renderer.hpp"
+#include "tests/engine/ui/ui_test_support.hpp"
+
+namespace {
+
+using eng::Vec2;
+using ui_test::Centred;
+
+class UiDrawTest : public ui_test::UiWorld {
+ protected:
+  /// Runs a frame, then draws it again into the recorder (the canvas pass has nothing new to do).
+  const std::vector<ui_test::RecordingRenderer::Call>& Draw() {
+    Frames(1);
+    eng::UiSystem::Update();
+    eng::RenderSystem::Render(recorder);
+    return recorder.calls;
+  }
+  eng::RectF Bounds() const {
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const auto& c : recorder.calls)
+      for (int i : c.indices) {
+        Vec2 p = c.vertices[static_cast<std::size_t>(i)].position;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+    return eng::RectF::FromMinMax(lo, hi);
+  }
+  ui_test::RecordingRenderer recorder;
+};
+
+void ExpectRect(const eng::RectF& r, float x0, float y0, float x1, float y1) {
+  EXPECT_NEAR(r.xMin(), x0, 1e-3f);
+  EXPECT_NEAR(r.yMin(), y0, 1e-3f);
+  EXPECT_NEAR(r.xMax(), x1, 1e-3f);
+  EXPECT_NEAR(r.yMax(), y1, 1e-3f);
+}
+
+struct FillCase {
+  const char* name;
+  eng::FillMethod method;
+  int origin;
+  bool clockwise;
+  float amount;
+  double area;           // of the 100 x 100 image at the screen centre
+  float x0, y0, x1, y1;  // screen bounds (y down)
+};
+
+TEST_F(UiDrawTest, FillsCropBarsAndSweepRings) {
+  using M = eng::FillMethod;
+  const FillCase cases[] = {
+      {"left to right, a quarter", M::Horizontal, 0, true, 0.25f, 2500, 590, 310, 615, 410},
+      {"right to left, a quarter", M::Horizontal, 1, true, 0.25f, 2500, 665, 310, 690, 410},
+      {"bottom up, half", M::Vertical, 0, true, 0.5f, 5000, 590, 360, 690, 410},
+      {"top down, half", M::Vertical, 1, true, 0.5f, 5000, 590, 310, 690, 360},
+      {"full bar", M::Horizontal, 0, true, 1, 10000, 590, 310, 690, 410},
+      {"ring: a quarter clockwise from the bottom", M::Radial360, 0, true, 0.25f, 2500, 590, 360, 640, 410},
+      {"ring: half anticlockwise from the top", M::Radial360, 2, false, 0.5f, 5000, 590, 310, 640, 410},
+      {"ring: an eighth clockwise from the right", M::Radial360, 1, true, 0.125f, 1250, 640, 360, 690, 410},
+      {"ring: full", M::Radial360, 0, true, 1, 10000, 590, 310, 690, 410},
+      {"ring: three quarters from the left", M::Radial360, 3, true, 0.75f, 7500, 590, 310, 690, 410},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* canvas = MakeCanvas("Canvas");
+    auto* image = MakeImage("Bar", canvas->sceneObject(), Centred({100, 100}));
+    image->SetType(eng::ImageType::Filled);
+    image->SetFillMethod(c.method);
+    image->SetFillOrigin(c.origin);
+    image->SetFillClockwise(c.clockwise);
+    image->SetFillAmount(c.amount);
+    Draw();
+    EXPECT_NEAR(recorder.Area(), c.area, 0.5);
+    ExpectRect(Bounds(), c.x0, c.y0, c.x1, c.y1);
+    eng::Scene::ResetAll();
+  }
+}
+
+TEST_F(UiDrawTest, AnEmptyFillDrawsNothingAndAFillCropsTheSpriteAlike) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* image = MakeImage("Bar", canvas->sceneObject(), Centred({100, 20}));
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->texture = std::make_shared<eng::Texture>(8, 4);
+  sprite->x = 4;  // the right half of the texture
+  sprite->w = 4;
+  sprite->h = 4;
+  image->SetSprite(sprite);
+  image->SetType(eng::ImageType::Filled);
+  image->SetFillAmount(0);
+  EXPECT_TRUE(Draw().empty());
+  image->SetFillAmount(0.5f);
+  ASSERT_EQ(Draw().size(), 1u);
+  float uMax = 0;
+  for (const auto& v : recorder.calls[0].vertices) uMax = std::max(uMax, v.uv.x);
+  EXPECT_FLOAT_EQ(uMax, 0.75f) << "half of the sprite's part of the texture";
+  EXPECT_EQ(recorder.calls[0].texture, sprite->texture.get());
+  image->SetFillAmount(std::nanf(""));
+  EXPECT_EQ(image->fillAmount(), 0) << "NaN counts as empty";
+}
+
+TEST_F(UiDrawTest, GroupAlphaMultipliesDownTheTreeAndZeroSkipsTheSubtree) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* outer = MakeImage("Outer", canvas->sceneObject(), Centred({300, 300}));
+  auto* inner = MakeImage("Inner", outer->sceneObject(), Centred({100, 100}));
+  inner->SetColor({1, 0, 0, 0.8f});
+  auto* g1 = outer->sceneObject()->Add<eng::UiGroupAlpha>();
+  auto* g2 = inner->sceneObject()->Add<eng::UiGroupAlpha>();
+  g1->alpha = 0.5f;
+  g2->alpha = 0.5f;
+  ASSERT_EQ(Draw().size(), 1u) << "one batch: same texture, no clip";
+  const auto& v = recorder.calls[0].vertices;
+  ASSERT_EQ(v.size(), 8u);
+  EXPECT_FLOAT_EQ(v[0].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(v[4].color.a, 0.8f * 0.25f);
+  g1->alpha = 0;
+  EXPECT_TRUE(Draw().empty());
+  g1->alpha = 2;  // held at 1
+  Draw();
+  EXPECT_FLOAT_EQ(recorder.calls[0].vertices[0].color.a, 1);
+}
+
+TEST_F(UiDrawTest, CameraCanvasesDrawAfterTheWorldAndOverlaysAfterTheScreenEffects) {
+  auto* cam = eng::SceneObject::Create("Cam")->Add<eng::Camera>();
+  cam->transform().localPosition = {50, 20, -10};  // a moved camera must not move its canvas on screen
+  eng::SceneObject::Create("Sprite")->Add<eng::SpriteView>()->sortingOrder = 30000;
+  auto* overlay = MakeCanvas("Overlay", -5);
+  MakeImage("O", overlay->sceneObject(), Centred({10, 10}));
+  auto* world = MakeCanvas("World", 100);
+  world->renderMode = eng::CanvasRenderMode::Camera;
+  MakeImage("W", world->sceneObject(), Centred({20, 20}));
+  auto* world2 = MakeCanvas("World2", 50);
+  world2->renderMode = eng::CanvasRenderMode::Camera;
+  MakeImage("W2", world2->sceneObject(), Centred({30, 30}));
+  const auto& calls = Draw();
+  ASSERT_EQ(calls.size(), 4u);
+  auto width = [](const ui_test::RecordingRenderer::Call& c) {
+    return c.vertices[1].position.x - c.vertices[0].position.x;
+  };
+  EXPECT_FALSE(calls[0].overlay) << "the world's sprite first, whatever its order";
+  EXPECT_FLOAT_EQ(width(calls[1]), 30);
+  EXPECT_FALSE(calls[1].overlay);
+  EXPECT_FLOAT_EQ(width(calls[2]), 20);
+  EXPECT_FALSE(calls[2].overlay);
+  EXPECT_FLOAT_EQ(width(calls[3]), 10);
+  EXPECT_TRUE(calls[3].overlay);
+  EXPECT_FLOAT_EQ(calls[2].vertices[0].position.x, 630) << "centred on the screen";
+  // The camera canvas lives in world units around the camera.
+  eng::Vec3 corners[4];
+  eng::Scene::FindByName("W")->Get<eng::UiRect>()->GetWorldCorners(corners);
+  float ppu = cam->PixelsPerUnit(1280, 720);
+  EXPECT_NEAR(corners[0].x, 50 - 10 / ppu, 1e-4f);
+  EXPECT_NEAR(corners[0].y, 20 - 10 / ppu, 1e-4f);
+}
+
+TEST_F(UiDrawTest, AScrollViewClipsItsContentAndCullsWhatIsOutside) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* view = MakeImage("View", canvas->sceneObject(), Centred({200, 100}));
+  auto* scroll = view->sceneObject()->Add<eng::UiScroll>();
+  auto* content = MakeRect("Content", view->sceneObject(), {{0, 1}, {0, 1}, {0, 1}, {200, 400}, {}});
+  scroll->content = content;
+  MakeImage("Part", content->sceneObject(), {{0, 1}, {0, 1}, {0, 1}, {200, 80}, {0, -60}});
+  MakeImage("Out", content->sceneObject(), {{0, 1}, {0, 1}, {0, 1}, {200, 50}, {0, -300}});
+  const auto& calls = Draw();
+  ASSERT_EQ(calls.size(), 2u) << "the view, then the part inside it; the rest is culled";
+  EXPECT_FALSE(calls[0].clip.has_value());
+  ASSERT_TRUE(calls[1].clip.has_value());
+  EXPECT_EQ(*calls[1].clip, (eng::ClipRect{540, 310, 200, 100}));
+  EXPECT_EQ(calls[1].vertices.size(), 4u);
+}
+
+TEST_F(UiDrawTest, AMaterialDrawsItsExtraPassesOnTheGraphicOnly) {
+  auto* canvas = MakeCanvas("Canvas");
+  MakeImage("Plain", canvas->sceneObject(), Centred({10, 10}));
+  auto* flashing = MakeImage("Flash", canvas->sceneObject(), Centred({10, 10}));
+  MakeImage("After", canvas->sceneObject(), Centred({10, 10}));
+  EXPECT_EQ(Draw().size(), 1u) << "three flat images in one batch";
+  eng::Material m;
+  m.SetFloat(eng::Material::kHitEffectBlend, 1);
+  flashing->material = m;
+  EXPECT_EQ(Draw().size(), 4u) << "plain, the material image and its white flash, plain";
+  flashing->material->SetFloat(eng::Material::kHitEffectBlend, 0);
+  EXPECT_EQ(Draw().size(), 3u) << "read as drawn: no flash any more, no rebuild needed";
+}
+
+TEST_F(UiDrawTest, AnUnchangedCanvasLaysOutAndBuildsNothing) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* panel = MakeImage("Panel", canvas->sceneObject(), {{0, 0}, {1, 1}, {.5f, .5f}, {-20, -20}, {}});
+  std::vector<eng::UiImage*> icons;
+  for (int i = 0; i < 10; ++i)
+    icons.push_back(MakeImage("Icon", panel->sceneObject(), Centred({20, 20}, {i * 30.0f, 0})));
+  auto* raw = MakeRect("Raw", panel->sceneObject(), Centred({64, 64}))->sceneObject()->Add<eng::UiRawImage>();
+  raw->SetTexture(std::make_shared<eng::Texture>(2, 2));
+  Frames(2);
+  auto before = eng::UiWork();
+  Frames(5);
+  EXPECT_EQ(eng::UiWork().rectLayouts, before.rectLayouts);
+  EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
+  EXPECT_EQ(eng::UiWork().batchBuilds, before.batchBuilds);
+  EXPECT_EQ(eng::UiWork().drawCalls - before.drawCalls, 5u * 2) << "two batches a frame, replayed";
+
+  // Moving one icon re-places the draw list but rebuilds no mesh.
+  before = eng::UiWork();
+  icons[3]->transform().localPosition.y += 5;
+  Frames(1);
+  EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
+  EXPECT_EQ(eng::UiWork().batchBuilds - before.batchBuilds, 1u);
+  EXPECT_EQ(eng::UiWork().rectLayouts - before.rectLayouts, 1u) << "the moved rect takes its new place";
+
+  // A colour change rebuilds that one mesh.
+  before = eng::UiWork();
+  icons[5]->SetColor({0, 1, 0, 1});
+  Frames(1);
+  EXPECT_EQ(eng::UiWork().meshBuilds - before.meshBuilds, 1u);
+  EXPECT_EQ(eng::UiWork().rectLayouts, before.rectLayouts);
+
+  // A new screen size lays out the stretched panel and re-places its point-anchored children.
+  before = eng::UiWork();
+  eng::Screen::SetSize(1920, 1080);
+  eng::UiSystem::Update();
+  EXPECT_EQ(eng::UiWork().meshBuilds - before.meshBuilds, 1u) << "only the panel changed size";
+  EXPECT_EQ(eng::UiWork().rectLayouts - before.rectLayouts, 13u) << "canvas, panel and its 11 children";
+  before = eng::UiWork();
+  eng::UiSystem::Update();
+  EXPECT_EQ(eng::UiWork().rectLayouts, before.rectLayouts);
+}
+
+}  // namespace
