@@ -222,12 +222,19 @@ void CanvasTree::Rebuild() {
 
 void CanvasTree::Layout() {
   root_->ApplyRootLayout();
-  for (Node& n : nodes_) {
+  for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
+    Node& n = nodes_[static_cast<std::size_t>(i)];
     if (n.rect) {
       const UiRect* parentRect = n.parent >= 0 ? nodes_[static_cast<std::size_t>(n.parent)].rect : nullptr;
       n.rect->LayoutIfChanged(parentRect);
     }
-    if (n.grid && n.grid->IsEnabled()) n.grid->Arrange();
+    if (n.grid && n.grid->IsEnabled() && n.rect) {
+      // The grid's children are the nodes right below it, found without a search.
+      gridChildren_.clear();
+      for (int k = i + 1; k < n.end; k = nodes_[static_cast<std::size_t>(k)].end)
+        if (UiRect* r = nodes_[static_cast<std::size_t>(k)].rect) gridChildren_.push_back(r);
+      n.grid->Arrange(gridChildren_);
+    }
   }
   for (Node& n : nodes_)
     if (n.scroll && n.scroll->IsEnabled()) n.scroll->Clamp();

@@ -17,6 +17,7 @@ class Camera;
 class Canvas;
 class SceneObject;
 class UiGraphic;
+class UiRect;
 
 // Engine internals of the canvas pass (UiSystem): the cached, flattened tree of one root canvas.
 
@@ -115,6 +116,7 @@ class CanvasTree {
   float scale_ = 0;
   Ref<Camera> camera_;
   std::uint32_t stamp_ = 0;
+  std::vector<UiRect*> gridChildren_;  // scratch
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_grid.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -17,14 +18,21 @@ int UiGrid::ColumnsFor(float width) const {
 
 void UiGrid::Arrange() {
   SceneObject* o = sceneObject();
+  if (!o) return;
+  std::vector<UiRect*> children;
+  for (auto& child : o->children())
+    if (!child->IsDestroyed() && child->IsActiveSelf())
+      if (UiRect* r = child->Get<UiRect>()) children.push_back(r);
+  Arrange(children);
+}
+
+void UiGrid::Arrange(std::span<UiRect* const> children) {
+  SceneObject* o = sceneObject();
   UiRect* self = o ? o->Get<UiRect>() : nullptr;
   if (!self) return;
   int columns = ColumnsFor(self->laidOutSize().x);
   int i = 0;
-  for (auto& child : o->children()) {
-    if (child->IsDestroyed() || !child->IsActiveSelf()) continue;
-    UiRect* r = child->Get<UiRect>();
-    if (!r) continue;
+  for (UiRect* r : children) {
     int col = i % columns, row = i / columns;
     ++i;
     float x = paddingLeft + col * (cellSize.x + spacing.x);

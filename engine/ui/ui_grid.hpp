@@ -1,8 +1,12 @@
 #pragma once
+#include <span>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
 namespace eng {
+
+class UiRect;
 
 enum class GridConstraint {
   /// As many columns as fit the container's width (at least one).
@@ -28,9 +32,12 @@ class UiGrid : public Component {
   /// Columns for a container `width` wide: with Flexible, (width - left - right + spacing.x)
   /// over (cell.x + spacing.x) rounded down, at least 1.
   int ColumnsFor(float width) const;
-  /// Places the children now (the canvas pass calls it before laying them out); a child rect
-  /// is only written where it differs, so an unchanged grid costs no layout.
+  /// Places the active children's rects now (the canvas pass does it each frame before laying
+  /// them out); a child rect is only written where it differs, so an unchanged grid costs no
+  /// layout.
   void Arrange();
+  /// Arrange with the children's rects already found, in sibling order (the canvas pass).
+  void Arrange(std::span<UiRect* const> children);
 };
 
 }  // namespace eng
