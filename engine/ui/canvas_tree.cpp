@@ -69,7 +69,7 @@ ClipRect ToClipRect(const RectF& r) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-float GroupAlpha(float a) { return std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 0.0f; }
+float GroupAlpha(float a) { return std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 
 RectF LocalRect(const UiRect& r) {
   Vec2 s = r.laidOutSize(), p = r.pivot();
@@ -332,13 +332,23 @@ void CanvasTree::BuildMeshes() {
     if (c.built && c.version == g->meshVersion() && c.rect == rect && c.pixelsPerUnit == scale_) continue;
     c.mesh.Clear();
     UiMeshContext ctx{rect, scale_};
-    World::SafeCall(g, "BuildMesh", [&] { g->BuildMesh(c.mesh, ctx); });
+    bool ok = false;
+    World::SafeCall(g, "BuildMesh", [&] {
+      g->BuildMesh(c.mesh, ctx);
+      ok = true;
+    });
+    units_[static_cast<std::size_t>(n.unit)].dirty = true;
+    if (!ok) {
+      // Logged once by SafeCall; drawn empty and tried again next frame.
+      c.mesh.Clear();
+      c.built = false;
+      continue;
+    }
     c.version = g->meshVersion();
     c.rect = rect;
     c.pixelsPerUnit = scale_;
     c.built = true;
     ++UiWork().meshBuilds;
-    units_[static_cast<std::size_t>(n.unit)].dirty = true;
   }
 }
 

@@ -153,32 +153,32 @@ void Deliver(SceneObject* target, PointerEventKind kind, const PointerEvent& e) 
 // Moves a record's hover to the chain above `hit` (null: none), sending exits child first for
 // objects it left and enters child first for objects it came onto, counted over all records.
 void SetHover(Record& r, SceneObject* hit) {
-  std::vector<HandleId> chain;
-  std::vector<Ref<SceneObject>> refs;
-  for (SceneObject* o = hit; o; o = o->parent()) {
-    chain.push_back(o->Handle());
-    refs.emplace_back(o);
-  }
+  static std::vector<HandleId> chain;  // scratch: a still pointer allocates nothing
+  chain.clear();
+  for (SceneObject* o = hit; o; o = o->parent()) chain.push_back(o->Handle());
   if (chain == r.hoverChain) return;
+  std::vector<Ref<SceneObject>> refs;
+  for (SceneObject* o = hit; o; o = o->parent()) refs.emplace_back(o);
   auto contains = [](const std::vector<HandleId>& v, HandleId id) {
     return std::find(v.begin(), v.end(), id) != v.end();
   };
   const PointerEvent e = MakeEvent(r, {});
   auto& counts = S().hoverCount;
-  for (std::size_t i = 0; i < r.hoverChain.size(); ++i) {
-    if (contains(chain, r.hoverChain[i])) continue;
-    auto it = counts.find(Key(r.hoverChain[i]));
+  std::vector<HandleId> old = std::move(r.hoverChain);
+  std::vector<Ref<SceneObject>> oldRefs = std::move(r.hoverRefs);
+  r.hoverChain = chain;
+  r.hoverRefs = std::move(refs);
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (contains(r.hoverChain, old[i])) continue;
+    auto it = counts.find(Key(old[i]));
     if (it == counts.end() || --it->second > 0) continue;
     counts.erase(it);
-    if (SceneObject* o = r.hoverRefs[i].Get()) Deliver(o, kPointerExit, e);
+    if (SceneObject* o = oldRefs[i].Get()) Deliver(o, kPointerExit, e);
   }
-  std::vector<HandleId> old = std::move(r.hoverChain);
-  r.hoverChain = chain;
-  r.hoverRefs = refs;
-  for (std::size_t i = 0; i < chain.size(); ++i) {
-    if (contains(old, chain[i])) continue;
-    if (++counts[Key(chain[i])] > 1) continue;
-    if (SceneObject* o = refs[i].Get()) Deliver(o, kPointerEnter, e);
+  for (std::size_t i = 0; i < r.hoverChain.size(); ++i) {
+    if (contains(old, r.hoverChain[i])) continue;
+    if (++counts[Key(r.hoverChain[i])] > 1) continue;
+    if (SceneObject* o = r.hoverRefs[i].Get()) Deliver(o, kPointerEnter, e);
   }
 }
 

@@ -87,10 +87,10 @@ void UiSystem::Update() {
   s.canvases.erase(std::remove_if(s.canvases.begin(), s.canvases.end(), [](const Ref<Canvas>& c) { return !c; }),
                    s.canvases.end());
   for (auto& [key, slot] : s.trees) slot.seen = false;
-  // Trees update in registration order; their order on screen is sorted below.
-  std::vector<Ref<Canvas>> canvases = s.canvases;
-  for (const Ref<Canvas>& ref : canvases) {
-    Canvas* c = ref.Get();
+  // Trees update in registration order (nothing in a tree's update adds or removes canvases);
+  // their order on screen is sorted below.
+  for (std::size_t i = 0; i < s.canvases.size(); ++i) {
+    Canvas* c = s.canvases[i].Get();
     if (!c || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
     TreeSlot& slot = s.trees[Key(c->Handle())];
     if (!slot.tree) slot.tree = std::make_unique<CanvasTree>(c);
@@ -108,7 +108,10 @@ void UiSystem::Update() {
       s.sorted.push_back({tree, u, tree->camera() == nullptr, unit.order, &slot.path, unit.firstNode, false});
     }
   }
-  std::stable_sort(s.sorted.begin(), s.sorted.end(), DrawsBefore);
+  // Insertion sort: stable, allocation free, and the list is short and mostly in order already.
+  for (std::size_t i = 1; i < s.sorted.size(); ++i)
+    for (std::size_t j = i; j > 0 && DrawsBefore(s.sorted[j], s.sorted[j - 1]); --j)
+      std::swap(s.sorted[j], s.sorted[j - 1]);
 }
 
 namespace {

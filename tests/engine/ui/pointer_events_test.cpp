@@ -133,6 +133,23 @@ TEST_F(PointerEventsTest, ATargetDestroyedWhilePressedGetsNothingMore) {
   EXPECT_TRUE(events.empty());
 }
 
+class Thrower : public eng::Component, public eng::UiPointerListener {
+ public:
+  std::uint32_t ListenedPointerEvents() const override { return eng::kPointerDown; }
+  void OnPointerDown(const eng::PointerEvent&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(PointerEventsTest, AThrowingListenerIsLoggedAndTheOthersStillHearTheEvent) {
+  BuildScene();
+  eng::Scene::FindByName("B")->Add<Thrower>();
+  Frames(1);
+  Touch(0, kButton, "begin");
+  Touch(0, kButton, "end");
+  Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"B:enter", "B:down", "B:up", "B:click", "B:exit"}));
+  EXPECT_TRUE(log->HasError("OnPointerDown of"));
+}
+
 TEST_F(PointerEventsTest, ADragOnAButtonInAScrollViewScrollsInsteadOfClicking) {
   auto* canvas = MakeCanvas("Canvas");
   auto* view = MakeImage("View", canvas->sceneObject(), ui_test::Centred({200, 200}));

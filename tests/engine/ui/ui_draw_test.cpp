@@ -238,4 +238,25 @@ TEST_F(UiDrawTest, AnUnchangedCanvasLaysOutAndBuildsNothing) {
   EXPECT_EQ(eng::UiWork().rectLayouts, before.rectLayouts);
 }
 
+// Throws from its first mesh build, as a label whose font is not ready might.
+class Flaky : public eng::UiGraphic {
+ public:
+  int calls = 0;
+  void BuildMesh(eng::UiMesh& mesh, const eng::UiMeshContext& ctx) override {
+    if (++calls == 1) throw std::runtime_error("not ready");
+    mesh.AddRect(ctx.rect.min(), ctx.rect.max(), {0, 0, 1, 1}, color());
+  }
+};
+
+TEST_F(UiDrawTest, AGraphicThatThrowsIsLoggedOnceAndTriedAgainNextFrame) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* flaky = MakeRect("Flaky", canvas->sceneObject(), Centred({10, 10}))->sceneObject()->Add<Flaky>();
+  MakeImage("Neighbour", canvas->sceneObject(), Centred({10, 10}, {50, 0}));
+  EXPECT_EQ(Draw().size(), 1u) << "the neighbour still draws";
+  EXPECT_EQ(log->Count("BuildMesh of"), 1);
+  EXPECT_EQ(Draw().size(), 1u) << "drawn once the build works";
+  EXPECT_EQ(recorder.calls[0].vertices.size(), 8u);
+  EXPECT_EQ(flaky->calls, 2);
+}
+
 }  // namespace
