@@ -135,6 +135,20 @@ void BM_EverythingMovingPass(benchmark::State& state) {
 }
 BENCHMARK(BM_EverythingMovingPass)->Unit(benchmark::kMicrosecond);
 
+// One element shown or hidden each frame (a tip popping up): the tree is walked afresh, the
+// meshes kept.
+void BM_StructureChangingPass(benchmark::State& state) {
+  Stage stage;
+  auto before = eng::UiWork();
+  int frame = 0;
+  for (auto _ : state) {
+    stage.images[11]->sceneObject()->SetActive(frame++ % 2 == 0);
+    eng::UiSystem::Update();
+  }
+  Report(state, before);
+}
+BENCHMARK(BM_StructureChangingPass)->Unit(benchmark::kMicrosecond);
+
 // The screen changes size every frame: every rect laid out, all placed again.
 void BM_FullRelayoutPass(benchmark::State& state) {
   Stage stage;

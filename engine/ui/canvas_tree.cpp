@@ -175,30 +175,50 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
   n.parent = parent;
   n.firstComponent = static_cast<int>(componentIds_.size());
   n.componentCount = static_cast<int>(o->components().size());
-  for (auto& comp : o->components()) {
-    Component* c = comp.get();
-    componentIds_.push_back(c->Handle());
-    if (c->IsDestroyed()) continue;
-    if (!n.rect) n.rect = dynamic_cast<UiRect*>(c);
-    if (!n.graphic) n.graphic = dynamic_cast<UiGraphic*>(c);
-    if (!n.group) n.group = dynamic_cast<UiGroupAlpha*>(c);
-    if (!n.grid) n.grid = dynamic_cast<UiGrid*>(c);
-    if (!n.scroll) n.scroll = dynamic_cast<UiScroll*>(c);
-    if (!n.canvas && index > 0) n.canvas = dynamic_cast<Canvas*>(c);
+  for (auto& comp : o->components()) componentIds_.push_back(comp->Handle());
+  // An object whose components are the ones it had keeps its roles: no casts for it.
+  const Node* before = nullptr;
+  if (auto it = previous_.find(Key(n.id)); it != previous_.end()) {
+    const Node& old = oldNodes_[it->second];
+    bool same = old.componentCount == n.componentCount;
+    for (int k = 0; same && k < n.componentCount; ++k)
+      same = oldComponentIds_[static_cast<std::size_t>(old.firstComponent + k)] ==
+             componentIds_[static_cast<std::size_t>(n.firstComponent + k)];
+    if (same) before = &old;
+  }
+  if (before) {
+    n.rect = before->rect;
+    n.graphic = before->graphic;
+    n.group = before->group;
+    n.grid = before->grid;
+    n.scroll = before->scroll;
+    n.canvas = before->canvas;  // the root (index 0) is this tree's own and never nested in it
+  } else {
+    for (auto& comp : o->components()) {
+      Component* c = comp.get();
+      if (c->IsDestroyed()) continue;
+      if (!n.rect) n.rect = dynamic_cast<UiRect*>(c);
+      if (!n.graphic) n.graphic = dynamic_cast<UiGraphic*>(c);
+      if (!n.group) n.group = dynamic_cast<UiGroupAlpha*>(c);
+      if (!n.grid) n.grid = dynamic_cast<UiGrid*>(c);
+      if (!n.scroll) n.scroll = dynamic_cast<UiScroll*>(c);
+      if (!n.canvas && index > 0) n.canvas = dynamic_cast<Canvas*>(c);
+    }
   }
   if (n.canvas && n.canvas->IsEnabled() && n.canvas->overrideSorting) {
     n.ownUnit = true;
-    unit = static_cast<int>(units_.size());
-    units_.emplace_back();
-    units_.back().canvas = n.canvas;
-    units_.back().firstNode = index;
+    unit = NewUnit(n.canvas, index);
   }
   n.unit = unit;
   if (n.graphic) {
-    auto& slot = graphics_[Key(n.graphic->Handle())];
-    if (!slot) slot = std::make_unique<GraphicCache>();
-    slot->seen = true;
-    n.cache = slot.get();
+    if (before && before->cache) {
+      n.cache = before->cache;
+    } else {
+      auto& slot = graphics_[Key(n.graphic->Handle())];
+      if (!slot) slot = std::make_unique<GraphicCache>();
+      n.cache = slot.get();
+    }
+    n.cache->seen = true;
   }
   for (auto& child : o->children()) {
     if (child->IsDestroyed() || !child->IsActiveInTree()) continue;
@@ -207,16 +227,38 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
   nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
 }
 
+int CanvasTree::NewUnit(Canvas* canvas, int firstNode) {
+  // Old units lend their storage, so a rebuild reuses the draw lists' memory.
+  if (!spareUnits_.empty()) {
+    units_.push_back(std::move(spareUnits_.back()));
+    spareUnits_.pop_back();
+  } else {
+    units_.emplace_back();
+  }
+  UiDrawUnit& u = units_.back();
+  u.canvas = canvas;
+  u.firstNode = firstNode;
+  u.dirty = true;
+  return static_cast<int>(units_.size()) - 1;
+}
+
 void CanvasTree::Rebuild() {
+  // Swapped, not moved: both lists keep their storage from one rebuild to the next.
+  std::swap(oldNodes_, nodes_);
+  std::swap(oldComponentIds_, componentIds_);
   nodes_.clear();
   componentIds_.clear();
+  previous_.clear();
+  for (std::size_t i = 0; i < oldNodes_.size(); ++i) previous_[Key(oldNodes_[i].id)] = i;
+  for (auto& u : units_) spareUnits_.push_back(std::move(u));
   units_.clear();
   for (auto& [key, cache] : graphics_) cache->seen = false;
   Canvas* c = root_.Get();
   if (!c) return;
-  units_.emplace_back();
-  units_.back().canvas = c;
+  NewUnit(c, 0);
   Add(c->sceneObject(), -1, 0);
+  oldNodes_.clear();
+  oldComponentIds_.clear();
   for (auto it = graphics_.begin(); it != graphics_.end();) it = it->second->seen ? std::next(it) : graphics_.erase(it);
 }
 

@@ -101,6 +101,7 @@ class CanvasTree {
   bool Visit(SceneObject* o, int& index);
   void Rebuild();
   void Add(SceneObject* o, int parent, int unit);
+  int NewUnit(Canvas* canvas, int firstNode);
   void Layout();
   void Place();
   void BuildMeshes();
@@ -117,6 +118,11 @@ class CanvasTree {
   Ref<Camera> camera_;
   std::uint32_t stamp_ = 0;
   std::vector<UiRect*> gridChildren_;  // scratch
+  // The last walk, kept while rebuilding so unchanged objects keep their roles.
+  std::vector<Node> oldNodes_;
+  std::vector<HandleId> oldComponentIds_;
+  std::unordered_map<std::uint64_t, std::size_t> previous_;
+  std::vector<UiDrawUnit> spareUnits_;
 };
 
 }  // namespace eng

@@ -18,11 +18,6 @@ UiRect* ParentRectOf(const SceneObject* o) {
 
 }  // namespace
 
-UiCounters& UiWork() {
-  static UiCounters c;
-  return c;
-}
-
 bool UiRect::NeedsLayout(const UiRect* parent) const {
   if (!laidOut_ || fieldsChanged_) return true;
   HandleId pid = parent ? parent->Handle() : HandleId{};

@@ -26,8 +26,10 @@ enum class RectAxis { Horizontal, Vertical };
 /// The rect owns its transform's local x and y; z, rotation and scale stay free. Code may still
 /// write `transform.localPosition` (or the world position): the rect notices at its next layout or
 /// read and takes the new place as its anchored position, as if `SetAnchoredPosition` had been
-/// called. Before a rect is first laid out, its transform's x and y count as the anchored
-/// position, so a template's "position" and a move made before the first frame both hold.
+/// called. When a rect is first laid out its transform's place stands and the anchored position
+/// is taken from it, so a move made before then holds; in a template, give UI objects an
+/// "anchoredPosition" in their UiRect's fields (it is applied after that first look). A rect is
+/// laid out as it goes live, so a spawned window reads current transforms at once.
 ///
 /// Setters lay the rect out at once (re-laying ancestors whose inputs changed first) and, when its
 /// size changes, the rects below it, so reads right after writes are current, transforms

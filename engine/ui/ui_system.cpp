@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_tree.hpp"
 #include "engine/ui/pointer_dispatch.hpp"
+#include "engine/ui/ui_counters.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
 namespace eng {
@@ -70,6 +71,11 @@ void DrawUnits(Renderer& renderer, bool overlay, const Camera* camera) {
 }
 
 }  // namespace
+
+UiCounters& UiWork() {
+  static UiCounters c;
+  return c;
+}
 
 void UiSystem::Install() {
   static bool done = false;
