@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
@@ -173,6 +175,67 @@ TEST_F(UiRectTest, WorldCornersAreScreenPixelsInOverlayModeWithTheRealScaleFacto
   Vec2 local;
   ASSERT_TRUE(r->ScreenToLocal({20 * 2.0f / 3.0f + 10, 30 * 2.0f / 3.0f + 10}, local));
   ExpectVec(local, {15, -15}, "a screen pixel in the rect's own units");
+}
+
+struct EditCase {
+  const char* name;
+  RectDef rect;
+  std::function<void(eng::UiRect&)> edit;
+  Vec2 anchoredPosition, sizeDelta;
+};
+
+TEST_F(UiRectTest, EdgeAndSizeSettersMoveOnlyWhatTheySay) {
+  const EditCase cases[] = {
+      {"bottom left edge in, top right stays",
+       {},
+       [](eng::UiRect& r) {
+         r.SetOffsetMin({-10, -10});
+       },
+       {20, 20},
+       {60, 60}},
+      {"top right edge in, bottom left stays",
+       {},
+       [](eng::UiRect& r) {
+         r.SetOffsetMax({10, 20});
+       },
+       {-20, -15},
+       {60, 70}},
+      {"resized about a top left pivot",
+       {{0, 1}, {0, 1}, {0, 1}, {100, 100}, {20, -30}},
+       [](eng::UiRect& r) {
+         r.SetSize({200, 50});
+       },
+       {20, -30},
+       {200, 50}},
+      {"resized about the centre",
+       {},
+       [](eng::UiRect& r) {
+         r.SetSize({40, 60});
+       },
+       {0, 0},
+       {40, 60}},
+      {"width of a stretched rect",
+       {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {}},
+       [](eng::UiRect& r) { r.SetSizeWithCurrentAnchors(eng::RectAxis::Horizontal, 300); },
+       {0, 0},
+       {-980, 0}},
+      {"new pivot, same anchored position",
+       {},
+       [](eng::UiRect& r) {
+         r.SetPivot({0, 0});
+       },
+       {0, 0},
+       {100, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Canvas* canvas = MakeCanvas(1280, 720);
+    eng::UiRect* r = MakeRect("R", canvas->sceneObject(), c.rect);
+    c.edit(*r);
+    ExpectVec(r->anchoredPosition(), c.anchoredPosition, "anchored position");
+    ExpectVec(r->sizeDelta(), c.sizeDelta, "size delta");
+    eng::DestroyNow(canvas->sceneObject());
+  }
 }
 
 TEST_F(UiRectTest, TransformWritesBecomeTheAnchoredPosition) {
