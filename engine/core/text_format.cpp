@@ -222,6 +222,17 @@ std::string Utf16Substring(std::string_view text, int startIndex, int length) {
   return std::string(text.substr(from, to - from));
 }
 
+std::u32string ToUtf32(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeAt(text, i);
+    out.push_back(c.code);
+    i += static_cast<std::size_t>(c.bytes);
+  }
+  return out;
+}
+
 std::u16string ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

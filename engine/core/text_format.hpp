@@ -36,6 +36,8 @@ std::string Utf16Substring(std::string_view text, int startIndex, int length = -
 
 /// UTF-8 to UTF-16; an invalid byte becomes U+FFFD.
 std::u16string ToUtf16(std::string_view text);
+/// UTF-8 to code points; an invalid byte becomes U+FFFD.
+std::u32string ToUtf32(std::string_view text);
 /// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string FromUtf16(std::u16string_view text);
 

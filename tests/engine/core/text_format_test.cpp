@@ -140,4 +140,13 @@ TEST(TextFormat, Utf16RoundTrip) {
   EXPECT_EQ(eng::FromUtf16(std::u16string(1, static_cast<char16_t>(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(TextFormat, Utf32Decoding) {
+  EXPECT_EQ(eng::ToUtf32("a中\xF0\x9F\x98\x80"), U"a中\U0001F600");
+  // A bad byte, a cut-off sequence and an overlong form each become one replacement character.
+  EXPECT_EQ(eng::ToUtf32("a\xFF"
+                         "b\xE4\xB8"),
+            U"a\uFFFDb\uFFFD\uFFFD");
+  EXPECT_EQ(eng::ToUtf32("\xC0\xAF"), U"\uFFFD\uFFFD");
+}
+
 }  // namespace
