@@ -9,6 +9,8 @@ find_package(box2d REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Threads REQUIRED)
+# The font with Chinese glyphs (fonts-wqy-microhei); the build copies it into the content folder.
+find_file(ASHBLADE_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy REQUIRED NO_DEFAULT_PATH)
 
 # stb is header-only for us: the implementations are compiled in engine/serial.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
