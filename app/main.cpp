@@ -17,6 +17,8 @@
 #include "engine/platform/sdl/sdl_event_pump.hpp"
 #include "engine/render/null/null_renderer.hpp"
 #include "engine/render/sdl/sdl_renderer.hpp"
+#include "engine/ui/fonts.hpp"
+#include "engine/ui/sdl/sdl_font_backend.hpp"
 #include "game/framework/game_types.hpp"
 #include "game/framework/sundries.hpp"
 
@@ -118,6 +120,13 @@ int main(int argc, char** argv) {
     StartAudio(options.verbose);
   }
 
+  // Text is measured and drawn from the real font headless too, so layouts match windowed runs.
+  auto fonts = std::make_unique<eng::SdlFontBackend>();
+  if (fonts->ok())
+    eng::Fonts::SetBackend(std::move(fonts));
+  else
+    eng::LogError("fonts: " + fonts->error() + "; text uses fixed metrics");
+
   eng::Pointer::SetScreenSize(renderer->Width(), renderer->Height());
   int code;
   {
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
   eng::InputSystem::SetBackend(nullptr);
   renderer.reset();
   eng::Audio::SetBackend(nullptr);
+  eng::Fonts::SetBackend(nullptr);
   if (!options.headless) SDL_Quit();
   return code;
 }
