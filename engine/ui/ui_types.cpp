@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_field_codecs.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_raw_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -100,6 +101,7 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   UiImage::Register();
+  UiLabel::Register();
   UiRawImage::Register();
   TypeRegistry::Register<UiGroupAlpha>("UiGroupAlpha")
       .Field("alpha", &UiGroupAlpha::alpha)
