@@ -4,11 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "engine/ui/text_mesh.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_mesh.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 namespace {
 
@@ -46,5 +51,36 @@ void BM_TextEngineNumbers(benchmark::State& state) {
   eng::Fonts::SetBackend(nullptr);
 }
 BENCHMARK(BM_TextEngineNumbers)->Unit(benchmark::kMicrosecond);
+
+// 200 HUD labels given new numbers every frame, then rebuilt as the canvas rebuilds changed
+// graphics: the label's whole share of the frame.
+void BM_LabelNumbers(benchmark::State& state) {
+  UseRealFont();
+  eng::Scene::ResetAll();
+  std::vector<eng::UiLabel*> labels;
+  for (int i = 0; i < 200; ++i) {
+    auto* label = eng::SceneObject::Create("Number")->Add<eng::UiLabel>();
+    label->rect()->SetSize({160, 40});
+    label->SetAlignment(eng::TextAlign::Right);
+    labels.push_back(label);
+  }
+  eng::UiMesh mesh;
+  eng::UiMeshContext ctx;
+  ctx.rect = labels[0]->rect()->rect();
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      labels[i]->SetText(Number(frame * 7 + static_cast<int>(i) * 13));
+      mesh.Clear();
+      labels[i]->BuildMesh(mesh, ctx);
+    }
+    benchmark::DoNotOptimize(mesh.vertices.data());
+  }
+  state.counters["glyphs rasterised"] = static_cast<double>(eng::Fonts::Atlas().RasterisedCount());
+  eng::Scene::ResetAll();
+  eng::Fonts::SetBackend(nullptr);
+}
+BENCHMARK(BM_LabelNumbers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
