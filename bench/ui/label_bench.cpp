@@ -4,16 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/app/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/null/null_renderer.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "engine/ui/text_mesh.hpp"
+#include "engine/ui/ui_counters.hpp"
 #include "engine/ui/ui_label.hpp"
-#include "engine/ui/ui_mesh.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace {
 
@@ -52,35 +57,70 @@ void BM_TextEngineNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_TextEngineNumbers)->Unit(benchmark::kMicrosecond);
 
-// 200 HUD labels given new numbers every frame, then rebuilt as the canvas rebuilds changed
-// graphics: the label's whole share of the frame.
-void BM_LabelNumbers(benchmark::State& state) {
-  UseRealFont();
-  eng::Scene::ResetAll();
-  std::vector<eng::UiLabel*> labels;
-  for (int i = 0; i < 200; ++i) {
-    auto* label = eng::SceneObject::Create("Number")->Add<eng::UiLabel>();
-    label->rect()->SetSize({160, 40});
-    label->SetAlignment(eng::TextAlign::Right);
-    labels.push_back(label);
+// A headless app with a root canvas holding `count` labels of `text`, on the real font.
+struct LabelScreen {
+  explicit LabelScreen(int count, const std::string& text) : app(renderer, events, eng::AppOptions{}) {
+    UseRealFont();
+    eng::Scene::ResetAll();
+    eng::UiSystem::ResetForTests();
+    auto* root = eng::SceneObject::Create("Canvas");
+    root->Add<eng::Canvas>();
+    for (int i = 0; i < count; ++i) {
+      auto* label = eng::SceneObject::Create("Label", root)->Add<eng::UiLabel>();
+      label->rect()->SetSize({300, 40});
+      label->rect()->SetAnchoredPosition({static_cast<float>(i % 4) * 310 - 465, static_cast<float>(i / 4) * 12 - 300});
+      label->SetAlignment(eng::TextAlign::Right);
+      label->SetText(text);
+      labels.push_back(label);
+    }
+    Frame();
   }
-  eng::UiMesh mesh;
-  eng::UiMeshContext ctx;
-  ctx.rect = labels[0]->rect()->rect();
+  ~LabelScreen() {
+    eng::Scene::ResetAll();
+    eng::UiSystem::ResetForTests();
+    eng::Fonts::SetBackend(nullptr);
+  }
+  // The UI's share of a frame: the canvas pass and the draw.
+  void Frame() {
+    eng::UiSystem::Update();
+    eng::RenderSystem::Render(renderer);
+  }
+  eng::NullRenderer renderer;
+  eng::NullEventPump events;
+  eng::App app;
+  std::vector<eng::UiLabel*> labels;
+};
+
+// 200 HUD labels given new numbers every frame: setting the texts, the canvas rebuilding the
+// changed labels and its draw lists, and drawing.
+void BM_LabelNumbers(benchmark::State& state) {
+  LabelScreen screen(200, "0");
   int frame = 0;
   for (auto _ : state) {
     ++frame;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-      labels[i]->SetText(Number(frame * 7 + static_cast<int>(i) * 13));
-      mesh.Clear();
-      labels[i]->BuildMesh(mesh, ctx);
-    }
-    benchmark::DoNotOptimize(mesh.vertices.data());
+    for (std::size_t i = 0; i < screen.labels.size(); ++i)
+      screen.labels[i]->SetText(Number(frame * 7 + static_cast<int>(i) * 13));
+    screen.Frame();
+    benchmark::DoNotOptimize(screen.renderer.trianglesThisFrame);
   }
   state.counters["glyphs rasterised"] = static_cast<double>(eng::Fonts::Atlas().RasterisedCount());
-  eng::Scene::ResetAll();
-  eng::Fonts::SetBackend(nullptr);
 }
 BENCHMARK(BM_LabelNumbers)->Unit(benchmark::kMicrosecond);
+
+// An unchanged canvas of 200 labels, each `range(0)` characters long: the frame's cost must not
+// grow with the amount of text.
+void BM_UnchangedLabels(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < state.range(0); ++i) text += i % 7 == 6 ? " " : "伤害";
+  LabelScreen screen(200, text);
+  const auto builds = eng::UiWork().meshBuilds;
+  for (auto _ : state) {
+    screen.Frame();
+    benchmark::DoNotOptimize(screen.renderer.trianglesThisFrame);
+  }
+  if (eng::UiWork().meshBuilds != builds) state.SkipWithError("an unchanged label was rebuilt");
+  state.counters["triangles"] = screen.renderer.trianglesThisFrame;
+}
+BENCHMARK(BM_UnchangedLabels)->Arg(4)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include "engine/assets/assets.hpp"
 #include "engine/assets/templates.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/drawable.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
+#include "engine/ui/ui_counters.hpp"
 #include "engine/ui/ui_mesh.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "tests/engine/ui/recording_renderer.hpp"
+#include "tests/engine/ui/ui_test_support.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {
@@ -183,6 +187,78 @@ TEST_F(UiLabelTest, TemplatesCarryLabels) {
   }
   eng::Assets::SetRoots({});
   std::filesystem::remove_all(root);
+}
+
+// Labels drawn by a canvas on the 1280 x 720 test screen, on the null font.
+class UiLabelCanvasTest : public ui_test::UiWorld {
+ protected:
+  void SetUp() override {
+    UiWorld::SetUp();
+    eng::Fonts::SetBackend(nullptr);
+    canvas = MakeCanvas("Canvas");
+  }
+  void TearDown() override {
+    UiWorld::TearDown();
+    eng::Fonts::SetBackend(nullptr);
+  }
+  eng::UiLabel* MakeLabel(eng::Vec2 at, const std::string& text) {
+    auto* label =
+        MakeRect("Label", canvas->sceneObject(), ui_test::Centred({100, 50}, at))->sceneObject()->Add<eng::UiLabel>();
+    label->SetFontSize(10);
+    label->SetText(text);
+    return label;
+  }
+  eng::Canvas* canvas = nullptr;
+};
+
+TEST_F(UiLabelCanvasTest, TextIsDrawnInsideItsRectOnScreen) {
+  MakeLabel({0, 0}, "ab");
+  Frames(1);
+  ui_test::RecordingRenderer recorder;
+  eng::RenderSystem::Render(recorder);
+  ASSERT_EQ(recorder.calls.size(), 1u);
+  EXPECT_EQ(recorder.calls[0].texture, eng::Fonts::Atlas().Page(0).get());
+  // The rect covers 590..690 by 335..385 on screen (y down); "a" stands 1 in from its left,
+  // from the top edge down to the baseline 8 below it.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int i = 0; i < 4; ++i) {
+    const eng::Vec2 p = recorder.calls[0].vertices[static_cast<std::size_t>(i)].position;
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  EXPECT_EQ(x0, 591);
+  EXPECT_EQ(x1, 594);
+  EXPECT_EQ(y0, 335);
+  EXPECT_EQ(y1, 343);
+}
+
+TEST_F(UiLabelCanvasTest, UnchangedLabelsCostNoBuildsAndNoRasterising) {
+  std::vector<eng::UiLabel*> labels;
+  for (int i = 0; i < 20; ++i)
+    labels.push_back(MakeLabel({0, static_cast<float>(i * 20 - 200)}, "攻击 " + std::to_string(i * 37)));
+  Frames(2);
+  auto before = eng::UiWork();
+  const auto rasterised = eng::Fonts::Atlas().RasterisedCount();
+  Frames(5);
+  EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
+  EXPECT_EQ(eng::UiWork().batchBuilds, before.batchBuilds);
+  EXPECT_EQ(eng::UiWork().drawCalls - before.drawCalls, 5u) << "every label on one atlas page: one draw a frame";
+  EXPECT_EQ(eng::Fonts::Atlas().RasterisedCount(), rasterised);
+
+  // A new number rebuilds that label only, from glyphs already in the atlas.
+  before = eng::UiWork();
+  labels[4]->SetText("攻击 " + std::to_string(73));
+  Frames(1);
+  EXPECT_EQ(eng::UiWork().meshBuilds - before.meshBuilds, 1u);
+  EXPECT_EQ(eng::Fonts::Atlas().RasterisedCount(), rasterised);
+
+  // After the atlas starts over, every shown label is rebuilt once, then all is quiet again.
+  eng::Fonts::Atlas().Clear();
+  before = eng::UiWork();
+  Frames(1);
+  EXPECT_EQ(eng::UiWork().meshBuilds - before.meshBuilds, labels.size());
+  before = eng::UiWork();
+  Frames(2);
+  EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
 }
 
 }  // namespace
