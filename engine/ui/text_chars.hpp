@@ -7,8 +7,9 @@ namespace eng {
 /// Chinese, Japanese and Korean characters, and full-width forms: a line may break between any
 /// two of them, and between one of them and other text.
 bool IsCjkChar(char32_t c);
-/// Spaces a line breaks after; at a line's end they take no width and are not drawn.
-inline bool IsBreakingSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+/// The space a line breaks after (layout reads a tab as one); at a line's end it takes no
+/// width and is not drawn.
+inline bool IsBreakingSpace(char32_t c) { return c == U' '; }
 /// Closing punctuation that never starts a line ("，" "。" "）" ...).
 bool IsNoBreakBefore(char32_t c);
 /// Opening punctuation that never ends a line ("（" "「" ...).

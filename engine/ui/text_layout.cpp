@@ -69,7 +69,8 @@ bool ReadItems(std::span<const TextSpan> spans, const TextStyle& style, FaceList
         if (i + 1 < codes.size() && codes[i + 1] == U'\n') continue;
         c = U'\n';
       }
-      if (c < 0x20 && c != U'\n' && c != U'\t') continue;  // other control characters take no room
+      if (c == U'\t') c = U' ';              // fonts draw a tab as a missing-glyph box
+      if (c < 0x20 && c != U'\n') continue;  // other control characters take no room
       Item item{c, face, color, c == U'\n' ? 0 : f.Metrics(c).advance, 0};
       if (!items.empty() && items.back().face == face && MayKern(items.back().code, c))
         item.kerning = f.Kerning(items.back().code, c);

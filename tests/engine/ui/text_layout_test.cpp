@@ -54,6 +54,7 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjk) {
       {"hello world", 25, "hello|world"},        // a line exactly as wide as the box fits
       {"hello world", 24, "hell|o|worl|d"},      // a word wider than the box breaks inside
       {"a   b", 5, "a|b"},                       // the spaces hang at the line's end
+      {"a\tb", 100, "a b"},                      // a tab is a space
       {"中文字符测试", 30, "中文字|符测试"},     // any two CJK characters may part
       {"中文，中文", 20, "中|文，|中文"},        // "，" never starts a line
       {"（中文）", 20, "（中|文）"},             // "（" never ends one
