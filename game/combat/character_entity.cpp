@@ -317,7 +317,8 @@ void CharacterEntity::LoadAttr() {
 
     entityData->skillList.clear();
     if (row && row->skills)
-      for (int id : *row->skills) entityData->skillList.Add(std::make_shared<SkillBase>(id));
+      for (int id : *row->skills)
+        entityData->skillList.Add(std::make_shared<SkillBase>(Configs::monsterSkills.Item(id)));
   }
 
   Datas& battle = entityData->battleDatas;

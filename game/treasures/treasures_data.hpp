@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
 
-/// One treasure. Thin until treasures are built: the trigger kinds the combat code raises.
+#include "game/config/treasure_tables.hpp"
+
+/// One treasure. Thin until treasures are built: the trigger kinds the combat code raises, its
+/// id and rank, and its row.
 class TreasuresData {
  public:
   enum class TriggerType {
@@ -21,6 +24,11 @@ class TreasuresData {
   };
   int id = 0;
   int lv = 0;
+
+  TreasuresData() = default;
+  TreasuresData(int _id, int _lv) : id(_id), lv(_lv) {}
+  /// The Treasures row of `id`; null when the table lacks it.
+  std::shared_ptr<const CFGName::Treasures> data() const;
 };
 
 /// One extra skill of a treasure. Thin until treasures are built.

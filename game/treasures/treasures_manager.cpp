@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/config/configs.hpp"
+
 void TreasuresManager::UpTime(float time) { upTimeTotal += time; }
 
 float TreasuresManager::GetHitDMG(float dmg, DamageType, CharacterEntity*, int) { return dmg; }
@@ -25,6 +27,19 @@ TreasuresAttr& TreasuresManager::treasuresAttr() {
   static TreasuresAttr attr;
   return attr;
 }
+
+eng::Dictionary<int, std::shared_ptr<TreasuresData>>& TreasuresManager::treasureDic() {
+  static eng::Dictionary<int, std::shared_ptr<TreasuresData>> dic;
+  return dic;
+}
+
+std::shared_ptr<TreasuresData> TreasuresManager::GetTreasuresData(int type) {
+  std::shared_ptr<TreasuresData> found;
+  treasureDic().TryGetValue(type, found);
+  return found;
+}
+
+std::shared_ptr<const CFGName::Treasures> TreasuresData::data() const { return Configs::treasures.Item(id); }
 
 float TreasuresAttr::GetAttr(int i) const { return i >= 0 && i < 64 ? values_[i] : 0.0f; }
 void TreasuresAttr::SetAttr(int i, float v) {

@@ -11,6 +11,17 @@ class TalentTreeSaveData {
   static inline std::map<int, float> values;
 };
 
+class TreasuresData;
+
+/// The treasures carried into the next cycle. Thin until the run-progress saves are built: the
+/// chosen treasure per equipment slot, which tests set.
+class FusionSaveData {
+ public:
+  /// The carried treasure chosen for `slot`, or null.
+  static std::shared_ptr<TreasuresData> GetEquip(int slot);
+  static inline std::map<int, std::shared_ptr<TreasuresData>> treasureEquipDic;
+};
+
 class UserSaveData {
  public:
   int gameBalance = 0;

@@ -237,8 +237,8 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
 TEST_F(CharacterSetupTest, MonsterSkillsAndTheStrongAttackWarning) {
   CharacterEntity* m = MakeMonster();
   ASSERT_EQ(m->entityData->skillList.size(), 2u);
-  EXPECT_EQ(m->entityData->skillList[0]->id, 101);
-  EXPECT_EQ(m->entityData->skillList[1]->id, 102);
+  EXPECT_EQ(m->entityData->skillList[0]->id(), 101);
+  EXPECT_EQ(m->entityData->skillList[1]->id(), 102);
   EXPECT_EQ(m->charName(), "史莱姆");
   EXPECT_FALSE(log->HasError("|"));
 

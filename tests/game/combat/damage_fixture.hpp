@@ -126,7 +126,15 @@ class DamageWorld : public testing_support::GameWorld {
     Write("Config/Char/EnemyData.json",
           "{" + EnemyRow(1, 1, 1, 2.5f, 50, false, "[101, 102]") + "," + EnemyRow(7, 30, 1, 2, 0, false, "[\"\"]") +
               "," + EnemyRow(15, 1, 1, 2, 0, false, "[\"\"]") + "," + EnemyRow(101, 1, 2, 1, 0, true, "[\"\"]") + "}");
-    Write("Config/Char/MonsterSkills.json", "{}");
+    auto skillRow = [](int id) {
+      const std::string n = std::to_string(id);
+      return "\"" + n + "\": {\"id\": " + n +
+             ", \"name\": \"s\", \"pct\": 1, \"fileName\": \"\", \"power\": 0, \"bulletID\": 0, \"speed\": 0, "
+             "\"mpCost\": 0, \"cd\": 4, \"bulletPos\": [\"\"], \"describe\": \"\", \"useCache\": false, "
+             "\"useLock\": false, \"ai\": \"\", \"aiPars\": [\"\"], \"conditions\": [\"\"], \"condPar\": [\"\"], "
+             "\"aiReamke\": \"\"}";
+    };
+    Write("Config/Char/MonsterSkills.json", "{" + skillRow(101) + "," + skillRow(102) + "}");
     Write("Config/Text.json", R"({
       "75": {"id": 75, "cn": "失衡", "en": "Unbalanced", "jp": ""},
       "2010212": {"id": 2010212, "cn": "复活", "en": "Revived", "jp": ""},
