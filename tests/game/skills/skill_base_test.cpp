@@ -27,11 +27,13 @@ TreasuresAttr MakeAttr(const Attrs& values) {
 
 /// One parameter slot of a treasure-skill row.
 struct SlotSpec {
-  float para = 0;
-  float up = 0;
+  SlotSpec(float p = 0, float u = 0, std::vector<int> t = {}, int c = 0, int s = 0)
+      : para(p), up(u), type(std::move(t)), check(c), show(s) {}
+  float para;
+  float up;
   std::vector<int> type;  // empty: no type list
-  int check = 0;
-  int show = 0;
+  int check;
+  int show;
 };
 
 std::shared_ptr<CFGName::TreasuresSkill> Row(int id, float cd, int slot, const SlotSpec& s,
