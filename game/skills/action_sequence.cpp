@@ -41,13 +41,17 @@ bool ActionSequence::init(CharacterEntity* chess, std::shared_ptr<SkillBase> _sk
   isEnd = false;
   stepTicks_ = 0;
   action = std::move(endAction);
+  // Continuations are tied to this run: one that fires late (a step's delayed action after the
+  // run was skipped) cannot advance the pooled object's next run.
+  const int run = ++runCount_;
   eng::Ref<ActionSequence> me(this);
   for (const eng::Ref<ActionBase>& ref : options) {
     ActionBase* step = ref.Get();
     if (!step) continue;  // a step destroyed by other code is skipped, as Play skips it
     step->_isBreak = step->isBreak;
-    step->action = [me] {
-      if (ActionSequence* s = me.Get()) s->Next();
+    step->action = [me, run] {
+      ActionSequence* s = me.Get();
+      if (s && s->runCount_ == run) s->Next();
     };
     step->count = count;
     step->init(chess, _skill, targets, hitDmg);
@@ -75,7 +79,7 @@ void ActionSequence::Play() {
 }
 
 void ActionSequence::Next() {
-  if (isEnd) return;
+  if (isEnd) return;  // nothing plays on an idle object
   ++index;
   stepTicks_ = 0;
   Play();

@@ -56,4 +56,5 @@ class ActionSequence : public MonoUpdateBase<ActionSequence> {
  private:
   void Tick(bool fixedStep, float time);
   int stepTicks_ = 0;
+  int runCount_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/skills/action_sequence.hpp"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -280,6 +281,9 @@ TEST_F(ActionSequenceTest, APooledRunnerStartsAfreshEachTime) {
   Start(seq, 1);
   Frames(3);
   ASSERT_TRUE(Idle(seq));
+  const std::function<void()> lateContinuation = Step(seq, 0)->action;
+  lateContinuation();  // a step's timer firing after the end plays nothing on the idle object
+  EXPECT_EQ(journal.back(), "tick b 0");
   // What the pool does when the template is asked for again.
   seq->sceneObject()->transform.SetParent(static_cast<eng::SceneObject*>(nullptr));
   seq->sceneObject()->SetActive(true);
@@ -287,6 +291,8 @@ TEST_F(ActionSequenceTest, APooledRunnerStartsAfreshEachTime) {
   Start(seq, 2);
   EXPECT_EQ(seq->index, 0);
   EXPECT_FALSE(seq->isEnd);
+  lateContinuation();  // nor does it advance the next run
+  EXPECT_EQ(seq->index, 0);
   Frames(3);
   EXPECT_EQ(journal, (Journal{"init a count 2 seq", "init b count 2 seq", "play a", "tick a 0", "play b", "tick b 0"}));
   EXPECT_EQ(completions, 2);
