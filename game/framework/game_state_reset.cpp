@@ -17,14 +17,17 @@
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/traps_needling.hpp"
+#include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_player_state.hpp"
 
 void ResetRunState() {
   // combat/
@@ -38,11 +41,14 @@ void ResetRunState() {
   UI_IconTips::upReviveCount = 0;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
+  UI_PlayerState::skillShakes.clear();
+  UI_PlayerState::shurikenShakes = 0;
   // treasures/
   TreasuresManager::upTimeTotal = 0;
   TreasuresManager::triggers.clear();
   TreasuresManager::readyHitActions.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
+  TreasuresManager::treasureDic().Clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
   // framework/save/
@@ -50,6 +56,8 @@ void ResetRunState() {
   UserSaveData::body = std::make_shared<UserSaveData>();
   RunTimeSaveData::body = std::make_shared<RunTimeSaveData>();
   TalentTreeSaveData::values.clear();
+  FusionSaveData::treasureEquipDic.clear();
+  SaveManager::autoSaveCalls.clear();
 }
 
 void ResetGameState() {
@@ -71,6 +79,7 @@ void ResetGameState() {
   SystemSave::ResetForTests();
   InstanceBase<PlayerController>::ResetInstanceForTests();
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
+  MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   BattleManager::initCount = 0;
   CharacterManager::initCount = 0;

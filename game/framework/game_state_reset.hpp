@@ -1,8 +1,9 @@
 #pragma once
 
 /// Puts back at its start the state of one run that lives outside any scene: the battle
-/// registry, the camera shake, the HUD and window records, the treasure records, the needle
-/// traps' cooldown and the run's save bodies (player, level, user, run time, talents). Scene
+/// registry, the camera shake, the HUD and window records, the treasure records and equipped
+/// treasures, the needle traps' cooldown, the run's save bodies (player, level, user, run time,
+/// talents, fusion picks) and the recorded autosave requests. Scene
 /// objects are left alone. Tests call it between cases that each play a fresh run.
 void ResetRunState();
 

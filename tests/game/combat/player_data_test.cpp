@@ -86,15 +86,12 @@ class PlayerDataTest : public TestStageWorld {
     roots.insert(roots.begin(), root);
     eng::Assets::SetRoots(roots);
     Configs::Clear();
-    Reset();
   }
   void TearDown() override {
-    Reset();
-    Configs::Clear();
-    eng::Assets::SetRoots({});
-    std::filesystem::remove_all(root);
     TestStageWorld::TearDown();
+    std::filesystem::remove_all(root);
   }
+  /// The run data and what it reads, for cases that need a fresh run on the same stage.
   static void Reset() {
     PlayerData::body = std::make_shared<PlayerData>();
     TreasuresManager::treasuresAttr() = TreasuresAttr();

@@ -16,7 +16,7 @@
 #include "game/framework/object_pool.hpp"
 #include "game/skills/action_dely.hpp"
 #include "game/skills/skill_base.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -61,23 +61,16 @@ class ListsDriver : public eng::Component {
   void OnFixedStep() override { GameManager::FixedStepWork(); }
 };
 
-class ActionSequenceTest : public testing_support::HeadlessWorld {
+class ActionSequenceTest : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    ObjectPool::init(nullptr);
+    GameWorld::SetUp();
+    ObjectPool::init(nullptr);  // the pool's root, for the runners' returns
     eng::SceneObject::Create("Lists")->Add<ListsDriver>();
     eng::SceneObject* c = eng::SceneObject::Create("Caster", eng::SceneObject::Create("Team1"));
     c->Add<eng::BoxCollider>();
     caster = c->Add<CharacterEntity>();
     skill = std::make_shared<SkillBase>(std::make_shared<CFGName::MonsterSkills>());
-  }
-  void TearDown() override {
-    GameManager::ResetForTests();
-    ObjectPool::ResetForTests();
-    HeadlessWorld::TearDown();
   }
 
   /// A runner object with one recording step per entry of `names`, each on its own child.

@@ -13,7 +13,7 @@
 #include "game/config/configs.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -223,25 +223,20 @@ TEST_F(SkillBaseTest, DisplayTextsOfEachShowRule) {
   EXPECT_EQ(s.GetShowPara(4, 0, true, nullptr), "0") << "no slot above D";
 }
 
-class SkillDescribeTest : public testing_support::HeadlessWorld {
+class SkillDescribeTest : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
+    GameWorld::SetUp();
     root = testing_support::MakeTempDir("ashblade-skill-");
     std::filesystem::create_directories(root / "Config");
     std::ofstream(root / "Config/Text.json", std::ios::binary)
         << R"({"751001": {"id": 751001, "cn": "造成[A]伤害，[B]次，[A]", "en": "造成[A]伤害，[B]次，[A]", "jp": ""}})";
     eng::Assets::SetRoots({root});
     eng::Assets::ClearCache();
-    Configs::Clear();
-    TreasuresManager::treasuresAttr() = TreasuresAttr();
   }
   void TearDown() override {
-    Configs::Clear();
-    eng::Assets::SetRoots({});
+    GameWorld::TearDown();
     std::filesystem::remove_all(root);
-    TreasuresManager::treasuresAttr() = TreasuresAttr();
-    HeadlessWorld::TearDown();
   }
   std::filesystem::path root;
 };

@@ -10,6 +10,7 @@
 
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -23,16 +24,9 @@ class SkillCastTest : public TestStageWorld {
  protected:
   void SetUp() override {
     TestStageWorld::SetUp();
-    PlayerData::body = std::make_shared<PlayerData>();
-    TreasuresManager::treasuresAttr() = TreasuresAttr();
     Start({Player({0, kFloorY, 0})});
     player = Char(0);
     ASSERT_NE(player, nullptr);
-  }
-  void TearDown() override {
-    PlayerData::body = std::make_shared<PlayerData>();
-    TreasuresManager::treasuresAttr() = TreasuresAttr();
-    TestStageWorld::TearDown();
   }
 
   static std::shared_ptr<SkillBase> Skill(int id, int lv = 1) {
