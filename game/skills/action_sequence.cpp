@@ -34,6 +34,8 @@ bool ActionSequence::init(CharacterEntity* chess, std::shared_ptr<SkillBase> _sk
     } else {
       ObjectPool::Return(sceneObject());
     }
+    OnUpdateFunc(false);
+    OnFixedUpdateFunc(false);
     return false;
   }
 
