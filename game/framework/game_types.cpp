@@ -5,6 +5,7 @@
 #include "game/framework/framework_types.hpp"
 #include "game/levels/levels_types.hpp"
 #include "game/skills/skills_types.hpp"
+#include "game/ui/ui_types.hpp"
 #include "game/windows/windows_types.hpp"
 
 void RegisterGameTypes() {
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
   RegisterCombatTypes();
   RegisterSkillsTypes();
   RegisterLevelsTypes();
+  RegisterUiTypes();
   RegisterWindowsTypes();
   RegisterDevtoolsTypes();
 }

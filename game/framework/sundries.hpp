@@ -10,14 +10,20 @@
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "engine/render/texture.hpp"
+
+namespace eng {
+class Canvas;
+class UiGrid;
+class UiRect;
+}  // namespace eng
 
 /// Small scene, colour and time helpers shared by many systems. Main thread only.
 class Sundries {
  public:
-  /// Blend set-ups of a material (kept for content; the material helper waits for the engine's
-  /// material module).
+  /// Blend set-ups of a material, for SetMaterialRenderingMode.
   enum class RenderingMode { Opaque = 0, Cutout = 1, Fade = 2, Transparent = 3 };
 
   /// The screen centre (width / 2, height / 2, 0), set by `init`.
@@ -27,6 +33,9 @@ class Sundries {
   /// Where `init` reads the screen size in pixels; the app sets it at start-up. Unset, the
   /// screen counts as 0 by 0.
   static inline std::function<eng::Vec2()> screenSizeSource;
+  /// The object the UI counts as selected, for `isMyChild(SceneObject*)`. The game's buttons are
+  /// not selectable, so it stays empty unless code selects something.
+  static inline eng::Ref<eng::SceneObject> selectedObject;
 
   /// Sets `screenPoint` from the screen size; runs at start-up and when the settings close.
   static void init();
@@ -95,4 +104,47 @@ class Sundries {
   /// caller's `source` is released. Null for no source.
   static std::shared_ptr<eng::Texture> ScaleTexture(std::shared_ptr<eng::Texture>& source, int targetWidth,
                                                     int targetHeight);
+
+  // UI helpers (sundries_ui.cpp).
+
+  /// Resizes the rect to `newSize` keeping its pivot point where it is: with d = newSize - size,
+  /// the lower-left offset moves by -(pivot * d) and the upper-right one by (1 - pivot) * d.
+  /// Nothing for null.
+  static void SetRectTransformSize(eng::UiRect* trans, eng::Vec2 newSize);
+  /// The same for the rect on `tar`'s object; logged when it has none.
+  static void SetRectTransformSize(eng::Transform* tar, eng::Vec2 newSize);
+  /// Height = top + bottom padding + (cell height + vertical spacing) * ct + plus, width kept;
+  /// resizes the grid's rect around its pivot and returns the new size. Zero for null or a grid
+  /// object without a rect.
+  static eng::Vec2 SetGroupHeight(eng::UiGrid* grid, int ct, float plus);
+  /// Width = (cell width + horizontal spacing) * ct + (grandparent width - parent width) / 2 +
+  /// left padding, height kept (a missing parent or grandparent rect counts as width 0).
+  static void SetGroupWidth(eng::UiGrid* grid, int ct);
+  /// The selected object (`selectedObject`) is `myobj` or lies under it, looking at most 20
+  /// parents up.
+  static bool isMyChild(eng::SceneObject* myobj);
+  /// The top-most UI graphic under the pointer is `myobj`'s object or lies under it.
+  static bool isMyChild(eng::Transform* myobj);
+  /// A UI ray cast at the pointer hits anything.
+  static bool IsPointerOverUIObject();
+  /// A UI ray cast at `screenPosition` (pixels, y down) hits anything drawn on `canvas` or below
+  /// it.
+  static bool IsPointerOverUIObject(eng::Canvas* canvas, eng::Vec2 screenPosition);
+  /// Colours every direct child of `parent` named `applyName` with `applyColor` and the others
+  /// with `originColor`, each through ApplyColor.
+  static void ApplyGroup(eng::Transform* parent, const std::string& applyName, eng::Color applyColor,
+                         eng::Color originColor, bool isChild);
+  /// The same with separate image colours and label colours, each through ApplyColorDouble.
+  static void ApplyGroupDouble(eng::Transform* parent, const std::string& applyName, eng::Color imgApply,
+                               eng::Color imgOrigin, eng::Color fontApply, eng::Color fontOrigin, bool isChild);
+  /// Colours `target`'s image, or failing that its label, and with `isChild` every object below
+  /// it the same way.
+  static void ApplyColor(eng::Transform* target, eng::Color color, bool isChild);
+  /// ApplyColor with one colour for images and another for labels.
+  static void ApplyColorDouble(eng::Transform* target, eng::Color imgColor, eng::Color fontColor, bool isChild);
+  /// Writes the blend factors ("_SrcBlend", "_DstBlend"), depth writing ("_ZWrite"), alpha
+  /// keywords and render queue ("_RenderQueue": Cutout 2450, Fade and Transparent 3000, Opaque
+  /// -1 for the default) of a mode onto the material. Our backends blend every UI material the
+  /// same; the settings are kept for the code that reads them. Nothing for null.
+  static void SetMaterialRenderingMode(eng::Material* material, RenderingMode renderingMode);
 };

@@ -1,0 +1,5 @@
+#pragma once
+
+/// Registers the UI framework's component types and its animation asset types; once per
+/// process (RegisterGameTypes calls it).
+void RegisterUiTypes();
