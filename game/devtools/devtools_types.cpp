@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/test_stage_setup.hpp"
+#include "game/devtools/ui_demo.hpp"
 
 void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<DemoMover>("DemoMover")
@@ -15,4 +16,6 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("spawns", &TestStageSetup::spawns)
       .Field("playerName", &TestStageSetup::playerName);
+  eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
+  eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
 }
