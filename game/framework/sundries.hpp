@@ -10,12 +10,12 @@
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/render/material.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "engine/render/texture.hpp"
 
 namespace eng {
 class Canvas;
+class Material;
 class UiGrid;
 class UiRect;
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/render/material.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_graphic.hpp"
 #include "engine/ui/ui_grid.hpp"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/assets/assets.hpp"

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Replays pointer and touch input on the UiDemo scene and checks its log: one click per tap, the
 # pressed look shown and dropped, a right click told apart, a drag that scrolls the bag without
-# clicking the cell it started on.
+# clicking the cell it started on; and nothing on the error channel (a missing sprite, say).
 # usage: ui_demo_input.sh GAME DATA_DIR SCRIPT
 set -euo pipefail
 game=$1 data=$2 script=$3
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log=$(mktemp) errors=$(mktemp)
+trap 'rm -f "$log" "$errors"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
-"$game" --headless --scene UiDemo --frames 200 --input "$script" --data-dir "$data" >"$log" 2>&1
+"$game" --headless --scene UiDemo --frames 200 --input "$script" --data-dir "$data" >"$log" 2>"$errors"
 fail=0
+if [ -s "$errors" ]; then
+  echo "errors were logged:" >&2
+  cat "$errors" >&2
+  fail=1
+fi
 count() { grep -cxF -- "$1" "$log" || true; }
 expect() {  # expect COUNT LINE
   local n
