@@ -23,6 +23,7 @@
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/ui/ui_anime_manager.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
@@ -76,6 +77,7 @@ void ResetGameState() {
   Sundries::screenPoint = {};
   Sundries::colorDic.clear();
   Sundries::screenSizeSource = nullptr;
+  Sundries::selectedObject = nullptr;
   SystemSave::ResetForTests();
   InstanceBase<PlayerController>::ResetInstanceForTests();
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
@@ -86,6 +88,7 @@ void ResetGameState() {
   UIManager::initCount = 0;
   UIManager::Clear();
   UIHelper::Manager::Clear();
+  UIAnimeManager::Clear();
   // config/
   Configs::Clear();
   CFG_Text::SetLanguageProvider({});

@@ -5,6 +5,7 @@
 
 #include "engine/ui/ui_grid.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/sundries.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
 
@@ -16,7 +17,7 @@ using eng::Vec3;
 class SundriesUiTest : public ui_test::UiWorld {
  protected:
   void TearDown() override {
-    Sundries::selectedObject = nullptr;
+    ResetGameState();
     UiWorld::TearDown();
   }
   // The world point of a rect's pivot.

@@ -10,6 +10,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
 #include "game/ui/ui_anime_manager.hpp"
 #include "game/ui/ui_event_listener.hpp"
@@ -39,16 +40,18 @@ eng::PointerEvent Event(PointerButton button) {
   return e;
 }
 
+// The engine's UI world (queued input, fresh canvases) with the game's types and state, as
+// GameWorld gives them.
 class ButtonProTest : public ui_test::UiWorld {
  protected:
   void SetUp() override {
     UiWorld::SetUp();
     RegisterGameTypes();
-    UIAnimeManager::Clear();
+    ResetGameState();
     canvas = MakeCanvas("Canvas");
   }
   void TearDown() override {
-    UIAnimeManager::Clear();
+    ResetGameState();
     UiWorld::TearDown();
   }
 

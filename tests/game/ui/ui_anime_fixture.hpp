@@ -6,10 +6,9 @@
 
 #include "engine/anim/anim_curve.hpp"
 #include "engine/assets/assets.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/ui/ui_anime_clip.hpp"
 #include "game/ui/ui_anime_manager.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace ui_anime_test {
 
@@ -29,23 +28,16 @@ inline UIAnimeClip MakeClip(UIAnimeClip::AnimeType type, eng::Vec3 from, eng::Ve
   return clip;
 }
 
-/// A headless world with the game's types and no running UI animations; assets written with
-/// WriteAsset are found before the shipped ones.
-class UiAnimeWorld : public testing_support::HeadlessWorld {
+/// The game's world (no running UI animations); assets written with WriteAsset are found before
+/// the shipped ones.
+class UiAnimeWorld : public testing_support::GameWorld {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
-    RegisterGameTypes();
-    UIAnimeManager::Clear();
+    GameWorld::SetUp();
     contentDir = tempDir / "content";
     auto roots = eng::Assets::Roots();
     roots.insert(roots.begin(), contentDir);
     eng::Assets::SetRoots(roots);
-  }
-  void TearDown() override {
-    UIAnimeManager::Clear();
-    eng::Assets::SetRoots({});
-    HeadlessWorld::TearDown();
   }
   /// Writes `json` as the resource `path` (".json" added).
   void WriteAsset(const std::string& path, const std::string& json) {
