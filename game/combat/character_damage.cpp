@@ -115,7 +115,7 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
       UI_IconTips::UpBuff();
       return false;
     }
-    if (UI_ItemContrast::isShow) UI_ItemContrast::Destroy();
+    if (UI_ItemContrast::isShow) UI_ItemContrast::CloseShown();
   }
 
   // A shield turns back frontal hits that come from a point.

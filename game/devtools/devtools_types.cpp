@@ -4,6 +4,7 @@
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/devtools/ui_demo.hpp"
+#include "game/devtools/window_demo_keys.hpp"
 
 void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<DemoMover>("DemoMover")
@@ -18,4 +19,5 @@ void RegisterDevtoolsTypes() {
       .Field("playerName", &TestStageSetup::playerName);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
+  eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");
 }

@@ -29,6 +29,9 @@
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_player_state.hpp"
+#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_seting.hpp"
+#include "game/windows/ui_tips_window.hpp"
 
 void ResetRunState() {
   // combat/
@@ -85,10 +88,14 @@ void ResetGameState() {
   // Start-up counters of the managers each scene start runs.
   BattleManager::initCount = 0;
   CharacterManager::initCount = 0;
-  UIManager::initCount = 0;
-  UIManager::Clear();
+  UIManager::ResetForTests();
   UIHelper::Manager::Clear();
   UIAnimeManager::Clear();
+  UI_TipsWindow::isShow = false;
+  UI_TipsWindow::lastShow = nullptr;
+  UI_ItemContrast::openCount = 0;
+  UI_Map::openCount = 0;
+  UI_Seting::isShow = false;
   // config/
   Configs::Clear();
   CFG_Text::SetLanguageProvider({});

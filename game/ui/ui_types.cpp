@@ -6,7 +6,10 @@
 #include "engine/ui/ui_label.hpp"
 #include "game/ui/button_pro.hpp"
 #include "game/ui/ui_anime_assets.hpp"
+#include "game/ui/ui_component.hpp"
 #include "game/ui/ui_event_listener.hpp"
+#include "game/ui/ui_node.hpp"
+#include "game/ui/window_base.hpp"
 
 void RegisterUiTypes() {
   RegisterUIAnimeAssetTypes();
@@ -30,4 +33,15 @@ void RegisterUiTypes() {
   eng::TypeRegistry::Register<UIAnimeArrayScript>("UIAnimeArrayScript")
       .Field("animeName", &UIAnimeArrayScript::animeName)
       .Field("test", &UIAnimeArrayScript::test);
+  eng::TypeRegistry::Register<WindowBase>("WindowBase")
+      .Field("showName", &WindowBase::showName)
+      .Field("hideName", &WindowBase::hideName)
+      .Field("isDestroy", &WindowBase::isDestroy)
+      .Field("isPlayCloseAduio", &WindowBase::isPlayCloseAduio)
+      .Field("isRightClose", &WindowBase::isRightClose);
+  eng::TypeRegistry::Register<UIComponent>("UIComponent")
+      .Field("animeArrayName", &UIComponent::animeArrayName)
+      .Field("useList", &UIComponent::useList)
+      .Field("spriteList", &UIComponent::spriteList);
+  eng::TypeRegistry::Register<UINode>("UINode").Field("textId", &UINode::textId);
 }

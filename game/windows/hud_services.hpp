@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/handle.hpp"
+#include "game/windows/ui_item_contrast.hpp"
 
 class CharacterEntity;
 
@@ -17,13 +18,6 @@ class UI_IconTips {
   static void UpRevive() { ++upReviveCount; }
   static inline int upBuffCount = 0;
   static inline int upReviveCount = 0;
-};
-
-/// The pause and treasure comparison window. Thin until the windows are built.
-class UI_ItemContrast {
- public:
-  static inline bool isShow = false;
-  static void Destroy() { isShow = false; }
 };
 
 /// The tutorial guide. Thin until the windows are built.

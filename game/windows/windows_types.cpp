@@ -1,6 +1,20 @@
 #include "game/windows/windows_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_tips_window.hpp"
 
-void RegisterWindowsTypes() { eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput"); }
+void RegisterWindowsTypes() {
+  eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput");
+  eng::TypeRegistry::Register<UI_TipsWindow>("UI_TipsWindow")
+      .Inherit<WindowBase>()
+      .Field("text", &UI_TipsWindow::text)
+      .Field("title", &UI_TipsWindow::title)
+      .Field("applyBtn", &UI_TipsWindow::applyBtn)
+      .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
+  eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+}

@@ -94,6 +94,16 @@ UI_TEXTS = [
     (50010, "确定放弃本次冒险吗？", "Abandon this run?"),
     (50011, "距离上次保存已过去{0}，未保存的进度将会丢失。",
      "{0} have passed since the last save; unsaved progress will be lost."),
+    # Window frames and the message box's own prompt.
+    (60001, "暂停", "Paused"),
+    (60002, "地图", "Map"),
+    (60003, "点击任意位置继续", "Tap anywhere to continue"),
+    # Window demos of the test stage's developer keys.
+    (60010, "这是一个消息框，点击任意位置关闭它。", "This is a message box. Tap anywhere to close it."),
+    (60011, "要在这里稍作休息吗？", "Take a short rest here?"),
+    (60012, "你选择了确定", "You chose OK"),
+    (60013, "你选择了取消", "You chose Cancel"),
+    (60014, "消息框已关闭", "The message box closed"),
     # Grail, difficulty statue, clear screen.
     (104001, "轮回", "Fusion"),
     (104003, "确定带着这件道具进入轮回吗？", "Carry this treasure into the next cycle?"),
