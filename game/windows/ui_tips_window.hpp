@@ -20,7 +20,9 @@ class UiLabel;
 /// box may be closed) inside this class. Sounder than the box it follows: input waits until
 /// the box has finished its show animation as well as the short delay (so a confirmation can
 /// always close it), a box that confirmed takes no cancel in the same frame, and a Show while
-/// the last box is still hiding finishes that close first and opens afresh. Main thread only.
+/// the last box is still hiding finishes that close first and opens afresh. Its template shows
+/// and hides without animation: UI animations run on scaled time, and the box also opens over
+/// windows that stop time. Main thread only.
 class UI_TipsWindow : public WindowBase {
  public:
   /// A message box is open: set by Show, cleared by Destroy.
