@@ -5,17 +5,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "game/ui/button_pro.hpp"
 #include "game/ui/ui_node.hpp"
-
-namespace {
-
-std::string WithoutClone(std::string name) {
-  static const std::string kClone = "(Clone)";
-  for (std::size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone))
-    name.erase(at, kClone.size());
-  return name;
-}
-
-}  // namespace
+#include "game/ui/window_table.hpp"
 
 const std::unordered_map<std::string, eng::Ref<eng::SceneObject>>& UIComponent::dicObjects() {
   if (!dicBuilt_) {

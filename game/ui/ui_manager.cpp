@@ -55,13 +55,6 @@ void PruneRecords() {
 
 void DropOneCount() { UIManager::windowCount = std::max(0, UIManager::windowCount - 1); }
 
-std::string WithoutClone(std::string name) {
-  static const std::string kClone = "(Clone)";
-  for (std::size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone))
-    name.erase(at, kClone.size());
-  return name;
-}
-
 // A scale a hair off 1 (left by animations) snaps back to exactly 1.
 void SnapScales(eng::SceneObject& obj) {
   obj.Walk([](eng::SceneObject& o) {

@@ -2,6 +2,13 @@
 
 #include "game/ui/window_base.hpp"
 
+std::string WithoutClone(std::string name) {
+  static const std::string kClone = "(Clone)";
+  for (std::size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone))
+    name.erase(at, kClone.size());
+  return name;
+}
+
 const WindowTable::Entry* WindowTable::Find(const std::string& name) const {
   for (const Slot& s : slots_)
     if (s.used && s.entry.name == name) return &s.entry;

@@ -8,6 +8,10 @@
 
 class WindowBase;
 
+/// An object's name without the "(Clone)" that spawning adds: the name windows are registered
+/// under and panels look their children up by.
+std::string WithoutClone(std::string name);
+
 /// The window manager's table of open windows by name. Entries keep table order, and a new name
 /// takes the place most recently vacated by a removal (vacated places are reused last first),
 /// else goes after every entry; assigning to a present name keeps its place. So opening A and
