@@ -28,8 +28,8 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
