@@ -506,7 +506,7 @@ void CharacterEntity::UpdateFunc() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Buffs, healing, death and warp: the parts the damage pipeline needs until their own systems land.
+// Buffs, healing and death: the parts the damage pipeline needs until their own systems land.
 
 void CharacterEntity::UpBuffLief(float time) {
   auto& list = GetBuffList();
@@ -581,8 +581,6 @@ void CharacterEntity::Death(CharacterEntity*) {
       },
       1, this);
 }
-
-void CharacterEntity::Warp(eng::Vec3 pos, bool) { transform().SetPosition(pos); }
 
 bool CharacterEntity::HasBuff(int id) const { return GetBuff(id) != nullptr; }
 

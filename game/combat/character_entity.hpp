@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,13 +133,37 @@ class CharacterEntity : public EntityBase {
   void Rotation(float dir, bool isApply);
   void Rotation2Target(eng::Vec3 pos, bool isApply);
 
+  // Actions (character_actions.cpp): most only pick an animation state and set flags; the
+  // animation's events (AnimeEventReceiver) then arm the hit box, throw or release the skill.
+  /// A buffered melee attack: renews the 0.2 s press buffer and, when not already swinging,
+  /// starts the swing 0.01 s later. Refused when dead, stunned or clinging to a wall.
+  void Attack();
+  /// The throw animation ("Shot_" or, running, "ShotRun_" with "A" and "B" in turn); with no
+  /// shuriken left the HUD is told and nothing plays. `action` is not used.
+  void Shot(const std::function<void()>& action);
+  /// Releases the shuriken (the throw animation's event).
+  void ShotBullet();
+  /// A drop attack, unless dead or stunned.
+  void DropAttack();
+  void Jump(float v, bool isDown, bool isDownFoolr);
+  /// The player starts casting `skillBase`: its animation plays without control until the
+  /// cast events release it (PlayerCastSkill) and end it (CastEnd).
+  void CastSkill(const std::shared_ptr<SkillBase>& skillBase);
+  /// Releases a player skill (`data`, or the one being cast when null) and its companion.
+  void PlayerCastSkill(std::shared_ptr<SkillBase> data, bool isFusionSkill);
+  /// A monster starts casting the skill at `index` of its skill list ("Skill_" + index + 1).
+  void CastSkill(int index);
+  void CastEnd();
+  /// Moves the player to `pos` (0.2 units up) with the warp effect and sound, without control
+  /// for 0.2 s; with `isGuide` the tutorial guide shows one of the warp hints.
+  void Warp(eng::Vec3 pos, bool isGuide);
+
   // Buffs, healing, death and actions used by the above (thin until their own systems land).
   void UpBuffLief(float time);
   bool isVTGO() const;
   void HealMP(float v);
   void Heal(float v);
   void Death(CharacterEntity* killer);
-  void Warp(eng::Vec3 pos, bool isEFT);
   bool HasBuff(int id) const;
   std::shared_ptr<BattleBuff> GetBuff(int id) const;
 

@@ -2,9 +2,12 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/audio/sound_clip.hpp"
+#include "game/combat/anime_event_receiver.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/combat/weapon_hit.hpp"
+#include "game/skills/particle_collision_eevent.hpp"
 
 void RegisterCombatTypes() {
   using C = CharacterEntity;
@@ -33,4 +36,17 @@ void RegisterCombatTypes() {
       .Field("tags", &EntitySensor::tags)
       .Field("isOnStay", &EntitySensor::isOnStay);
   eng::TypeRegistry::Register<PlayerController>("PlayerController");
+  using R = AnimeEventReceiver;
+  eng::TypeRegistry::Register<AnimeEventReceiver>("AnimeEventReceiver")
+      .Field("attackShake", &R::attackShake)
+      .Field("SkillBasehake", &R::SkillBasehake)
+      .Field("isHideWeaponRoot", &R::isHideWeaponRoot)
+      .Field("isShadow", &R::isShadow);
+  AnimeEventReceiver::RegisterEvents();
+  eng::TypeRegistry::Register<WeaponHit>("WeaponHit")
+      .Field("damageType", &WeaponHit::damageType)
+      .Field("atkPolygonList", &WeaponHit::atkPolygonList);
+  // The particle relay belongs to the skills; the combat effects are its first users.
+  eng::TypeRegistry::Register<ParticleCollisionEevent>("ParticleCollisionEevent")
+      .Field("useTime", &ParticleCollisionEevent::useTime);
 }

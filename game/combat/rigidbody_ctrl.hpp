@@ -76,6 +76,16 @@ class EntityBase::RigidbodyCtrl : public ControllerBase {
   /// The drop attack's landing strike, run by SetStand. Until it is built it only ends the plunge.
   void DropAttackEFT();
 
+  /// A jump press (`isDown`) or one frame of holding it. A press starts the first or second
+  /// jump (a third does nothing), a wall jump while clinging, a dash jump just after a dash,
+  /// and with `isDownFloor` drops through the platform below. `v` lengthens the rise until it
+  /// reaches `jumpMaxFoce`. The second jump's treasure strikes arrive with the dash actions.
+  void Jump(float v, bool isDown, bool isDownFloor);
+  /// Starts a dash. Nothing yet: dashing arrives with the jump-and-dash actions.
+  void Dash() {}
+  /// Starts a drop attack. Nothing yet: it arrives with the jump-and-dash actions.
+  void DropAttack() {}
+
  private:
   void StuckCheck();
   void StepJump(CharacterEntity& c, float dt);

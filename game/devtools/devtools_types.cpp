@@ -16,7 +16,8 @@ void RegisterDevtoolsTypes() {
       .Field("colorB", &DemoBlinker::colorB);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("spawns", &TestStageSetup::spawns)
-      .Field("playerName", &TestStageSetup::playerName);
+      .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
+      .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");

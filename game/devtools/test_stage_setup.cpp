@@ -7,6 +7,9 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/treasures/treasures_manager.hpp"
 
 bool eng::FieldCodec<TestStageSpawn>::Read(const Json& j, TestStageSpawn& out, FieldLoadContext& ctx) {
   if (!j.is_object() || !j.contains("template") || !j["template"].is_string()) return false;
@@ -17,6 +20,17 @@ bool eng::FieldCodec<TestStageSpawn>::Read(const Json& j, TestStageSpawn& out, F
   }
   if (j.contains("position") && !FieldCodec<Vec3>::Read(j["position"], out.position, ctx)) return false;
   return true;
+}
+
+void TestStageSetup::OnCreate() {
+  auto& level = LevelSaveData::body;
+  if (!level) level = std::make_shared<LevelSaveData>();
+  level->nowScenenName = "TestStage";
+  auto row = std::make_shared<CFGName::Scenes>();
+  row->name = "TestStage";
+  row->lv = 1;
+  row->bgm = "试炼之地";
+  level->sceneData = row;
 }
 
 void TestStageSetup::OnFirstFrame() {
@@ -45,14 +59,15 @@ void TestStageSetup::SetUp() {
         if (auto* c = child->Get<CharacterEntity>()) characters.push_back(c);
   }
 
-  // The player controller must name the player before its set-up, which reads isPlayer.
-  PlayerController* pc = PlayerController::instance();
-  if (!pc) eng::LogError("TestStageSetup: the scene has no PlayerController");
-  for (CharacterEntity* c : characters)
-    if (pc && c->sceneObject()->name.rfind(playerName, 0) == 0) {
-      pc->entity = c;
-      break;
-    }
+  if (!PlayerController::instance()) eng::LogError("TestStageSetup: no character carries a PlayerController");
+
+  // The run starts as on a first stage: equipment first, then the player's run data.
+  auto& equipped = TreasuresManager::treasureDic();
+  equipped.Clear();
+  if (mujutsuTreasure > 0) equipped.Set(0, std::make_shared<TreasuresData>(mujutsuTreasure, 0));
+  if (ninjutsuTreasure > 0) equipped.Set(2, std::make_shared<TreasuresData>(ninjutsuTreasure, 0));
+  PlayerData::init();
+  PlayerData::UpSkillData();
 
   BattleManager::entityList.clear();
   for (std::size_t i = 0; i < characters.size(); ++i) {

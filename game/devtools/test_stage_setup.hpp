@@ -17,16 +17,22 @@ struct TestStageSpawn {
 };
 
 /// Sets the stage's characters up on its first frame, as the battle manager will: spawns
-/// `spawns`, then calls initChar(false, i) on every character under a "Team" object in scene
-/// order, registers them in BattleManager::entityList and points the player controller at
-/// the first character whose object name starts with `playerName`.
+/// `spawns`, starts the run (equips the treasures of `mujutsuTreasure` and `ninjutsuTreasure`
+/// at rank 0, runs PlayerData.init and fills the skill slots), then calls initChar(false, i) on
+/// every character under a "Team" object in scene order and registers them in
+/// BattleManager::entityList. The player is the character carrying the PlayerController.
 class TestStageSetup : public eng::Component {
  public:
   std::vector<TestStageSpawn> spawns;
-  std::string playerName = "PlayerChar";
+  /// Treasure ids equipped in the weapon (mujutsu) and ninjutsu slots; 0 equips none.
+  int mujutsuTreasure = 1001;
+  int ninjutsuTreasure = 3001;
   /// How many characters the last set-up registered.
   int setUpCount = 0;
 
+  /// Names the stage in the level record, as the scene loader will for real stages: monsters
+  /// take their level (1) from its row and the start-up its music.
+  void OnCreate() override;
   void OnFirstFrame() override;
   /// The set-up itself; tests call it again after placing characters of their own.
   void SetUp();

@@ -2,9 +2,11 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "game/framework/audio_manager.hpp"
+#include "game/framework/game_input_bridge.hpp"
 #include "game/framework/game_manager.hpp"
 
 void RegisterFrameworkTypes() {
   eng::TypeRegistry::Register<GameManager>("GameManager").Field("managerType", &GameManager::managerType);
   eng::TypeRegistry::Register<AudioManager>("AudioManager");
+  GameInputBridge::Install();
 }

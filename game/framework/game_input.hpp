@@ -110,6 +110,8 @@ class GameInput {
   /// idle state (states already there stay: a key held across a scene change stays held) and
   /// removes every fast event. Also hands the pointer to the drag helper.
   static void init();
+  /// True once init has given every key a state; gameplay reads no key before that.
+  static bool IsReady() { return !joyconList.empty(); }
   /// Once a frame (the game manager): runs the watched fast events, then detects the device in
   /// use from the physical input (a moved stick or d-pad, or a held key or button).
   static void Update();

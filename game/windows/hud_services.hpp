@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/handle.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 
@@ -24,4 +26,7 @@ class UI_IconTips {
 class UI_Guide {
  public:
   static inline int stageIndex = 0;
+  /// Shows the text `id` in the guide and fades it later. Here: the ids are recorded.
+  static void UpText(int id) { shownTexts.push_back(id); }
+  static inline std::vector<int> shownTexts;
 };

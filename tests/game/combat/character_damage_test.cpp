@@ -629,7 +629,8 @@ TEST_F(DamageTest, TutorialWarpsThePlayerAndLetsTheDropAttackFinishTheDummy) {
     int attackerEid;  // -1: no attacker
     eng::Vec3 expected;
   };
-  const WarpCase cases[] = {{15, {10, 2, 0}}, {-1, {20, 3, 0}}, {4, {0, 0, 0}}};
+  // A warp lands 0.2 units above the point.
+  const WarpCase cases[] = {{15, {10, 2.2f, 0}}, {-1, {20, 3.2f, 0}}, {4, {0, 0, 0}}};
   for (const auto& c : cases) {
     player->transform().SetPosition({0, 0, 0});
     player->invincibleTime = 0;

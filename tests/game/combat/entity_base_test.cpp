@@ -251,8 +251,10 @@ TEST_F(TestStageWorld, SetUpMakesTheControllersAndKnowsThePlayer) {
   // The safe position starts where the character was set up.
   EXPECT_FLOAT_EQ(slime->rigidbodyCtrl->lastStandPos.x, 0.5f);
   EXPECT_NEAR(slime->rigidbodyCtrl->lastStandPos.y, -2, 0.1f);
-  // Without a player controller nobody is the player.
-  eng::DestroyNow(eng::Scene::FindByName("PlayerController"));
+  // The controller sits on the player's own object; without it nobody is the player.
+  PlayerController* pc = player->sceneObject()->Get<PlayerController>();
+  ASSERT_NE(pc, nullptr);
+  player->sceneObject()->Remove(pc);
   EXPECT_FALSE(player->isPlayer());
 }
 

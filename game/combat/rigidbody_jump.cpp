@@ -1,0 +1,96 @@
+// The jump of a character's physics controller: the press with its double, wall and dash
+// jumps and the drop through a platform, and the per-frame hold that lengthens the rise. The
+// rise itself is integrated by the fixed step (rigidbody_ctrl.cpp).
+#include <string>
+
+#include "engine/physics/body.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/rigidbody_ctrl.hpp"
+#include "game/framework/game_manager.hpp"
+
+namespace {
+
+constexpr float kJumpStartSpeed = 20;  // units per second
+constexpr float kFastStartSpeed = 40;  // wall and dash jumps
+constexpr float kSecondJumpShare = 0.6f;
+constexpr float kWallJumpShare = 1.85f;
+constexpr float kLongHang = 0.2f;  // seconds at the apex
+constexpr float kShortHang = 0.05f;
+constexpr float kFastJumpSeconds = 0.35f;
+// A jump this soon after a dash ended (dashCold counts down from 0.3) is a dash jump.
+constexpr float kDashJumpCold = 0.2f;
+constexpr float kFaceRight = 270, kFaceLeft = 90;
+constexpr float kUp = 180, kUpLeft = 135, kUpRight = 225;
+
+}  // namespace
+
+void EntityBase::RigidbodyCtrl::Jump(float v, bool isDown, bool isDownFloor) {
+  CharacterEntity* c = entity();
+  if (!c || !gameObject()) return;
+  if (isDown) {
+    if (jumpCount > 1) return;  // a third press in the air, hold growth included
+    isDashJump = isDash || isDashJump || dashCold > kDashJumpCold;
+    dashCold = 0;
+    c->PlayEffect("Jump", false, 4);
+    jumpFast = true;
+    eng::Ref<CharacterEntity> self(c);
+    GameManager::DelayByKeyAction(
+        "PlayerJump" + std::to_string(c->uid()), kFastJumpSeconds,
+        [self] {
+          if (CharacterEntity* ch = self.Get(); ch && ch->rigidbodyCtrl) ch->rigidbodyCtrl->jumpFast = false;
+        },
+        1, false, c);
+
+    const int before = jumpCount++;
+    if (before == 1) {
+      isJump = true;
+      isFall = false;
+      jumpFoceUse = 0;
+      jumpSpeed = kJumpStartSpeed;
+      jumpFloatTime = kLongHang;
+      isJumpMax = true;
+      jumpFoce = jumpMaxFoce * kSecondJumpShare;
+      if (eng::Body* body = c->selfRigidbody.Get()) body->SetVelocity({0, 0});
+    } else if (before == 0) {
+      isFall = false;
+      jumpFoceUse = 0;
+      jumpSpeed = kJumpStartSpeed;
+      if (v > 0) isJump = true;
+    }
+    if (c->state() != "Jump") c->SetState("Jump");
+    jumpDir = kUp;
+
+    if (isSide) {
+      // Up and away from the wall the character clings to.
+      const bool facingRight = transform().localScale.x > 0;
+      jumpDir = facingRight ? kUpLeft : kUpRight;
+      jumpFoce = jumpMaxFoce * kWallJumpShare;
+      isJumpMax = true;
+      c->Rotation(facingRight ? kFaceLeft : kFaceRight, false);
+      isSideJump = true;
+      jumpSpeed = kFastStartSpeed;
+      jumpFloatTime = kShortHang;
+    }
+    if (isDashJump && jumpCount <= 1) {
+      jumpSpeed = kFastStartSpeed;
+      jumpFloatTime = kShortHang;
+      isJumpMax = true;
+      jumpFoce = jumpMaxFoce;
+    }
+    if (isDownFloor) {
+      // The colliders come back once the body sensor is clear of the platform.
+      c->OnColliders(false);
+      c->isAttack = c->isShot = c->isAtkReday = false;
+      floatTime = 0;
+    }
+  }
+
+  if (v != 0 && !isJumpMax) {
+    jumpFoce += v;
+    if (jumpFoce >= jumpMaxFoce) {
+      jumpFloatTime = kLongHang;
+      isJumpMax = true;
+      jumpFoce = jumpMaxFoce;
+    }
+  }
+}

@@ -1,0 +1,142 @@
+// Writes the combat effects' placeholder sprites into the built content folder: the three sword
+// slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
+// shot-slash streak and the sword-storm blade. The names are the ones the templates under
+// assets/Prefabs/Effects use.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/common/sprite_file.hpp"
+
+namespace {
+
+using tools::Rgba;
+
+constexpr float kPi = 3.14159265f;
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+int Mix(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * Clamp01(t))); }
+
+std::string Meta(float pivotX, float pivotY) {
+  char text[96];
+  std::snprintf(text, sizeof text, "{\"pixelsPerUnit\": 32, \"pivot\": [%g, %g]}", pivotX, pivotY);
+  return text;
+}
+
+// A crescent opening to the left: inside a circle, outside a smaller one set back from it.
+// White at the cutting edge, fading to `tint` and transparent toward the tips. With `flip` the
+// picture is turned half round, for a template that turns it back by 180 degrees.
+bool Slash(const std::filesystem::path& root, const std::string& name, int w, int h, Rgba tint, bool flip, float pivotX,
+           float pivotY) {
+  const float cx = w * 0.18f, cy = h * 0.5f;
+  const float outer = h * 0.47f, inner = h * 0.43f, shift = w * 0.16f;
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float x = flip ? static_cast<float>(w - 1 - px) : static_cast<float>(px);
+    const float y = flip ? static_cast<float>(h - 1 - py) : static_cast<float>(py);
+    const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+    const float dOuter = std::sqrt(dx * dx + dy * dy);
+    const float ix = x + 0.5f - (cx - shift);
+    const float dInner = std::sqrt(ix * ix + dy * dy);
+    if (dOuter > outer || dInner < inner || dx < 0) return false;
+    const float edge = Clamp01((outer - dOuter) / (outer - inner + shift));  // 0 at the cutting edge
+    const float along = std::fabs(dy) / outer;                               // 0 mid-arc, 1 at the tips
+    out = {Mix(255, tint.r, edge * 2), Mix(255, tint.g, edge * 2), Mix(255, tint.b, edge * 2),
+           Mix(250, 0, std::max(along * along, edge * 1.4f))};
+    return out.a > 0;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, Meta(pivotX, pivotY));
+}
+
+// A soft round dot of `col`, brightest in the middle.
+bool Dot(const std::filesystem::path& root, const std::string& name, int size, Rgba col) {
+  auto shade = [=](int x, int y, Rgba& out) {
+    const float r = size * 0.5f;
+    const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+    if (d > 1) return false;
+    out = {Mix(255, col.r, d), Mix(255, col.g, d), Mix(255, col.b, d), Mix(255, 0, d * d)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, size, size, shade, Meta(0.5f, 0.5f));
+}
+
+// The wind-up warning: a red exclamation mark with a yellow rim, standing on its pivot.
+bool Warning(const std::filesystem::path& root) {
+  constexpr int w = 20, h = 40;
+  auto inMark = [](float x, float y, float grow) {
+    const bool bar = std::fabs(x - 10) <= 4 + grow && y >= 2 - grow && y <= 26 + grow;
+    const bool dot = std::hypot(x - 10, y - 34) <= 4.5f + grow;
+    return bar || dot;
+  };
+  auto shade = [&](int px, int py, Rgba& out) {
+    const float x = px + 0.5f, y = py + 0.5f;
+    if (inMark(x, y, 0)) {
+      out = {230, 40, 30, 255};
+      return true;
+    }
+    if (inMark(x, y, 2)) {
+      out = {255, 220, 60, 255};
+      return true;
+    }
+    return false;
+  };
+  return tools::PaintSprite(root, "Image/Effects/AtkReday", w, h, shade, Meta(0.5f, 0));
+}
+
+// The warp rune: a glowing ring with four marks.
+bool Rune(const std::filesystem::path& root) {
+  constexpr int s = 64;
+  auto shade = [&](int px, int py, Rgba& out) {
+    const float x = px + 0.5f - s / 2.0f, y = py + 0.5f - s / 2.0f;
+    const float d = std::hypot(x, y);
+    const float ring = std::fabs(d - 26) / 3;
+    const float a = std::atan2(y, x);
+    const float spoke = std::fabs(std::sin(2 * a)) < 0.12f && d > 12 && d < 22 ? 1.0f : 0.0f;
+    const float glow = std::max(1 - ring, spoke);
+    if (glow <= 0) return false;
+    out = {Mix(120, 220, glow), Mix(200, 250, glow), 255, Mix(0, 240, glow)};
+    return true;
+  };
+  return tools::PaintSprite(root, "Image/Effects/WarpRune", s, s, shade, Meta(0.5f, 0.5f));
+}
+
+// A thin streak, brightest along its middle line, thinning toward the ends.
+bool Streak(const std::filesystem::path& root, const std::string& name, int w, int h, Rgba col, bool vertical) {
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float along = vertical ? (py + 0.5f) / h : (px + 0.5f) / w;
+    const float across =
+        vertical ? std::fabs(px + 0.5f - w / 2.0f) / (w / 2.0f) : std::fabs(py + 0.5f - h / 2.0f) / (h / 2.0f);
+    const float width = std::sin(along * kPi);
+    if (across > width) return false;
+    const float t = across / std::max(width, 0.01f);
+    out = {Mix(255, col.r, t), Mix(255, col.g, t), Mix(255, col.b, t), Mix(245, 40, t)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, Meta(0.5f, 0.5f));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "effect-art CONTENT_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path root(argv[1]);
+  const Rgba ice{120, 200, 255, 255};
+  bool ok = Slash(root, "Image/Effects/Slash_1", 64, 80, ice, false, 0.15f, 0.26f);
+  // The second swing's template turns its picture by 180 degrees; drawn turned, it shows upright.
+  ok &= Slash(root, "Image/Effects/Slash_2", 64, 80, Rgba{170, 150, 255, 255}, true, 0.85f, 0.74f);
+  ok &= Slash(root, "Image/Effects/Slash_3", 96, 104, Rgba{255, 190, 90, 255}, false, 0.12f, 0.3f);
+  ok &= Dot(root, "Image/Effects/Spark", 8, Rgba{255, 230, 150, 255});
+  ok &= Warning(root);
+  ok &= Rune(root);
+  ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
+  ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
+  if (!ok) {
+    std::fprintf(stderr, "effect-art: could not write every image\n");
+    return 1;
+  }
+  return 0;
+}
