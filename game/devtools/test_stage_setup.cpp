@@ -1,5 +1,8 @@
 #include "game/devtools/test_stage_setup.hpp"
 
+#include <string>
+#include <utility>
+
 #include "engine/assets/templates.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -64,8 +67,15 @@ void TestStageSetup::SetUp() {
   // The run starts as on a first stage: equipment first, then the player's run data.
   auto& equipped = TreasuresManager::treasureDic();
   equipped.Clear();
-  if (mujutsuTreasure > 0) equipped.Set(0, std::make_shared<TreasuresData>(mujutsuTreasure, 0));
-  if (ninjutsuTreasure > 0) equipped.Set(2, std::make_shared<TreasuresData>(ninjutsuTreasure, 0));
+  for (auto [slot, id] : {std::pair{0, mujutsuTreasure}, std::pair{2, ninjutsuTreasure}}) {
+    if (id <= 0) continue;
+    auto treasure = std::make_shared<TreasuresData>(id, 0);
+    if (treasure->data())
+      equipped.Set(slot, treasure);
+    else
+      eng::LogError("TestStageSetup: no Treasures row for treasure " + std::to_string(id) + "; slot " +
+                    std::to_string(slot) + " stays empty");
+  }
   PlayerData::init();
   PlayerData::UpSkillData();
 

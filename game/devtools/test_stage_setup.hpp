@@ -24,7 +24,8 @@ struct TestStageSpawn {
 class TestStageSetup : public eng::Component {
  public:
   std::vector<TestStageSpawn> spawns;
-  /// Treasure ids equipped in the weapon (mujutsu) and ninjutsu slots; 0 equips none.
+  /// Treasure ids equipped in the weapon (mujutsu) and ninjutsu slots; 0 equips none, an id
+  /// without a Treasures row is logged and equips none.
   int mujutsuTreasure = 1001;
   int ninjutsuTreasure = 3001;
   /// How many characters the last set-up registered.
