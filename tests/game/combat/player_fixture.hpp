@@ -70,6 +70,11 @@ class PlayerWorld : public TestStageWorld {
   static void TouchDown(GameInput::KeyArray& key) { GameInput::SetKeyDown(key); }
   static void TouchHold(GameInput::KeyArray& key) { GameInput::SetKeyHold(key); }
   static void TouchUp(GameInput::KeyArray& key) { GameInput::SetKeyUp(key); }
+  static void TouchDown(eng::KeyCode code) { GameInput::SetKeyDown(code); }
+  static void TouchHold(eng::KeyCode code) { GameInput::SetKeyHold(code, false); }
+  static void TouchUp(eng::KeyCode code) { GameInput::SetKeyUp(code, false); }
+  /// Entry `entry` of the move binding: 0 up, 1 right, 2 down, 3 left.
+  static eng::KeyCode MoveCode(int entry) { return GameInput::moveKey()[static_cast<std::size_t>(entry)]; }
   /// Presses a key for one frame, then holds it for `heldFrames` more.
   void Tap(GameInput::KeyArray& key, int heldFrames = 0) {
     TouchDown(key);
