@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   bool ok = Slash(root, "Image/Effects/Slash_1", 64, 80, ice, false, 0.15f, 0.26f);
   // The second swing's template turns its picture by 180 degrees; drawn turned, it shows upright.
   ok &= Slash(root, "Image/Effects/Slash_2", 64, 80, Rgba{170, 150, 255, 255}, true, 0.85f, 0.74f);
-  ok &= Slash(root, "Image/Effects/Slash_3", 96, 104, Rgba{255, 190, 90, 255}, false, 0.12f, 0.3f);
+  ok &= Slash(root, "Image/Effects/Slash_3", 96, 104, Rgba{255, 190, 90, 255}, false, 0.12f, 0.16f);
   ok &= Dot(root, "Image/Effects/Spark", 8, Rgba{255, 230, 150, 255});
   ok &= Warning(root);
   ok &= Rune(root);
