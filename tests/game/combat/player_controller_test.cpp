@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/configs.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/combat/player_fixture.hpp"
@@ -346,6 +347,36 @@ TEST_F(ControllerTest, TheNinjutsuKeyPaysNpAndBringsItsCompanion) {
   EXPECT_NEAR(std::fabs(main->transform.eulerAngles().y), 180, 1e-3f) << "turned to the facing";
   EXPECT_LT(main->transform.localScale.x, 0) << "the row inverts it with the facing";
   EXPECT_GT(companion->nowCD, 0);
+}
+
+// Broken skill content cast by key: a template that does not exist, one without a runner. The
+// cast is logged, nothing starts, and the player gets control back as the cast ends.
+TEST_F(ControllerTest, BrokenSkillTemplatesAreLoggedAndPlayGoesOn) {
+  struct Case {
+    const char* templateName;
+    const char* error;
+  };
+  const Case cases[] = {{"Skill_NoSuchTemplate", "找不到预制件："}, {"SEF_Warp", "has no ActionSequence"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateName);
+    Restart();
+    CharacterEntity* p = StartPlayer({0, kFloorY + 0.05f});
+    auto row = std::make_shared<CFGName::TreasuresSkill>(*Slot(0)->treasuresSkill);
+    row->template_ = c.templateName;
+    auto broken = std::make_shared<SkillBase>(row, 0);
+    PlayerData::skillDic().Set(0, broken);
+    Press(GameInput::mujutsuKey());
+    EXPECT_EQ(p->state(), "MuJi");
+    Seconds(0.6f);
+    EXPECT_TRUE(log->HasError(c.error));
+    EXPECT_EQ(ChildNamed(p->sceneObject(), std::string(c.templateName) + "(Clone)"), nullptr);
+    EXPECT_TRUE(p->rigidbodyCtrl->isCanCtrl);
+    EXPECT_EQ(p->state(), "Stand");
+    TouchUp(GameInput::mujutsuKey());
+    Press(GameInput::attackKey());
+    Frames(2);
+    EXPECT_TRUE(p->isAttack) << "play goes on";
+  }
 }
 
 TEST_F(ControllerTest, ADashFacesTheHeldSideLeftWinning) {
