@@ -11,6 +11,7 @@
 
 #include "engine/audio/sound_clip.hpp"
 #include "engine/audio/sound_source.hpp"
+#include "engine/particles/particle_emitter.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/polygon_collider.hpp"
 #include "game/combat/ai_controller.hpp"
@@ -459,6 +460,37 @@ TEST_F(AnimeEventTest, TheSwordStormStrikesEachEnemyOnce) {
   relay->nowTime = 0.5f;
   storm->sceneObject()->SetActive(true);
   EXPECT_EQ(relay->nowTime, 0) << "enabling opens the window again";
+}
+
+// The relay passes on where its particles touch something, only within its window.
+TEST_F(AnimeEventTest, TheRelayReportsParticleContactsWithinItsWindow) {
+  Stage({});
+  struct Case {
+    float openedAgo;  // seconds since the relay was enabled when the particles land
+    bool reported;
+  };
+  for (const Case c : {Case{0, true}, Case{0.3f, false}}) {
+    SCOPED_TRACE("opened " + std::to_string(c.openedAgo) + " s ago");
+    eng::SceneObject* o = eng::SceneObject::Create("Sparks");
+    o->transform.SetPosition({-6, kFloorY + 0.5f, 0});
+    o->transform.SetEulerAngles({0, 0, 180});  // straight down
+    auto* emitter = o->Add<eng::ParticleEmitter>();
+    emitter->loop = false;
+    emitter->rateOverTime = 0;
+    emitter->startSpeed = eng::MinMaxValue(8);
+    emitter->startLifetime = eng::MinMaxValue(1);
+    emitter->shape.type = eng::ParticleShape::Type::Point;
+    emitter->collision.enabled = true;
+    auto* relay = o->Add<ParticleCollisionEevent>();
+    std::vector<eng::Vec3> points;
+    relay->action = [&points](eng::Vec3 at) { points.push_back(at); };
+    relay->nowTime = c.openedAgo;
+    emitter->Emit(4);
+    Frames(10);
+    EXPECT_EQ(!points.empty(), c.reported);
+    for (const eng::Vec3& at : points) EXPECT_NEAR(at.y, kFloorY, 0.1f);
+    eng::DestroyNow(o);
+  }
 }
 
 // Cast events: the player's releases the skill being cast; a monster's hands a fresh skill of
