@@ -12,6 +12,7 @@
 #include "game/config/configs.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
+#include "game/framework/game_input_bridge.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/object_pool.hpp"
@@ -37,6 +38,7 @@ void ResetRunState() {
   // combat/
   BattleManager::entityList.clear();
   CameraController::shakeV = 0;
+  CameraController::lookTarget = nullptr;
   PlayerData::body = std::make_shared<PlayerData>();
   // windows/
   BattleUIManager::shown.clear();
@@ -45,6 +47,7 @@ void ResetRunState() {
   UI_IconTips::upReviveCount = 0;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
+  UI_Guide::shownTexts.clear();
   UI_PlayerState::skillShakes.clear();
   UI_PlayerState::shurikenShakes = 0;
   // treasures/
@@ -71,6 +74,7 @@ void ResetGameState() {
   ObjectPool::ResetForTests();
   AudioManager::ResetForTests();
   GameInput::ResetForTests();
+  GameInputBridge::ResetForTests();
   HoladManager::isHold = false;
   HoladManager::tempObj = nullptr;
   HoladManager::targetPosList.clear();

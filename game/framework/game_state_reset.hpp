@@ -1,7 +1,7 @@
 #pragma once
 
 /// Puts back at its start the state of one run that lives outside any scene: the battle
-/// registry, the camera shake, the HUD and window records, the treasure records and equipped
+/// registry, the camera shake and look target, the HUD and window records, the treasure records and equipped
 /// treasures, the needle traps' cooldown, the run's save bodies (player, level, user, run time,
 /// talents, fusion picks) and the recorded autosave requests. Scene
 /// objects are left alone. Tests call it between cases that each play a fresh run.
@@ -14,7 +14,8 @@ void ResetRunState();
 /// - the object pool: idle objects, its root (destroyed while still in a scene), the name map and
 ///   its file name;
 /// - music and effects (sources, last music, music table, effect clips found);
-/// - the virtual keys (states, fast events, device and its listeners) and the drag helper;
+/// - the virtual keys (states, fast events, device and its listeners), the presses the key
+///   bridge reported, and the drag helper;
 /// - the utilities' colour cache and screen sources;
 /// - the global save body and the sources it reads;
 /// - the singleton bases' cached instances, with creation allowed again;

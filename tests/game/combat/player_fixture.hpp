@@ -10,6 +10,7 @@
 #include "game/combat/weapon_hit.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_input_bridge.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/framework/save/run_progress.hpp"
 #include "game/framework/save/save_manager.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -20,33 +21,17 @@
 
 namespace combat_test {
 
-/// The test stage with the player's input paths reset: no device backend, GameInput and its
-/// bridge idle, the HUD, save and guide stand-ins empty, no talents or ready hit actions.
+/// The test stage with no device backend (the game's reset leaves the engine's alone) and no
+/// window open.
 class PlayerWorld : public TestStageWorld {
  protected:
   void SetUp() override {
-    ResetInput();
+    eng::InputSystem::ResetForTests();
     TestStageWorld::SetUp();
   }
   void TearDown() override {
     TestStageWorld::TearDown();
-    ResetInput();
-  }
-  static void ResetInput() {
     eng::InputSystem::ResetForTests();
-    GameInput::ResetForTests();
-    GameInputBridge::ResetForTests();
-    UI_PlayerState::skillShakes.clear();
-    UI_PlayerState::shurikenShakes = 0;
-    UI_Guide::shownTexts.clear();
-    SaveManager::autoSaveCalls.clear();
-    UIManager::windowCount = 0;
-    TalentTreeSaveData::values.clear();
-    TreasuresManager::readyHitActions.clear();
-    TreasuresManager::treasuresAttr() = TreasuresAttr{};
-    FusionSaveData::treasureEquipDic.clear();
-    UserSaveData::body = std::make_shared<UserSaveData>();
-    CameraController::shakeV = 0;
   }
 
   /// Replays `file` (a path from the source tree's root) through the scripted device backend.
