@@ -1,7 +1,188 @@
 #include "game/ui/ui_helper.hpp"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/screen.hpp"
+
 namespace UIHelper {
-void FollowSceneTarget::Update() {}
-void Shake::Update() {}
-void Manager::Clear() {}
+namespace {
+
+// Nesting depth of FollowSceneTarget::Update, so a Follow from a callback steps only its own.
+int updateDepth = 0;
+
+float ScreenHeight() { return static_cast<float>(eng::Screen::height()); }
+
+// World units per screen pixel where `ui` is drawn: 1 on overlays (their world is pixels).
+float WorldPerPixel(const eng::SceneObject& ui) {
+  const eng::Canvas* canvas = ui.GetInParent<eng::Canvas>();
+  const eng::Camera* cam = canvas ? canvas->DrawingCamera() : nullptr;
+  if (!cam) return 1;
+  const float ppu = cam->PixelsPerUnit(eng::Screen::width(), eng::Screen::height());
+  return ppu > 0 ? 1 / ppu : 1;
+}
+
+// Places the element and asks the callback; false when the binding ends.
+bool Step(ShowData& d) {
+  eng::SceneObject* target = d.target.Get();
+  if (!target) return false;
+  eng::Vec2 s;
+  if (SceneToScreen(target->transform.position() + d.offset, s)) {
+    s += {d.pixOffset.x, d.pixOffset.y};
+    if (d.minPos != eng::Vec3{}) {
+      if (d.minPos.y != 0 && s.y < d.minPos.y) s.y = d.minPos.y;
+      if (d.minPos.x != 0 && s.x < d.minPos.x) s.x = d.minPos.x;
+    }
+    if (d.maxPos != eng::Vec3{} && d.maxPos.y != 0 && s.y > d.maxPos.y) s.y = d.maxPos.y;
+    if (eng::SceneObject* ui = d.uiObj.Get()) ui->transform.SetPosition(ScreenToUiWorld(*ui, s));
+  }
+  return d.isShowUI();
+}
+
+void Erase(const std::shared_ptr<ShowData>& d) {
+  auto& list = FollowSceneTarget::dataList();
+  if (auto it = std::find(list.begin(), list.end(), d); it != list.end()) list.erase(it);
+}
+
+bool Listed(const std::shared_ptr<ShowData>& d) {
+  const auto& list = FollowSceneTarget::dataList();
+  return std::find(list.begin(), list.end(), d) != list.end();
+}
+
+}  // namespace
+
+bool SceneToScreen(eng::Vec3 world, eng::Vec2& screen) {
+  const eng::Camera* cam = eng::Camera::Main();
+  if (!cam) return false;
+  const eng::Vec2 down = cam->WorldToScreen(world, eng::Screen::width(), eng::Screen::height());
+  screen = {down.x, ScreenHeight() - down.y};
+  return true;
+}
+
+eng::Vec3 ScreenToUiWorld(const eng::SceneObject& ui, eng::Vec2 screen) {
+  const float z = ui.transform.position().z;
+  eng::Vec3 world{screen.x, screen.y, 0};
+  if (const eng::Canvas* canvas = ui.GetInParent<eng::Canvas>())
+    canvas->ScreenToWorld({screen.x, ScreenHeight() - screen.y}, world);
+  world.z = z;
+  return world;
+}
+
+bool ShowData::isShowUI() {
+  if (isAction) isAction(*this);
+  return isShow;
+}
+
+void ShowData::Hide() {
+  if (eng::SceneObject* ui = uiObj.Get()) ui->SetActive(false);
+  target = nullptr;
+  if (!hideAtcion) return;
+  try {
+    hideAtcion();
+  } catch (...) {
+    eng::Log("Hide:" + eng::ExceptionText(std::current_exception()));
+  }
+}
+
+std::vector<std::shared_ptr<ShowData>>& FollowSceneTarget::dataList() {
+  static std::vector<std::shared_ptr<ShowData>> list;
+  return list;
+}
+
+void FollowSceneTarget::Follow(eng::SceneObject* target, eng::SceneObject* uiObj, eng::Vec3 offset,
+                               std::function<void(ShowData&)> isAction, std::function<void()> hideAction) {
+  Follow(target, uiObj, offset, {}, {}, {}, std::move(isAction), std::move(hideAction));
+}
+
+void FollowSceneTarget::Follow(eng::SceneObject* target, eng::SceneObject* uiObj, eng::Vec3 offset, eng::Vec3 minPos,
+                               eng::Vec3 maxPos, eng::Vec3 pixOffset, std::function<void(ShowData&)> isAction,
+                               std::function<void()> hideAction) {
+  auto d = std::make_shared<ShowData>();
+  d->target = target;
+  d->uiObj = uiObj;
+  d->offset = offset;
+  d->pixOffset = pixOffset;
+  d->minPos = minPos;
+  d->maxPos = maxPos;
+  d->isAction = std::move(isAction);
+  d->hideAtcion = std::move(hideAction);
+  dataList().push_back(d);
+  if (updateDepth == 0) {
+    Update();
+  } else if (!Step(*d) && Listed(d)) {
+    Erase(d);
+    d->Hide();
+  }
+}
+
+void FollowSceneTarget::Remove(eng::SceneObject* uiObj) {
+  const eng::Ref<eng::SceneObject> ui(uiObj);
+  auto& list = dataList();
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& d) { return d->uiObj == ui; }), list.end());
+}
+
+void FollowSceneTarget::Clear() { dataList().clear(); }
+
+void FollowSceneTarget::Update() {
+  ++updateDepth;
+  // A snapshot: callbacks may change the list; a binding they removed is passed over.
+  const std::vector<std::shared_ptr<ShowData>> pass = dataList();
+  for (const auto& d : pass) {
+    if (!Listed(d)) continue;
+    if (Step(*d) || !Listed(d)) continue;
+    Erase(d);
+    d->Hide();
+  }
+  --updateDepth;
+}
+
+std::vector<ShakeData>& Shake::dataList() {
+  static std::vector<ShakeData> list;
+  return list;
+}
+
+void Shake::Add(eng::SceneObject* node) { Add(node, 0.3f, {-10, -5}, {10, 5}); }
+
+void Shake::Add(eng::SceneObject* node, float time, eng::Vec2 minRnage, eng::Vec2 maxRange) {
+  if (!node) return;
+  const eng::Ref<eng::SceneObject> ref(node);
+  auto& list = dataList();
+  if (std::any_of(list.begin(), list.end(), [&](const ShakeData& s) { return s.targetObj == ref; })) return;
+  list.push_back({time, minRnage, maxRange, node->transform.position(), ref});
+}
+
+void Shake::Update() {
+  auto& list = dataList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    ShakeData& s = list[i];
+    eng::SceneObject* node = s.targetObj.Get();
+    if (!node) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+    const float k = WorldPerPixel(*node);
+    const float rx = eng::Random::Range(s.minRnage.x, s.maxRange.x);
+    const float ry = eng::Random::Range(s.minRnage.y, s.maxRange.y);
+    node->transform.SetPosition(s.startPos + eng::Vec3{rx, ry, 0} * k);
+    s.time -= eng::Clock::frameDelta;
+    if (s.time <= 0) {
+      node->transform.SetPosition(s.startPos);
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void Manager::Clear() {
+  FollowSceneTarget::Clear();
+  Shake::dataList().clear();
+}
+
 }  // namespace UIHelper
