@@ -5,6 +5,8 @@
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_tip_btns.hpp"
+#include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
 void RegisterWindowsTypes() {
@@ -17,4 +19,10 @@ void RegisterWindowsTypes() {
       .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
   eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
+      .Field("root", &UI_TipBtns::root)
+      .Field("colors", &UI_TipBtns::colors)
+      .Field("target", &UI_TipBtns::target)
+      .Field("offset", &UI_TipBtns::offset);
+  eng::TypeRegistry::Register<UI_TipsText>("UI_TipsText").Field("textUI", &UI_TipsText::textUI);
 }
