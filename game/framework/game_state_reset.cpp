@@ -32,6 +32,8 @@
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
+#include "game/windows/ui_tip_btns.hpp"
+#include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
 void ResetRunState() {
@@ -89,6 +91,8 @@ void ResetGameState() {
   InstanceBase<PlayerController>::ResetInstanceForTests();
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
+  InstanceBase<UI_TipBtns>::ResetInstanceForTests();
+  MonoUpdateBase<UI_TipsText>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   BattleManager::initCount = 0;
   CharacterManager::initCount = 0;
