@@ -237,15 +237,12 @@ Picture DropIcon() {
   return p;
 }
 
-// A hand with the index finger up: "use this".
-Picture HandIcon() {
+// An exclamation mark in a diamond: "something to use here".
+Picture InteractIcon() {
   Picture p(kIcon, kIcon);
-  const Sdf finger = Segment(44, 16, 44, 50, 8);
-  const Sdf palm = RoundRect(30, 42, 72, 84, 12);
-  const Sdf thumb = Segment(30, 58, 20, 48, 7);
-  const Sdf knuckles = Union(Segment(57, 44, 57, 50, 7), Segment(68, 48, 68, 54, 6));
-  p.Glyph(Union(Union(finger, palm), Union(thumb, knuckles)), kWhite);
-  p.Layer(Segment(38, 70, 64, 70, 1.5f), Flat(Alpha(Hex(0xBFC6D4), 0.8f)));
+  const Sdf diamond = Polygon({{48, 6}, {90, 48}, {48, 90}, {6, 48}});
+  p.Glyph(Minus(diamond, Polygon({{48, 16}, {80, 48}, {48, 80}, {16, 48}})), kWhite);
+  p.Glyph(Union(Segment(48, 30, 48, 52, 6), Circle(48, 66, 6)), kWhite);
   return p;
 }
 
@@ -378,7 +375,7 @@ int main(int argc, char** argv) {
   ok &= DashIcon().Write(root, touch + "Icon_Dash");
   ok &= Shuriken().Write(root, touch + "Icon_Suriken");
   ok &= DropIcon().Write(root, touch + "Icon_Down");
-  ok &= HandIcon().Write(root, touch + "Icon_Interactive");
+  ok &= InteractIcon().Write(root, touch + "Icon_Interactive");
   ok &= CrystalIcon().Write(root, touch + "Icon_Extract");
   ok &= SlashIcon().Write(root, touch + "Icon_Muji");
   ok &= FlameIcon().Write(root, touch + "Icon_Ninjustsu");
