@@ -304,7 +304,7 @@ Picture StickBack(int size) {
   const float s = static_cast<float>(size), c = s / 2;
   Picture p(size, size);
   const Sdf ring = Circle(c, c, s * 0.46f);
-  p.Layer(ring, Radial(Alpha(kNight, 0.45f), Alpha(kNightDeep, 0.55f), c, c, s * 0.46f));
+  p.Layer(ring, Radial(Alpha(kNight, 0.28f), Alpha(kNightDeep, 0.38f), c, c, s * 0.46f));
   p.Layer(Band(ring, 0, 4), Flat(Alpha(kGold, 0.9f)));
   p.Layer(Band(Circle(c, c, s * 0.23f), 0, 2), Flat(Alpha(kGold, 0.35f)));
   const float at = s * 0.39f, r = s * 0.035f;
@@ -367,9 +367,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path root(argv[1]);
   const std::string touch = "Image/UI/Touch/", hud = "Image/UI/Hud/";
   bool ok = true;
-  ok &= Disc(160, Alpha(Hex(0x3A466A), 0.62f), Alpha(kNightDeep, 0.62f), 3.5f).Write(root, touch + "Disc");
-  ok &= Disc(224, Alpha(Hex(0xD8463F), 0.72f), Alpha(kRedDark, 0.72f), 5).Write(root, touch + "DiscRed");
-  ok &= Disc(160, Alpha(kNight, 0.7f), Alpha(Hex(0x0E111C), 0.75f), 6).Write(root, touch + "DiscSkill");
+  ok &= Disc(160, Alpha(Hex(0x3A466A), 0.5f), Alpha(kNightDeep, 0.5f), 3.5f).Write(root, touch + "Disc");
+  ok &= Disc(224, Alpha(Hex(0xD8463F), 0.62f), Alpha(kRedDark, 0.62f), 5).Write(root, touch + "DiscRed");
+  ok &= Disc(160, Alpha(kNight, 0.55f), Alpha(Hex(0x0E111C), 0.6f), 6).Write(root, touch + "DiscSkill");
   ok &= Sword().Write(root, touch + "Icon_Attack");
   ok &= Chevrons(true, 2).Write(root, touch + "Icon_Jump");
   ok &= DashIcon().Write(root, touch + "Icon_Dash");
