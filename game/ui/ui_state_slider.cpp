@@ -52,6 +52,15 @@ void UI_StateSlider::update(float max, float now, bool isFast) {
   }
 }
 
+bool eng::FieldCodec<StateSliderType>::Read(const eng::Json& j, StateSliderType& out, eng::FieldLoadContext&) {
+  const bool minMax =
+      (j.is_string() && j.get<std::string>() == "minMax") || (j.is_number_integer() && j.get<int>() == 0);
+  const bool pct = (j.is_string() && j.get<std::string>() == "pct") || (j.is_number_integer() && j.get<int>() == 1);
+  if (!minMax && !pct) return false;
+  out = minMax ? StateSliderType::minMax : StateSliderType::pct;
+  return true;
+}
+
 UI_StateSlider* UI_StateSlider::Get(eng::SceneObject* node, const std::string& path) {
   if (!node) return nullptr;
   eng::Transform* child = node->transform.Find(path);

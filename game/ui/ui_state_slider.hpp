@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/type_registry.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
 
@@ -48,4 +49,10 @@ class UI_StateSlider : public eng::Component {
  private:
   eng::Ref<eng::UiRect> rect;
   bool started = false;
+};
+
+/// The label type is written by name in data ("minMax", "pct"); its number is taken too.
+template <>
+struct eng::FieldCodec<StateSliderType> {
+  static bool Read(const eng::Json& j, StateSliderType& out, eng::FieldLoadContext& ctx);
 };

@@ -4,11 +4,15 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/ui/an_image_auto_size.hpp"
 #include "game/ui/button_pro.hpp"
+#include "game/ui/slider_pro.hpp"
 #include "game/ui/ui_anime_assets.hpp"
 #include "game/ui/ui_component.hpp"
 #include "game/ui/ui_event_listener.hpp"
+#include "game/ui/ui_multilingual_imgae.hpp"
 #include "game/ui/ui_node.hpp"
+#include "game/ui/ui_state_slider.hpp"
 #include "game/ui/window_base.hpp"
 
 void RegisterUiTypes() {
@@ -44,4 +48,17 @@ void RegisterUiTypes() {
       .Field("useList", &UIComponent::useList)
       .Field("spriteList", &UIComponent::spriteList);
   eng::TypeRegistry::Register<UINode>("UINode").Field("textId", &UINode::textId);
+  eng::TypeRegistry::Register<SliderPro>("SliderPro")
+      .Field("bar", &SliderPro::bar)
+      .Field("value", &SliderPro::value)
+      .Field("minValue", &SliderPro::minValue)
+      .Field("maxValue", &SliderPro::maxValue);
+  eng::TypeRegistry::Register<UI_StateSlider>("UI_StateSlider")
+      .Field("text", &UI_StateSlider::text)
+      .Field("image", &UI_StateSlider::image)
+      .Field("type", &UI_StateSlider::type);
+  eng::TypeRegistry::Register<UI_MultilingualImgae>("UI_MultilingualImgae")
+      .Field("cn", &UI_MultilingualImgae::cn)
+      .Field("en", &UI_MultilingualImgae::en);
+  eng::TypeRegistry::Register<AN_ImageAutoSize>("AN_ImageAutoSize");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/templates.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/canvas.hpp"
@@ -125,6 +126,20 @@ TEST_F(WidgetsTest, StateSliderEasesTowardTheValueAndSkipsARepeat) {
   label->SetText("kept");
   s->update(60, 30, true);
   EXPECT_EQ(label->text(), "kept") << "the same integral value again does nothing";
+}
+
+TEST_F(WidgetsTest, TheValueBarTemplateShowsItsValueOnItsFill) {
+  eng::SceneObject* bar = eng::Templates::Spawn("Prefabs/UI/StateSlider", canvas);
+  ASSERT_NE(bar, nullptr);
+  auto* s = bar->Get<UI_StateSlider>();
+  ASSERT_NE(s, nullptr);
+  s->update(120, 30, true);
+  EXPECT_NEAR(s->image->rect()->width(), 412 / 4.0f, 0.01f);
+  EXPECT_EQ(s->text->text(), "30/120");
+  s->type = StateSliderType::pct;
+  s->update(120, 90, true);
+  EXPECT_EQ(s->text->text(), "75%");
+  for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
 }
 
 TEST_F(WidgetsTest, StateSliderGetFindsTheBarByPath) {
