@@ -1,31 +1,20 @@
 #include "game/windows/ui_tip_btns.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/ui/ui_label.hpp"
 #include "game/framework/object_pool.hpp"
-
-namespace {
-
-void SetText(eng::SceneObject* r, const char* path, const std::string& text) {
-  eng::Transform* t = r->transform.Find(path);
-  if (eng::UiLabel* label = t ? t->sceneObject()->Get<eng::UiLabel>() : nullptr) label->SetText(text);
-}
-
-}  // namespace
+#include "game/ui/ui_processing.hpp"
 
 void UI_TipBtns::Show(const std::string& str, eng::SceneObject* targetObj, eng::Vec3 at,
                       const std::vector<eng::KeyCode>&, std::function<void(UIHelper::ShowData&)> isAction,
                       const std::string& price) {
   eng::SceneObject* r = root.Get();
   if (!r) return;
-  SetText(r, "Text", str);
+  UIProcessing::SetText(r, "Text", str);
   // Shown before binding, so a binding that ends at once leaves the prompt hidden.
   sceneObject()->SetActive(true);
   r->SetActive(true);
-  if (eng::Transform* p = r->transform.Find("Price")) {
-    p->sceneObject()->SetActive(!price.empty());
-    if (!price.empty()) SetText(r, "Price", "(" + price);
-  }
+  UIProcessing::SetActive(r, "Price", !price.empty());
+  if (!price.empty()) UIProcessing::SetText(r, "Price", "(" + price);
   UIHelper::FollowSceneTarget::Remove(r);
   const eng::Ref<UI_TipBtns> self(this);
   UIHelper::FollowSceneTarget::Follow(targetObj, r, at, std::move(isAction), [self] {
