@@ -29,6 +29,8 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_controler.hpp"
+#include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
@@ -93,6 +95,9 @@ void ResetGameState() {
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   InstanceBase<UI_TipBtns>::ResetInstanceForTests();
   MonoUpdateBase<UI_TipsText>::ResetInstanceForTests();
+  MonoUpdateBase<UI_GameInput>::ResetInstanceForTests();
+  MonoUpdateBase<UI_Controler>::ResetInstanceForTests();
+  UI_GameInput::ResetDeviceForTests();
   // Start-up counters of the managers each scene start runs.
   BattleManager::initCount = 0;
   CharacterManager::initCount = 0;

@@ -2,6 +2,9 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "game/windows/ui_controler.hpp"
+#include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
@@ -10,7 +13,18 @@
 #include "game/windows/ui_tips_window.hpp"
 
 void RegisterWindowsTypes() {
-  eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput");
+  eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput").Field("panel", &UI_GameInput::panel);
+  eng::TypeRegistry::Register<UI_Controler>("UI_Controler")
+      .Field("controler", &UI_Controler::controler)
+      .Field("maxRange", &UI_Controler::maxRange)
+      .Field("midRange", &UI_Controler::midRange)
+      .Field("ctPos", &UI_Controler::ctPos);
+  eng::TypeRegistry::Register<UI_CtrlBtnTips>("UI_CtrlBtnTips")
+      .Field("isAutoInit", &UI_CtrlBtnTips::isAutoInit)
+      .Field("plusLX", &UI_CtrlBtnTips::plusLX)
+      .Field("keyType", &UI_CtrlBtnTips::keyType)
+      .Field("padIcon", &UI_CtrlBtnTips::padIcon)
+      .Field("isSetingTips", &UI_CtrlBtnTips::isSetingTips);
   eng::TypeRegistry::Register<UI_TipsWindow>("UI_TipsWindow")
       .Inherit<WindowBase>()
       .Field("text", &UI_TipsWindow::text)

@@ -33,6 +33,13 @@ class TipsWindowTest : public window_test::WindowWorld {
   /// Lets the input delay pass (at most three frames).
   void PastDelay() { Frames(3); }
   static bool BoxOpen() { return UI_TipsWindow::isShow && UIManager::windows.Contains("UI_TipsWindow"); }
+  /// Whether the touch panel shows its child at `path`.
+  static bool PanelShows(const char* path) {
+    eng::Transform* t = Panel()->panel->transform.Find(path);
+    return t && t->sceneObject()->IsActiveSelf();
+  }
+  static bool MenuButtonsShown() { return PanelShows("UIBtns/AcceptBtn") && PanelShows("UIBtns/CancelBtn"); }
+  static bool MenuButtonsHidden() { return !PanelShows("UIBtns/AcceptBtn") && !PanelShows("UIBtns/CancelBtn"); }
 
   UI_TipsWindow* box = nullptr;
   int applied = 0, cancelled = 0;
@@ -52,9 +59,10 @@ TEST_F(TipsWindowTest, ShowFillsTheBoxOnTheTopLayer) {
   EXPECT_EQ(box->sceneObject()->Get<eng::Canvas>()->sortingOrder, 25000);
   EXPECT_FLOAT_EQ(box->sceneObject()->transform.localScale.x, 1.25f);
   EXPECT_EQ(UIManager::windowCount, 1);
-  EXPECT_EQ(Panel()->shownBtns, (std::set<std::string>{"AcceptBtn", "CancelBtn"}));
-  EXPECT_TRUE(Panel()->isArrowShow);
-  EXPECT_EQ(Panel()->arrowType, -1);
+  EXPECT_TRUE(MenuButtonsShown());
+  EXPECT_TRUE(PanelShows("ArrowBtns")) << "the arrows' holder, with every arrow hidden";
+  for (const char* arrow : {"ArrowBtns/U_Btn", "ArrowBtns/D_Btn", "ArrowBtns/L_Btn", "ArrowBtns/R_Btn"})
+    EXPECT_FALSE(PanelShows(arrow)) << arrow;
   EXPECT_TRUE(box->closeBtnItem() == nullptr) << "the template's hidden CloseBtn stands in for a close button";
 }
 
@@ -92,7 +100,7 @@ TEST_F(TipsWindowTest, ASinglePromptClosesOnATapOnceTheDelayHasPassed) {
   EXPECT_EQ(applied, 1) << "a tap confirms";
   EXPECT_EQ(GameInput::keyState[GameInput::acceptKey()[0]], GameInput::kSwallowed);
   EXPECT_FALSE(box->sceneObject()->IsActiveSelf()) << "back in the pool";
-  EXPECT_TRUE(Panel()->shownBtns.empty());
+  EXPECT_TRUE(MenuButtonsHidden());
 }
 
 TEST_F(TipsWindowTest, TheDelayPassesInThreeFramesAlsoWhileTimeStands) {
@@ -147,7 +155,7 @@ TEST_F(TipsWindowTest, AChoiceIsAnsweredByTheKeysOnly) {
     EXPECT_EQ(cancelled, c.cancelled) << c.what;
     EXPECT_EQ(BoxOpen(), c.open) << c.what;
     if (!c.open) {
-      EXPECT_TRUE(Panel()->shownBtns.empty()) << c.what;
+      EXPECT_TRUE(MenuButtonsHidden()) << c.what;
     }
     if (c.open) box->Destroy();
   }
