@@ -2,6 +2,7 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "game/devtools/demo_components.hpp"
+#include "game/devtools/hud_demo_keys.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/devtools/ui_demo.hpp"
 #include "game/devtools/window_demo_keys.hpp"
@@ -21,4 +22,5 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");
+  eng::TypeRegistry::Register<HudDemoKeys>("HudDemoKeys");
 }
