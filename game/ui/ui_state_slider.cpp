@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
@@ -52,14 +53,19 @@ void UI_StateSlider::update(float max, float now, bool isFast) {
   }
 }
 
-bool eng::FieldCodec<StateSliderType>::Read(const eng::Json& j, StateSliderType& out, eng::FieldLoadContext&) {
+namespace eng {
+
+bool FieldCodec<StateSliderType>::Read(const Json& j, StateSliderType& out, FieldLoadContext&) {
   const bool minMax =
-      (j.is_string() && j.get<std::string>() == "minMax") || (j.is_number_integer() && j.get<int>() == 0);
-  const bool pct = (j.is_string() && j.get<std::string>() == "pct") || (j.is_number_integer() && j.get<int>() == 1);
+      (j.is_string() && j.get<std::string>() == "minMax") || (j.is_number_integer() && j.get<std::int64_t>() == 0);
+  const bool pct =
+      (j.is_string() && j.get<std::string>() == "pct") || (j.is_number_integer() && j.get<std::int64_t>() == 1);
   if (!minMax && !pct) return false;
   out = minMax ? StateSliderType::minMax : StateSliderType::pct;
   return true;
 }
+
+}  // namespace eng
 
 UI_StateSlider* UI_StateSlider::Get(eng::SceneObject* node, const std::string& path) {
   if (!node) return nullptr;

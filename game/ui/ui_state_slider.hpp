@@ -51,8 +51,10 @@ class UI_StateSlider : public eng::Component {
   bool started = false;
 };
 
+namespace eng {
 /// The label type is written by name in data ("minMax", "pct"); its number is taken too.
 template <>
-struct eng::FieldCodec<StateSliderType> {
-  static bool Read(const eng::Json& j, StateSliderType& out, eng::FieldLoadContext& ctx);
+struct FieldCodec<StateSliderType> {
+  static bool Read(const Json& j, StateSliderType& out, FieldLoadContext& ctx);
 };
+}  // namespace eng
