@@ -217,9 +217,10 @@ void UI_GameInput::ShowArrow(int type, eng::Vec2 pos, eng::Vec3 scale) {
   SetChildActive("ArrowBtns/R_Btn", leftRight);
   if (type != 1) return;
   // Element 0 of the move binding is up, element 2 down.
-  for (auto [path, entry] : {std::pair{"ArrowBtns/U_Btn", 0}, std::pair{"ArrowBtns/D_Btn", 2}}) {
-    eng::Transform* t = Panel().transform.Find(path);
+  for (const auto& arrow : {std::pair{"ArrowBtns/U_Btn", 0}, std::pair{"ArrowBtns/D_Btn", 2}}) {
+    eng::Transform* t = Panel().transform.Find(arrow.first);
     if (!t) continue;
+    const int entry = arrow.second;
     UIEventListener::Get(t->sceneObject())->onDown = [entry] {
       const GameInput::KeyArray& move = GameInput::moveKey();
       if (static_cast<int>(move.size()) <= entry) return;
