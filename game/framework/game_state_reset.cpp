@@ -10,6 +10,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_input_bridge.hpp"
@@ -21,6 +22,7 @@
 #include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/gold_entity.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -77,6 +79,7 @@ void ResetGameState() {
   GameManager::ResetForTests();
   ObjectPool::ResetForTests();
   AudioManager::ResetForTests();
+  AssetManager::ResetForTests();
   GameInput::ResetForTests();
   GameInputBridge::ResetForTests();
   HoladManager::isHold = false;
@@ -98,6 +101,7 @@ void ResetGameState() {
   MonoUpdateBase<UI_GameInput>::ResetInstanceForTests();
   MonoUpdateBase<UI_Controler>::ResetInstanceForTests();
   UI_GameInput::ResetDeviceForTests();
+  MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   BattleManager::initCount = 0;
   CharacterManager::initCount = 0;

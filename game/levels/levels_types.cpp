@@ -2,5 +2,9 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
+#include "game/levels/gold_entity.hpp"
 
-void RegisterLevelsTypes() { eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox"); }
+void RegisterLevelsTypes() {
+  eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
+  eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);
+}

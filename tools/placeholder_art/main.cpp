@@ -66,6 +66,51 @@ int main(int argc, char** argv) {
         return true;
       },
       R"({"pixelsPerUnit": 4})");
+  // Coins of kinds 1 to 4 (1, 10, 100 and 1000 gold): round, larger and richer in colour by
+  // worth, with a rim, a square hole and a glint; pivot at the bottom, where the carrier rests.
+  struct CoinLook {
+    int size;
+    tools::Rgba face, rim;
+  };
+  const CoinLook coins[4] = {{8, {196, 112, 60}, {120, 62, 30}},
+                             {9, {200, 206, 214}, {110, 116, 128}},
+                             {10, {240, 196, 60}, {150, 104, 20}},
+                             {12, {255, 220, 90}, {190, 60, 40}}};
+  for (int k = 0; k < 4; ++k) {
+    const CoinLook look = coins[k];
+    ok &= tools::PaintSprite(
+        root, "Image/Items/Coin_" + std::to_string(k + 1), look.size, look.size,
+        [look](int x, int y, tools::Rgba& c) {
+          const float r = look.size / 2.0f;
+          const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+          const float d2 = dx * dx + dy * dy;
+          if (d2 > r * r) return false;
+          if (std::abs(dx) < 1 && std::abs(dy) < 1) return false;  // the hole
+          if (d2 > (r - 1.2f) * (r - 1.2f))
+            c = look.rim;
+          else if (dx < -r / 3 && dy < -r / 3)
+            Set(c, 255, 250, 225);  // glint
+          else
+            c = look.face;
+          return true;
+        },
+        R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+  }
+  // A soul: a pale blue flame with a white core, tapering upward.
+  ok &= tools::PaintSprite(
+      root, "Image/Items/Soul_1", 10, 14,
+      [](int x, int y, tools::Rgba& c) {
+        const float cx = x + 0.5f - 5, fromBottom = 13.5f - y;
+        const float half = fromBottom < 5 ? 4.5f - (5 - fromBottom) * 0.4f : 4.5f * (1 - (fromBottom - 5) / 9.5f);
+        if (half <= 0 || std::abs(cx) > half) return false;
+        const float core = std::abs(cx) / half;
+        if (core < 0.4f && fromBottom < 8)
+          Set(c, 235, 250, 255);
+        else
+          Set(c, 110, 190, 255, 215);
+        return true;
+      },
+      R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
   if (!ok) {
     std::fprintf(stderr, "placeholder-art: could not write every image\n");
     return 1;
