@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/hud_demo_keys.hpp"
+#include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/devtools/ui_demo.hpp"
 #include "game/devtools/window_demo_keys.hpp"
@@ -15,6 +16,10 @@ void RegisterDevtoolsTypes() {
       .Field("interval", &DemoBlinker::interval)
       .Field("colorA", &DemoBlinker::colorA)
       .Field("colorB", &DemoBlinker::colorB);
+  eng::TypeRegistry::Register<TestStageDrops>("TestStageDrops")
+      .Field("gold", &TestStageDrops::gold)
+      .Field("souls", &TestStageDrops::souls)
+      .Field("position", &TestStageDrops::position);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("spawns", &TestStageSetup::spawns)
       .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
