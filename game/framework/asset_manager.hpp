@@ -63,7 +63,7 @@ class AssetManager {
   static void CreateSoul(int num, eng::Vec3 pos, bool isDelay, float pow);
   /// Spawns coin pickups worth exactly `num` gold one unit above `pos` (kinds 1 to 4 are worth
   /// 1, 10, 100 and 1000), split as `Split` says, kind 1 first. With `isDelay` they come one
-  /// every 0.1 s, the first at once, and those due after a scene change are dropped.
+  /// every 0.1 s from the next fixed step on, and those due after a scene change are dropped.
   /// `nextCount` is 10 for most drops and 40 for high-rank monsters.
   static void CreateCoin(int num, eng::Vec3 pos, bool isDelay, int nextCount);
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/null/null_audio_backend.hpp"
+#include "engine/core/random.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -20,6 +21,7 @@ class PickupTest : public combat_test::TestStageWorld {
  protected:
   void SetUp() override {
     eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
+    eng::Random::Seed(7);
     TestStageWorld::SetUp();
     // The stage's own start drops would mix with the ones each test makes.
     TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
@@ -116,7 +118,8 @@ TEST_F(PickupTest, APickupSettlesBeforeItFliesAndThenNeverFalls) {
 }
 
 TEST_F(PickupTest, FlyingPickupsGoOverTheSceneryAndPayOnArrival) {
-  AssetManager::CreateCoin(10, Pos(player) + eng::Vec3{3, 0, 0}, false, 10);
+  // Far enough that it cannot land within reach.
+  AssetManager::CreateCoin(10, Pos(player) + eng::Vec3{6, 0, 0}, false, 10);
   GoldEntity* coin = Pickups().at(0);
   eng::Body* body = coin->rigidbody2D.Get();
   for (int i = 0; i < 300 && coin->moveTime == 0; ++i) Frames(1);
