@@ -6,12 +6,12 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/math.hpp"
+#include "game/combat/player_data.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/number_text.hpp"
 #include "game/framework/round_decimals.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/treasures/treasures_data.hpp"
-#include "game/treasures/treasures_manager.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ Slot SlotOf(const CompositeDataBase::DataBody& d, int slot) {
   }
 }
 
-const TreasuresAttr& AttrOr(const TreasuresAttr* attr) { return attr ? *attr : TreasuresManager::treasuresAttr(); }
+const TreasuresAttr& AttrOr(const TreasuresAttr* attr) { return attr ? *attr : PlayerData::treasuresAttr(); }
 
 // The number a display text shows, without its "%"; 0 when it shows none ("[错误配置]").
 double ShownNumber(std::string text) {
@@ -147,7 +147,7 @@ std::string CompositeDataBase::GetShowPara(int slot, bool isPlus, int _lv, const
   const float v = GetPara(slot, isPlus, _lv, treasuresAttr);
   switch (slot >= 0 && slot <= 3 ? SlotOf(data, slot).show : 0) {
     case 0: return std::to_string(eng::SaturatingInt(std::floor(v)));
-    case 1: return FloatText(RoundDecimals(v, 3) * 100.0f) + "%";
+    case 1: return FloatText(static_cast<float>(RoundDecimals(v, 3)) * 100.0f) + "%";
     case 2: return eng::FormatFixed(v, 1);
     case 3: return FloatText(std::fabs(v));
     default: return "[错误配置]";

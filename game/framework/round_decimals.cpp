@@ -6,12 +6,12 @@
 
 #include "engine/core/text_format.hpp"
 
-float RoundDecimals(float value, int decimals) {
+double RoundDecimals(float value, int decimals) {
   if (!std::isfinite(value)) return value;
   // Through the fixed text, so the half is judged where the player sees it, and read back
   // without the C locale.
   const std::string text = eng::FormatFixed(value, decimals);
-  float out = value;
+  double out = value;
   std::from_chars(text.data(), text.data() + text.size(), out);
   return out;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/text_format.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/cfg_text.hpp"
+#include "game/framework/round_decimals.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/treasures/treasures_data.hpp"
 
@@ -121,10 +122,8 @@ std::string SkillBase::GetShowPara(int slot, int _lv, bool isPlus, const Treasur
   switch (show) {
     case 0: return eng::FormatFixed(std::floor(p), 0);
     case 1: {
-      // Three decimals first (halves away from zero, judged on the float's decimal text), then
-      // the percentage with one decimal.
-      const double rounded = std::strtod(eng::FormatFixed(p, 3).c_str(), nullptr);
-      return eng::FormatFixed(rounded * 100.0, 1) + "%";
+      // Three decimals first, then the percentage with one decimal.
+      return eng::FormatFixed(RoundDecimals(p, 3) * 100.0, 1) + "%";
     }
     case 2: return eng::FormatFixed(p, 1);
     case 3: return eng::FormatFixed(std::fabs(p), 1);

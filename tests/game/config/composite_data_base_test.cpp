@@ -11,8 +11,9 @@
 
 #include "config_fixture.hpp"
 #include "engine/core/log.hpp"
+#include "game/combat/player_data.hpp"
 #include "game/treasures/treasures_dash_data.hpp"
-#include "game/treasures/treasures_manager.hpp"
+#include "game/treasures/treasures_data.hpp"
 #include "game/windows/ui_talent_tree.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ class CompositeTest : public ConfigFixture {
  protected:
   void SetUp() override {
     ConfigFixture::SetUp();
-    TreasuresManager::treasuresAttr() = TreasuresAttr{};
+    PlayerData::treasuresAttr() = TreasuresAttr{};
     Write("Config/Text", R"({
       "700": {"id": 700, "cn": "冲刺距离+[A]，持续[B]秒；[A]", "en": "", "jp": ""},
       "701": {"id": 701, "cn": "A[A] B[B] D[D]", "en": "", "jp": ""},
@@ -29,7 +30,7 @@ class CompositeTest : public ConfigFixture {
     })");
   }
   void TearDown() override {
-    TreasuresManager::treasuresAttr() = TreasuresAttr{};
+    PlayerData::treasuresAttr() = TreasuresAttr{};
     ConfigFixture::TearDown();
   }
 
@@ -121,7 +122,7 @@ TEST_F(CompositeTest, AttributesRaiseASlotOnlyWithPlusAndListedIds) {
     EXPECT_FLOAT_EQ(r.GetPara(c.slot, c.isPlus, 0, &attr), 10 * c.factor) << c.what;
   }
   // No set given: the player's sums.
-  TreasuresManager::treasuresAttr() = attr;
+  PlayerData::treasuresAttr() = attr;
   CompositeDataBase r = Slot(1, 10, 0);
   r.data.typeB = std::vector<int>{9};
   EXPECT_FLOAT_EQ(r.GetPara(1, true, 0, nullptr), 40);
@@ -297,7 +298,7 @@ TEST_F(CompositeTest, AnInvalidDisplayKindShowsTheErrorTextAndNeverCompares) {
 TEST_F(CompositeTest, DescribeOfALevelledRecordGolden) {
   Write("Config/TalentTree", kTalentRows);
   UI_TalentTree::DescData talent(105, 2);
-  TreasuresManager::treasuresAttr() = Attr({{12, 0.5f}});
+  PlayerData::treasuresAttr() = Attr({{12, 0.5f}});
   struct Case {
     int lv;
     std::string text;
