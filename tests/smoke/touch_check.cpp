@@ -6,36 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/assets/assets.hpp"
-#include "engine/serial/image_codec.hpp"
+#include "tests/smoke/screenshot_probe.hpp"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Shot {
-  eng::RgbaImage image;
-  float scale = 1;
-  float w = 0, h = 0;  // canvas units
-
-  Rgb At(float x, float y) const {
-    // Canvas units from the bottom left to pixels from the top left.
-    const int px = static_cast<int>(std::lround(x * scale)), py = static_cast<int>(std::lround((h - y) * scale));
-    if (px < 0 || py < 0 || px >= image.width || py >= image.height) return {-1, -1, -1};
-    const std::size_t at = (static_cast<std::size_t>(py) * image.width + px) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
-  }
-};
-
-int failures = 0;
-
-void Expect(bool ok, const std::string& what, Rgb seen) {
-  if (ok) return;
-  ++failures;
-  std::fprintf(stderr, "touch-check: %s (saw %d, %d, %d)\n", what.c_str(), seen.r, seen.g, seen.b);
-}
+using smoke::Rgb;
 
 // The controls are see-through and the attack button is held (drawn darker), so the tests of
 // colour are loose.
@@ -49,13 +24,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: touch-check FILE.png\n");
     return 2;
   }
-  auto bytes = eng::ReadFileBytes(argv[1]);
-  auto decoded = bytes ? eng::DecodePng(*bytes) : std::nullopt;
-  if (!decoded) {
-    std::fprintf(stderr, "touch-check: cannot read %s as a PNG\n", argv[1]);
-    return 1;
-  }
-  Shot s;
+  auto decoded = smoke::ReadShot("touch-check", argv[1]);
+  if (!decoded) return 1;
+  smoke::Checks checks("touch-check");
+  smoke::Shot s;
   s.image = std::move(*decoded);
   s.scale = static_cast<float>(s.image.height) / 1080.0f;
   s.w = static_cast<float>(s.image.width) / s.scale;
@@ -65,18 +37,18 @@ int main(int argc, char** argv) {
   // The attack button: 220 across, centred 250 from the right and 230 from the bottom; its body
   // below the icon is red.
   const Rgb attack = s.At(s.w - 250, 230 - 75);
-  Expect(Reddish(attack), "attack button", attack);
+  checks.Expect(Reddish(attack), "attack button", attack);
   // The stick, centred at (330, 300): its gold ring 200 out, left and right of the centre.
   for (float dx : {-200.0f, 200.0f}) {
     const Rgb ring = s.At(330 + dx, 300);
-    Expect(Gold(ring), "stick ring", ring);
+    checks.Expect(Gold(ring), "stick ring", ring);
   }
   // The knob follows the finger from (220, 520) to (300, 470) pixels on a 720-high screen: 120
   // units right and 75 up. Its gold rim lies 70 from its centre.
   const float kx = 330 + 120, ky = 300 + 75;
   for (auto [dx, dy] : {std::pair{70.0f, 0.0f}, std::pair{0.0f, 70.0f}}) {
     const Rgb rim = s.At(kx + dx, ky + dy);
-    Expect(Gold(rim), "stick knob pushed up and right", rim);
+    checks.Expect(Gold(rim), "stick knob pushed up and right", rim);
   }
-  return failures == 0 ? 0 : 1;
+  return checks.ExitCode();
 }

@@ -7,36 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/assets/assets.hpp"
-#include "engine/serial/image_codec.hpp"
+#include "tests/smoke/screenshot_probe.hpp"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-struct Shot {
-  eng::RgbaImage image;
-  float scale = 1;
-  float w = 0, h = 0;  // canvas units
-
-  Rgb At(float x, float y) const {
-    // Canvas units from the bottom left to pixels from the top left.
-    const int px = static_cast<int>(std::lround(x * scale)), py = static_cast<int>(std::lround((h - y) * scale));
-    if (px < 0 || py < 0 || px >= image.width || py >= image.height) return {-1, -1, -1};
-    const std::size_t at = (static_cast<std::size_t>(py) * image.width + px) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
-  }
-};
-
-int failures = 0;
-
-void Expect(bool ok, const std::string& what, Rgb seen) {
-  if (ok) return;
-  ++failures;
-  std::fprintf(stderr, "ui-demo-check: %s (saw %d, %d, %d)\n", what.c_str(), seen.r, seen.g, seen.b);
-}
+using smoke::Rgb;
 
 bool Reddish(Rgb c) { return c.r > 150 && c.g < 130 && c.b < 130; }
 bool Bluish(Rgb c) { return c.b > 150 && c.r < 130; }
@@ -51,13 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ui-demo-check FILE.png\n");
     return 2;
   }
-  auto bytes = eng::ReadFileBytes(argv[1]);
-  auto decoded = bytes ? eng::DecodePng(*bytes) : std::nullopt;
-  if (!decoded) {
-    std::fprintf(stderr, "ui-demo-check: cannot read %s as a PNG\n", argv[1]);
-    return 1;
-  }
-  Shot s;
+  auto decoded = smoke::ReadShot("ui-demo-check", argv[1]);
+  if (!decoded) return 1;
+  smoke::Checks checks("ui-demo-check");
+  smoke::Shot s;
   s.image = std::move(*decoded);
   s.scale = std::sqrt(static_cast<float>(s.image.width) / 1280.0f * static_cast<float>(s.image.height) / 720.0f);
   s.w = static_cast<float>(s.image.width) / s.scale;
@@ -73,20 +45,21 @@ int main(int argc, char** argv) {
   const Bar bars[] = {{"HP", 176, 1.0f, Reddish}, {"MP", 136, 0.75f, Bluish}, {"Rage", 56, 0.25f, Greenish}};
   for (const Bar& b : bars) {
     const float inside = 95 + 214 * b.amount * 0.5f;
-    Expect(b.filled(s.At(inside, b.y)), std::string(b.name) + " bar filled half way to its amount", s.At(inside, b.y));
+    checks.Expect(b.filled(s.At(inside, b.y)), std::string(b.name) + " bar filled half way to its amount",
+                  s.At(inside, b.y));
     if (b.amount < 1) {
       const float beyond = 95 + 214 * (b.amount + (1 - b.amount) * 0.6f);
-      Expect(Dark(s.At(beyond, b.y)), std::string(b.name) + " bar empty past its amount", s.At(beyond, b.y));
+      checks.Expect(Dark(s.At(beyond, b.y)), std::string(b.name) + " bar empty past its amount", s.At(beyond, b.y));
     }
   }
   // The cooldown ring, centre (470, 132), filled clockwise from the top: right of it is lit, the
   // upper left is not.
   const float ringR = 38, cx = 470, cy = 132;
-  Expect(Orange(s.At(cx + ringR, cy)), "ring filled at a quarter turn", s.At(cx + ringR, cy));
-  Expect(Orange(s.At(cx, cy - ringR)), "ring filled at a half turn", s.At(cx, cy - ringR));
+  checks.Expect(Orange(s.At(cx + ringR, cy)), "ring filled at a quarter turn", s.At(cx + ringR, cy));
+  checks.Expect(Orange(s.At(cx, cy - ringR)), "ring filled at a half turn", s.At(cx, cy - ringR));
   const float a = 300 * 3.14159265f / 180;  // clockwise from the top
   const Rgb empty = s.At(cx + ringR * std::sin(a), cy + ringR * std::cos(a));
-  Expect(Dark(empty), "ring empty past 65 %", empty);
+  checks.Expect(Dark(empty), "ring empty past 65 %", empty);
 
   // The text panel, 24 from the left and 88 from the top: its title is drawn in gold.
   int gold = 0;
@@ -95,18 +68,15 @@ int main(int argc, char** argv) {
       const Rgb c = s.At(x, y);
       if (c.r > 200 && c.g > 160 && c.g < 230 && c.b < 140) ++gold;
     }
-  if (gold < 40) {
-    ++failures;
-    std::fprintf(stderr, "ui-demo-check: the gold title of the paragraph is missing (%d pixels)\n", gold);
-  }
+  if (gold < 40) checks.Fail("the gold title of the paragraph is missing (" + std::to_string(gold) + " pixels)");
 
   // The bag's first cell, from the top right: its rim at the cell's left edge, the cell itself
   // not the panel's colour.
   const float cellLeft = s.w - 564 + 20, cellMidY = s.h - 148 - 44;
   const Rgb rim = s.At(cellLeft + 3.5f, cellMidY);
-  Expect(rim.r > 70 && rim.r < 130 && rim.b > rim.r, "rim of the first bag cell", rim);
+  checks.Expect(rim.r > 70 && rim.r < 130 && rim.b > rim.r, "rim of the first bag cell", rim);
   // The OK button, 24 from the bottom right: blue.
   const Rgb ok = s.At(s.w - 24 - 270 - 180 - 60, 24 + 32);
-  Expect(ok.b > 120 && ok.b > ok.r + 40, "OK button", ok);
-  return failures == 0 ? 0 : 1;
+  checks.Expect(ok.b > 120 && ok.b > ok.r + 40, "OK button", ok);
+  return checks.ExitCode();
 }
