@@ -29,13 +29,7 @@ bool ActionSequence::init(CharacterEntity* chess, std::shared_ptr<SkillBase> _sk
     eng::LogError("ActionSequence " + NameOf(*this) + ": " + refused + ", nothing starts");
     isEnd = true;
     action = nullptr;
-    if (isDestroy) {
-      eng::DestroyLater(sceneObject());
-    } else {
-      ObjectPool::Return(sceneObject());
-    }
-    OnUpdateFunc(false);
-    OnFixedUpdateFunc(false);
+    GoIdle();
     return false;
   }
 
@@ -92,6 +86,10 @@ void ActionSequence::End() {
   // Marked first, so a completion action that ends the run again finds it over.
   isEnd = true;
   if (std::function<void()> done = action) done();
+  GoIdle();
+}
+
+void ActionSequence::GoIdle() {
   if (isDestroy) {
     eng::DestroyLater(sceneObject());
   } else {

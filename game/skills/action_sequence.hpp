@@ -55,6 +55,8 @@ class ActionSequence : public MonoUpdateBase<ActionSequence> {
 
  private:
   void Tick(bool fixedStep, float time);
+  // Gives the object back (destroyed, or to its pool) and takes it off the update lists.
+  void GoIdle();
   int stepTicks_ = 0;
   int runCount_ = 0;
 };
