@@ -3,12 +3,12 @@
 #include "engine/core/scene.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/ui/ui_scroll.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
 using eng::Vec2;
-using ui_test::RectDef;
+using testing_support::RectDef;
 
 // Screen points of the scene below.
 constexpr Vec2 kButton{640, 360};
@@ -16,7 +16,7 @@ constexpr Vec2 kOther{940, 360};
 constexpr Vec2 kPanelLabel{340, 360};
 constexpr Vec2 kNothing{100, 100};
 
-class PointerEventsTest : public ui_test::UiWorld {
+class PointerEventsTest : public testing_support::UiWorld {
  public:
   // "B" (a button at the centre, with an "Icon" image inside it that has no listener), "C" (a
   // button 300 to the right) and "Panel" (click listener only) holding the image "PanelLabel".
@@ -24,12 +24,12 @@ class PointerEventsTest : public ui_test::UiWorld {
     auto* canvas = MakeCanvas("Canvas");
     auto* b = MakeImage("B", canvas->sceneObject(), {});
     Listen(b->sceneObject());
-    MakeImage("Icon", b->sceneObject(), ui_test::Centred({40, 40}));
-    auto* c = MakeImage("C", canvas->sceneObject(), ui_test::Centred({100, 100}, {300, 0}));
+    MakeImage("Icon", b->sceneObject(), testing_support::Centred({40, 40}));
+    auto* c = MakeImage("C", canvas->sceneObject(), testing_support::Centred({100, 100}, {300, 0}));
     Listen(c->sceneObject());
-    auto* panel = MakeRect("Panel", canvas->sceneObject(), ui_test::Centred({1280, 720}));
+    auto* panel = MakeRect("Panel", canvas->sceneObject(), testing_support::Centred({1280, 720}));
     Listen(panel->sceneObject(), eng::kPointerClick);
-    MakeImage("PanelLabel", panel->sceneObject(), ui_test::Centred({100, 100}, {-300, 0}));
+    MakeImage("PanelLabel", panel->sceneObject(), testing_support::Centred({100, 100}, {-300, 0}));
   }
 };
 
@@ -54,7 +54,7 @@ TEST_F(PointerEventsTest, PressReleaseClickEnterAndExitArriveInOrder) {
     };
   };
   auto mouse = [](Vec2 at) { return [=](PointerEventsTest& t) { t.MouseTo(at); }; };
-  auto right = [](bool down) { return [=](PointerEventsTest& t) { t.MouseButton(eng::KeyCode::Mouse1, down); }; };
+  auto right = [](bool down) { return [=](PointerEventsTest& t) { t.Key(eng::KeyCode::Mouse1, down); }; };
   const SequenceCase cases[] = {
       {"tap",
        {{touch(0, kButton, "begin"), {"B:enter", "B:down"}},
@@ -152,7 +152,7 @@ TEST_F(PointerEventsTest, AThrowingListenerIsLoggedAndTheOthersStillHearTheEvent
 
 TEST_F(PointerEventsTest, ADragOnAButtonInAScrollViewScrollsInsteadOfClicking) {
   auto* canvas = MakeCanvas("Canvas");
-  auto* view = MakeImage("View", canvas->sceneObject(), ui_test::Centred({200, 200}));
+  auto* view = MakeImage("View", canvas->sceneObject(), testing_support::Centred({200, 200}));
   auto* scroll = view->sceneObject()->Add<eng::UiScroll>();
   Listen(view->sceneObject(), eng::kDragEvents);
   scroll->horizontal = false;

@@ -4,24 +4,24 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_scroll.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
 using eng::Vec2;
-using ui_test::RectDef;
+using testing_support::RectDef;
 
 constexpr Vec2 kCentre{640, 360};
 
-class RaycastTest : public ui_test::UiWorld {
+class RaycastTest : public testing_support::UiWorld {
  public:
   // Two overlapping images: "Low" (200 x 200) on a canvas at order 0, "High" (100 x 100) on
   // one at order 10, both at the screen centre.
   void TwoCanvases() {
     low = MakeCanvas("LowCanvas", 0);
     high = MakeCanvas("HighCanvas", 10);
-    lowImage = MakeImage("Low", low->sceneObject(), ui_test::Centred({200, 200}));
-    highImage = MakeImage("High", high->sceneObject(), ui_test::Centred({100, 100}));
+    lowImage = MakeImage("Low", low->sceneObject(), testing_support::Centred({200, 200}));
+    highImage = MakeImage("High", high->sceneObject(), testing_support::Centred({100, 100}));
   }
   std::string HitAt(Vec2 p) {
     eng::UiGraphic* g = eng::UiSystem::Raycast(p);
@@ -66,19 +66,19 @@ TEST_F(RaycastTest, TheTopMostHittableGraphicTakesThePointer) {
       {"nested canvas with override sorting above",
        [](RaycastTest& t) {
          auto* nested = t.MakeCanvas("Nested", 30, t.lowImage->sceneObject());
-         t.MakeImage("Popup", nested->sceneObject(), ui_test::Centred({40, 40}));
+         t.MakeImage("Popup", nested->sceneObject(), testing_support::Centred({40, 40}));
        },
        kCentre, "Popup"},
       {"nested canvas without override draws with its parent",
        [](RaycastTest& t) {
          auto* nested = t.MakeCanvas("Nested", 30, t.lowImage->sceneObject());
          nested->overrideSorting = false;
-         t.MakeImage("Popup", nested->sceneObject(), ui_test::Centred({40, 40}));
+         t.MakeImage("Popup", nested->sceneObject(), testing_support::Centred({40, 40}));
        },
        kCentre, "High"},
       {"child drawn over its parent",
        [](RaycastTest& t) {
-         t.MakeImage("Child", t.highImage->sceneObject(), ui_test::Centred({10, 10}));
+         t.MakeImage("Child", t.highImage->sceneObject(), testing_support::Centred({10, 10}));
        },
        kCentre, "Child"},
       {"rotated 45 degrees: a corner of the old square misses",
@@ -111,7 +111,7 @@ TEST_F(RaycastTest, TheTopMostHittableGraphicTakesThePointer) {
 
 TEST_F(RaycastTest, AScrollViewportHidesAndBlocksWhatLiesOutsideIt) {
   auto* canvas = MakeCanvas("Canvas");
-  auto* view = MakeImage("View", canvas->sceneObject(), ui_test::Centred({200, 100}));
+  auto* view = MakeImage("View", canvas->sceneObject(), testing_support::Centred({200, 100}));
   auto* scroll = view->sceneObject()->Add<eng::UiScroll>();
   auto* content = MakeRect("Content", view->sceneObject(), {{0, 1}, {0, 1}, {0, 1}, {200, 400}, {}});
   scroll->content = content;

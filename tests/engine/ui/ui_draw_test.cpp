@@ -14,14 +14,14 @@
 #include "engine/ui/ui_raw_image.hpp"
 #include "engine/ui/ui_scroll.hpp"
 #include "tests/engine/ui/recording_renderer.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
 using eng::Vec2;
-using ui_test::Centred;
+using testing_support::Centred;
 
-class UiDrawTest : public ui_test::UiWorld {
+class UiDrawTest : public testing_support::UiWorld {
  protected:
   /// Runs a frame, then draws it again into the recorder (the canvas pass has nothing new to do).
   const std::vector<ui_test::RecordingRenderer::Call>& Draw() {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(UiGridColumns, ColumnsComeFromTheContainerWidth) {
   }
 }
 
-class UiGridTest : public ui_test::UiWorld {};
+class UiGridTest : public testing_support::UiWorld {};
 
 TEST_F(UiGridTest, ActiveChildrenFillCellsInSiblingOrderFromTheTopLeft) {
   auto* canvas = MakeCanvas("Canvas");
@@ -53,7 +53,7 @@ TEST_F(UiGridTest, ActiveChildrenFillCellsInSiblingOrderFromTheTopLeft) {
   grid->paddingLeft = 5;
   grid->paddingTop = 3;
   std::vector<eng::UiRect*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", list->sceneObject(), ui_test::Centred({1, 1})));
+  for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", list->sceneObject(), testing_support::Centred({1, 1})));
   cells[1]->sceneObject()->SetActive(false);
   Frames(1);
   // Each visible cell's top left corner in the list's space (origin at the list's top left).

@@ -12,8 +12,8 @@
 #include "engine/ui/ui_mesh.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "tests/engine/ui/recording_renderer.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
 #include "tests/support/headless_world.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
@@ -190,7 +190,7 @@ TEST_F(UiLabelTest, TemplatesCarryLabels) {
 }
 
 // Labels drawn by a canvas on the 1280 x 720 test screen, on the null font.
-class UiLabelCanvasTest : public ui_test::UiWorld {
+class UiLabelCanvasTest : public testing_support::UiWorld {
  protected:
   void SetUp() override {
     UiWorld::SetUp();
@@ -202,8 +202,9 @@ class UiLabelCanvasTest : public ui_test::UiWorld {
     eng::Fonts::SetBackend(nullptr);
   }
   eng::UiLabel* MakeLabel(eng::Vec2 at, const std::string& text) {
-    auto* label =
-        MakeRect("Label", canvas->sceneObject(), ui_test::Centred({100, 50}, at))->sceneObject()->Add<eng::UiLabel>();
+    auto* label = MakeRect("Label", canvas->sceneObject(), testing_support::Centred({100, 50}, at))
+                      ->sceneObject()
+                      ->Add<eng::UiLabel>();
     label->SetFontSize(10);
     label->SetText(text);
     return label;

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_grid.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_scroll.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
@@ -41,7 +41,7 @@ const char* kWindow = R"({
   ]
 })";
 
-class UiTypesTest : public ui_test::UiWorld {
+class UiTypesTest : public testing_support::UiWorld {
  protected:
   void SetUp() override {
     UiWorld::SetUp();

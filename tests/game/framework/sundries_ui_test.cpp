@@ -5,21 +5,16 @@
 
 #include "engine/ui/ui_grid.hpp"
 #include "engine/ui/ui_label.hpp"
-#include "game/framework/game_state_reset.hpp"
 #include "game/framework/sundries.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/game_ui_world.hpp"
 
 namespace {
 
 using eng::Vec2;
 using eng::Vec3;
 
-class SundriesUiTest : public ui_test::UiWorld {
+class SundriesUiTest : public testing_support::GameUiWorld {
  protected:
-  void TearDown() override {
-    ResetGameState();
-    UiWorld::TearDown();
-  }
   // The world point of a rect's pivot.
   static Vec3 PivotPoint(eng::UiRect* r) {
     Vec3 c[4];
@@ -31,15 +26,15 @@ class SundriesUiTest : public ui_test::UiWorld {
 
 struct ResizeCase {
   const char* name;
-  ui_test::RectDef rect;
+  testing_support::RectDef rect;
   Vec2 newSize;
 };
 
 TEST_F(SundriesUiTest, SetRectTransformSizeKeepsThePivotPointWhereItIs) {
   auto* canvas = MakeCanvas("Canvas");
-  auto* parent = MakeRect("Parent", canvas->sceneObject(), ui_test::Centred({400, 300}, {30, -20}));
+  auto* parent = MakeRect("Parent", canvas->sceneObject(), testing_support::Centred({400, 300}, {30, -20}));
   const ResizeCase cases[] = {
-      {"centred", ui_test::Centred({100, 50}), {160, 90}},
+      {"centred", testing_support::Centred({100, 50}), {160, 90}},
       {"bottom-left pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {10, 10}}, {40, 200}},
       {"top-right pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 1}, {100, 50}, {-5, 7}}, {300, 10}},
       {"stretched across the parent", {{0, 0}, {1, 1}, {0.25f, 0.75f}, {-40, -20}, {0, 0}}, {500, 100}},
@@ -67,8 +62,8 @@ TEST_F(SundriesUiTest, SetRectTransformSizeKeepsThePivotPointWhereItIs) {
 
 TEST_F(SundriesUiTest, GroupHeightAndWidthFollowTheGridsCellsSpacingAndPadding) {
   auto* canvas = MakeCanvas("Canvas");
-  auto* outer = MakeRect("Outer", canvas->sceneObject(), ui_test::Centred({500, 400}));
-  auto* inner = MakeRect("Inner", outer->sceneObject(), ui_test::Centred({300, 400}));
+  auto* outer = MakeRect("Outer", canvas->sceneObject(), testing_support::Centred({500, 400}));
+  auto* inner = MakeRect("Inner", outer->sceneObject(), testing_support::Centred({300, 400}));
   auto* gridRect = MakeRect("Grid", inner->sceneObject(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {200, 100}, {0, 0}});
   auto* grid = gridRect->sceneObject()->Add<eng::UiGrid>();
   grid->paddingTop = 10;
@@ -112,10 +107,10 @@ TEST_F(SundriesUiTest, IsMyChildLooksAtTheSelectionUpToTwentyParents) {
 
 TEST_F(SundriesUiTest, PointerTestsSeeWhatTheCanvasDrewUnderThePointer) {
   auto* canvas = MakeCanvas("Canvas");
-  auto* panel = MakeImage("Panel", canvas->sceneObject(), ui_test::Centred({200, 200}));
-  auto* icon = MakeImage("Icon", panel->sceneObject(), ui_test::Centred({50, 50}));
+  auto* panel = MakeImage("Panel", canvas->sceneObject(), testing_support::Centred({200, 200}));
+  auto* icon = MakeImage("Icon", panel->sceneObject(), testing_support::Centred({50, 50}));
   auto* other = MakeCanvas("Other", 5);
-  auto* ghost = MakeImage("Ghost", other->sceneObject(), ui_test::Centred({50, 50}, {-500, 0}));
+  auto* ghost = MakeImage("Ghost", other->sceneObject(), testing_support::Centred({50, 50}, {-500, 0}));
   ghost->SetPointerHit(false);
   Frames(1);
 
@@ -136,11 +131,12 @@ TEST_F(SundriesUiTest, PointerTestsSeeWhatTheCanvasDrewUnderThePointer) {
 TEST_F(SundriesUiTest, ApplyGroupColoursTheNamedChildAndTheOthers) {
   const eng::Color red{1, 0, 0, 1}, grey{0.5f, 0.5f, 0.5f, 1}, blue{0, 0, 1, 1}, white = eng::Color::White();
   auto* canvas = MakeCanvas("Canvas");
-  auto* tabs = MakeRect("Tabs", canvas->sceneObject(), ui_test::Centred({300, 60}));
-  auto* a = MakeImage("A", tabs->sceneObject(), ui_test::Centred({50, 50}));
-  auto* aText = MakeRect("Text", a->sceneObject(), ui_test::Centred({50, 20}))->sceneObject()->Add<eng::UiLabel>();
-  auto* b = MakeRect("B", tabs->sceneObject(), ui_test::Centred({50, 50}))->sceneObject()->Add<eng::UiLabel>();
-  auto* both = MakeImage("C", tabs->sceneObject(), ui_test::Centred({50, 50}));
+  auto* tabs = MakeRect("Tabs", canvas->sceneObject(), testing_support::Centred({300, 60}));
+  auto* a = MakeImage("A", tabs->sceneObject(), testing_support::Centred({50, 50}));
+  auto* aText =
+      MakeRect("Text", a->sceneObject(), testing_support::Centred({50, 20}))->sceneObject()->Add<eng::UiLabel>();
+  auto* b = MakeRect("B", tabs->sceneObject(), testing_support::Centred({50, 50}))->sceneObject()->Add<eng::UiLabel>();
+  auto* both = MakeImage("C", tabs->sceneObject(), testing_support::Centred({50, 50}));
   both->sceneObject()->Add<eng::UiLabel>();  // an image wins over a label on one object
 
   Sundries::ApplyGroup(&tabs->transform(), "A", red, grey, false);

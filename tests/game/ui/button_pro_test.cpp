@@ -10,11 +10,9 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
-#include "game/framework/game_state_reset.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/ui/ui_anime_manager.hpp"
 #include "game/ui/ui_event_listener.hpp"
-#include "tests/engine/ui/ui_test_support.hpp"
+#include "tests/support/game_ui_world.hpp"
 
 namespace {
 
@@ -40,32 +38,24 @@ eng::PointerEvent Event(PointerButton button) {
   return e;
 }
 
-// The engine's UI world (queued input, fresh canvases) with the game's types and state, as
-// GameWorld gives them.
-class ButtonProTest : public ui_test::UiWorld {
+class ButtonProTest : public testing_support::GameUiWorld {
  protected:
   void SetUp() override {
-    UiWorld::SetUp();
-    RegisterGameTypes();
-    ResetGameState();
+    GameUiWorld::SetUp();
     canvas = MakeCanvas("Canvas");
-  }
-  void TearDown() override {
-    ResetGameState();
-    UiWorld::TearDown();
   }
 
   // A 200 x 80 button at the screen centre with its own image, a label "Text" and an image
   // "Icon". `configure` runs before the button first initialises.
   ButtonPro* MakeButton(const std::function<void(ButtonPro&)>& configure = nullptr) {
-    auto* image = MakeImage("Button", canvas->sceneObject(), ui_test::Centred({200, 80}));
+    auto* image = MakeImage("Button", canvas->sceneObject(), testing_support::Centred({200, 80}));
     eng::SceneObject* o = image->sceneObject();
     image->SetSprite(NamedSprite("Normal"));
     image->SetColor(kNormalImage);
-    auto* text = ui_test::UiWorld::MakeRect("Text", o, ui_test::Centred({180, 40}))->sceneObject()->Add<eng::UiLabel>();
+    auto* text = MakeRect("Text", o, testing_support::Centred({180, 40}))->sceneObject()->Add<eng::UiLabel>();
     text->SetText("OK");
     text->SetColor(kNormalText);
-    MakeImage("Icon", o, ui_test::Centred({30, 30}, {-70, 0}));
+    MakeImage("Icon", o, testing_support::Centred({30, 30}, {-70, 0}));
     o->SetActive(false);
     auto* button = o->Add<ButtonPro>();
     if (configure) configure(*button);

@@ -1,8 +1,6 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +9,6 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/input/input_backend.hpp"
-#include "engine/input/input_system.hpp"
-#include "engine/input/keys.hpp"
-#include "engine/input/touches.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "engine/serial/nrbf_schema.hpp"
 #include "engine/ui/canvas.hpp"
@@ -24,20 +18,9 @@
 #include "game/framework/object_pool.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
-#include "tests/support/game_world.hpp"
+#include "tests/support/game_ui_world.hpp"
 
 namespace window_test {
-
-/// Input that replays what a test queued for the next frame.
-class QueuedInput : public eng::InputBackend {
- public:
-  std::vector<std::function<void()>> next;
-  void Poll() override {
-    auto now = std::move(next);
-    next.clear();
-    for (auto& f : now) f();
-  }
-};
 
 /// A scene with a game manager and the root "Canvas" on a 1280 x 720 screen, started through
 /// the game's real start-up (the template map of the built content, the touch panel, the
@@ -49,10 +32,10 @@ class QueuedInput : public eng::InputBackend {
 ///   Destroyed         is destroyed when closed (isDestroy true)
 ///   WithClose         has its own "CloseBtn"
 ///   Plain             a template without a window component
-class WindowWorld : public testing_support::GameWorld {
+class WindowWorld : public testing_support::GameUiWorld {
  protected:
   void SetUp() override {
-    GameWorld::SetUp();
+    GameUiWorld::SetUp();
     root = tempDir / "content";
     std::filesystem::create_directories(root / "Prefabs/Test");
     std::filesystem::create_directories(root / "Scenes");
@@ -73,9 +56,6 @@ class WindowWorld : public testing_support::GameWorld {
     roots.insert(roots.begin(), root);
     eng::Assets::SetRoots(roots);
     LoadTemplateMap();
-    auto backend = std::make_unique<QueuedInput>();
-    input = backend.get();
-    eng::InputSystem::SetBackend(std::move(backend));
   }
 
   /// Loads the test scene with its game manager of `type` and runs its first frame.
@@ -114,17 +94,15 @@ class WindowWorld : public testing_support::GameWorld {
   }
   /// The physical Escape key goes down and up in the next frame.
   void PressEscape() {
-    input->next.push_back([] {
-      eng::Keys::Press(eng::KeyCode::Escape);
-      eng::Keys::Release(eng::KeyCode::Escape);
-    });
+    Key(eng::KeyCode::Escape, true);
+    Key(eng::KeyCode::Escape, false);
     Frames(1);
   }
   /// A finger taps a screen pixel (y down): down in one frame, up in the next.
   void Tap(eng::Vec2 at) {
-    input->next.push_back([at] { eng::Touches::Begin(0, at); });
+    Touch(0, at, "begin");
     Frames(1);
-    input->next.push_back([at] { eng::Touches::End(0, at); });
+    Touch(0, at, "end");
     Frames(1);
   }
   /// Taps the middle of an object's rect.
@@ -137,9 +115,7 @@ class WindowWorld : public testing_support::GameWorld {
   }
 
   std::filesystem::path root;
-  QueuedInput* input = nullptr;
 
- protected:
  private:
   void WriteWindow(const std::string& name, const std::string& fields, const std::string& child = "") {
     std::ofstream(root / ("Prefabs/Test/" + name + ".json"))

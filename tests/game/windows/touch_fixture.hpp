@@ -1,16 +1,10 @@
 #pragma once
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/axes.hpp"
-#include "engine/input/input_backend.hpp"
-#include "engine/input/input_system.hpp"
 #include "engine/input/keys.hpp"
-#include "engine/input/touches.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -18,32 +12,18 @@
 #include "game/framework/game_manager.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_game_input.hpp"
-#include "tests/support/game_world.hpp"
+#include "tests/support/game_ui_world.hpp"
 
 namespace touch_test {
-
-/// Input that replays what a test queued for the next frame.
-class QueuedInput : public eng::InputBackend {
- public:
-  std::vector<std::function<void()>> next;
-  void Poll() override {
-    auto now = std::move(next);
-    next.clear();
-    for (auto& f : now) f();
-  }
-};
 
 /// A battle scene started through its game manager on a 1920 by 1080 screen (so the panel's
 /// canvas units are screen pixels), with the touch panel made and its battle set shown, and
 /// touches queued by the test.
-class TouchWorld : public testing_support::GameWorld {
+class TouchWorld : public testing_support::GameUiWorld {
  protected:
   void SetUp() override {
-    GameWorld::SetUp();
+    GameUiWorld::SetUp();
     renderer = eng::NullRenderer(1920, 1080);
-    auto backend = std::make_unique<QueuedInput>();
-    input = backend.get();
-    eng::InputSystem::SetBackend(std::move(backend));
     eng::SceneObject::Create("GameManager")->Add<GameManager>()->managerType = GameManager::ManagerType::Battle;
     Frames(3);
     panel = UI_GameInput::instance();
@@ -51,11 +31,6 @@ class TouchWorld : public testing_support::GameWorld {
     UI_GameInput::lastInput = UI_GameInput::LastInput::Touch;
     Frames(1);
   }
-  void TearDown() override {
-    eng::InputSystem::ResetForTests();
-    GameWorld::TearDown();
-  }
-
   /// The screen pixel (y down) at the centre of a panel child.
   eng::Vec2 ScreenOf(const std::string& path) const {
     eng::Transform* t = panel->panel->transform.Find(path);
@@ -63,24 +38,10 @@ class TouchWorld : public testing_support::GameWorld {
     if (!t) return {};
     return t->sceneObject()->GetInParent<eng::Canvas>()->WorldToScreen(t->position());
   }
-  void Touch(int finger, eng::Vec2 at, const std::string& what) {
-    input->next.push_back([=] {
-      if (what == "begin")
-        eng::Touches::Begin(finger, at);
-      else if (what == "move")
-        eng::Touches::Move(finger, at);
-      else
-        eng::Touches::End(finger, at);
-    });
-  }
-  void Key(eng::KeyCode code, bool down) {
-    input->next.push_back([=] { down ? eng::Keys::Press(code) : eng::Keys::Release(code); });
-  }
   static int State(eng::KeyCode code) { return GameInput::keyState[code]; }
   static int State(const GameInput::KeyArray& keys) { return State(keys.at(0)); }
   static eng::KeyCode Move(int entry) { return GameInput::moveKey().at(static_cast<std::size_t>(entry)); }
 
-  QueuedInput* input = nullptr;
   UI_GameInput* panel = nullptr;
 };
 

@@ -17,17 +17,13 @@
 #include "engine/ui/ui_system.hpp"
 #include "tests/support/headless_world.hpp"
 
-namespace ui_test {
+namespace testing_support {
 
 /// Input that replays what a test queued for the next frame.
 class QueuedInput : public eng::InputBackend {
  public:
   std::vector<std::function<void()>> next;
-  void Poll() override {
-    auto now = std::move(next);
-    next.clear();
-    for (auto& f : now) f();
-  }
+  void Poll() override;
 };
 
 struct RectDef {
@@ -48,12 +44,7 @@ class Probe : public eng::Component, public eng::UiPointerListener {
   std::uint32_t kinds = eng::kPointerButtonEvents;
   std::vector<std::string>* log = nullptr;
   std::uint32_t ListenedPointerEvents() const override { return kinds; }
-  void Note(const char* what, const eng::PointerEvent& e) {
-    if (!log) return;
-    std::string s = sceneObject()->name + ":" + what;
-    if (e.button != eng::PointerButton::Primary) s += std::string(":") + eng::PointerButtonName(e.button);
-    log->push_back(s);
-  }
+  void Note(const char* what, const eng::PointerEvent& e);
   void OnPointerDown(const eng::PointerEvent& e) override { Note("down", e); }
   void OnPointerUp(const eng::PointerEvent& e) override { Note("up", e); }
   void OnPointerClick(const eng::PointerEvent& e) override { Note("click", e); }
@@ -64,11 +55,14 @@ class Probe : public eng::Component, public eng::UiPointerListener {
   void OnEndDrag(const eng::PointerEvent& e) override { Note("end-drag", e); }
 };
 
-/// A headless world on a 1280 x 720 screen with queued input and fresh UI state.
-class UiWorld : public testing_support::HeadlessWorld {
+/// `World` (HeadlessWorld or a world built on it) with queued input and fresh UI state, on its
+/// renderer's screen (1280 x 720 unless the test sets another). Engine tests use UiWorld; the
+/// game's tests use GameUiWorld (tests/support/game_ui_world.hpp).
+template <class World>
+class UiWorldOf : public World {
  protected:
   void SetUp() override {
-    HeadlessWorld::SetUp();
+    World::SetUp();
     eng::UiSystem::ResetForTests();
     auto backend = std::make_unique<QueuedInput>();
     input = backend.get();
@@ -76,7 +70,7 @@ class UiWorld : public testing_support::HeadlessWorld {
   }
   void TearDown() override {
     eng::InputSystem::ResetForTests();
-    HeadlessWorld::TearDown();
+    World::TearDown();
     eng::UiSystem::ResetForTests();
   }
 
@@ -107,7 +101,7 @@ class UiWorld : public testing_support::HeadlessWorld {
     return p;
   }
   /// Queues a finger event for the next frame: "begin", "move", "end" or "cancel".
-  void Touch(int finger, eng::Vec2 at, std::string what) {
+  void Touch(int finger, eng::Vec2 at, const std::string& what) {
     input->next.push_back([=] {
       if (what == "begin")
         eng::Touches::Begin(finger, at);
@@ -121,7 +115,8 @@ class UiWorld : public testing_support::HeadlessWorld {
   void MouseTo(eng::Vec2 at) {
     input->next.push_back([=] { eng::Pointer::MoveTo(at); });
   }
-  void MouseButton(eng::KeyCode code, bool down) {
+  /// Queues a key or mouse button going down or up for the next frame.
+  void Key(eng::KeyCode code, bool down) {
     input->next.push_back([=] { down ? eng::Keys::Press(code) : eng::Keys::Release(code); });
   }
 
@@ -129,4 +124,7 @@ class UiWorld : public testing_support::HeadlessWorld {
   std::vector<std::string> events;
 };
 
-}  // namespace ui_test
+extern template class UiWorldOf<HeadlessWorld>;
+class UiWorld : public UiWorldOf<HeadlessWorld> {};
+
+}  // namespace testing_support
