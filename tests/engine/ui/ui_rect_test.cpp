@@ -7,27 +7,14 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
-#include "tests/support/headless_world.hpp"
+#include "tests/support/ui_world.hpp"
 
 namespace {
 
 using eng::Vec2;
+using testing_support::RectDef;
 
-struct RectDef {
-  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, sizeDelta{100, 100}, anchoredPosition;
-};
-
-eng::UiRect* MakeRect(const std::string& name, eng::SceneObject* parent, const RectDef& d) {
-  auto* r = eng::SceneObject::Create(name, parent)->Add<eng::UiRect>();
-  r->SetAnchorMin(d.anchorMin);
-  r->SetAnchorMax(d.anchorMax);
-  r->SetPivot(d.pivot);
-  r->SetSizeDelta(d.sizeDelta);
-  r->SetAnchoredPosition(d.anchoredPosition);
-  return r;
-}
-
-class UiRectTest : public testing_support::HeadlessWorld {
+class UiRectTest : public testing_support::UiWorld {
  protected:
   eng::Canvas* MakeCanvas(int w, int h) {
     eng::Screen::SetSize(w, h);
