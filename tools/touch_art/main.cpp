@@ -10,21 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "tools/common/game_palette.hpp"
 #include "tools/common/sdf_paint.hpp"
 
 namespace {
 
 using namespace tools::sdf;
-
-// The game's palette: night-blue panels, warm gold trim, the ninja's scarf red, parchment white.
-const Colour kNight = Hex(0x252D45);
-const Colour kNightDeep = Hex(0x161B2A);
-const Colour kGold = Hex(0xD4AE62);
-const Colour kGoldDark = Hex(0x8A6A32);
-const Colour kRed = Hex(0xC8322E);
-const Colour kRedDark = Hex(0x7E1C1A);
-const Colour kWhite = Hex(0xF4EFE4);
-const Colour kInk = Hex(0x0B0E18);
+using namespace tools::palette;
 
 // Light from the top left: `lit` at the centre's upper left, `shade` at the far edge.
 Paint Radial(Colour lit, Colour shade, float cx, float cy, float r) {

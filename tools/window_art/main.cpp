@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/game_palette.hpp"
 #include "tools/common/sdf_paint.hpp"
 
 namespace {
 
 using namespace tools::sdf;
+using namespace tools::palette;
 
-// The game's window palette: night-blue panels, a warm gold trim, the ninja's scarf red.
-const Colour kPanelTop = Hex(0x252D45);
-const Colour kPanelBottom = Hex(0x161B2A);
+// The header band, a shade lighter than the panel.
 const Colour kHeader = Hex(0x2E3856);
-const Colour kGold = Hex(0xD4AE62);
-const Colour kGoldDark = Hex(0x8A6A32);
-const Colour kRed = Hex(0xC8322E);
-const Colour kRedDark = Hex(0x7E1C1A);
-const Colour kWhite = Hex(0xF4EFE4);
 
 // A panel: gradient body, a header band of `header` pixels (0 for none) under a gold rule,
 // and a gold rim with a darker inner line.
@@ -30,7 +25,7 @@ Picture Panel(int w, int h, float radius, float header) {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   Picture p(w, h);
   const Sdf body = RoundRect(2, 2, fw - 2, fh - 2, radius);
-  p.Layer(body, Vertical(kPanelTop, kPanelBottom, 0, fh));
+  p.Layer(body, Vertical(kNight, kNightDeep, 0, fh));
   if (header > 0) {
     p.Layer(Clip(RoundRect(2, 2, fw - 2, header, 1), body), Flat(kHeader));
     p.Layer(RoundRect(18, header - 1.5f, fw - 18, header + 1.5f, 1.5f), Flat(kGoldDark));
