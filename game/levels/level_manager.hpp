@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/scene_object.hpp"
+#include "engine/render/tile_map.hpp"
+
+/// The stage generator's static side. Thin until the level generator is built: measuring a
+/// room's painted tile map, which the camera bounds need.
+class LevelManager {
+ public:
+  /// The painted area of the tile map on `measured` (or on its child "MainTile") as columns and
+  /// rows; `min` receives the lowest painted cell. Cells are scanned from the map's lowest cell
+  /// up to, not including, the map's size in each axis (not its highest cell), so a map painted
+  /// from below 0 loses its far cells. A "SubMainTile" beside the measured map widens the size;
+  /// `min` stays the main map's. An empty map measures (-9999, -9999) with min (10000, 10000); a
+  /// missing map is logged and measures the same.
+  static eng::CellPos GetTileMapSize(const eng::SceneObject& measured, eng::CellPos& min);
+};
