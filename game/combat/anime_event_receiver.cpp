@@ -88,7 +88,7 @@ void SwordStorm(CharacterEntity& c, eng::SceneObject* parent, const HitActionDat
     if (std::any_of(struck->begin(), struck->end(), [t](const auto& r) { return r.Get() == t; })) return;
     struck->emplace_back(t);
     t->HitDmg(me->atk() * pct, false, DamageType::Melee, {}, me, 0, false, 0, -1);
-    CameraController::PlusShake(kSwordStormShake);
+    if (CameraController* cam = CameraController::instance()) cam->PlusShake(kSwordStormShake);
   };
 }
 
@@ -138,7 +138,7 @@ void AnimeEventReceiver::ActStart(const std::string& name) {
     c->isAtkReday = false;
     c->isAttack = false;
     c->ShotBullet();
-    CameraController::PlusShake(attackShake * kShotShake);
+    if (CameraController* cam = CameraController::instance()) cam->PlusShake(attackShake * kShotShake);
   }
 }
 
@@ -157,7 +157,8 @@ void AnimeEventReceiver::Swing() {
       hit->action = [](CharacterEntity* target) { target->UnBlanceHitCount(); };
     hit->init(c, factor);
   }
-  if (c->state() != "Run") CameraController::PlusShake(attackShake * (1 + 0.5f * static_cast<float>(attackCount)));
+  if (CameraController* cam = CameraController::instance(); cam && c->state() != "Run")
+    cam->PlusShake(attackShake * (1 + 0.5f * static_cast<float>(attackCount)));
   c->isAtkReday = false;
 
   if (player) {
@@ -297,7 +298,7 @@ void AnimeEventReceiver::CastSkill() {
                     c->sceneObject()->name + "; nothing starts");
     }
   }
-  CameraController::PlusShake(SkillBasehake);
+  if (CameraController* cam = CameraController::instance()) cam->PlusShake(SkillBasehake);
 }
 
 void AnimeEventReceiver::ChangeWeaponPolygon(int index) {

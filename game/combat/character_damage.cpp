@@ -148,10 +148,11 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
         attacker->HealMP(5);
       }
     }
-    if (player)
-      CameraController::shakeV = 2;
-    else
+    if (player) {
+      if (CameraController* cam = CameraController::instance()) cam->shakeV = 2;
+    } else {
       HealMP(3);
+    }
     if (player)
       AudioManager::PlayEffect("受击" + std::to_string(eng::Random::Range(1, 4)), false, 1);
     else
@@ -312,7 +313,7 @@ void CharacterEntity::SufferBlock() {
     rigidbodyCtrl->isCanCtrl = false;
   }
   if (stateCtrl) stateCtrl->SetSpeed(0.5f);
-  CameraController::shakeV = 1.5f;
+  if (CameraController* cam = CameraController::instance()) cam->shakeV = 1.5f;
   if (eng::Transform* at = transform().Find("SufferBlock_Pos"))
     SpawnAt("SufferBlock_EFT", at->position());
   else
@@ -362,7 +363,7 @@ void CharacterEntity::BoomHit(float dmg, float bombSize, eng::Vec3 pos, DamageTy
     }
 
   if (targets.empty()) return;
-  if (shake > 0) CameraController::shakeV = shake;
+  if (CameraController* cam = CameraController::instance(); cam && shake > 0) cam->shakeV = shake;
   if (maxCount >= 1) {
     MyMathf::ShellSortCorrect(distances, targets);
     if (targets.size() > static_cast<std::size_t>(maxCount)) targets.resize(static_cast<std::size_t>(maxCount));

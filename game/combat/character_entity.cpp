@@ -383,7 +383,7 @@ void CharacterEntity::UnFrozen() {
     if (eng::SceneObject* ice = obj_EFT_Frozen.Get())
       if (auto* player = ice->GetInChildren<eng::ClipPlayer>()) player->Play("EFT_Frozen_Down");
     if (FrozenMonsterEventBox* box = obj_event_FrozenBox.Get()) ObjectPool::Return(box->sceneObject());
-    CameraController::shakeV = 2;
+    if (CameraController* cam = CameraController::instance()) cam->shakeV = 2;
     SetState("Run");
     if (aiCtrl)
       if (PlayerController* pc = PlayerController::instance()) aiCtrl->target = pc->entity;
@@ -392,7 +392,7 @@ void CharacterEntity::UnFrozen() {
     GameManager::DelayAction(
         0.2f,
         [self, count] {
-          CameraController::shakeV = 2;
+          if (CameraController* cam = CameraController::instance()) cam->shakeV = 2;
           if (++*count < 7) return;
           CharacterEntity* c = self.Get();
           if (!c) return;

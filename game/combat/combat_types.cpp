@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "engine/audio/sound_clip.hpp"
 #include "game/combat/anime_event_receiver.hpp"
+#include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
 #include "game/combat/player_controller.hpp"
@@ -36,6 +37,14 @@ void RegisterCombatTypes() {
       .Field("tags", &EntitySensor::tags)
       .Field("isOnStay", &EntitySensor::isOnStay);
   eng::TypeRegistry::Register<PlayerController>("PlayerController");
+  using Cam = CameraController;
+  eng::TypeRegistry::Register<CameraController>("CameraController")
+      .Field("distance", &Cam::distance)
+      .Field("cameraSpeed", &Cam::cameraSpeed)
+      .Field("shakeV", &Cam::shakeV)
+      .Field("maxY", &Cam::maxY)
+      .Field("minX", &Cam::minX)
+      .Field("maxX", &Cam::maxX);
   using R = AnimeEventReceiver;
   eng::TypeRegistry::Register<AnimeEventReceiver>("AnimeEventReceiver")
       .Field("attackShake", &R::attackShake)

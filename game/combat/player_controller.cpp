@@ -47,7 +47,7 @@ bool CanDropThrough(const EntityBase::RigidbodyCtrl& rb) {
 
 void PlayerController::OnCreate() {
   if (!entity.IsAlive()) entity = sceneObject()->Get<CharacterEntity>();
-  CameraController::lookTarget = sceneObject();
+  if (CameraController* cam = CameraController::instance()) cam->SetTarget(sceneObject());
 }
 
 void PlayerController::OnFrame() {

@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/battle_manager.hpp"
+#include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
@@ -85,4 +86,6 @@ void TestStageSetup::SetUp() {
     BattleManager::entityList.emplace_back(characters[i]);
   }
   setUpCount = static_cast<int>(characters.size());
+  // As the battle set-up does once a stage is ready: bounds from the room, follow the player.
+  if (CameraController* cam = CameraController::instance()) cam->initCamera();
 }

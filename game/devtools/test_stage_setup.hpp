@@ -20,7 +20,8 @@ struct TestStageSpawn {
 /// `spawns`, starts the run (equips the treasures of `mujutsuTreasure` and `ninjutsuTreasure`
 /// at rank 0, runs PlayerData.init and fills the skill slots), then calls initChar(false, i) on
 /// every character under a "Team" object in scene order and registers them in
-/// BattleManager::entityList. The player is the character carrying the PlayerController.
+/// BattleManager::entityList, and sets the camera up (bounds, follow). The player is the
+/// character carrying the PlayerController.
 class TestStageSetup : public eng::Component {
  public:
   std::vector<TestStageSpawn> spawns;

@@ -43,8 +43,6 @@
 void ResetRunState() {
   // combat/
   BattleManager::entityList.clear();
-  CameraController::shakeV = 0;
-  CameraController::lookTarget = nullptr;
   PlayerData::body = std::make_shared<PlayerData>();
   // windows/
   BattleUIManager::shown.clear();
@@ -94,6 +92,7 @@ void ResetGameState() {
   Sundries::selectedObject = nullptr;
   SystemSave::ResetForTests();
   InstanceBase<PlayerController>::ResetInstanceForTests();
+  InstanceBase<CameraController>::ResetInstanceForTests();
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   InstanceBase<UI_TipBtns>::ResetInstanceForTests();

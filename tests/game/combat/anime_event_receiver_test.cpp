@@ -289,14 +289,14 @@ TEST_F(AnimeEventTest, WindUpShotAndMovementFlags) {
 
   player->isAttack = true;
   receiver->attackShake = 2;
-  CameraController::shakeV = 0;
+  CameraController::instance()->shakeV = 0;
   const int shots = player->shotCtrl->shots;
   receiver->ActStart("Shot");
   EXPECT_FALSE(player->isAtkReday);
   EXPECT_FALSE(player->isAttack);
   EXPECT_EQ(player->shotCtrl->shots, shots + 1);
   EXPECT_EQ(player->shotCtrl->bulletData, player->bulletData);
-  EXPECT_FLOAT_EQ(CameraController::shakeV, 0.5f);
+  EXPECT_FLOAT_EQ(CameraController::instance()->shakeV, 0.5f);
 
   receiver->OnFloat(1);
   EXPECT_TRUE(player->rigidbodyCtrl->isFloat);
@@ -443,7 +443,7 @@ TEST_F(AnimeEventTest, TheSwordStormStrikesEachEnemyOnce) {
   // 5039's parameter A at level 0 from its row (0.6) times the attack.
   EXPECT_FLOAT_EQ(before - slime->hp(), std::round(player->atk() * 0.6f));
   EXPECT_EQ(player->hp(), player->hpMax());
-  EXPECT_GE(CameraController::shakeV, 2);
+  EXPECT_GE(CameraController::instance()->shakeV, 2);
 
   // The relay's window: 0.2 s after it was enabled nothing more is passed on.
   int heard = 0;
@@ -501,12 +501,12 @@ TEST_F(AnimeEventTest, CastEventsReleaseTheSkillBeingCast) {
   Receiver(slime)->SkillBasehake = 0.5f;
   slime->castSkillID = 101;
   slime->isAtkReday = true;
-  CameraController::shakeV = 0;
+  CameraController::instance()->shakeV = 0;
   Receiver(slime)->CastSkill();
   ASSERT_EQ(slime->aiCtrl->castSkills.size(), 1u);
   EXPECT_EQ(slime->aiCtrl->castSkills[0]->id(), 101);
   EXPECT_FALSE(slime->isAtkReday);
-  EXPECT_FLOAT_EQ(CameraController::shakeV, 0.5f);
+  EXPECT_FLOAT_EQ(CameraController::instance()->shakeV, 0.5f);
 
   slime->castSkillID = 999;
   Receiver(slime)->CastSkill();

@@ -125,7 +125,7 @@ TEST_F(DamageTest, ShieldBlocksFrontalHitsFromAPoint) {
     // A block shows the effect: at the attacker's "SufferBlock_Pos" after a swing, else at the point.
     EXPECT_EQ(CountActive("SufferBlock_EFT") - effectsBefore, c.landed ? 0 : 1) << c.name;
     if (c.attackerStaggers) {
-      EXPECT_EQ(CameraController::shakeV, 1.5f);
+      EXPECT_EQ(CameraController::instance()->shakeV, 1.5f);
       Fixed(11);  // 0.2 s and a step of float slack
       EXPECT_EQ(machine->speed, 1.0f) << c.name;
       EXPECT_TRUE(attacker->rigidbodyCtrl->isCanCtrl) << c.name;
@@ -425,7 +425,7 @@ TEST_F(DamageTest, DirectHitReactionsAndTheirEnds) {
   ASSERT_TRUE(player->HitDmg(5, true, DamageType::Melee, {}, monster, 0));
   EXPECT_EQ(player->state(), "Hit");
   EXPECT_FLOAT_EQ(player->invincibleTime, 0.3f);
-  EXPECT_EQ(CameraController::shakeV, 2);
+  EXPECT_EQ(CameraController::instance()->shakeV, 2);
   EXPECT_EQ(TreasuresManager::triggers, (std::vector<Trigger>{Trigger::BEHIT}));
   EXPECT_EQ(playerController->battleTime, 10);
   EXPECT_NE(UI_TargetHP::target.Get(), player);  // the player's own side has no enemy bar
@@ -531,7 +531,7 @@ TEST_F(DamageTest, AreaHitReachesEveryEnemyInRangeInRegistryOrder) {
     for (auto* m : {far, near, mid, out}) m->invincibleTime = 0;
   }
   EXPECT_EQ(out->hp(), 100);
-  EXPECT_EQ(CameraController::shakeV, 3);
+  EXPECT_EQ(CameraController::instance()->shakeV, 3);
 
   // maxCount 3 with one in range hits that one.
   std::vector<CharacterEntity*> seen;

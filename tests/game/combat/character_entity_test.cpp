@@ -475,14 +475,14 @@ TEST_F(CharacterSetupTest, AFrozenMonsterWaitsInIceAndWakesAfterSevenShakes) {
 
   m->UnFrozen();
   EXPECT_EQ(m->state(), "Run");
-  EXPECT_EQ(CameraController::shakeV, 2);
+  EXPECT_EQ(CameraController::instance()->shakeV, 2);
   EXPECT_EQ(m->aiCtrl->target.Get(), player);
   EXPECT_FALSE(m->obj_event_FrozenBox->sceneObject()->IsActiveSelf());  // back in the pool
   int shakes = 0;
   for (int i = 0; i < 80 && m->isFrozen; ++i) {
-    CameraController::shakeV = 0;
+    CameraController::instance()->shakeV = 0;
     Fixed(1);
-    if (CameraController::shakeV == 2) ++shakes;
+    if (CameraController::instance()->shakeV == 2) ++shakes;
   }
   EXPECT_EQ(shakes, 7);
   EXPECT_FALSE(m->isFrozen);

@@ -12,6 +12,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_buff.hpp"
@@ -76,6 +77,10 @@ class DamageWorld : public testing_support::GameWorld {
     ResetServices();
     teamRoots.clear();
     playerController = eng::SceneObject::Create("PlayerController")->Add<PlayerController>();
+    // The battle camera, whose shake the hits set.
+    eng::SceneObject* camera = eng::SceneObject::Create("Main Camera");
+    camera->Add<eng::Camera>();
+    camera->Add<CameraController>();
   }
 
   /// A fresh run on "Level_1", for tables whose cases each need one.

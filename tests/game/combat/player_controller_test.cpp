@@ -40,7 +40,7 @@ TEST_F(ControllerTest, TheControllerIsOnThePlayerAndTheCameraFollowsIt) {
   ASSERT_NE(Controller(), nullptr);
   EXPECT_EQ(Controller()->sceneObject(), p->sceneObject());
   EXPECT_EQ(Controller()->entity.Get(), p);
-  EXPECT_EQ(CameraController::lookTarget.Get(), p->sceneObject());
+  EXPECT_EQ(CameraController::instance()->lookTarget.Get(), p->sceneObject());
 }
 
 // The first autosave test comes 2 s of controller time after the stage starts. Each frame
