@@ -483,17 +483,18 @@ bool WriteStage(const std::filesystem::path& root) {
         tiles.Plot(32 + x, y, Rgb(95, 62, 32));
     }
   bool ok = tiles.Write(root, "Image/Stage/Tiles", "{\"pixelsPerUnit\": 16}");
-  // A dusk backdrop with far hills, 26 by 15 units at 4 pixels per unit.
-  Canvas sky(104, 60);
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 104; ++x) {
-      float t = y / 60.0f;
+  // A dusk backdrop with far hills, 64 by 18 units at 4 pixels per unit: wide enough to stand
+  // behind the whole test room.
+  Canvas sky(256, 72);
+  for (int y = 0; y < 72; ++y)
+    for (int x = 0; x < 256; ++x) {
+      float t = y / 72.0f;
       Rgba c = Rgb(static_cast<int>(50 + 40 * t), static_cast<int>(40 + 50 * t), static_cast<int>(70 + 80 * t));
-      float hill = 18 + 6 * std::sin(x * 0.11f) + 3 * std::sin(x * 0.31f + 1);
+      float hill = 24 + 6 * std::sin(x * 0.11f) + 3 * std::sin(x * 0.31f + 1);
       if (y < hill) c = Rgb(36, 40, 58);
       sky.Plot(x, y, c);
     }
-  sky.Disc({82, 48}, 3.5f, Rgb(240, 225, 180));
+  sky.Disc({200, 58}, 3.5f, Rgb(240, 225, 180));
   ok &= sky.Write(root, "Image/Stage/Backdrop", "{\"pixelsPerUnit\": 4}");
   // A soft shadow under the player's feet.
   Canvas shadow(32, 8);

@@ -19,9 +19,11 @@
 namespace combat_test {
 
 /// The real test stage from the built content pack, with the characters a test asks for
-/// instead of the stage's own. The room: floor top at y = -4 from x = -11 to 11, a ledge on
-/// the right (x 6 to 11, top y = -1), a wall pillar (x -9 to -8, y -4 to 0), a one-way
-/// platform (x -3 to 3, top y = 1), ceiling at y = 6; the floor is solid from y = -7 to -4.
+/// instead of the stage's own. The room (painted from its position, (-14, -14)): floor top at
+/// y = -4 from x = -11 to 47, a ledge (x 6 to 20, top y = -1), a wall pillar (x -9 to -8, y -4
+/// to 0) and a low one (x 39 to 40, y -4 to -2), one-way platforms (x -3 to 3, top y = 1; x 27
+/// to 33, top y = 0), ceiling at y = 6; the floor is solid from y = -14 to -4, the outer walls
+/// three cells thick.
 class TestStageWorld : public testing_support::GameWorld {
  protected:
   static constexpr float kFloorY = -4;
