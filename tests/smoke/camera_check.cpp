@@ -7,21 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/assets/assets.hpp"
-#include "engine/serial/image_codec.hpp"
+#include "tests/smoke/screenshot_probe.hpp"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-int failures = 0;
-
-void Fail(const std::string& what) {
-  ++failures;
-  std::fprintf(stderr, "camera-check: %s\n", what.c_str());
-}
+using smoke::Rgb;
 
 // The camera's clear colour (0.08, 0.08, 0.12): what shows where nothing is drawn.
 bool IsClear(Rgb c) { return c.r < 26 && c.g < 26 && c.b > 24 && c.b < 38; }
@@ -37,26 +27,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: camera-check FILE.png centre|left-wall\n");
     return 2;
   }
-  auto bytes = eng::ReadFileBytes(argv[1]);
-  auto decoded = bytes ? eng::DecodePng(*bytes) : std::nullopt;
-  if (!decoded) {
-    std::fprintf(stderr, "camera-check: cannot read %s as a PNG\n", argv[1]);
-    return 1;
-  }
-  const eng::RgbaImage& img = *decoded;
+  auto decoded = smoke::ReadShot("camera-check", argv[1]);
+  if (!decoded) return 1;
+  // Sampled in pixels: one canvas unit a pixel.
+  smoke::Shot shot;
+  shot.image = std::move(*decoded);
+  const int w = shot.image.width, h = shot.image.height;
+  shot.w = static_cast<float>(w);
+  shot.h = static_cast<float>(h);
+  // Pixel (x, y) from the top left.
+  auto at = [&](int x, int y) { return shot.At(static_cast<float>(x), static_cast<float>(h - y)); };
+  smoke::Checks checks("camera-check");
   const std::string mode = argv[2];
-  const int w = img.width, h = img.height;
-  auto at = [&](int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-    return Rgb{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]};
-  };
   std::printf("camera-check: %dx%d, %s\n", w, h, mode.c_str());
 
   // Filled: no run of clear colour along any edge.
   int clear = 0;
   for (int x = 0; x < w; ++x) clear += IsClear(at(x, 0)) + IsClear(at(x, h - 1));
   for (int y = 0; y < h; ++y) clear += IsClear(at(0, y)) + IsClear(at(w - 1, y));
-  if (clear > 0) Fail(std::to_string(clear) + " edge pixels show the clear colour");
+  if (clear > 0) checks.Fail(std::to_string(clear) + " edge pixels show the clear colour");
 
   // The middle band of an edge column: what lies between the floor and the ceiling.
   auto column = [&](int x, bool (*test)(Rgb)) {
@@ -66,7 +55,7 @@ int main(int argc, char** argv) {
   };
   if (mode == "left-wall") {
     const float stone = column(1, IsStone);
-    if (stone < 0.9f) Fail(mode + ": only " + std::to_string(stone) + " of the edge's middle is wall");
+    if (stone < 0.9f) checks.Fail(mode + ": only " + std::to_string(stone) + " of the edge's middle is wall");
   } else if (mode == "centre") {
     long sx = 0, sy = 0, n = 0;
     for (int y = 0; y < h; ++y)
@@ -77,17 +66,19 @@ int main(int argc, char** argv) {
           ++n;
         }
     if (n < 4) {
-      Fail("no player to be seen");
+      checks.Fail("no player to be seen");
     } else {
       const float cx = static_cast<float>(sx) / static_cast<float>(n) / static_cast<float>(w);
       const float cy = static_cast<float>(sy) / static_cast<float>(n) / static_cast<float>(h);
       std::printf("camera-check: player at %.2f, %.2f of the view\n", cx, cy);
-      if (cx < 0.4f || cx > 0.6f || cy < 0.3f || cy > 0.7f) Fail("the player is not near the middle of the view");
+      if (cx < 0.4f || cx > 0.6f || cy < 0.3f || cy > 0.7f)
+        checks.Fail("the player is not near the middle of the view");
     }
-    if (column(1, IsStone) > 0.6f) Fail("centre: the left edge still shows the left wall; the room has not scrolled");
+    if (column(1, IsStone) > 0.6f)
+      checks.Fail("centre: the left edge still shows the left wall; the room has not scrolled");
   } else {
     std::fprintf(stderr, "camera-check: unknown mode %s\n", mode.c_str());
     return 2;
   }
-  return failures == 0 ? 0 : 1;
+  return checks.ExitCode();
 }
