@@ -11,7 +11,8 @@
 /// The battle camera's controller, on the object with the engine camera: the pixel-perfect
 /// zoom, the bounds measured from the stage's rooms under "Terrain", a smoothed follow of the
 /// player with a shake, and the end-of-game screen effects. One per battle scene; others reach
-/// it through `instance()`, which is null in scenes without one.
+/// it through `instance()`, which is null in scenes without one. The bounds are measured, so
+/// no authored range mesh is kept.
 class CameraController : public InstanceBase<CameraController> {
  public:
   /// Height of the camera above its target, in world units (set on the camera object).
@@ -25,7 +26,8 @@ class CameraController : public InstanceBase<CameraController> {
   float shakeV = 0;
   /// Highest camera y.
   float maxY = 0;
-  /// Lowest camera x; 0 (unset) becomes 15 in `initCamera`.
+  /// Lowest camera x; 0 (unset) becomes 15 in `initCamera`, which lowers it to 15 right of the
+  /// leftmost room's left edge.
   float minX = 0;
   /// Highest camera x; it wins over `minX` when the two cross.
   float maxX = 0;
