@@ -1,5 +1,6 @@
-// Fixed steps per second of the test stage with the player and 50 monsters: standing, and all
-// walking back and forth (every walking step casts the movement rays).
+// Fixed steps per second of the test stage with the player and 50 monsters: standing, all
+// walking back and forth (every walking step casts the movement rays), and standing with four
+// lasting buffs each whose effects sit on four anchors (the upkeep and effect pass every step).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/null/null_renderer.hpp"
+#include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/devtools/test_stage_setup.hpp"
@@ -31,7 +33,7 @@ constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fix
 // The test stage, headless, with 1 player and 50 monsters spread over the room and settled.
 class Stage {
  public:
-  explicit Stage(bool walking) {
+  Stage(bool walking, bool buffed) {
     eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
     eng::Scene::ResetAll();
     eng::Routines::Clear();
@@ -61,6 +63,14 @@ class Stage {
       setup->spawns.push_back({std::string("Prefabs/Characters/") + kinds[kind], "Team2", {x, y}});
     }
     Frames(60);  // set up, fall and land
+    if (buffed) {
+      // Slow (feet), exposed (body), mark (head) and free shot (hand), made lasting.
+      for (auto& ref : BattleManager::entityList)
+        if (CharacterEntity* c = ref.Get(); c && !c->isPlayer())
+          for (int id : {2101, 1004, 102001, 400014})
+            c->AddBuff(id, true, nullptr, [](BattleBuff& b) { b.duration = -999; });
+      Frames(2);
+    }
     if (walking) {
       // Each monster walks one way for a second, then the other.
       GameManager::AddFixedUpdate(GameAction::Once([] {
@@ -93,8 +103,8 @@ class Stage {
   bool ok_ = false;
 };
 
-void Run(benchmark::State& state, bool walking) {
-  Stage stage(walking);
+void Run(benchmark::State& state, bool walking, bool buffed = false) {
+  Stage stage(walking, buffed);
   if (!stage.ok()) {
     state.SkipWithError("the test stage did not set up 51 characters");
     return;
@@ -107,7 +117,9 @@ void Run(benchmark::State& state, bool walking) {
 
 void BM_TestStage51Standing(benchmark::State& state) { Run(state, false); }
 void BM_TestStage51Walking(benchmark::State& state) { Run(state, true); }
+void BM_TestStage51Buffed(benchmark::State& state) { Run(state, false, true); }
 BENCHMARK(BM_TestStage51Standing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51Walking)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestStage51Buffed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

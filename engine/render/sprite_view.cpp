@@ -33,13 +33,17 @@ void SpriteView::Draw(const RenderContext& ctx) {
   if (flipY) std::swap(v0, v1);
   // Texture rows run top down; world y runs up.
   const Vec2 uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-  if (material) {
-    Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i] = {ctx.ToScreen(corners[i]), color, uvs[i]};
-    DrawMaterialQuad(ctx.renderer, sprite ? sprite->texture : nullptr, quad, material.get());
+  if (!material && extraMaterials.empty()) {
+    ctx.DrawQuad(texture, corners, uvs, color);
     return;
   }
-  ctx.DrawQuad(texture, corners, uvs, color);
+  Vertex quad[4];
+  for (int i = 0; i < 4; ++i) quad[i] = {ctx.ToScreen(corners[i]), color, uvs[i]};
+  const std::shared_ptr<Texture> none;
+  const std::shared_ptr<Texture>& shared = sprite ? sprite->texture : none;
+  DrawMaterialQuad(ctx.renderer, shared, quad, material.get());
+  for (const MaterialInstance& pass : extraMaterials)
+    if (pass) DrawMaterialQuad(ctx.renderer, shared, quad, pass.get());
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/render/drawable.hpp"
 #include "engine/render/material.hpp"
@@ -19,6 +20,9 @@ class SpriteView : public Drawable {
   Vec2 size{1, 1};
   /// This renderer's own material (flash, outline, grey); none draws the plain sprite.
   MaterialInstance material;
+  /// More material passes, each drawing the same quad again over the first (a white look laid
+  /// over a sprite, say); empty entries draw nothing.
+  std::vector<MaterialInstance> extraMaterials;
 
   void Draw(const RenderContext& ctx) override;
   /// World corners: bottom left, bottom right, top right, top left.

@@ -14,7 +14,6 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/render/material.hpp"
 #include "game/combat/ai_controller.hpp"
-#include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/player_controller.hpp"
@@ -32,7 +31,6 @@
 #include "game/framework/save/system_seting_save_data.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/skills/skill_base.hpp"
-#include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 
 namespace {
@@ -97,8 +95,6 @@ std::string CharacterEntity::state() const { return stateCtrl ? stateCtrl->state
 void CharacterEntity::SetState(const std::string& value) {
   if (stateCtrl) stateCtrl->SetState(value);
 }
-
-eng::List<std::shared_ptr<BattleBuff>>& CharacterEntity::GetBuffList() { return entityData->buffList; }
 
 // ---------------------------------------------------------------------------------------------
 // Creation and set-up
@@ -506,56 +502,7 @@ void CharacterEntity::UpdateFunc() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Buffs, healing and death: the parts the damage pipeline needs until their own systems land.
-
-void CharacterEntity::UpBuffLief(float time) {
-  auto& list = GetBuffList();
-  if (list.Count() == 0) return;
-  auto row = entityData->config();
-  const bool boss = !isPlayer() && row && row->isBoss;
-  const bool stunned = isVTGO();
-  for (int i = 0; i < list.Count();) {
-    BattleBuff* b = list[i].get();
-    if (!b) {
-      list.erase(list.begin() + i);
-      continue;
-    }
-    if (b->duration == -999) {  // permanent, charges or not
-      ++i;
-      continue;
-    }
-    if (time > 0) {
-      b->duration -= time;
-      if (stunned && boss) b->duration -= time;
-    }
-    const float remaining = b->exCount >= 1 ? static_cast<float>(b->exCount) : b->duration;
-    if (remaining <= 0)
-      list.erase(list.begin() + i);
-    else
-      ++i;
-  }
-}
-
-bool CharacterEntity::isVTGO() const {
-  for (const auto& b : entityData->buffList)
-    if (b && b->FirstEntry() == "VTGO") return true;
-  return false;
-}
-
-void CharacterEntity::HealMP(float v) {
-  if (!isPlayer() && UserSaveData::body && UserSaveData::body->gameBalance >= 4) v *= 2;
-  Datas& d = entityData->battleDatas;
-  d.mp = std::max(std::min(d.mp + v, d.mpMax), 0.0f);
-  if (isPlayer() && v > 0) TreasuresManager::RunTrigger(TreasuresData::TriggerType::HEAL_MP, nullptr, {});
-}
-
-void CharacterEntity::Heal(float v) {
-  Datas& d = entityData->battleDatas;
-  d.hp += v;
-  BattleUIManager::ShowHealingTips(v, 50, "00FF1DFF", sceneObject());
-  d.hp = std::min(d.hp, d.hpMax);
-  if (isPlayer()) TreasuresManager::RunTrigger(TreasuresData::TriggerType::HEAL_HP, nullptr, {});
-}
+// Death
 
 void CharacterEntity::Death(CharacterEntity*) {
   if (hp() > 0 || isDeath) return;
@@ -580,12 +527,4 @@ void CharacterEntity::Death(CharacterEntity*) {
         c->OnColliders(true);
       },
       1, this);
-}
-
-bool CharacterEntity::HasBuff(int id) const { return GetBuff(id) != nullptr; }
-
-std::shared_ptr<BattleBuff> CharacterEntity::GetBuff(int id) const {
-  for (const auto& b : entityData->buffList)
-    if (b && b->id == id) return b;
-  return nullptr;
 }

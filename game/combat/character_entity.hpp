@@ -158,17 +158,49 @@ class CharacterEntity : public EntityBase {
   /// for 0.2 s; with `isGuide` the tutorial guide shows one of the warp hints.
   void Warp(eng::Vec3 pos, bool isGuide);
 
-  // Buffs, healing, death and actions used by the above (thin until their own systems land).
+  // Buffs and healing (character_buffs.cpp).
+  /// Adds the buff of `Buffs` row `id` made by `creator` (may be null), merged with a standing
+  /// one of the same id (charges added, or replaced keeping its stacks, plus a stack when
+  /// `isOver`); `upBuff` sees the new buff before its duration is scaled. Returns the new buff,
+  /// which is not in the list when it only added charges; null (logged) when the row is missing.
+  std::shared_ptr<BattleBuff> AddBuff(int id, bool isUpLife, CharacterEntity* creator,
+                                      const std::function<void(BattleBuff&)>& upBuff = nullptr);
+  /// The buff upkeep, every fixed step with the step length (0 after a change): once-per-second
+  /// ticks, count-down, removal, effects, and a recomputation when a buff went.
   void UpBuffLief(float time);
+  /// Recomputes the battle stats from the base stats and the buffs, keeping the HP and MP
+  /// fractions; `buffId` -1 for all, else the once-per-second tick of that buff, whose healing
+  /// and damage alone are applied while every standing buff still sets the stats.
+  void UpBuff(int buffId);
+  /// Puts each standing buff's effect on its anchor once and removes effects whose buff went.
+  void UpBuffEFT();
+  /// Restarts the blink timers of the standing effect of `v`.
+  void BuffUpBlinkSEF(const BattleBuff& v);
   bool isVTGO() const;
-  void HealMP(float v);
   void Heal(float v);
-  void Death(CharacterEntity* killer);
+  /// Adds MP (negative spends); a monster at difficulty 4 or more gains and spends double.
+  void HealMP(float v);
+  /// The player's NP gauge; other characters ignore it.
+  void HealNP(float v);
+  /// Whether `v` MP are available; spends them when `isMins`.
+  bool isCanMp(float v, bool isMins);
   bool HasBuff(int id) const;
   std::shared_ptr<BattleBuff> GetBuff(int id) const;
 
+  /// Buff effect anchors, made on first use: "Body Buff", "RHand buffs", "Foot buffs",
+  /// "Head buffs" and "WP buffs".
+  eng::Ref<eng::SceneObject> buffTrans, rHand, foot, head, weapon;
+
+  // Death (thin until its own system lands).
+  void Death(CharacterEntity* killer);
+
  private:
   void ReadColliders();
+  void MakeBuffAnchors();
+  eng::SceneObject* BuffAnchor(const std::string& pos) const;
+  void UpWhitePass(bool on);
+  bool HasBuffEffects() const;
+  eng::Ref<eng::SpriteView> whitePass_;  // the "jianke" renderer given buff 13's white material
   std::unique_ptr<BodyData> _bodyData;
   bool created_ = false;
 };

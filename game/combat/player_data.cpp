@@ -31,20 +31,6 @@ Datas LevelStats(int level, const Datas& fallback) {
   return fallback;
 }
 
-// The character's battle stats recomputed from its base stats, keeping its HP and MP fractions:
-// what re-applying all its buffs gives while buffs carry no stat changes of their own.
-void ReapplyStats(CharacterEntity& c) {
-  EntityData& e = *c.entityData;
-  Datas& b = e.battleDatas;
-  const float hpRatio = b.hpMax != 0 ? b.hp / b.hpMax : 0.0f;
-  const float mpRatio = b.mpMax != 0 ? b.mp / b.mpMax : 1.0f;
-  b = e.charData;
-  b.atkDMG = 1;
-  b.mgcDMG = 1;
-  b.hp = std::min(hpRatio * b.hpMax, b.hpMax);
-  b.mp = std::clamp(mpRatio * b.mpMax, 0.0f, std::max(b.mpMax, 0.0f));
-}
-
 // The skill of the treasure in `treasure`, or null (logged when the treasure's rows are broken).
 std::shared_ptr<SkillBase> SkillOf(const std::shared_ptr<TreasuresData>& treasure) {
   if (!treasure) return nullptr;
@@ -134,7 +120,7 @@ void PlayerData::UpLv() {
   if (c) {
     c->entityData->charData = d.playerData;
     c->entityData->battleDatas.hp = hpPct * c->entityData->battleDatas.hpMax;
-    ReapplyStats(*c);
+    c->UpBuff(-1);  // the buffs apply over the new base stats
   }
   if (d.bulletData) UpShuriken(d.bulletData->id, d.bulletData->lv, false);
 }

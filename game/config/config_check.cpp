@@ -1,6 +1,7 @@
 #include "game/config/config_check.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -58,6 +59,11 @@ const char* const kSpeakers[] = {"PLAYER", "SHOP", "PRST", "BOSS_1"};
 const char* const kCommands[] = {"SHOW_TIPS_WINDOW", "SEF_HEAL", "ANIME(MUJI)", "BOSS_1(ATTACK)"};
 constexpr int kTileTypes[] = {0, 1, 2, 3, 4, 5, 10, 100};
 
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 template <class C, class T>
 bool In(const C& list, const T& value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
@@ -67,6 +73,7 @@ class Checker {
  public:
   std::vector<std::string> problems;
   std::set<int> textIds;
+  std::set<std::string> templateNames;  // lower case, filled on first use
 
   void Problem(std::string text) { problems.push_back(std::move(text)); }
 
@@ -119,6 +126,21 @@ class Checker {
     if (id != 0) textIds.insert(id);
   }
 
+  // A template the pool can make by its short name: a "Prefabs" file of that name, in any case,
+  // under some content root.
+  void Template(const std::string& name, const std::string& who) {
+    if (templateNames.empty()) {
+      namespace fs = std::filesystem;
+      for (const fs::path& root : eng::Assets::Roots()) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root / "Prefabs", ec), end; !ec && it != end; it.increment(ec))
+          if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            templateNames.insert(Lower(it->path().stem().string()));
+      }
+    }
+    if (!templateNames.contains(Lower(name))) Problem(who + ": no template \"" + name + "\" under Prefabs");
+  }
+
   // The parameter slots of a hit action, dash effect or treasure skill.
   void Slots(const std::string& who, const CFGName::SlotBlock& s) {
     const CFGName::IntArray* types[] = {&s.typeA, &s.typeB, &s.typeC, &s.typeD};
@@ -159,6 +181,7 @@ void Checker::GameTables() {
     IdKey(Configs::buffs, key, row->id);
     Text(row->nameID);
     if (row->type != 0 && row->type != 1) Problem("Buffs row " + key + ": type must be 0 or 1");
+    if (!row->eft.empty()) Template(row->eft, "Buffs row " + key);
   }
   for (int id : kFixedBuffs) Need(Configs::buffs, id, "fixed buff");
 

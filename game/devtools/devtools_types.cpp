@@ -1,6 +1,7 @@
 #include "game/devtools/devtools_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "game/devtools/buff_demo_keys.hpp"
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/hud_demo_keys.hpp"
 #include "game/devtools/test_stage_drops.hpp"
@@ -28,4 +29,5 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");
   eng::TypeRegistry::Register<HudDemoKeys>("HudDemoKeys");
+  eng::TypeRegistry::Register<BuffDemoKeys>("BuffDemoKeys");
 }

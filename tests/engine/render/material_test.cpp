@@ -4,6 +4,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/templates.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/derived_textures.hpp"
 #include "engine/render/material_draw.hpp"
 #include "engine/render/sprite_view.hpp"
@@ -124,6 +125,44 @@ TEST(MaterialDrawTest, EffectsBecomeExtraQuadsInOrder) {
   eng::DrawMaterialQuad(r, tex, quad, &m);
   ASSERT_EQ(r.calls.size(), 2u);  // grey under the colour at a quarter
   EXPECT_FLOAT_EQ(r.calls[1].vertices[0].color.a, 0.2f);
+}
+
+// Extra material passes draw the same quad again, after the sprite's own material, in order.
+TEST_F(MaterialTest, ExtraMaterialPassesDrawOverTheFirst) {
+  render_test::RecordingRenderer r;
+  eng::SceneObject* camObj = eng::SceneObject::Create("Camera");
+  auto* cam = camObj->Add<eng::Camera>();
+  eng::SceneObject* o = eng::SceneObject::Create("Sprite");
+  auto* view = o->Add<eng::SpriteView>();
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->texture = Dot();
+  sprite->w = sprite->h = 5;
+  view->sprite = sprite;
+  const eng::RenderContext ctx{r, *cam, r.Width(), r.Height()};
+
+  view->Draw(ctx);
+  ASSERT_EQ(r.calls.size(), 1u);
+
+  eng::Material white;
+  white.color = {1, 1, 1, 0.6f};
+  white.SetFloat(eng::Material::kHitEffectBlend, 1);
+  view->extraMaterials.resize(2);  // the second entry is empty and draws nothing
+  view->extraMaterials[0] = white;
+  r.calls.clear();
+  view->Draw(ctx);
+  ASSERT_EQ(r.calls.size(), 3u);  // the sprite, then the white pass: its colour and its flash
+  EXPECT_EQ(r.calls[0].texture, sprite->texture.get());
+  EXPECT_EQ(r.calls[1].texture, sprite->texture.get());
+  EXPECT_FLOAT_EQ(r.calls[1].vertices[0].color.a, 0.6f);
+  EXPECT_EQ(r.calls[2].texture, eng::DerivedTextures::Get(sprite->texture, eng::DerivedTextures::Kind::Silhouette));
+  EXPECT_EQ(r.calls[2].vertices[1].position, r.calls[0].vertices[1].position);
+
+  // A copy of the renderer copies its passes, never sharing them.
+  eng::SceneObject* copy = eng::SceneObject::Create("Copy");
+  auto* other = copy->Add<eng::SpriteView>();
+  other->extraMaterials = view->extraMaterials;
+  other->extraMaterials[0]->color.a = 1;
+  EXPECT_FLOAT_EQ(view->extraMaterials[0]->color.a, 0.6f);
 }
 
 }  // namespace

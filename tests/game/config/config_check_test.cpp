@@ -99,4 +99,20 @@ TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
   for (const auto& c : cases) EXPECT_TRUE(Mentions(problems, c.problem)) << c.problem << "\n" << Joined(problems);
 }
 
+// A buff's effect is made by the pool from its short name, so a missing template shows only when
+// the buff lands in play; the check finds it first, in any folder and any letter case.
+TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {
+  eng::LogCapture log;
+  const std::string row = R"("nameID": 0, "name": "b", "icon": "", "buffType": 0, "datas": "ATK(1)",
+      "isTimeCount": false, "isOver": false, "duration": 1, "exCount": 0, "details": "", "type": 0, "pos": "",
+      "posV": [""], "rotV": [""])";
+  Write("Config/Buffs", "{\"1\": {" + row + R"(, "id": 1, "eft": "EFT_Here"}, "2": {)" + row +
+                            R"(, "id": 2, "eft": "EFT_Gone"}, "3": {)" + row + R"(, "id": 3, "eft": ""}})");
+  Write("Prefabs/Effects/Deep/eft_here", R"({"name": "eft_here"})");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Buffs row 2: no template \"EFT_Gone\" under Prefabs")) << Joined(problems);
+  EXPECT_FALSE(Mentions(problems, "EFT_Here"));
+  EXPECT_FALSE(Mentions(problems, "Buffs row 3: no template"));
+}
+
 }  // namespace

@@ -1,0 +1,175 @@
+#include "game/combat/battle_buff.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/save/run_progress.hpp"
+#include "game/framework/string_tools.hpp"
+#include "game/treasures/treasures_data.hpp"
+
+namespace {
+
+constexpr float kPermanent = -999;
+
+// A decimal number such as 10, -2.5 or +3, read without the locale; the whole text must be it.
+bool ParseNumber(const std::string& text, float& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && *first == ' ') ++first;
+  while (last > first && last[-1] == ' ') --last;
+  if (first < last && *first == '+') ++first;
+  float v = 0;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last || first == last || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+// The seven indexed stats of `d` times `n`; the damage bonuses and the label stay.
+void ScaleStats(Datas& d, float n) {
+  for (const auto& body : d.Enumerate())
+    if (body.v != 0) d.SetAttr(body.index, body.v * n);
+}
+
+}  // namespace
+
+BattleBuff::BattleBuff(int _id, CharacterEntity* creator, Datas _creatorData)
+    : creatorUID(creator ? creator->uid() : -1), creatorData(std::move(_creatorData)), id(_id) {
+  auto row = Configs::buffs.Item(_id);
+  if (!row) {
+    eng::LogError("Buffs: no row for buff " + std::to_string(_id));
+    return;
+  }
+  name = row->name;
+  icon = "Image/Icon/Buffs/" + row->icon;
+  datas = StringTools::GetBuffs(row->datas);
+  duration = row->duration;
+  maxDuration = duration;
+  details = row->details;
+  exCount = row->exCount;
+  buffType = row->type == 1 ? BuffType::减益 : BuffType::增益;
+  pos = row->pos;
+  eft = row->eft;
+  posV = row->posV;
+  rotV = row->rotV;
+  isOver = row->isOver;
+  isTimeCount = row->isTimeCount;
+  type = row->type;
+  buffSubType = row->buffType;
+}
+
+CharacterEntity* BattleBuff::creator() const {
+  return creatorUID < 0 ? nullptr : BattleManager::GetCharacterByUid(creatorUID);
+}
+
+const std::string& BattleBuff::FirstEntry() const {
+  static const std::string none;
+  return datas.empty() ? none : datas.front();
+}
+
+void BattleBuff::UpDuration() {
+  CharacterEntity* c = creator();
+  // Scaling -999 would turn a permanent buff into a long timed one.
+  if (c && c->isPlayer() && duration != kPermanent) {
+    const TreasuresAttr& attr = PlayerData::treasuresAttr();
+    if (type == 1) {
+      duration *= 1 + attr.GetAttr(18);
+      const int balance = UserSaveData::body ? UserSaveData::body->gameBalance : 0;
+      if (auto row = Configs::gameBalance.Item(balance))
+        duration *= row->abnormal;
+      else
+        eng::LogError("GameBalance: no row for difficulty " + std::to_string(balance));
+    } else {
+      duration *= 1 + attr.GetAttr(15);
+    }
+  }
+  maxDuration = duration;
+}
+
+void BattleBuff::ApplyBuffData(Datas& plusData, Datas& pctData, float& dmgPct, float& dmgData) {
+  Datas extraPlus, extraPct;
+  for (const std::string& entry : datas) {
+    ApplyBuffData(entry, plusData, pctData, dmgPct, dmgData);
+    if (overCount >= 1) ApplyBuffData(entry, extraPlus, extraPct, dmgPct, dmgData);
+  }
+  if (overCount < 0) {
+    overCount = 0;
+    return;
+  }
+  if (overCount == 0) return;
+  // overCount counts the stacks beyond the first, so the extra block counts that many times.
+  ScaleStats(extraPlus, static_cast<float>(overCount));
+  ScaleStats(extraPct, static_cast<float>(overCount));
+  plusData = plusData + extraPlus;
+  pctData = pctData + extraPct;
+}
+
+void BattleBuff::ApplyBuffData(const std::string& msg, Datas& plusData, Datas& pctData, float& dmgPct, float& dmgData) {
+  std::string key = msg;
+  const std::string value = StringTools::GetData(key, "(", ")");
+  if (value.empty()) return;
+  struct Stat {
+    const char* key;
+    float Datas::*field;
+  };
+  static constexpr Stat kStats[] = {{"ATK", &Datas::atk},        {"ATK_DMG", &Datas::atkDMG}, {"MGC", &Datas::mgc},
+                                    {"MGC_DMG", &Datas::mgcDMG}, {"SPD", &Datas::spd},        {"MP", &Datas::mp},
+                                    {"HPMAX", &Datas::hpMax},    {"MPMAX", &Datas::mpMax}};
+  for (const Stat& s : kStats)
+    if (key == s.key) {
+      DataSet(plusData.*s.field, pctData.*s.field, value);
+      return;
+    }
+  if (key != "HP") return;
+  float f = 0, p = 0;
+  if (const std::size_t open = value.find('['); open != std::string::npos) {
+    const std::size_t close = value.find(']', open + 1);
+    if (value.substr(0, open) == "CMGC" && close != std::string::npos)
+      DataSet(f, static_cast<float>(creatorData.mgc), value.substr(open + 1, close - open - 1));
+  } else {
+    DataSet(f, p, value);
+  }
+  if (f > 0)
+    plusData.hp += f;
+  else if (f < 0)
+    dmgData = f;
+  if (p > 0)
+    pctData.hp += p;
+  else if (p < 0)
+    dmgPct = p;
+}
+
+void BattleBuff::DataSet(float& plusData, float& pctData, const std::string& parameter) const {
+  const bool percent = parameter.find('%') != std::string::npos;
+  std::string text = parameter;
+  std::erase(text, '%');
+  float n = 0;
+  if (!ParseNumber(text, n)) {
+    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + parameter + "\" is no number");
+    return;
+  }
+  if (percent)
+    pctData += n / 100 * pct;
+  else
+    plusData += n * pct;
+}
+
+void BattleBuff::DataSet(float& plusData, const float& data, const std::string& parameter) const {
+  if (parameter.find('%') == std::string::npos) {
+    eng::LogError("错误的BUFF数据");
+    return;
+  }
+  std::string text = parameter;
+  std::erase(text, '%');
+  float n = 0;
+  if (!ParseNumber(text, n)) {
+    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + parameter + "\" is no number");
+    return;
+  }
+  plusData += n / 100 * data * pct;
+}
