@@ -227,10 +227,11 @@ class DamageWorld : public testing_support::GameWorld {
     return Make(s);
   }
 
-  /// Sets the current and maximum HP.
+  /// Sets the current and maximum HP; the base maximum too, which a buff recomputation reads.
   static void SetHp(CharacterEntity* c, float hp, float hpMax) {
     c->entityData->battleDatas.hp = hp;
     c->entityData->battleDatas.hpMax = hpMax;
+    c->entityData->charData.hpMax = hpMax;
   }
 
   static std::shared_ptr<BattleBuff> AddBuff(CharacterEntity* c, int id, std::vector<std::string> datas,

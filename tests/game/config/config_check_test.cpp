@@ -103,9 +103,9 @@ TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
 // the buff lands in play; the check finds it first, in any folder and any letter case.
 TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {
   eng::LogCapture log;
-  const std::string row = R"("nameID": 0, "name": "b", "icon": "", "buffType": 0, "datas": "ATK(1)",
+  const std::string row = R"j("nameID": 0, "name": "b", "icon": "", "buffType": 0, "datas": "ATK(1)",
       "isTimeCount": false, "isOver": false, "duration": 1, "exCount": 0, "details": "", "type": 0, "pos": "",
-      "posV": [""], "rotV": [""])";
+      "posV": [""], "rotV": [""])j";
   Write("Config/Buffs", "{\"1\": {" + row + R"(, "id": 1, "eft": "EFT_Here"}, "2": {)" + row +
                             R"(, "id": 2, "eft": "EFT_Gone"}, "3": {)" + row + R"(, "id": 3, "eft": ""}})");
   Write("Prefabs/Effects/Deep/eft_here", R"({"name": "eft_here"})");
