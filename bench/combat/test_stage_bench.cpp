@@ -1,6 +1,7 @@
 // Fixed steps per second of the test stage with the player and 50 monsters: standing, all
-// walking back and forth (every walking step casts the movement rays), and standing with four
-// lasting buffs each whose effects sit on four anchors (the upkeep and effect pass every step).
+// walking back and forth (every walking step casts the movement rays), standing with four
+// lasting buffs each whose effects sit on four anchors (the upkeep and effect pass every step),
+// and standing with 300 gold pickups kept in flight (thrown, settling or flying to the player).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_setup.hpp"
+#include "game/framework/asset_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
@@ -28,6 +31,7 @@
 namespace {
 
 constexpr int kMonsters = 50;
+constexpr int kPickups = 300;
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
 
 // The test stage, headless, with 1 player and 50 monsters spread over the room and settled.
@@ -53,6 +57,8 @@ class Stage {
     auto* setup = eng::Scene::FindFirst<TestStageSetup>();
     ok_ = ok_ && setup;
     if (!ok_) return;
+    // Only the pickups a benchmark throws itself.
+    if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     setup->spawns = {{"Prefabs/Characters/PlayerChar", "Team1", {-4.5f, -3.9f}}};
     const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
     for (int i = 0; i < kMonsters; ++i) {
@@ -94,6 +100,13 @@ class Stage {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app_->Frame(kStep);
   }
+  /// Throws 1-gold coins over the room's floor until `count` are out: each one paid has left.
+  void KeepPickups(int count) {
+    if (!AssetManager::isInit) AssetManager::init(true);
+    const int inFlight = thrown_ - AssetManager::GetAsset(AssetType::gold);
+    for (int i = inFlight; i < count; ++i, ++thrown_)
+      AssetManager::CreateCoin(1, {-7.0f + static_cast<float>(thrown_ % 120) * 0.1f, -3.5f, 0}, false, 10);
+  }
 
  private:
   eng::NullRenderer renderer_;
@@ -101,6 +114,7 @@ class Stage {
   std::unique_ptr<eng::App> app_;
   std::filesystem::path dataDir_;
   bool ok_ = false;
+  int thrown_ = 0;
 };
 
 void Run(benchmark::State& state, bool walking, bool buffed = false) {
@@ -115,11 +129,29 @@ void Run(benchmark::State& state, bool walking, bool buffed = false) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_TestStage51With300Pickups(benchmark::State& state) {
+  Stage stage(false);
+  if (!stage.ok()) {
+    state.SkipWithError("the test stage did not set up 51 characters");
+    return;
+  }
+  stage.KeepPickups(kPickups);
+  stage.Frames(30);  // the first ones settle and start flying
+  for (auto _ : state) {
+    stage.KeepPickups(kPickups);
+    stage.Frames(1);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["stepsPerSecond"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_TestStage51Standing(benchmark::State& state) { Run(state, false); }
 void BM_TestStage51Walking(benchmark::State& state) { Run(state, true); }
 void BM_TestStage51Buffed(benchmark::State& state) { Run(state, false, true); }
 BENCHMARK(BM_TestStage51Standing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51Walking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51Buffed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestStage51With300Pickups)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

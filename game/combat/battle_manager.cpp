@@ -1,5 +1,9 @@
 #include "game/combat/battle_manager.hpp"
 
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+
 #include "game/combat/character_entity.hpp"
 #include "game/windows/ui_game_input.hpp"
 
@@ -13,4 +17,11 @@ CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
   for (auto& r : entityList)
     if (CharacterEntity* c = r.Get(); c && c->entityData && c->entityData->uid == uid) return c;
   return nullptr;
+}
+
+void BattleManager::Remove(CharacterEntity* entity, bool isDestroy) {
+  if (!entity) return;
+  std::erase_if(entityList, [entity](const eng::Ref<CharacterEntity>& r) { return r.Get() == entity; });
+  if (isDestroy)
+    if (eng::SceneObject* obj = entity->sceneObject()) eng::DestroyNow(obj);
 }

@@ -156,6 +156,7 @@ void CharacterEntity::Warp(eng::Vec3 pos, bool isGuide) {
 
   CharacterEntity* who = player ? player : this;
   if (who->rigidbodyCtrl) who->rigidbodyCtrl->isCanCtrl = false;
+  who->SetState("Warp");
   eng::Ref<CharacterEntity> ref(who);
   GameManager::DelayAction(
       kWarpControlBack,

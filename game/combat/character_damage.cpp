@@ -5,7 +5,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/scene.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_buff.hpp"
@@ -79,19 +78,6 @@ void ReturnLater(eng::SceneObject* o, float seconds) {
 void EnsureAutoReturn(eng::SceneObject* o) {
   if (!o->Get<EffectAutoReturn>()) o->Add<EffectAutoReturn>();
 }
-
-// The position of `path` under the scene object "Rookie_1", the tutorial's checkpoints.
-bool TutorialPoint(const char* path, eng::Vec3& out) {
-  eng::SceneObject* rookie = eng::Scene::FindByName("Rookie_1");
-  eng::Transform* point = rookie ? rookie->transform.Find(path) : nullptr;
-  if (!point) {
-    eng::LogError(std::string("Rookie_1/") + path + " is missing from the tutorial scene");
-    return false;
-  }
-  out = point->position();
-  return true;
-}
-
 }  // namespace
 
 bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, eng::Vec3 hitPos,

@@ -14,6 +14,7 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/render/material.hpp"
 #include "game/combat/ai_controller.hpp"
+#include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/player_controller.hpp"
@@ -499,32 +500,4 @@ void CharacterEntity::UpdateFunc() {
   } else if (state() != "Death") {
     SetState("Death");
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Death
-
-void CharacterEntity::Death(CharacterEntity*) {
-  if (hp() > 0 || isDeath) return;
-  if (rigidbodyCtrl) rigidbodyCtrl->initState();
-  PlayEffect(deathAduio, false, 1);
-  entityData->buffList.clear();
-  isRun = 0;
-  unbalanceTime = 0;
-  isDeath = true;
-  SetState("Death");
-  OnColliders(true);
-  if (isFly)
-    if (eng::Body* body = selfRigidbody.Get()) body->freezePosition = false;
-  // Out of the registry a second later, so blasts in that second still meet (and skip) it.
-  eng::Ref<CharacterEntity> self(this);
-  GameManager::DelayAction(
-      1.0f,
-      [self] {
-        CharacterEntity* c = self.Get();
-        if (!c) return;
-        std::erase_if(BattleManager::entityList, [c](const eng::Ref<CharacterEntity>& r) { return r.Get() == c; });
-        c->OnColliders(true);
-      },
-      1, this);
 }

@@ -11,6 +11,7 @@
 #include "game/combat/body_data.hpp"
 #include "game/combat/bullet_data.hpp"
 #include "game/combat/damage_type.hpp"
+#include "game/combat/death_drops.hpp"
 #include "game/combat/entity_base.hpp"
 
 namespace eng {
@@ -157,6 +158,9 @@ class CharacterEntity : public EntityBase {
   /// Moves the player to `pos` (0.2 units up) with the warp effect and sound, without control
   /// for 0.2 s; with `isGuide` the tutorial guide shows one of the warp hints.
   void Warp(eng::Vec3 pos, bool isGuide);
+  /// The position of the tutorial checkpoint `path` (such as "Event/RetrunPos_1") under the
+  /// scene object "Rookie_1"; false, logged, when the scene lacks it (then nobody is warped).
+  static bool TutorialPoint(const std::string& path, eng::Vec3& out);
 
   // Buffs and healing (character_buffs.cpp).
   /// Adds the buff of `Buffs` row `id` made by `creator` (may be null), merged with a standing
@@ -184,6 +188,23 @@ class CharacterEntity : public EntityBase {
   void HealNP(float v);
   /// Whether `v` MP are available; spends them when `isMins`.
   bool isCanMp(float v, bool isMins);
+
+  // Death and drops (character_death.cpp).
+  /// The last hit brought HP to 0; `killer` dealt it (null for none). Refused while HP is above
+  /// 0 or once dead. In the tutorial "Level_0" the player is healed and warped back instead. A
+  /// player killer is rewarded (NP, a heal, the kill trigger); the character then stops, drops
+  /// (`DropItem`), fades (`DeathHide`) and, being the player, asks for the game-over window.
+  void Death(CharacterEntity* killer);
+  /// Starts the death routine on this component: state "Death"; after 1 s of game time out of
+  /// the registry; then the sprite fades by the frame time, and a monster's object is destroyed
+  /// once invisible (the player's stays).
+  void DeathHide();
+  /// The drops of a dying monster (none for the player's team): souls, gold and, for ranks of 4
+  /// and more outside the endless mode, treasures. A monster without an EnemyData row drops
+  /// nothing (logged).
+  void DropItem();
+  /// The rolls `DropItem` takes; tests script them.
+  static DropRolls dropRolls;
   bool HasBuff(int id) const;
   std::shared_ptr<BattleBuff> GetBuff(int id) const;
 

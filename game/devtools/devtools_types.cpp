@@ -23,6 +23,7 @@ void RegisterDevtoolsTypes() {
       .Field("position", &TestStageDrops::position);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("spawns", &TestStageSetup::spawns)
+      .Field("sceneName", &TestStageSetup::sceneName)
       .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
       .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);

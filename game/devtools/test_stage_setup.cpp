@@ -12,6 +12,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/config/configs.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
@@ -29,9 +30,13 @@ bool eng::FieldCodec<TestStageSpawn>::Read(const Json& j, TestStageSpawn& out, F
 void TestStageSetup::OnCreate() {
   auto& level = LevelSaveData::body;
   if (!level) level = std::make_shared<LevelSaveData>();
-  level->nowScenenName = "TestStage";
+  level->nowScenenName = sceneName;
+  if (auto found = Configs::scenes.Item(sceneName)) {
+    level->sceneData = found;
+    return;
+  }
   auto row = std::make_shared<CFGName::Scenes>();
-  row->name = "TestStage";
+  row->name = sceneName;
   row->lv = 1;
   row->bgm = "试炼之地";
   level->sceneData = row;

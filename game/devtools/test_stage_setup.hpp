@@ -25,6 +25,9 @@ struct TestStageSpawn {
 class TestStageSetup : public eng::Component {
  public:
   std::vector<TestStageSpawn> spawns;
+  /// The stage the level record names: its Scenes row when the table has one ("Level_0" makes
+  /// the tutorial's rules apply), else a row of level 1 with the test stage's music.
+  std::string sceneName = "TestStage";
   /// Treasure ids equipped in the weapon (mujutsu) and ninjutsu slots; 0 equips none, an id
   /// without a Treasures row is logged and equips none.
   int mujutsuTreasure = 1001;

@@ -4,6 +4,7 @@
 
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
+#include "game/combat/character_entity.hpp"
 #include "game/combat/character_manager.hpp"
 #include "game/combat/entity_base.hpp"
 #include "game/combat/player_controller.hpp"
@@ -33,6 +34,7 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
@@ -43,6 +45,7 @@
 void ResetRunState() {
   // combat/
   BattleManager::entityList.clear();
+  CharacterEntity::dropRolls = DropRolls::Game();
   PlayerData::body = std::make_shared<PlayerData>();
   // windows/
   BattleUIManager::shown.clear();
@@ -58,6 +61,8 @@ void ResetRunState() {
   TreasuresManager::upTimeTotal = 0;
   TreasuresManager::triggers.clear();
   TreasuresManager::readyHitActions.clear();
+  TreasuresManager::randomItemCalls.clear();
+  TreasuresManager::createdItems.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
   // levels/
@@ -111,6 +116,7 @@ void ResetGameState() {
   UI_TipsWindow::lastShow = nullptr;
   UI_ItemContrast::openCount = 0;
   UI_Map::openCount = 0;
+  UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
   // config/
   Configs::Clear();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
 
 void TreasuresManager::UpTime(float time) { upTimeTotal += time; }
 
@@ -44,4 +47,20 @@ std::shared_ptr<const CFGName::Treasures> TreasuresData::data() const { return C
 float TreasuresAttr::GetAttr(int i) const { return i >= 0 && i < 64 ? values_[i] : 0.0f; }
 void TreasuresAttr::SetAttr(int i, float v) {
   if (i >= 0 && i < 64) values_[i] = v;
+}
+
+std::shared_ptr<TreasuresData> TreasuresManager::GetRandomItem(int stage, int targetLv) {
+  randomItemCalls.push_back({stage, targetLv});
+  return std::make_shared<TreasuresData>(6001, targetLv < 0 ? 0 : std::min(targetLv, 5));
+}
+
+void TreasuresManager::CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
+                                  bool) {
+  createdItems.push_back({treasuresData, pos, isEFT});
+  if (!isEFT) return;
+  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
+  eng::Transform* parent = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr;
+  if (eng::SceneObject* eft =
+          ObjectPool::Instantiate("SEF_TreasuresShow_Rank0", parent ? parent->sceneObject() : nullptr))
+    eft->transform.SetPosition(pos);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "game/combat/damage_type.hpp"
 #include "game/treasures/treasures_data.hpp"
@@ -28,8 +29,26 @@ class TreasuresManager {
   static eng::Dictionary<int, std::shared_ptr<TreasuresData>>& treasureDic();
   /// The equipped treasure of slot `type`, or null.
   static std::shared_ptr<TreasuresData> GetTreasuresData(int type);
+  /// A new treasure for `stage`: rank `targetLv` capped at 5, or 0 for -1 (the rank weights come
+  /// with the treasures); thin, every draw is treasure 6001. Draws are recorded.
+  static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
+  /// Puts `treasuresData` on the ground at `pos`; thin: with `isEFT` the appearance effect
+  /// "SEF_TreasuresShow_Rank0" shows there (under "BattleObjects/Treasures"), and the drop is
+  /// recorded. The pickup itself comes with the treasures.
+  static void CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT, bool isGoods);
 
   static inline float upTimeTotal = 0;                             // seconds passed to UpTime, for tests
   static inline std::vector<TreasuresData::TriggerType> triggers;  // raised triggers, for tests
   static inline std::vector<int> readyHitActions;                  // ids GetHitActData finds ready (tests set them)
+  struct RandomItemCall {
+    int stage = 0;
+    int targetLv = 0;
+  };
+  static inline std::vector<RandomItemCall> randomItemCalls;  // GetRandomItem's arguments, for tests
+  struct CreatedItem {
+    std::shared_ptr<TreasuresData> treasure;
+    eng::Vec3 pos;
+    bool isEFT = false;
+  };
+  static inline std::vector<CreatedItem> createdItems;  // CreateItem's drops, for tests
 };

@@ -6,6 +6,7 @@
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_tip_btns.hpp"
@@ -33,6 +34,7 @@ void RegisterWindowsTypes() {
       .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
   eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_GameOver>("UI_GameOver").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
       .Field("root", &UI_TipBtns::root)
       .Field("colors", &UI_TipBtns::colors)

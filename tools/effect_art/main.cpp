@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
   ok &= Rune(root);
   ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
+  // The golden beam a dropped treasure appears in.
+  ok &= Streak(root, "Image/Effects/TreasureBeam", 32, 128, Rgba{255, 200, 60, 255}, true);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;

@@ -226,6 +226,7 @@ TEST_F(ActionsTest, AWarpMovesThePlayerWithTheRuneAndTheGuidesHint) {
     p->Warp({2, kFloorY, 0}, true);
     EXPECT_EQ(Pos(p), (eng::Vec3{2, kFloorY + 0.2f, 0}));
     EXPECT_FALSE(p->rigidbodyCtrl->isCanCtrl);
+    EXPECT_EQ(p->state(), "Warp");
   }
   ASSERT_EQ(UI_Guide::shownTexts.size(), 20u);
   for (int id : UI_Guide::shownTexts) {

@@ -330,7 +330,10 @@ TEST_F(DamageTest, ZeroHpKillsAndTheDeadLeaveTheRegistryASecondLater) {
   EXPECT_EQ(monster->hp(), 0);  // never below 0
   EXPECT_TRUE(monster->isDeath);
   EXPECT_EQ(monster->state(), "Death");
-  EXPECT_EQ(BattleUIManager::shown.back().text, "25");
+  // The number, then the killer's reward heal.
+  ASSERT_GE(BattleUIManager::shown.size(), 2u);
+  EXPECT_EQ(BattleUIManager::shown[BattleUIManager::shown.size() - 2].text, "25");
+  EXPECT_EQ(BattleUIManager::shown.back().text, "+1");
   EXPECT_FALSE(monster->HitDmg(5, true, DamageType::Melee, {}, player, 0));  // the dead refuse
   EXPECT_FALSE(player->HitDmg(5, true, DamageType::Melee, {}, monster, 0));  // and hit nobody
   EXPECT_EQ(BattleManager::entityList.size(), 2u);

@@ -48,13 +48,24 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   std::vector<Hit> hits;
   int deathFrame = -1;
   float hp = slime->hp();
+  // The dead slime fades and is destroyed before the script ends.
+  eng::Ref<CharacterEntity> slimeRef(slime);
+  eng::SceneObject* slimeObject = slime->sceneObject();
+  std::vector<std::string> shownOnSlime;
   for (int frame = 1; frame < kEnd; ++frame) {
     Frames(1);
     steps[frame] = {Pos(player), player->rigidbodyCtrl->isStand(), player->state()};
-    if (slime->hp() < hp) hits.push_back({frame, weapon->dmgPct});
-    hp = slime->hp();
-    if (deathFrame < 0 && slime->isDeath) deathFrame = frame;
+    CharacterEntity* s = slimeRef.Get();
+    if (!s) continue;
+    if (s->hp() < hp) hits.push_back({frame, weapon->dmgPct});
+    hp = s->hp();
+    if (deathFrame < 0 && s->isDeath) {
+      deathFrame = frame;
+      for (const auto& shown : BattleUIManager::shown)
+        if (shown.target.Get() == slimeObject) shownOnSlime.push_back(shown.text);
+    }
   }
+  EXPECT_FALSE(slimeRef.IsAlive());
 
   // Walking right: it runs on the floor and covers more than a unit in the second of walking.
   const float floorY = steps[kWalkFrom].pos.y;
@@ -80,9 +91,6 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   // slime dies at the third, well before the key is let go.
   ASSERT_EQ(hits.size(), 3u);
   const float factors[] = {1.0f, 1.55f, 2.25f};
-  std::vector<std::string> shownOnSlime;
-  for (const auto& s : BattleUIManager::shown)
-    if (s.target.Get() == slime->sceneObject()) shownOnSlime.push_back(s.text);
   ASSERT_EQ(shownOnSlime.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE("swing " + std::to_string(i + 1));
@@ -97,7 +105,7 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   EXPECT_EQ(steps[hits[2].frame].state, "Attack_3");
   EXPECT_EQ(deathFrame, hits[2].frame);
   EXPECT_LT(deathFrame, kAttackTo);
-  EXPECT_EQ(slime->hp(), 0);
+  EXPECT_EQ(hp, 0);
 
   // After the key is let go the last swing ends and the player stands.
   EXPECT_EQ(steps[kEnd - 1].state, "Stand");
