@@ -81,13 +81,13 @@ TEST_F(DropRollTest, SoulsGoldAndTreasuresByRankRunAndRolls) {
     int eid = 20;
     bool endless = false;
     int stage = 1;
-    std::map<int, float> talents;
+    std::map<int, float> talents = {};
     float attr3 = 0;
-    std::vector<int> ints;
-    std::vector<float> floats;
-    int souls;
-    int paid;
-    std::vector<int> treasures;
+    std::vector<int> ints = {};
+    std::vector<float> floats = {};
+    int souls = 0;
+    int paid = 0;
+    std::vector<int> treasures = {};
     int nextCount = 10;
   };
   // Stage 1 prices 100, so one unit of row gold with the float roll 1 is 20 gold.
@@ -523,7 +523,9 @@ TEST_F(TutorialTest, ThePlayerIsHealedAndWarpedInsteadOfDying) {
     EXPECT_EQ(player->hp(), player->hpMax());
     EXPECT_EQ(Pos(player), (c.to ? Point(c.to) + eng::Vec3{0, 0.2f, 0} : start));
     EXPECT_EQ(slime->hp(), c.monstersHealed ? slime->hpMax() : 1);
-    if (c.to) EXPECT_EQ(player->state(), "Warp");
+    if (c.to) {
+      EXPECT_EQ(player->state(), "Warp");
+    }
     Frames(20);
   }
   EXPECT_EQ(UI_GameOver::openCount, 0);
