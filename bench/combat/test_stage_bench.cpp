@@ -130,7 +130,7 @@ void Run(benchmark::State& state, bool walking, bool buffed = false) {
 }
 
 void BM_TestStage51With300Pickups(benchmark::State& state) {
-  Stage stage(false);
+  Stage stage(false, false);
   if (!stage.ok()) {
     state.SkipWithError("the test stage did not set up 51 characters");
     return;
