@@ -212,9 +212,6 @@ class CharacterEntity : public EntityBase {
   /// "Head buffs" and "WP buffs".
   eng::Ref<eng::SceneObject> buffTrans, rHand, foot, head, weapon;
 
-  // Death (thin until its own system lands).
-  void Death(CharacterEntity* killer);
-
  private:
   void ReadColliders();
   void MakeBuffAnchors();
