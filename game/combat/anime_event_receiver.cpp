@@ -47,17 +47,6 @@ eng::SceneObject* ChildObject(eng::SceneObject* obj, std::string_view path) {
   return t ? t->sceneObject() : nullptr;
 }
 
-// Parameter A of a hit action at its level. Read from its row here until hit actions carry
-// their parameters themselves.
-float HitActionPct(const HitActionData& act) {
-  auto row = Configs::hitAction.Item(act.id);
-  if (!row) {
-    eng::LogError("HitAction: no row for hit action " + std::to_string(act.id));
-    return 0;
-  }
-  return row->paraA + row->upA * static_cast<float>(act.lv);
-}
-
 void ShotSlash(CharacterEntity& c) {
   eng::SceneObject* owner = c.sceneObject();
   if (eng::SceneObject* eft = ObjectPool::Instantiate("SEF_Shot_Slash", owner)) {
@@ -78,7 +67,7 @@ void SwordStorm(CharacterEntity& c, eng::SceneObject* parent, const HitActionDat
     eng::LogError(eft->name + ": no ParticleCollisionEevent to strike with");
     return;
   }
-  const float pct = HitActionPct(act);
+  const float pct = act.pct();
   auto struck = std::make_shared<std::vector<eng::Ref<CharacterEntity>>>();
   eng::Ref<CharacterEntity> owner(&c);
   relay->hitAction = [owner, struck, pct](eng::SceneObject* o) {

@@ -10,9 +10,11 @@
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/framework/game_input.hpp"
+#include "game/framework/save/run_progress.hpp"
 #include "game/framework/save/save_manager.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/hud_services.hpp"
 #include "game/windows/ui_player_state.hpp"
 
 namespace {
@@ -55,6 +57,9 @@ void PlayerController::OnFrame() {
   if (!c || c->isDeath) return;
   const float dt = std::max(eng::Clock::frameDelta, kMinFrameTime);
   AutoSaveTimer(*c, dt);
+  // The HUD's frame work on the dash-slash icon, until the HUD has a frame of its own.
+  if (c->rigidbodyCtrl)
+    UI_IconTips::UpDashIISen(c->rigidbodyCtrl->dashIISenCD, TalentTreeSaveData::GetTalentData(207, 0));
 
   if (!c->rigidbodyCtrl || UIManager::windowCount >= 1 || !GameInput::IsReady()) {
     time = kWindowLock;

@@ -349,18 +349,3 @@ void EntityBase::RigidbodyCtrl::StepJump(CharacterEntity& c, float dt) {
   }
   jumpFast = false;
 }
-
-void EntityBase::RigidbodyCtrl::DashAction() {
-  // The dash itself arrives with the dash actions; until then a dash ends at once, so control
-  // is never left off.
-  isDash = false;
-  dashTime = 0;
-  isCanCtrl = true;
-}
-
-void EntityBase::RigidbodyCtrl::DashEffectShaodw() {}
-
-void EntityBase::RigidbodyCtrl::DropAttackEFT() {
-  // The landing strike arrives with the drop attack; until then landing just ends the plunge.
-  isDropAttack = false;
-}

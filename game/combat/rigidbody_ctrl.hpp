@@ -69,24 +69,31 @@ class EntityBase::RigidbodyCtrl : public ControllerBase {
   void JumpStand();
   /// Whether `startPos` lies inside the main terrain, by counting boundary crossings along `dPos`.
   bool DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos);
-  /// One dash step while `isDash`. Until dashing is built a dash ends at once.
+  /// One dash step while `isDash` (character_dash.cpp): the sweep, the move, the end of the
+  /// dash and one after-image.
   void DashAction();
-  /// Leaves one after-image while dash-jumping. Nothing until after-images are built.
+  /// The dash-slash sweep of one dash step: rays from `spd` behind the dasher (`dir` is the
+  /// opposite of the dash) up to 2 units ahead cut each enemy they cross once per dash.
+  void IISenHit(float dir, float spd);
+  /// Leaves one after-image of the character's current sprite, fading over 10 fixed steps and
+  /// given back to the pool 0.3 s later.
   void DashEffectShaodw();
-  /// The drop attack's landing strike, run by SetStand. Until it is built it only ends the plunge.
+  /// The drop attack's landing strike, run by SetStand (character_drop_attack.cpp).
   void DropAttackEFT();
 
   /// A jump press (`isDown`) or one frame of holding it. A press starts the first or second
   /// jump (a third does nothing), a wall jump while clinging, a dash jump just after a dash,
   /// and with `isDownFloor` drops through the platform below. `v` lengthens the rise until it
-  /// reaches `jumpMaxFoce`. The second jump's treasure strikes arrive with the dash actions.
+  /// reaches `jumpMaxFoce`. The second jump strikes with the ready double-jump hit actions.
   void Jump(float v, bool isDown, bool isDownFloor);
-  /// Starts a dash. Nothing yet: dashing arrives with the jump-and-dash actions.
-  void Dash() {}
-  /// Starts a drop attack. Nothing yet: it arrives with the jump-and-dash actions.
-  void DropAttack() {}
+  /// Starts a dash unless it is cooling down; control stays off until the dash has ended.
+  void Dash();
+  /// Starts a drop attack when the character has been airborne for at least 0.1 s.
+  void DropAttack();
 
  private:
   void StuckCheck();
   void StepJump(CharacterEntity& c, float dt);
+  void DoubleJumpStrikes(CharacterEntity& c);
+  void EndDash(CharacterEntity& c);
 };

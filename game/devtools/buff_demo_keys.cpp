@@ -28,7 +28,7 @@ std::string Stats(const CharacterEntity& c) {
 }  // namespace
 
 void BuffDemoKeys::OnFrame() {
-  if (eng::Keys::IsDown(eng::KeyCode::F6)) PutBuffs();
+  if (eng::Keys::IsDown(eng::KeyCode::F11)) PutBuffs();
 }
 
 void BuffDemoKeys::PutBuffs() {

@@ -5,6 +5,7 @@
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/hud_demo_keys.hpp"
 #include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_scenarios.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/devtools/ui_demo.hpp"
 #include "game/devtools/window_demo_keys.hpp"
@@ -31,4 +32,6 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");
   eng::TypeRegistry::Register<HudDemoKeys>("HudDemoKeys");
   eng::TypeRegistry::Register<BuffDemoKeys>("BuffDemoKeys");
+  eng::TypeRegistry::Register<TestStageScenarios>("TestStageScenarios");
+  eng::TypeRegistry::Register<PlayerStateTrace>("PlayerStateTrace");
 }

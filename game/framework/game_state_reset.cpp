@@ -52,6 +52,8 @@ void ResetRunState() {
   UI_TargetHP::target = nullptr;
   UI_IconTips::upBuffCount = 0;
   UI_IconTips::upReviveCount = 0;
+  UI_IconTips::shownIcons.clear();
+  UI_IconTips::dashIISenFill = 0;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
   UI_Guide::shownTexts.clear();
@@ -63,6 +65,7 @@ void ResetRunState() {
   TreasuresManager::readyHitActions.clear();
   TreasuresManager::randomItemCalls.clear();
   TreasuresManager::createdItems.clear();
+  TreasuresManager::dashList.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
   // levels/

@@ -37,6 +37,10 @@ class HitActionData {
   int id = 0;
   int lv = 0;
   float cd = 0;
+
+  /// Parameter A of its `HitAction` row at its level, without attribute bonuses (base plus
+  /// gain per level; the base alone at level -1). A missing row is logged and gives 0.
+  float pct() const;
 };
 
 /// Attribute sums of treasures by id. Thin until treasures are built.

@@ -1,6 +1,9 @@
 #include "game/treasures/treasures_manager.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/core/log.hpp"
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -26,6 +29,15 @@ bool TreasuresManager::GetHitActData(int id, std::shared_ptr<HitActionData>& dat
   return true;
 }
 
+bool TreasuresManager::GetDashData(int id, std::shared_ptr<TreasuresDashData>& data) {
+  for (const auto& d : dashList)
+    if (d && d->id() == id) {
+      data = d;
+      return true;
+    }
+  return false;
+}
+
 TreasuresAttr& TreasuresManager::treasuresAttr() {
   static TreasuresAttr attr;
   return attr;
@@ -43,6 +55,16 @@ std::shared_ptr<TreasuresData> TreasuresManager::GetTreasuresData(int type) {
 }
 
 std::shared_ptr<const CFGName::Treasures> TreasuresData::data() const { return Configs::treasures.Item(id); }
+
+float HitActionData::pct() const {
+  auto row = Configs::hitAction.Item(id);
+  if (!row) {
+    eng::LogError("HitAction: no row for hit action " + std::to_string(id));
+    return 0;
+  }
+  if (lv == -1) return row->paraA;
+  return row->paraA + row->upA * static_cast<float>(lv);
+}
 
 float TreasuresAttr::GetAttr(int i) const { return i >= 0 && i < 64 ? values_[i] : 0.0f; }
 void TreasuresAttr::SetAttr(int i, float v) {

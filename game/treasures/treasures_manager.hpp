@@ -5,6 +5,7 @@
 #include "engine/core/math.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "game/combat/damage_type.hpp"
+#include "game/treasures/treasures_dash_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 class CharacterEntity;
@@ -23,6 +24,11 @@ class TreasuresManager {
   static void RunTrigger(TreasuresData::TriggerType triggerType, eng::SceneObject* bullet,
                          const std::vector<CharacterEntity*>& hitTarget);
   static bool GetHitActData(int id, std::shared_ptr<HitActionData>& data);
+  /// The first dash effect with `id` in `dashList`; found: `data` is it and true, otherwise
+  /// false and `data` is left as it was.
+  static bool GetDashData(int id, std::shared_ptr<TreasuresDashData>& data);
+  /// The active dash effects of the equipped treasures, in equipment order (tests fill it).
+  static inline std::vector<std::shared_ptr<TreasuresDashData>> dashList;
   /// The player's attribute sums.
   static TreasuresAttr& treasuresAttr();
   /// The equipped treasures by equipment slot (the treasure row's `type`).

@@ -1,6 +1,7 @@
 // Writes the combat effects' placeholder sprites into the built content folder: the three sword
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
-// shot-slash streak and the sword-storm blade. The names are the ones the templates under
+// shot-slash streak, the sword-storm blade, the dash-slash cut and line, the double jump's falling
+// sword and air burst, and the drop attack's ground wave. The names are the ones the templates under
 // assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,24 @@ bool Streak(const std::filesystem::path& root, const std::string& name, int w, i
   return tools::PaintSprite(root, name, w, h, shade, Meta(0.5f, 0.5f));
 }
 
+// A glowing ring `thick` pixels wide, squashed to `h` rows (a flat ellipse when h < w); with
+// `dome` only its upper half, standing on its pivot, as a wave rising from the ground.
+bool Ring(const std::filesystem::path& root, const std::string& name, int w, int h, float thick, Rgba col, bool dome) {
+  const int rows = dome ? h / 2 : h;
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float rx = w / 2.0f, ry = h / 2.0f;
+    const float x = (px + 0.5f - rx) / rx;
+    const float y = (py + 0.5f - ry) / ry;
+    const float d = std::sqrt(x * x + y * y);
+    const float edge = std::fabs(d - (1 - thick / rx)) * rx / thick;
+    const float glow = 1 - edge;
+    if (glow <= 0) return false;
+    out = {Mix(col.r, 255, glow), Mix(col.g, 255, glow), Mix(col.b, 255, glow), Mix(0, 250, glow)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, rows, shade, Meta(0.5f, dome ? 0.0f : 0.5f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +155,11 @@ int main(int argc, char** argv) {
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
   // The golden beam a dropped treasure appears in.
   ok &= Streak(root, "Image/Effects/TreasureBeam", 32, 128, Rgba{255, 200, 60, 255}, true);
+  ok &= Streak(root, "Image/Effects/IISenBold", 112, 20, Rgba{255, 90, 80, 255}, false);
+  ok &= Streak(root, "Image/Effects/IISenLine", 256, 10, Rgba{255, 240, 220, 255}, false);
+  ok &= Streak(root, "Image/Effects/SwordFall", 20, 96, Rgba{255, 210, 110, 255}, true);
+  ok &= Ring(root, "Image/Effects/AirBurst", 96, 96, 10, Rgba{200, 120, 255, 255}, false);
+  ok &= Ring(root, "Image/Effects/DropWave", 192, 64, 8, Rgba{255, 200, 120, 255}, true);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;

@@ -1,4 +1,4 @@
-// The test stage's buff key (F6) with the shipped content: the effects come from the real
+// The test stage's buff key (F11) with the shipped content: the effects come from the real
 // templates, sit on the real models' anchors, and the player's stats change.
 #include <string>
 

@@ -1,0 +1,168 @@
+#include "game/devtools/test_stage_scenarios.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.hpp"
+#include "engine/assets/templates.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/input/key_code.hpp"
+#include "engine/input/keys.hpp"
+#include "engine/physics/tile_map_collider.hpp"
+#include "engine/render/tile_map.hpp"
+#include "engine/render/tile_map_view.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/rigidbody_ctrl.hpp"
+#include "game/framework/save/run_progress.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/windows/hud_services.hpp"
+
+namespace {
+
+constexpr float kFloorY = -4;  // the test stage's floor top
+constexpr float kPlayerX = -5;
+constexpr const char* kSlime = "Prefabs/Characters/Enemy_Slime";
+constexpr int kFaceRight = 270;
+// The scenarios' slimes are sturdy, so a cut shows its damage and its stun rather than a death.
+constexpr float kDummyHp = 1000;
+
+std::string Fixed(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+  return text;
+}
+
+// Where monsters go: the parent of the first registered monster, else the stage's "Team2".
+eng::SceneObject* MonsterTeam() {
+  for (const auto& ref : BattleManager::entityList)
+    if (CharacterEntity* c = ref.Get(); c && !c->isPlayer() && c->sceneObject()->parent())
+      return c->sceneObject()->parent();
+  return eng::Scene::FindByName("Team2");
+}
+
+int NextUid() {
+  int uid = -1;
+  for (const auto& ref : BattleManager::entityList)
+    if (const CharacterEntity* c = ref.Get()) uid = std::max(uid, c->uid());
+  return uid + 1;
+}
+
+CharacterEntity* Spawn(eng::SceneObject* team, eng::Vec3 pos) {
+  eng::SceneObject* obj = team ? eng::Templates::Spawn(kSlime, team) : nullptr;
+  CharacterEntity* c = obj ? obj->Get<CharacterEntity>() : nullptr;
+  if (!c) {
+    eng::LogError(std::string("TestStageScenarios: cannot spawn \"") + kSlime + "\"");
+    return nullptr;
+  }
+  obj->transform.SetPosition(pos);
+  c->initChar(false, NextUid());
+  for (Datas* d : {&c->entityData->charData, &c->entityData->battleDatas}) d->hp = d->hpMax = kDummyHp;
+  BattleManager::entityList.emplace_back(c);
+  return c;
+}
+
+// A one-cell terrain block whose top is `top`, in the cell column starting at `x`.
+void Block(int x, int top) {
+  eng::SceneObject* o = eng::SceneObject::Create("ScenarioBlock");
+  o->tag = "Ground";
+  auto* map = o->Add<eng::TileMap>();
+  map->origin = {x, top - 1};
+  map->rows = {"#"};
+  map->palette.entries = {{'#', 3}};
+  auto* view = o->Add<eng::TileMapView>();
+  view->sheet = eng::Assets::Load<eng::Sprite>("Image/Stage/Tiles");
+  view->tilePixels = 16;
+  view->sortingOrder = -10;
+  o->Add<eng::TileMapCollider>();
+}
+
+}  // namespace
+
+void TestStageScenarios::OnFrame() {
+  for (int key = 6; key <= 10; ++key)
+    if (eng::Keys::IsDown(static_cast<eng::KeyCode>(static_cast<int>(eng::KeyCode::F1) + key - 1))) LayOut(key);
+}
+
+void TestStageScenarios::LayOut(int key) {
+  if (key < 6 || key > 10) return;
+  PlayerController* controller = PlayerController::instance();
+  CharacterEntity* player = controller ? controller->entity.Get() : nullptr;
+  if (!player) {
+    eng::LogError("TestStageScenarios: no player to lay a scenario out around");
+    return;
+  }
+  eng::SceneObject* team = MonsterTeam();
+  std::vector<eng::Ref<CharacterEntity>> keep;
+  for (auto& ref : BattleManager::entityList) {
+    CharacterEntity* c = ref.Get();
+    if (!c) continue;
+    if (c->isPlayer())
+      keep.push_back(ref);
+    else
+      eng::DestroyNow(c->sceneObject());
+  }
+  BattleManager::entityList = keep;
+
+  player->transform().SetPosition({kPlayerX, kFloorY, 0});
+  player->Rotation(kFaceRight, true);
+  if (player->rigidbodyCtrl) player->rigidbodyCtrl->initState();
+
+  switch (key) {
+    case 6:
+      TreasuresManager::readyHitActions = {5037, 5038};
+      Spawn(team, {kPlayerX + 1, kFloorY, 0});
+      break;
+    case 7: Spawn(team, {kPlayerX + 3, kFloorY, 0}); break;
+    case 8:
+      if (CharacterEntity* first = Spawn(team, {kPlayerX + 3, kFloorY, 0})) first->UnBalance();
+      Spawn(team, {kPlayerX + 4.5f, kFloorY, 0});
+      break;
+    case 9:
+      TalentTreeSaveData::values[207] = 5;
+      Spawn(team, {kPlayerX + 3, kFloorY, 0});
+      break;
+    case 10:
+      Block(-3, static_cast<int>(kFloorY) + 2);
+      Block(-7, static_cast<int>(kFloorY) + 4);
+      Spawn(team, {-2.5f, kFloorY + 2, 0});
+      Spawn(team, {-6.5f, kFloorY + 4, 0});
+      break;
+    default: break;
+  }
+  eng::Log("trace: scenario F" + std::to_string(key));
+}
+
+void PlayerStateTrace::OnFixedStep() {
+  ++step_;
+  const std::string at = "trace: " + std::to_string(step_) + " ";
+  PlayerController* controller = PlayerController::instance();
+  if (CharacterEntity* p = controller ? controller->entity.Get() : nullptr; p && p->state() != state_) {
+    state_ = p->state();
+    const eng::Vec3 pos = p->transform().position();
+    eng::Log(at + state_ + " at (" + Fixed(pos.x) + ", " + Fixed(pos.y) + ")");
+  }
+  // Characters gone from the registry are forgotten; new ones start at their HP now.
+  std::erase_if(hp_, [](const HpSeen& h) { return !h.who.IsAlive(); });
+  for (const auto& ref : BattleManager::entityList) {
+    CharacterEntity* c = ref.Get();
+    if (!c) continue;
+    auto seen = std::find_if(hp_.begin(), hp_.end(), [c](const HpSeen& h) { return h.who.Get() == c; });
+    if (seen == hp_.end()) {
+      hp_.push_back({c, c->hp()});
+    } else if (seen->hp != c->hp()) {
+      eng::Log(at + c->sceneObject()->name + " hp " + Fixed(seen->hp) + " -> " + Fixed(c->hp()) +
+               (c->state() == "Unbalance" ? " Unbalance" : ""));
+      seen->hp = c->hp();
+    }
+  }
+  if (const bool icon = UI_IconTips::IsShown("DashIISen"); icon != icon_) {
+    icon_ = icon;
+    eng::Log(at + "icon DashIISen " + (icon ? "on" : "off"));
+  }
+}
