@@ -125,11 +125,12 @@ bool Ring(const std::filesystem::path& root, const std::string& name, int w, int
     const float rx = w / 2.0f, ry = h / 2.0f;
     const float x = (px + 0.5f - rx) / rx;
     const float y = (py + 0.5f - ry) / ry;
+    // Distance from the ring's middle line in pixels, so the band is as thick across as up.
     const float d = std::sqrt(x * x + y * y);
-    const float edge = std::fabs(d - (1 - thick / rx)) * rx / thick;
-    const float glow = 1 - edge;
+    const float band = std::fabs(d - (1 - thick / rx)) * std::min(rx, ry) / (thick / 2);
+    const float glow = 1 - band;
     if (glow <= 0) return false;
-    out = {Mix(col.r, 255, glow), Mix(col.g, 255, glow), Mix(col.b, 255, glow), Mix(0, 250, glow)};
+    out = {Mix(col.r, 255, glow), Mix(col.g, 255, glow), Mix(col.b, 255, glow), Mix(60, 255, glow)};
     return true;
   };
   return tools::PaintSprite(root, name, w, rows, shade, Meta(0.5f, dome ? 0.0f : 0.5f));
@@ -156,10 +157,10 @@ int main(int argc, char** argv) {
   // The golden beam a dropped treasure appears in.
   ok &= Streak(root, "Image/Effects/TreasureBeam", 32, 128, Rgba{255, 200, 60, 255}, true);
   ok &= Streak(root, "Image/Effects/IISenBold", 112, 20, Rgba{255, 90, 80, 255}, false);
-  ok &= Streak(root, "Image/Effects/IISenLine", 256, 10, Rgba{255, 240, 220, 255}, false);
+  ok &= Streak(root, "Image/Effects/IISenLine", 128, 10, Rgba{255, 240, 220, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordFall", 20, 96, Rgba{255, 210, 110, 255}, true);
   ok &= Ring(root, "Image/Effects/AirBurst", 96, 96, 10, Rgba{200, 120, 255, 255}, false);
-  ok &= Ring(root, "Image/Effects/DropWave", 192, 64, 8, Rgba{255, 200, 120, 255}, true);
+  ok &= Ring(root, "Image/Effects/DropWave", 192, 96, 14, Rgba{255, 170, 80, 255}, true);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;
