@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kFloorY = -4;  // the test stage's floor top
 constexpr float kPlayerX = -5;
+constexpr int kWallCell = -9;  // the wall pillar's cell column, 3 units behind the player
 constexpr const char* kSlime = "Prefabs/Characters/Enemy_Slime";
 constexpr int kFaceRight = 270;
 // The scenarios' slimes are sturdy, so a cut shows its damage and its stun rather than a death.
@@ -67,14 +68,15 @@ CharacterEntity* Spawn(eng::SceneObject* team, eng::Vec3 pos) {
   return c;
 }
 
-// A one-cell terrain block whose top is `top`, in the cell column starting at `x`.
-void Block(int x, int top) {
-  eng::SceneObject* o = eng::SceneObject::Create("ScenarioBlock");
-  o->tag = "Ground";
+// A column of terrain `height` cells high whose top is `top`, in the cell column starting at
+// `x`, tagged `tag` ("Ground" draws as stone, "Wall" as brick).
+void Block(const std::string& tag, int x, int top, int height) {
+  eng::SceneObject* o = eng::SceneObject::Create("Scenario" + tag);
+  o->tag = tag;
   auto* map = o->Add<eng::TileMap>();
-  map->origin = {x, top - 1};
-  map->rows = {"#"};
-  map->palette.entries = {{'#', 3}};
+  map->origin = {x, top - height};
+  map->rows.assign(static_cast<std::size_t>(height), "#");
+  map->palette.entries = {{'#', tag == "Wall" ? 1 : 3}};
   auto* view = o->Add<eng::TileMapView>();
   view->sheet = eng::Assets::Load<eng::Sprite>("Image/Stage/Tiles");
   view->tilePixels = 16;
@@ -118,7 +120,11 @@ void TestStageScenarios::LayOut(int key) {
       TreasuresManager::readyHitActions = {5037, 5038};
       Spawn(team, {kPlayerX + 1, kFloorY, 0});
       break;
-    case 7: Spawn(team, {kPlayerX + 3, kFloorY, 0}); break;
+    case 7:
+      // The stage's pillar stands here; the block keeps the wall whatever the room looks like.
+      Block("Wall", kWallCell, static_cast<int>(kFloorY) + 4, 4);
+      Spawn(team, {kPlayerX + 3, kFloorY, 0});
+      break;
     case 8:
       if (CharacterEntity* first = Spawn(team, {kPlayerX + 3, kFloorY, 0})) first->UnBalance();
       Spawn(team, {kPlayerX + 4.5f, kFloorY, 0});
@@ -128,8 +134,8 @@ void TestStageScenarios::LayOut(int key) {
       Spawn(team, {kPlayerX + 3, kFloorY, 0});
       break;
     case 10:
-      Block(-3, static_cast<int>(kFloorY) + 2);
-      Block(-7, static_cast<int>(kFloorY) + 4);
+      Block("Ground", -3, static_cast<int>(kFloorY) + 2, 1);
+      Block("Ground", -7, static_cast<int>(kFloorY) + 4, 1);
       Spawn(team, {-2.5f, kFloorY + 2, 0});
       Spawn(team, {-6.5f, kFloorY + 4, 0});
       break;

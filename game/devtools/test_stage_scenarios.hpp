@@ -13,7 +13,7 @@ class CharacterEntity;
 /// the keyboard directly so input scripts can pick them. Each clears the stage's monsters,
 /// places the player on the floor at x -5 facing right and adds slimes with 1000 HP:
 ///   F6  a slime right beside it, with the double-jump hit actions 5037 and 5038 ready;
-///   F7  a slime standing 3 units ahead (the wall pillar is 3 units behind);
+///   F7  a slime standing 3 units ahead and a wall 3 units behind (where the pillar stands);
 ///   F8  an unbalanced slime 3 units ahead and a standing one 1.5 units behind that;
 ///   F9  a slime 3 units ahead, with talent 207 (the keyed dash-slash) at 5;
 ///   F10 one-cell blocks with a slime on each, 2 and 4 units above the floor.

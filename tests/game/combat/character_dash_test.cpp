@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.hpp"
 #include "engine/render/sprite_view.hpp"
-#include "game/devtools/test_stage_scenarios.hpp"
 #include "game/treasures/treasures_dash_data.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 
@@ -276,6 +274,33 @@ TEST_F(DashStepTest, TheCooldownAJumpEndsAndTheInvincibilityAfterADash) {
   EXPECT_TRUE(rb.isDash);
   EXPECT_EQ(p->state(), "Dash");
   EXPECT_FALSE(rb.isCanCtrl);
+}
+
+// The keyed dash-slash (talent 207 at 5, here by the interact key) cuts an unstunned slime, then
+// waits out its 5 s before it cuts one again.
+TEST_F(DashStepTest, TheKeyedDashSlashWaitsForItsCooldown) {
+  TalentTreeSaveData::values[207] = 5;
+  CharacterEntity* p = StartPlayer({-7, kFloorY + 0.05f}, {At("Enemy_Slime", {-4, kFloorY + 0.05f})});
+  CharacterEntity* slime = Char(1);
+  ASSERT_TRUE(p && slime);
+  slime->entityData->battleDatas.hp = slime->entityData->battleDatas.hpMax = 1000;  // lives through the cuts
+  auto& rb = *p->rigidbodyCtrl;
+  GameInput::SetKeyHold(GameInput::interactKey()[0], true);
+  const auto dashFromStart = [&] {
+    p->transform().SetPosition({-7, kFloorY, 0});
+    p->Rotation(270, true);
+    Seconds(1);  // the last cut's stun is over
+    const float hp = slime->hp();
+    DashSteps(p);
+    Seconds(0.5f);
+    return hp - slime->hp();
+  };
+  EXPECT_GT(dashFromStart(), 0);
+  EXPECT_GT(rb.dashIISenCD, 3);
+  EXPECT_EQ(dashFromStart(), 0) << "cooling down";
+  Seconds(3.5f);
+  ASSERT_LE(rb.dashIISenCD, 0);
+  EXPECT_GT(dashFromStart(), 0);
 }
 
 TEST_F(DashStepTest, ADropAttackNeedsATenthOfASecondInTheAir) {
