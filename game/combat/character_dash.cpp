@@ -182,9 +182,11 @@ void EntityBase::RigidbodyCtrl::EndDash(CharacterEntity& c) {
 void EntityBase::RigidbodyCtrl::IISenHit(float dir, float spd) {
   CharacterEntity* c = entity();
   if (!c || !gameObject()) return;
+  // The keyed dash-slash is the player's talent, held on the player's keys; a monster's dash
+  // never reads them.
   const float talent = TalentTreeSaveData::GetTalentData(kTalentDashIISen, 0);
-  if ((GameInput::GetKey(GameInput::attackKey()) || GameInput::GetKey(GameInput::interactKey())) && talent > 0 &&
-      dashIISenCD <= 0)
+  if (c->isPlayer() && (GameInput::GetKey(GameInput::attackKey()) || GameInput::GetKey(GameInput::interactKey())) &&
+      talent > 0 && dashIISenCD <= 0)
     isDashIIsen = true;
 
   const eng::Vec3 pos = transform().position();
