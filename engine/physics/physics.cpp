@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/assets/assets.hpp"
 #include "engine/core/clock.hpp"
@@ -27,15 +26,17 @@ struct RayCollector : b2RayCastCallback {
     float fraction;
   };
   std::uint32_t mask = kAllLayers;
+  // Reused from cast to cast, so a cast allocates only when it crosses more colliders than any
+  // before it. A ray crosses few colliders, so a linear search beats a map here.
   std::vector<Best> hits;
-  std::unordered_map<Collider*, std::size_t> index;
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
-    auto [it, added] = index.try_emplace(c, hits.size());
-    if (added)
-      hits.push_back({c, point, normal, fraction});
-    else if (fraction < hits[it->second].fraction)
-      hits[it->second] = {c, point, normal, fraction};
+    for (Best& h : hits)
+      if (h.collider == c) {
+        if (fraction < h.fraction) h = {c, point, normal, fraction};
+        return;
+      }
+    hits.push_back({c, point, normal, fraction});
   }
   float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider* c = ColliderOf(f);
@@ -88,15 +89,22 @@ std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
 
 std::vector<RayHit> Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
   std::vector<RayHit> out;
-  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return out;
+  CastRayAll(origin, direction, length, layerMask, out);
+  return out;
+}
+
+void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, std::vector<RayHit>& out) {
+  out.clear();
+  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return;
   Vec2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0) return out;
+  if (dir.SqrLength() == 0) return;
   bool unlimited = !(length <= kMaxRayLength);
   float len = unlimited ? kMaxRayLength : length;
 
   PhysicsWorld& w = PhysicsWorld::Get();
   w.FlushDirty();
-  RayCollector rays;
+  static RayCollector rays;  // main thread only, like every query here
+  rays.hits.clear();
   rays.mask = layerMask;
   b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * len, origin.y + dir.y * len);
   w.world().RayCast(&rays, p1, p2);
@@ -117,19 +125,21 @@ std::vector<RayHit> Physics::CastRayAll(Vec2 origin, Vec2 direction, float lengt
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->serial() < b.collider->serial();
   });
-  out.reserve(rays.hits.size());
-  for (const auto& h : rays.hits) {
-    RayHit hit;
+  out.resize(rays.hits.size());
+  for (std::size_t i = 0; i < rays.hits.size(); ++i) {
+    const auto& h = rays.hits[i];
+    RayHit& hit = out[i];
     hit.point = {h.point.x, h.point.y};
     hit.normal = {h.normal.x, h.normal.y};
     hit.distance = h.fraction * len;
     hit.fraction = unlimited ? 0.0f : h.fraction;
     hit.collider = h.collider;
     hit.object = h.collider->sceneObject();
-    if (hit.object) hit.tag = hit.object->tag;
-    out.push_back(std::move(hit));
+    if (hit.object)
+      hit.tag = hit.object->tag;
+    else
+      hit.tag.clear();
   }
-  return out;
 }
 
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {

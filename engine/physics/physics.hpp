@@ -45,6 +45,9 @@ class Physics {
   static std::vector<RayHit> CastRayAll(Vec2 origin, Vec2 direction,
                                         float length = std::numeric_limits<float>::infinity(),
                                         std::uint32_t layerMask = kAllLayers);
+  /// CastRayAll into `out` (cleared first). A caller that keeps `out` from cast to cast casts
+  /// without allocating once it has seen its largest crossing count.
+  static void CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, std::vector<RayHit>& out);
   /// The nearest hit of CastRayAll, if any.
   static std::optional<RayHit> CastRay(Vec2 origin, Vec2 direction,
                                        float length = std::numeric_limits<float>::infinity(),

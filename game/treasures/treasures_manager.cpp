@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/log.hpp"
-
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/config/configs.hpp"

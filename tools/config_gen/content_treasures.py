@@ -291,6 +291,8 @@ def dash_groups(texts):
 # --- Shuriken kinds ---------------------------------------------------------------------------
 # Kind 1 (piercing) takes its stock bonus from attribute 9, kind 0 (returning) from attribute 23.
 # (id, cn, template, capacity, per rank, charge seconds, kind, damage rate, per rank, flight speed)
+# The launcher turns `bulletPos` half round for a right-facing thrower, so a muzzle ahead of the
+# hand has a negative x.
 BULLETS = [
     (0, "制式手里剑", "Shuriken_Basic", 3, 0.5, 2.5, 0, 0.5, 0.08, 25),
     (1, "穿云镖", "Shuriken_Pierce", 2, 0.4, 3.0, 1, 0.7, 0.1, 30),
@@ -308,7 +310,7 @@ def bullets(texts):
         rows.append((bid, {"id": bid, "name": cn, "capacity": cap, "capacityUp": cap_up,
                            "capacityMax": cap + cap_up * 5, "chargeTime": charge, "type": kind, "pct": pct,
                            "upPct": up_pct, "maxPct": pct + up_pct * 5, "power": 1.0, "template": template,
-                           "shotSpd": float(spd), "bulletPos": [0.5, 0.9, 0.0], "describe": ""}))
+                           "shotSpd": float(spd), "bulletPos": [-0.5, 0.9, 0.0], "describe": ""}))
     return rows
 
 

@@ -290,11 +290,11 @@ TEST_F(AnimeEventTest, WindUpShotAndMovementFlags) {
   player->isAttack = true;
   receiver->attackShake = 2;
   CameraController::instance()->shakeV = 0;
-  const int shots = player->shotCtrl->shots;
+  const std::size_t shots = eng::Scene::FindAll<ActionBullet>().size();
   receiver->ActStart("Shot");
   EXPECT_FALSE(player->isAtkReday);
   EXPECT_FALSE(player->isAttack);
-  EXPECT_EQ(player->shotCtrl->shots, shots + 1);
+  EXPECT_EQ(eng::Scene::FindAll<ActionBullet>().size(), shots + 1);
   EXPECT_EQ(player->shotCtrl->bulletData, player->bulletData);
   EXPECT_FLOAT_EQ(CameraController::instance()->shakeV, 0.5f);
 
@@ -314,10 +314,13 @@ TEST_F(AnimeEventTest, WindUpShotAndMovementFlags) {
 
   // The first swing with talent 202 throws a free shuriken at the talent's factor.
   TalentTreeSaveData::values = {{202, 0.4f}};
+  const float mp = player->mp();
   Swing(0);
-  EXPECT_EQ(player->shotCtrl->shots, shots + 2);
-  EXPECT_FLOAT_EQ(player->shotCtrl->lastDmgPct, 0.4f);
-  EXPECT_FALSE(player->shotCtrl->lastRunKunai);
+  const std::vector<ActionBullet*> flying = eng::Scene::FindAll<ActionBullet>();
+  ASSERT_EQ(flying.size(), shots + 2);
+  EXPECT_FLOAT_EQ(flying.back()->hitDmg, player->atk() * player->bulletData->pct() * 0.4f);
+  EXPECT_FALSE(flying.back()->isRunKunai);
+  EXPECT_FLOAT_EQ(player->mp(), mp);
 }
 
 // A monster's event sounds reach only a player within 20 units; the player's always play.

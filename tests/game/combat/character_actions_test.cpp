@@ -133,10 +133,10 @@ TEST_F(ActionsTest, ThrowsAlternateTheirAnimationsAndNeedAShuriken) {
   EXPECT_FLOAT_EQ(AnimSpeed(p), 1.25f);
   endThrow();
 
-  // The release hands the shuriken data to the launcher.
-  const int shots = p->shotCtrl->shots;
+  // The release hands the shuriken data to the launcher, which spends one from the stock.
+  const float mp = p->mp();
   p->ShotBullet();
-  EXPECT_EQ(p->shotCtrl->shots, shots + 1);
+  EXPECT_FLOAT_EQ(p->mp(), mp - 1);
   EXPECT_EQ(p->shotCtrl->bulletData, p->bulletData);
 
   // With no shuriken left nothing plays; the HUD is told.
