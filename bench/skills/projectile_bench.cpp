@@ -3,6 +3,7 @@
 // walls and the monsters stay invincible, so every shot keeps flying and testing its way; one
 // that leaves the room comes back in at the other side.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,21 +31,50 @@
 #include "game/framework/object_pool.hpp"
 #include "game/skills/action_bullet.hpp"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
+#if defined(__SANITIZE_ADDRESS__)
+#define ASHBLADE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ASHBLADE_ASAN 1
+#endif
+#endif
+#ifdef ASHBLADE_ASAN
+// From the sanitizer runtime (its header does not ship with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
-// Every heap allocation of the program is counted.
-void* operator new(std::size_t n) {
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+#ifdef ASHBLADE_ASAN
+// The sanitizer owns new and delete; it reports each allocation to a hook instead.
+void CountHook(const volatile void*, std::size_t) { ++gAllocations; }
+void FreeHook(const volatile void*) {}
+const bool gHooked = __sanitizer_install_malloc_and_free_hooks(CountHook, FreeHook) != 0;
+#else
+const bool gHooked = true;
+// Out of line, so the compiler does not pair the malloc in new with the free in delete.
+[[gnu::noinline]] void* Take(std::size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
+#endif
+
+}  // namespace
+
+#ifndef ASHBLADE_ASAN
+// Every heap allocation through new is counted.
+void* operator new(std::size_t n) { return Take(n); }
+void* operator new[](std::size_t n) { return Take(n); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
+#endif
 
 namespace {
 
@@ -115,14 +145,18 @@ class Stage {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app_->Frame(kStep);
   }
-  /// Heap allocations of one tick of every shot, averaged over `rounds` rounds.
-  double AllocationsPerTick(int rounds) {
+  /// The shots' own ticks alone, `rounds` times: heap allocations per tick of one shot and
+  /// microseconds per round (one fixed step's worth of every shot).
+  void TickShots(int rounds, double& allocsPerTick, double& usPerRound) {
     const long long before = gAllocations.load();
+    const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < rounds; ++r) {
       for (ActionBullet* b : shots_) b->UpTime(kStep, 0);
       KeepGoing();
     }
-    return static_cast<double>(gAllocations.load() - before) / (static_cast<double>(rounds) * shots_.size());
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    allocsPerTick = static_cast<double>(gAllocations.load() - before) / (static_cast<double>(rounds) * shots_.size());
+    usPerRound = took.count() / rounds;
   }
   bool AllFlying() const {
     for (const ActionBullet* b : shots_)
@@ -159,7 +193,10 @@ void Run(benchmark::State& state, int shots) {
   for (auto _ : state) stage.Frames(1);
   if (!stage.AllFlying()) state.SkipWithError("a shot ended; the benchmark no longer measures them all");
   state.SetItemsProcessed(state.iterations());
-  state.counters["allocsPerShotTick"] = stage.AllocationsPerTick(20);
+  double allocs = 0, us = 0;
+  stage.TickShots(200, allocs, us);
+  if (gHooked) state.counters["allocsPerShotTick"] = allocs;
+  state.counters["shotTicksUsPerStep"] = us;
 }
 
 void stage_50_monsters_30_projectiles(benchmark::State& state) { Run(state, 30); }
