@@ -12,6 +12,7 @@
 #include "engine/app/app.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
+#include "engine/assets/templates.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
@@ -22,7 +23,6 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/devtools/test_stage_drops.hpp"
-#include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_state_reset.hpp"
@@ -54,21 +54,29 @@ class Stage {
     RegisterGameTypes();
     eng::Assets::SetRoots({});
     ok_ = eng::Scenes::LoadNow("TestStage");
-    auto* setup = eng::Scene::FindFirst<TestStageSetup>();
-    ok_ = ok_ && setup;
+    eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+    eng::Transform* team1 = battle ? battle->transform.Find("Characters/Team1") : nullptr;
+    eng::Transform* team2 = battle ? battle->transform.Find("Characters/Team2") : nullptr;
+    ok_ = ok_ && team1 && team2;
     if (!ok_) return;
     // Only the pickups a benchmark throws itself.
     if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
-    setup->spawns = {{"Prefabs/Characters/PlayerChar", "Team1", {-4.5f, -3.9f}}};
+    // The stage's own characters make way for the bench's.
+    for (eng::Transform* team : {team1, team2}) {
+      std::vector<eng::SceneObject*> old;
+      for (const auto& child : team->sceneObject()->children()) old.push_back(child.get());
+      for (eng::SceneObject* o : old) eng::DestroyNow(o);
+    }
+    Place("Prefabs/Characters/PlayerChar", team1, {-4.5f, -3.9f});
     const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
     for (int i = 0; i < kMonsters; ++i) {
       // Clear of the pillar (x -9 to -8), on the floor, on the ledge past x = 6, bats in the air.
       const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
       const int kind = i % 3;
       const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
-      setup->spawns.push_back({std::string("Prefabs/Characters/") + kinds[kind], "Team2", {x, y}});
+      Place(std::string("Prefabs/Characters/") + kinds[kind], team2, {x, y});
     }
-    Frames(60);  // set up, fall and land
+    Frames(60);  // start up, set up, fall and land
     if (buffed) {
       // Slow (feet), exposed (body), mark (head) and free shot (hand), made lasting.
       for (auto& ref : BattleManager::entityList)
@@ -95,6 +103,9 @@ class Stage {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
     eng::SetLogSink(nullptr);
+  }
+  static void Place(const std::string& path, eng::Transform* team, eng::Vec3 pos) {
+    if (eng::SceneObject* o = eng::Templates::Spawn(path, team->sceneObject())) o->transform.SetPosition(pos);
   }
   bool ok() const { return ok_ && BattleManager::entityList.size() == kMonsters + 1; }
   void Frames(int n) {

@@ -1,5 +1,8 @@
 #include "engine/assets/templates.hpp"
 
+#include <string>
+
+#include "engine/assets/assets.hpp"
 #include "engine/assets/json_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -48,6 +51,34 @@ void ReadComponent(SceneObject& object, const Json& entry, FieldLoadContext& ctx
   }
 }
 
+// Template instances nest (a template may name another); a cycle would never end.
+constexpr int kMaxInstanceDepth = 16;
+int instanceDepth = 0;
+
+// A copy of the template a node names; null (logged) when it is missing or nests too deep.
+std::unique_ptr<SceneObject> Instantiate(const Json& node, FieldLoadContext& ctx, const std::string& path) {
+  std::string saved = ctx.objectPath;
+  ctx.objectPath = path.empty() ? std::string("(template instance)") : path + "/(template instance)";
+  std::unique_ptr<SceneObject> copy;
+  if (!node["template"].is_string()) {
+    ctx.Error("\"template\" must be a template path");
+  } else if (instanceDepth >= kMaxInstanceDepth) {
+    ctx.Error("template instances nest deeper than " + std::to_string(kMaxInstanceDepth) + " (a cycle?) at \"" +
+              node["template"].get<std::string>() + "\"");
+  } else {
+    const std::string templatePath = node["template"].get<std::string>();
+    ++instanceDepth;
+    auto t = Assets::Load<Template>(templatePath);
+    --instanceDepth;
+    if (t && t->root)
+      copy = Templates::CloneDetached(*t->root);
+    else
+      ctx.Error("no template \"" + templatePath + "\"");
+  }
+  ctx.objectPath = saved;
+  return copy;
+}
+
 std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, const std::string& path) {
   std::string saved = ctx.objectPath;
   if (!node.is_object()) {
@@ -56,9 +87,23 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
     ctx.objectPath = saved;
     return nullptr;
   }
-  std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+  const bool instance = node.contains("template");
+  std::unique_ptr<SceneObject> object;
+  if (instance) {
+    object = Instantiate(node, ctx, path);
+    if (!object) {
+      ctx.objectPath = saved;
+      return nullptr;
+    }
+  }
+  std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>()
+                     : object                                          ? object->name
+                                                                       : "GameObject";
   ctx.objectPath = path.empty() ? name : path + "/" + name;
-  auto object = SceneObject::CreateDetached(name);
+  if (object)
+    object->name = name;
+  else
+    object = SceneObject::CreateDetached(name);
   if (!ctx.root) ctx.root = object.get();
   if (node.contains("tag") && node["tag"].is_string()) object->tag = node["tag"].get<std::string>();
   if (node.contains("layer")) {
@@ -77,7 +122,8 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
   }
   Vec3 euler;
   ReadVec3(node, "position", object->transform.localPosition, ctx);
-  if (ReadVec3(node, "rotation", euler, ctx)) object->transform.localRotation = Quat::Euler(euler);
+  if (node.contains("rotation") && ReadVec3(node, "rotation", euler, ctx))
+    object->transform.localRotation = Quat::Euler(euler);
   if (node.contains("scale")) ReadVec3(node, "scale", object->transform.localScale, ctx);
   if (node.contains("components")) {
     if (node["components"].is_array())

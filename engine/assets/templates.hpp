@@ -20,6 +20,10 @@ struct Template {
 /// A node is {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
 /// "scale", "components": [{"type": "SpriteView", "fields": {...}}], "children": [...]}.
 /// Every key but "name" may be left out.
+///
+/// A node with "template": "Prefabs/..." is an instance: a copy of that template, renamed by its
+/// own "name" (else the template's) and placed by its own keys; its "components" and
+/// "children" are added to the copy. A missing template is logged and the node left out.
 class Templates {
  public:
   /// Copies the template at `path` under `parent` (or at the active scene's root), keeping its

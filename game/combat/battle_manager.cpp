@@ -1,27 +1,179 @@
 #include "game/combat/battle_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
-
+#include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/save_manager.hpp"
+#include "game/levels/level_manager.hpp"
+#include "game/levels/npc_shop_master.hpp"
+#include "game/levels/sca_bg_move.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/windows/battle_ui_manager.hpp"
+#include "game/windows/hud_services.hpp"
+#include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
+
+namespace {
+
+// Deactivates `object` now and activates it again `delaySec` of game time later, unless it is gone.
+void BlinkActive(eng::SceneObject* object, float delaySec) {
+  if (!object) return;
+  object->SetActive(false);
+  eng::Ref<eng::SceneObject> ref(object);
+  GameManager::DelayAction(delaySec, [ref] {
+    if (eng::SceneObject* o = ref.Get()) o->SetActive(true);
+  });
+}
+
+}  // namespace
+
+eng::SceneObject* BattleManager::PlayerObject() {
+  PlayerController* pc = PlayerController::instance();
+  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+  return player ? player->sceneObject() : nullptr;
+}
+
+void BattleManager::ResetForTests() {
+  entityList.clear();
+  isInit = false;
+  initCount = 0;
+  compactQueued_ = false;
+}
+
+void BattleManager::Compact() {
+  compactQueued_ = false;
+  std::erase_if(entityList, [](const eng::Ref<CharacterEntity>& r) { return !r.IsAlive(); });
+}
 
 void BattleManager::init() {
   ++initCount;
-  // The stage is ready: the touch controls show the battle buttons.
+  LevelSaveData& level = *LevelSaveData::body;
+  if (!LevelSaveData::isLoad) {
+    if (!isInit) {
+      AssetManager::init(false);
+      TreasuresManager::init();
+      PlayerData::init();
+      RunTimeSaveData::body->init();
+      if (level.relifeTreasures) {
+        TreasuresManager::Add(level.relifeTreasures, false);
+        level.relifeTreasures = nullptr;
+      }
+    }
+    if (level.isEndless) {
+      EndlessNextLayer(false);
+      initBattleScene(false);
+    } else {
+      level.portalList.clear();
+      LevelManager::CreateLevel();
+    }
+    level.NextStage();
+  } else if (level.isEndless) {
+    EndlessNextLayer(true);
+  }
+  if (LevelSaveData::isLoad) {
+    level.LoadGame();
+    TreasuresManager::UpUI();
+  }
+  if (SCA_BGMove* bg = SCA_BGMove::instance()) bg->initPos();
+  isInit = true;
+}
+
+void BattleManager::initBattleScene(bool isLoad) {
+  BattleUIManager::init();
+  initEntity(isLoad);
+  if (CameraController* camera = CameraController::instance()) camera->initCamera();
+  if (!isLoad) {
+    LevelManager::CreateTreasures();
+    GameManager::DelayAction(2.0f, [] { SaveManager::AutoSaveData(true); });
+    if (Npc_ShopMaster* shop = Npc_ShopMaster::instance()) shop->Refresh();
+    TalentTreeSaveData::RunTalent(101);
+  }
+  BlinkActive(PlayerObject(), 0.1f);
+  UI_IconTips::UpRevive();
+  if (LevelSaveData::body->isEndless)
+    if (UI_EndlessTip* tip = UI_EndlessTip::instance()) tip->UpView();
   if (UI_GameInput* panel = UI_GameInput::instance()) panel->ChangeType(0);
 }
 
-CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
-  for (auto& r : entityList)
-    if (CharacterEntity* c = r.Get(); c && c->entityData && c->entityData->uid == uid) return c;
-  return nullptr;
+void BattleManager::initEntity(bool isLoad) {
+  entityList.clear();
+  std::vector<CharacterEntity*> found = eng::Scene::FindAll<CharacterEntity>();
+  std::string names;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    CharacterEntity* c = found[i];
+    entityList.emplace_back(c);
+    c->initChar(isLoad, static_cast<int>(i));
+    BlinkActive(c->sceneObject(), 0.05f);
+    names += (i ? ", " : "") + c->sceneObject()->name;
+  }
+  if (!isLoad) LevelSaveData::body->monsterCount = static_cast<int>(found.size());
+  TreasuresManager::UpAttr();
+  eng::Log("BattleManager: registered " + std::to_string(found.size()) + " characters: " + names);
+}
+
+void BattleManager::AddChar(CharacterEntity* characterEntity, bool isLoad) {
+  if (!characterEntity || !characterEntity->sceneObject()) return;
+  Compact();
+  const std::string folder = "Characters/Team" + std::to_string(characterEntity->teamId + 1);
+  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+  eng::Transform* team = battle ? battle->transform.Find(folder) : nullptr;
+  if (team)
+    characterEntity->transform().SetParent(team);
+  else
+    eng::LogError("BattleManager: no \"BattleObjects/" + folder + "\" for " + characterEntity->sceneObject()->name);
+  int highest = 0;
+  for (const auto& r : entityList)
+    if (const CharacterEntity* c = r.Get(); c && c->entityData) highest = std::max(highest, c->uid());
+  entityList.emplace_back(characterEntity);
+  characterEntity->initChar(isLoad, highest + 1);
 }
 
 void BattleManager::Remove(CharacterEntity* entity, bool isDestroy) {
   if (!entity) return;
-  std::erase_if(entityList, [entity](const eng::Ref<CharacterEntity>& r) { return r.Get() == entity; });
-  if (isDestroy)
-    if (eng::SceneObject* obj = entity->sceneObject()) eng::DestroyNow(obj);
+  for (auto& r : entityList)
+    if (r.Get() == entity) r = nullptr;
+  if (!compactQueued_) {
+    compactQueued_ = true;
+    GameManager::AddAction([] { Compact(); });
+  }
+  if (isDestroy) eng::DestroyNow(entity->sceneObject());
+  if (!LevelSaveData::body->isEndless) return;
+  for (const auto& r : entityList)
+    if (const CharacterEntity* c = r.Get(); c && c->teamId != 0) return;
+  RunTimeSaveData& run = *RunTimeSaveData::body;
+  if (run.nowWave != run.maxWave) {
+    run.countDown = 3;
+    return;
+  }
+  OpenEndlessLayer();
+}
+
+CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
+  for (auto& r : entityList)
+    if (CharacterEntity* c = r.Get(); c && c->entityData && c->uid() == uid) return c;
+  return nullptr;
+}
+
+void BattleManager::GmmeOver() {
+  float keep = TalentTreeSaveData::GetTalentData(104, 0);
+  if (keep > 0) keep = std::min(keep, static_cast<float>(AssetManager::GetAsset(AssetType::gold)));
+  const int souls = AssetManager::GetAsset(AssetType::soul);
+  AssetManager::Clear(AssetType::gold);
+  AssetManager::Clear(AssetType::soul);
+  LevelSaveData::body->Claer();
+  isInit = false;
+  if (keep != 0) AssetManager::AddAsset(AssetType::gold, static_cast<int>(std::trunc(keep)));
+  AssetManager::AddAsset(AssetType::soul, souls / 2);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/json_text.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
 
 namespace {
@@ -76,6 +77,35 @@ class Checker {
   std::set<std::string> templateNames;  // lower case, filled on first use
 
   void Problem(std::string text) { problems.push_back(std::move(text)); }
+
+  // Template names the pool can spawn: the file names under "Prefabs" of every content root.
+  std::set<std::string> TemplateNames() {
+    namespace fs = std::filesystem;
+    std::set<std::string> names;
+    for (const fs::path& root : eng::Assets::Roots()) {
+      std::error_code ec;
+      for (fs::recursive_directory_iterator it(root / "Prefabs", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+          const std::u8string stem = it->path().stem().u8string();
+          names.emplace(stem.begin(), stem.end());
+        }
+    }
+    return names;
+  }
+
+  // Every "template" a scene or template file names as an instance must exist.
+  void InstanceTemplates(const std::string& file, const eng::Json& node) {
+    if (node.is_object()) {
+      if (node.contains("template") && node["template"].is_string()) {
+        const std::string path = node["template"].get<std::string>();
+        static const std::vector<std::string> kJson{".json"};
+        if (!eng::Assets::Resolve(path, kJson)) Problem(file + ": template instance of a missing \"" + path + "\"");
+      }
+      for (auto it = node.begin(); it != node.end(); ++it) InstanceTemplates(file, it.value());
+    } else if (node.is_array()) {
+      for (const auto& item : node) InstanceTemplates(file, item);
+    }
+  }
 
   // Every row of a table in document order; rows that do not build are reported and skipped.
   template <class Row>
@@ -190,6 +220,13 @@ void Checker::GameTables() {
     if (row->templateName.empty()) Problem("EndlessLevel row " + key + ": no template");
   }
   for (int i = 1; i <= 6; ++i) Need(Configs::endlessLevel, i, "endless scene type");
+  {
+    const std::set<std::string> templates = TemplateNames();
+    for (const auto& [key, row] : Rows(Configs::endlessLevel))
+      if (!row->templateName.empty() && !templates.contains(row->templateName))
+        Problem("EndlessLevel row " + key + ": no template \"" + row->templateName + "\"");
+    if (!templates.contains("Dungeon_Endless_2")) Problem("no template \"Dungeon_Endless_2\" for endless layer 50");
+  }
 
   for (const auto& [key, row] : Rows(Configs::gameBalance)) {
     IdKey(Configs::gameBalance, key, row->id);
@@ -302,6 +339,21 @@ void Checker::CharTables() {
     }
   }
   for (int id : kFixedMonsters) Need(Configs::enemyData, id, "monster named by the game");
+  // Every monster an endless wave can draw must name a template the pool can spawn.
+  const std::set<std::string> templates = TemplateNames();
+  std::set<int> waveIds;
+  for (const auto& [key, row] : Rows(Configs::enemyData))
+    if (row->isRandom && row->id >= 0 && row->id < count) waveIds.insert(row->id);
+  for (int layer = 10; layer <= 60; layer += 10)
+    for (int wave = 1; wave <= 2; ++wave)
+      for (int id : BattleManager::BossWaveIds(layer, wave)) {
+        Need(Configs::enemyData, id, "endless boss wave");
+        waveIds.insert(id);
+      }
+  for (int id : waveIds)
+    if (auto row = Configs::enemyData.Item(id); row && !row->template_.empty() && !templates.contains(row->template_))
+      Problem("EnemyData row " + std::to_string(id) + ": endless waves draw it, but there is no template \"" +
+              row->template_ + "\"");
   // Endless waves ask for random monsters of ranks 0 to 2.
   for (int rank = 0; rank <= 2; ++rank) {
     bool any = false;
@@ -462,7 +514,10 @@ void Checker::JsonFiles() {
         continue;
       }
       auto parsed = eng::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-      if (!parsed) Problem(name + ": " + parsed.Error());
+      if (!parsed)
+        Problem(name + ": " + parsed.Error());
+      else
+        InstanceTemplates(name, parsed.Value());
     }
   }
 }

@@ -4,9 +4,11 @@
 
 /// The content check of the configuration tables: every table loads, every row builds, keys follow
 /// their table's rule, the rows the game asks for by fixed id exist, every id one table names in
-/// another exists, and every text id in use has Chinese and English. Templates ("Prefabs"),
+/// another exists, every text id in use has Chinese and English, and every monster an endless
+/// wave can draw and every endless layer names an existing template. Templates ("Prefabs"),
 /// scenes ("Scenes") and "Config/physics_layers" under every content root must read as JSON
-/// without a key twice in one object.
+/// without a key twice in one object, and every template instance in them must name an
+/// existing template.
 class ConfigCheck {
  public:
   /// Checks the tables under the current content roots and returns one line per problem (empty

@@ -23,8 +23,6 @@ void RegisterDevtoolsTypes() {
       .Field("souls", &TestStageDrops::souls)
       .Field("position", &TestStageDrops::position);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
-      .Field("spawns", &TestStageSetup::spawns)
-      .Field("sceneName", &TestStageSetup::sceneName)
       .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
       .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);

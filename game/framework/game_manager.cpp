@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -13,6 +14,7 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/skill_data_manager.hpp"
@@ -198,6 +200,8 @@ void GameManager::StartupCompletion() {
   SkillDataManager::init();
   GameInput::init();
   AudioManager::instance();  // made from its template on the run's first scene
+  // A battle scene names its stage first, so the music comes from the stage's scene row.
+  if (managerType == ManagerType::Battle) LevelSaveData::body->UpScene(eng::Scenes::ActiveName());
   AudioManager::DefaultBGM();
   switch (managerType) {
     case ManagerType::Battle: BattleManager::init(); break;

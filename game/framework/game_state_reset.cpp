@@ -24,6 +24,9 @@
 #include "game/framework/save/system_save.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/gold_entity.hpp"
+#include "game/levels/level_manager.hpp"
+#include "game/levels/npc_shop_master.hpp"
+#include "game/levels/sca_bg_move.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -33,6 +36,7 @@
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_controler.hpp"
+#include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_map.hpp"
@@ -44,11 +48,13 @@
 
 void ResetRunState() {
   // combat/
-  BattleManager::entityList.clear();
+  BattleManager::ResetForTests();
   CharacterEntity::dropRolls = DropRolls::Game();
   PlayerData::body = std::make_shared<PlayerData>();
   // windows/
   BattleUIManager::shown.clear();
+  BattleUIManager::initCount = 0;
+  UI_EndlessTip::upViewCount = 0;
   UI_TargetHP::target = nullptr;
   UI_IconTips::upBuffCount = 0;
   UI_IconTips::upReviveCount = 0;
@@ -63,18 +69,26 @@ void ResetRunState() {
   TreasuresManager::upTimeTotal = 0;
   TreasuresManager::triggers.clear();
   TreasuresManager::readyHitActions.clear();
-  TreasuresManager::randomItemCalls.clear();
-  TreasuresManager::createdItems.clear();
   TreasuresManager::dashList.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
+  TreasuresManager::initCount = TreasuresManager::upAttrCount = TreasuresManager::upUICount = 0;
+  TreasuresManager::randomItemStages.clear();
+  TreasuresManager::randomItemLevels.clear();
+  TreasuresManager::chests.clear();
+  TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
+  LevelManager::createCount = LevelManager::createTreasuresCount = 0;
+  Npc_ShopMaster::refreshCount = 0;
+  SCA_BGMove::initPosCount = 0;
   // framework/save/
   LevelSaveData::body = std::make_shared<LevelSaveData>();
+  LevelSaveData::isLoad = false;
   UserSaveData::body = std::make_shared<UserSaveData>();
   RunTimeSaveData::body = std::make_shared<RunTimeSaveData>();
   TalentTreeSaveData::values.clear();
+  TalentTreeSaveData::runTalentCalls.clear();
   FusionSaveData::treasureEquipDic.clear();
   SaveManager::autoSaveCalls.clear();
 }
@@ -110,7 +124,6 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
-  BattleManager::initCount = 0;
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();
   UIHelper::Manager::Clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "game/combat/battle_manager.hpp"
 
 namespace {
 
@@ -58,4 +59,9 @@ eng::CellPos LevelManager::GetTileMapSize(const eng::SceneObject& measured, eng:
     }
   }
   return size;
+}
+
+void LevelManager::CreateLevel() {
+  ++createCount;
+  BattleManager::initBattleScene(false);
 }

@@ -3,9 +3,18 @@
 #include "engine/render/tile_map.hpp"
 
 /// The stage generator's static side. Thin until the level generator is built: measuring a
-/// room's painted tile map, which the camera bounds need.
+/// room's painted tile map, which the camera bounds need; every stage is one without generated
+/// rooms, so creating it sets the battle scene up at once.
 class LevelManager {
  public:
+  /// Grows the current stage and then calls `BattleManager::initBattleScene(false)`. Here: the
+  /// call comes at once. Counted in `createCount`.
+  static void CreateLevel();
+  /// Places the stage's chests and treasures. Thin: counted in `createTreasuresCount`.
+  static void CreateTreasures() { ++createTreasuresCount; }
+  static inline int createCount = 0;
+  static inline int createTreasuresCount = 0;
+
   /// The painted area of the tile map on `measured` (or on its child "MainTile") as columns and
   /// rows; `min` receives the lowest painted cell. Cells are scanned from the map's lowest cell
   /// up to, not including, the map's size in each axis (not its highest cell), so a map painted

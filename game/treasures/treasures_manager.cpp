@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
 
@@ -53,6 +54,53 @@ std::shared_ptr<TreasuresData> TreasuresManager::GetTreasuresData(int type) {
   return found;
 }
 
+void TreasuresManager::init() {
+  ++initCount;
+  treasureDic().Clear();
+  UpAttr();
+}
+
+void TreasuresManager::Add(const std::shared_ptr<TreasuresData>& treasuresData, bool) {
+  auto row = treasuresData ? treasuresData->data() : nullptr;
+  if (!row) {
+    eng::LogError("TreasuresManager.Add: no Treasures row for treasure " +
+                  (treasuresData ? std::to_string(treasuresData->id) : std::string("(none)")));
+    return;
+  }
+  treasureDic().Set(row->type, treasuresData);
+  UpAttr();
+  UpUI();
+}
+
+void TreasuresManager::UpAttr() { ++upAttrCount; }
+
+void TreasuresManager::UpUI() {
+  ++upUICount;
+  PlayerData::UpSkillData();
+  PlayerData::UpMp();
+}
+
+std::shared_ptr<TreasuresData> TreasuresManager::GetRandomItem(int stage, int targetLv) {
+  randomItemStages.push_back(stage);
+  randomItemLevels.push_back(targetLv);
+  return std::make_shared<TreasuresData>(6001, targetLv < 0 ? 0 : std::min(targetLv, 5));
+}
+
+void TreasuresManager::CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
+                                  bool) {
+  items.push_back({treasuresData, pos, isEFT});
+  if (!isEFT) return;
+  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
+  eng::Transform* parent = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr;
+  if (eng::SceneObject* eft =
+          ObjectPool::Instantiate("SEF_TreasuresShow_Rank0", parent ? parent->sceneObject() : nullptr))
+    eft->transform.SetPosition(pos);
+}
+
+void TreasuresManager::CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float) {
+  chests.push_back({treasuresData, pos});
+}
+
 std::shared_ptr<const CFGName::Treasures> TreasuresData::data() const { return Configs::treasures.Item(id); }
 
 float HitActionData::pct() const {
@@ -68,20 +116,4 @@ float HitActionData::pct() const {
 float TreasuresAttr::GetAttr(int i) const { return i >= 0 && i < 64 ? values_[i] : 0.0f; }
 void TreasuresAttr::SetAttr(int i, float v) {
   if (i >= 0 && i < 64) values_[i] = v;
-}
-
-std::shared_ptr<TreasuresData> TreasuresManager::GetRandomItem(int stage, int targetLv) {
-  randomItemCalls.push_back({stage, targetLv});
-  return std::make_shared<TreasuresData>(6001, targetLv < 0 ? 0 : std::min(targetLv, 5));
-}
-
-void TreasuresManager::CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
-                                  bool) {
-  createdItems.push_back({treasuresData, pos, isEFT});
-  if (!isEFT) return;
-  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
-  eng::Transform* parent = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr;
-  if (eng::SceneObject* eft =
-          ObjectPool::Instantiate("SEF_TreasuresShow_Rank0", parent ? parent->sceneObject() : nullptr))
-    eft->transform.SetPosition(pos);
 }

@@ -14,10 +14,38 @@ class SceneObject;
 }
 
 /// Treasure services. Thin until treasures are built: cooldowns tick, triggers are counted, the
-/// hit bonus is the raw damage, no hit action is ready and the equipped treasures are what tests
-/// put in `treasureDic`.
+/// hit bonus is the raw damage, no hit action is ready, the equipped treasures are what tests
+/// put in `treasureDic`, and the run and stage services record their calls.
 class TreasuresManager {
  public:
+  /// One `CreateChest` or `CreateItem` request.
+  struct Placed {
+    std::shared_ptr<TreasuresData> treasure;
+    eng::Vec3 pos;
+    bool isEFT = false;  // CreateItem's appearance effect was asked for
+  };
+
+  /// Starts the run's treasures: no treasure equipped, sums rebuilt.
+  static void init();
+  /// Equips `treasuresData` in the slot of its row's `type` (replacing what was there), rebuilds
+  /// the sums and refreshes the skill HUD. A treasure without a row is logged and not equipped.
+  static void Add(const std::shared_ptr<TreasuresData>& treasuresData, bool isAudio);
+  /// Rebuilds the attribute sums and the player level. Thin: counts the calls (the sums stay
+  /// what tests put in `treasuresAttr`).
+  static void UpAttr();
+  /// Refreshes the player's skills and the skill HUD.
+  static void UpUI();
+  /// A new treasure drawn for `stage` (clamped to 0..5) or of rank `targetLv`. Thin: treasure 6001
+  /// at rank `targetLv` (capped at 5) or 0; the stage and rank asked are recorded in
+  /// `randomItemStages` and `randomItemLevels`.
+  static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
+  /// Places a treasure pickup. Thin: recorded in `items`; with `isEFT` the appearance effect
+  /// "SEF_TreasuresShow_Rank0" shows there (under "BattleObjects/Treasures"). The pickup itself
+  /// comes with the treasures.
+  static void CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT, bool isGoods);
+  /// Places a chest holding `treasuresData`. Thin: recorded in `chests`; no object is made.
+  static void CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
+
   /// Lowers every hit action's cooldown by `time` seconds.
   static void UpTime(float time);
   static float GetHitDMG(float dmg, DamageType damageType, CharacterEntity* hitTarget, int passId);
@@ -35,26 +63,12 @@ class TreasuresManager {
   static eng::Dictionary<int, std::shared_ptr<TreasuresData>>& treasureDic();
   /// The equipped treasure of slot `type`, or null.
   static std::shared_ptr<TreasuresData> GetTreasuresData(int type);
-  /// A new treasure for `stage`: rank `targetLv` capped at 5, or 0 for -1 (the rank weights come
-  /// with the treasures); thin, every draw is treasure 6001. Draws are recorded.
-  static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
-  /// Puts `treasuresData` on the ground at `pos`; thin: with `isEFT` the appearance effect
-  /// "SEF_TreasuresShow_Rank0" shows there (under "BattleObjects/Treasures"), and the drop is
-  /// recorded. The pickup itself comes with the treasures.
-  static void CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT, bool isGoods);
 
-  static inline float upTimeTotal = 0;                             // seconds passed to UpTime, for tests
-  static inline std::vector<TreasuresData::TriggerType> triggers;  // raised triggers, for tests
-  static inline std::vector<int> readyHitActions;                  // ids GetHitActData finds ready (tests set them)
-  struct RandomItemCall {
-    int stage = 0;
-    int targetLv = 0;
-  };
-  static inline std::vector<RandomItemCall> randomItemCalls;  // GetRandomItem's arguments, for tests
-  struct CreatedItem {
-    std::shared_ptr<TreasuresData> treasure;
-    eng::Vec3 pos;
-    bool isEFT = false;
-  };
-  static inline std::vector<CreatedItem> createdItems;  // CreateItem's drops, for tests
+  static inline float upTimeTotal = 0;                              // seconds passed to UpTime, for tests
+  static inline std::vector<TreasuresData::TriggerType> triggers;   // raised triggers, for tests
+  static inline std::vector<int> readyHitActions;                   // ids GetHitActData finds ready (tests set them)
+  static inline int initCount = 0, upAttrCount = 0, upUICount = 0;  // calls, for tests
+  static inline std::vector<int> randomItemStages;                  // `stage` of each GetRandomItem
+  static inline std::vector<int> randomItemLevels;                  // `targetLv` of each GetRandomItem
+  static inline std::vector<Placed> chests, items;                  // CreateChest and CreateItem requests
 };

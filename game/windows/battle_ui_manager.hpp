@@ -17,4 +17,7 @@ class BattleUIManager {
   static void ShowHealingTips(float v, float l, const std::string& colorHex, eng::SceneObject* target);
   static void ShowHealingTips(const std::string& msg, float l, const std::string& colorHex, eng::SceneObject* target);
   static inline std::vector<Shown> shown;
+  /// Builds the battle HUD for a stage. Thin: counted in `initCount`.
+  static void init() { ++initCount; }
+  static inline int initCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
+#include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_item_contrast.hpp"
@@ -14,6 +15,7 @@
 #include "game/windows/ui_tips_window.hpp"
 
 void RegisterWindowsTypes() {
+  eng::TypeRegistry::Register<UI_EndlessTip>("UI_EndlessTip");
   eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput").Field("panel", &UI_GameInput::panel);
   eng::TypeRegistry::Register<UI_Controler>("UI_Controler")
       .Field("controler", &UI_Controler::controler)

@@ -95,6 +95,15 @@ MONSTERS = [
      3),
     (16, "训练弓手", "Training Archer", "Enemy_Archer", False, False, 1, 0.6, 0.8, 0, 2.2, [104], [False], 1, 0, [1],
      2.5),
+    # The endless mode's warden, met on boss layer 20.
+    (23, "守门魔像", "Warden Golem", "Enemy_Golem", False, False, 3, 1.4, 6.0, 0, 2.0, [110, 111], [True, True], 0, 4,
+     ALL, 2.5),
+    # Endless bosses of layers 30, 50 and 60 on.
+    (101, "骷髅领主", "Skeleton Lord", "Enemy_Skeleton", True, False, 5, 1.3, 10, 0, 1.2, [106], [True], 0, 5, ALL,
+     3.5),
+    (103, "虚空魔像", "Void Golem", "Enemy_Golem", True, False, 6, 1.5, 14, 0, 2.0, [110, 111], [True, True], 0, 5,
+     ALL, 2.5),
+    (104, "深渊怨灵", "Abyss Wraith", "Enemy_Ghost", True, False, 8, 1.6, 16, 0, 1.5, [109], [True], 2, 5, ALL, 4),
     # Bosses (ids above 100 wake with the boss entrance, not from ice).
     (1011, "盗贼首领", "Rogue Chief", "Rogue_Boss", True, False, 5, 1.2, 12, 60, 1.2, [201, 202, 203],
      [True, False, True], 0, 5, [1], 5),

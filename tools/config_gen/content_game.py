@@ -202,6 +202,8 @@ def scenes(texts):
         scene_row("Level_Chaos", t(5, "混沌祭坛", "Altar of Chaos"), "", 6, 24, "最终BOSS", 0, blak=True),
         scene_row("Level_Chaos_ResetArea", t(6, "轮回之间", "Hall of Cycles"), "", 1, 1, "安息之地", 0),
         scene_row("Level_EndlessLoop", t(7, "无尽回廊", "Endless Corridor"), "", 1, 1, "无尽回廊", 0),
+        # The developers' test stage: a battle scene without generated rooms.
+        scene_row("TestStage", t(8, "试炼之地", "Test Stage"), "", 1, 1, "试炼之地", 0),
     ]
     for stype, (prefix, cn, en, lv, bgm) in enumerate(STAGES, start=1):
         name_id = t(10 + stype, cn, en)

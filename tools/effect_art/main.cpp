@@ -1,8 +1,8 @@
 // Writes the combat effects' placeholder sprites into the built content folder: the three sword
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
-// shot-slash streak, the sword-storm blade, the dash-slash cut and line, the double jump's falling
-// sword and air burst, and the drop attack's ground wave. The names are the ones the templates under
-// assets/Prefabs/Effects use.
+// shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
+// the double jump's falling sword and air burst, the drop attack's ground wave and the endless waves'
+// monster entrance. The names are the ones the templates under assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +102,22 @@ bool Rune(const std::filesystem::path& root) {
   return tools::PaintSprite(root, "Image/Effects/WarpRune", s, s, shade, Meta(0.5f, 0.5f));
 }
 
+// The monster entrance of the endless waves: a violet glow with eight rays.
+bool BossShow(const std::filesystem::path& root) {
+  constexpr int s = 64;
+  auto shade = [&](int px, int py, Rgba& out) {
+    const float x = px + 0.5f - s / 2.0f, y = py + 0.5f - s / 2.0f;
+    const float d = std::hypot(x, y) / (s / 2.0f);
+    if (d >= 1) return false;
+    const float ray = std::pow(std::fabs(std::cos(4 * std::atan2(y, x))), 8.0f) * (1 - d);
+    const float glow = std::max(Clamp01(1 - d * 1.6f), ray);
+    if (glow <= 0.02f) return false;
+    out = {Mix(150, 255, glow), Mix(60, 220, glow), 255, Mix(0, 235, glow)};
+    return true;
+  };
+  return tools::PaintSprite(root, "Image/Effects/BossShow", s, s, shade, Meta(0.5f, 0.5f));
+}
+
 // A thin streak, brightest along its middle line, thinning toward the ends.
 bool Streak(const std::filesystem::path& root, const std::string& name, int w, int h, Rgba col, bool vertical) {
   auto shade = [=](int px, int py, Rgba& out) {
@@ -152,6 +168,7 @@ int main(int argc, char** argv) {
   ok &= Dot(root, "Image/Effects/Spark", 8, Rgba{255, 230, 150, 255});
   ok &= Warning(root);
   ok &= Rune(root);
+  ok &= BossShow(root);
   ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
   // The golden beam a dropped treasure appears in.

@@ -1,6 +1,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
+
+#include "game/framework/save/run_time_save_data.hpp"
 
 /// Run-progress save bodies the characters read. Thin until the run-progress saves are built.
 class TalentTreeSaveData {
@@ -9,6 +12,10 @@ class TalentTreeSaveData {
   static float GetTalentData(int id, int slot);
   /// Bought talent values by id (tests set them).
   static inline std::map<int, float> values;
+  /// Places the start items of talent 101 on a fresh first stage. Thin until talents are built:
+  /// records the id in `runTalentCalls`.
+  static void RunTalent(int id) { runTalentCalls.push_back(id); }
+  static inline std::vector<int> runTalentCalls;
 };
 
 class TreasuresData;
@@ -26,11 +33,4 @@ class UserSaveData {
  public:
   int gameBalance = 0;
   static inline std::shared_ptr<UserSaveData> body = std::make_shared<UserSaveData>();
-};
-
-class RunTimeSaveData {
- public:
-  int layerCount = 0;
-  float countDown = 0;
-  static inline std::shared_ptr<RunTimeSaveData> body = std::make_shared<RunTimeSaveData>();
 };

@@ -1,6 +1,7 @@
 // The player controller in the test stage: the autosave timer and its frame-rate-bound
 // counting, the input lock of open windows, walking, the jump key with the drop through a
 // platform, the attack, shot and skill keys, casting by key and the dash's facing.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,6 +44,10 @@ TEST_F(ControllerTest, TheControllerIsOnThePlayerAndTheCameraFollowsIt) {
   EXPECT_EQ(CameraController::instance()->lookTarget.Get(), p->sceneObject());
 }
 
+// The controller's quiet-moment saves: asked with `isNow` false (the battle manager's own save of
+// a fresh stage asks with true).
+long Quiet() { return std::count(SaveManager::autoSaveCalls.begin(), SaveManager::autoSaveCalls.end(), false); }
+
 // The first autosave test comes 2 s of controller time after the stage starts. Each frame
 // counts at least 0.02 s, so at 60 frames per second that is 100 frames, not 120.
 TEST_F(ControllerTest, TheFirstAutosaveTestCountsFramesOfAtLeast20Ms) {
@@ -53,15 +58,14 @@ TEST_F(ControllerTest, TheFirstAutosaveTestCountsFramesOfAtLeast20Ms) {
   for (const Case c : {Case{60, 100}, Case{30, 60}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.fps)) + " frames per second");
     Restart();
-    setup->spawns = {Player({0, kFloorY + 0.05f})};
+    Place({Player({0, kFloorY + 0.05f})});
     int frames = 0;
-    while (SaveManager::autoSaveCalls.empty() && frames < 400) {
+    while (Quiet() == 0 && frames < 400) {
       Frames(1, 1 / c.fps);
       ++frames;
     }
     EXPECT_NEAR(frames, c.frames, 1);
-    ASSERT_EQ(SaveManager::autoSaveCalls.size(), 1u);
-    EXPECT_FALSE(SaveManager::autoSaveCalls[0]);
+    ASSERT_EQ(Quiet(), 1);
     EXPECT_FLOAT_EQ(Controller()->battleTime, 20);
   }
 }
@@ -74,22 +78,22 @@ TEST_F(ControllerTest, AutosaveWaitsForAQuietMomentOnTheGround) {
   PlayerController* pc = Controller();
   pc->battleTime = 0;
   Seconds(0.1f);
-  EXPECT_TRUE(SaveManager::autoSaveCalls.empty());
+  EXPECT_EQ(Quiet(), 0);
   EXPECT_GT(pc->subTime, 0);
   EXPECT_LE(pc->subTime, 0.5f);
   Seconds(2);
-  EXPECT_TRUE(SaveManager::autoSaveCalls.empty());
+  EXPECT_EQ(Quiet(), 0);
 
   slime->transform().SetPosition({5.1f, kFloorY, 0});
   Seconds(0.5f);
-  EXPECT_EQ(SaveManager::autoSaveCalls.size(), 1u);
+  EXPECT_EQ(Quiet(), 1);
 
   // A dead character beside the player counts as nobody.
   slime->transform().SetPosition({1, kFloorY, 0});
   slime->isDeath = true;
   pc->battleTime = 0;
   Seconds(0.5f);
-  EXPECT_EQ(SaveManager::autoSaveCalls.size(), 2u);
+  EXPECT_EQ(Quiet(), 2);
 
   // In the air the test waits, its interval run out, and saves on landing.
   p->transform().SetPosition({-4, 4, 0});
@@ -101,11 +105,11 @@ TEST_F(ControllerTest, AutosaveWaitsForAQuietMomentOnTheGround) {
     Frames(1);
     if (p->rigidbodyCtrl->isStand()) break;
     EXPECT_LE(pc->subTime, 0);
-    EXPECT_EQ(SaveManager::autoSaveCalls.size(), 2u);
+    EXPECT_EQ(Quiet(), 2);
   }
   EXPECT_GT(airborne, 10);
   Frames(1);
-  EXPECT_EQ(SaveManager::autoSaveCalls.size(), 3u);
+  EXPECT_EQ(Quiet(), 3);
 
   // A hit by the player restarts the count at 10 s.
   slime->isDeath = false;

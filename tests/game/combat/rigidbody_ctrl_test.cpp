@@ -39,10 +39,9 @@ TEST_F(PhysicsTest, DroppedCharactersLandAndStand) {
     float floorY;
   };
   const Case cases[] = {
-      {"PlayerChar", {-4.5f, -1}, kFloorY},
-      {"Enemy_Slime", {-5.5f, 0}, kFloorY},
-      {"Enemy_Archer", {8.5f, 2}, kLedgeY},
-      {"Enemy_Slime", {0.5f, 3}, 1},  // onto the one-way platform from above
+      {"PlayerChar", {-4.5f, -1}, kFloorY}, {"Enemy_Slime", {-5.5f, 0}, kFloorY},
+      {"Enemy_Archer", {8.5f, 2}, kLedgeY}, {"Enemy_Slime", {0.5f, 3}, 1},  // onto the one-way platform from above
+      {"Enemy_Slime", {-8.5f, 2}, 0},  // onto the brick pillar's top, which is ground
   };
   std::vector<TestStageSpawn> spawns;
   for (const Case& c : cases) spawns.push_back(At(c.name, c.drop, c.name[0] == 'P' ? "Team1" : "Team2"));

@@ -3,27 +3,41 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
+#include "engine/assets/templates.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/render/tile_map.hpp"
+#include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_schema.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/object_pool.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace combat_test {
 
+/// One character a test places in the test stage: a template under a team folder of
+/// "BattleObjects/Characters" at a position.
+struct TestStageSpawn {
+  std::string templatePath;  // "Prefabs/Characters/PlayerChar"
+  std::string team = "Team1";
+  eng::Vec3 position;
+};
+
 /// The real test stage from the built content pack, with the characters a test asks for
 /// instead of the stage's own. The room (painted from its position, (-14, -14)): floor top at
-/// y = -4 from x = -11 to 47, a ledge (x 6 to 20, top y = -1), a wall pillar (x -9 to -8, y -4
-/// to 0) and a low one (x 39 to 40, y -4 to -2), one-way platforms (x -3 to 3, top y = 1; x 27
-/// to 33, top y = 0), ceiling at y = 6; the floor is solid from y = -14 to -4, the outer walls
-/// three cells thick.
+/// y = -4 from x = -11 to 47, a ledge (x 6 to 20, top y = -1), a brick pillar (x -9 to -8, y -4
+/// to 0, wall at the sides, ground on top) and a low one (x 39 to 40, y -4 to -2), one-way
+/// platforms (x -3 to 3, top y = 1; x 27 to 33, top y = 0), ceiling at y = 6; the floor is solid
+/// from y = -14 to -4, the outer walls three cells thick. Its characters stand under
+/// "BattleObjects/Characters".
 class TestStageWorld : public testing_support::GameWorld {
  protected:
   static constexpr float kFloorY = -4;
@@ -33,9 +47,19 @@ class TestStageWorld : public testing_support::GameWorld {
 
   void SetUp() override {
     GameWorld::SetUp();
+    LoadTemplateMap();
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
+  }
+  /// The built content's template map, read now as a run's later scenes find it, so the game
+  /// manager's start-up (and with it the battle manager's set-up) runs as the stage loads.
+  static void LoadTemplateMap() {
+    auto file = eng::Assets::Load<eng::BinaryAsset>("library");
+    ASSERT_NE(file, nullptr) << "the built content has no library.data";
+    auto map = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(file->bytes);
+    ASSERT_TRUE(map && map.Value());
+    ObjectPool::nameDic = std::move(*map.Value());
   }
 
   /// A fresh stage, for tables whose cases each need one.
@@ -43,10 +67,40 @@ class TestStageWorld : public testing_support::GameWorld {
     TearDown();
     SetUp();
   }
-  /// Replaces the stage's characters by `spawns` and runs the first frame, which sets them up.
-  void Start(std::vector<TestStageSpawn> spawns) {
-    setup->spawns = std::move(spawns);
+  /// Replaces the stage's characters by `spawns`, sets them up and runs the first frame.
+  void Start(const std::vector<TestStageSpawn>& spawns) {
+    Place(spawns);
     Frames(1);
+  }
+  /// Replaces the stage's characters by `spawns`, equips the stage's treasures and registers
+  /// the characters as the battle manager does for the stage's own.
+  void Place(const std::vector<TestStageSpawn>& spawns) {
+    Replace(spawns);
+    ASSERT_TRUE(BattleManager::isInit) << "the stage started without the battle manager";
+    setup->SetUp();
+    BattleManager::initEntity(false);
+    // The set-up switches each character off for 0.05 s; tests start them at once, so every
+    // test counts its frames from a standing start.
+    for (const auto& r : BattleManager::entityList)
+      if (CharacterEntity* c = r.Get()) c->sceneObject()->SetActive(true);
+  }
+  static void Replace(const std::vector<TestStageSpawn>& spawns) {
+    eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+    ASSERT_NE(battle, nullptr);
+    // The stage's own characters go, switched off (as the set-up leaves them a moment) or not.
+    for (const char* team : {"Characters/Team1", "Characters/Team2"})
+      if (eng::Transform* folder = battle->transform.Find(team)) {
+        std::vector<eng::SceneObject*> old;
+        for (const auto& child : folder->sceneObject()->children()) old.push_back(child.get());
+        for (eng::SceneObject* o : old) eng::DestroyNow(o);
+      }
+    for (const TestStageSpawn& s : spawns) {
+      eng::Transform* team = battle->transform.Find("Characters/" + s.team);
+      ASSERT_NE(team, nullptr) << s.team;
+      eng::SceneObject* obj = eng::Templates::Spawn(s.templatePath, team->sceneObject());
+      ASSERT_NE(obj, nullptr) << s.templatePath;
+      obj->transform.SetPosition(s.position);
+    }
   }
   static TestStageSpawn At(const std::string& name, eng::Vec3 pos, const std::string& team = "Team2") {
     return {"Prefabs/Characters/" + name, team, pos};

@@ -8,7 +8,6 @@ namespace {
 
 TEST_F(TestStageWorld, EveryCharacterIsSetUpAndStandsOnTheTerrain) {
   Frames(1);
-  ASSERT_EQ(setup->setUpCount, 6);
   ASSERT_EQ(BattleManager::entityList.size(), 6u);
   CharacterEntity* player = Char(0);
   ASSERT_NE(player, nullptr);
