@@ -167,13 +167,14 @@ CharacterEntity* BattleManager::GetCharacterByUid(int uid) {
 }
 
 void BattleManager::GmmeOver() {
+  // Only a bought talent keeps gold: a value of 0 or below keeps none (never a debt).
   float keep = TalentTreeSaveData::GetTalentData(104, 0);
-  if (keep > 0) keep = std::min(keep, static_cast<float>(AssetManager::GetAsset(AssetType::gold)));
+  keep = keep > 0 ? std::min(keep, static_cast<float>(AssetManager::GetAsset(AssetType::gold))) : 0.0f;
   const int souls = AssetManager::GetAsset(AssetType::soul);
   AssetManager::Clear(AssetType::gold);
   AssetManager::Clear(AssetType::soul);
   LevelSaveData::body->Claer();
   isInit = false;
-  if (keep != 0) AssetManager::AddAsset(AssetType::gold, static_cast<int>(std::trunc(keep)));
+  if (keep > 0) AssetManager::AddAsset(AssetType::gold, static_cast<int>(std::trunc(keep)));
   AssetManager::AddAsset(AssetType::soul, souls / 2);
 }

@@ -160,6 +160,7 @@ void BattleManager::EndlessNextLayer(bool isLoad) {
       if (eng::Transform* inner = child->transform.Find("BGS")) inner->sceneObject()->SetActive(on);
     }
 
+  eng::Log("BattleManager: endless layer " + std::to_string(run.layerCount) + " (" + name + ")");
   RefreshTip();
   if (eng::SceneObject* player = PlayerObject()) {
     player->SetActive(false);
@@ -185,6 +186,10 @@ void BattleManager::EndlessNextWave() {
         if (int id = Level_MonsterData::GetMonsterID(rank); id >= 0) ids.push_back(id);
   }
 
+  std::string list;
+  for (int id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+  eng::Log("BattleManager: endless layer " + std::to_string(run.layerCount) + " wave " + std::to_string(run.nowWave) +
+           "/" + std::to_string(run.maxWave) + ": monsters " + list);
   eng::SceneObject* points = LayerChild("MonsterCreatePos");
   if (!points) {
     eng::LogError("BattleManager: the endless layer has no \"MonsterCreatePos\"");

@@ -127,6 +127,47 @@ TEST_F(AssetTest, MalformedTemplatesAreLoggedWithFileAndPath) {
   EXPECT_EQ(eng::Templates::Spawn("Missing/Template"), nullptr);
 }
 
+// A scene holds characters as instances of their templates: each a full copy, renamed and placed
+// by the instance; instances nest; a missing template or an endless nesting is logged and left out.
+TEST_F(AssetTest, SceneTemplateInstancesCopyRenameAndPlace) {
+  WriteFile("Prefabs/Hero.json", kTemplate);
+  WriteFile("Prefabs/BigHero.json", R"({"template": "Prefabs/Hero", "name": "BigHero", "scale": [2, 2, 1]})");
+  WriteFile("Prefabs/Loop.json", R"({"template": "Prefabs/Loop"})");
+  WriteFile("Scenes/Party.json", R"({"objects": [{"name": "Team", "children": [
+      {"template": "Prefabs/Hero", "name": "Left", "position": [-3, 1], "active": false},
+      {"template": "Prefabs/Hero", "position": [4, 0], "children": [{"name": "Hat"}]},
+      {"template": "Prefabs/BigHero", "name": "Big"},
+      {"template": "Prefabs/Nobody", "name": "Ghost"},
+      {"template": "Prefabs/Loop", "name": "Loop"}]}]})");
+  ASSERT_TRUE(eng::Scenes::LoadNow("Party"));
+  eng::SceneObject* team = eng::Scene::FindByName("Team");
+  ASSERT_NE(team, nullptr);
+  ASSERT_EQ(team->children().size(), 3u);
+  eng::SceneObject* left = team->children()[0].get();
+  eng::SceneObject* plain = team->children()[1].get();
+  eng::SceneObject* big = team->children()[2].get();
+  EXPECT_EQ(left->name, "Left");
+  EXPECT_EQ(left->transform.localPosition, (eng::Vec3{-3, 1, 0}));
+  EXPECT_FALSE(left->IsActiveSelf());
+  EXPECT_EQ(left->transform.localScale.x, -1);  // what the instance does not set stays the template's
+  EXPECT_EQ(left->tag, "CharEntity");
+  EXPECT_EQ(plain->name, "Hero");  // no name of its own: the template's
+  EXPECT_EQ(plain->transform.localPosition, (eng::Vec3{4, 0, 0}));
+  EXPECT_NE(plain->transform.Find("Anime/Weapon"), nullptr);
+  EXPECT_NE(plain->transform.Find("Hat"), nullptr);
+  // Inner references point into each instance.
+  auto* l = plain->Get<Linker>();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->count, 7);
+  EXPECT_EQ(l->target.Get(), plain->transform.Find("Anime/Weapon")->sceneObject());
+  EXPECT_EQ(l->created, 1);
+  EXPECT_EQ(big->name, "Big");
+  EXPECT_EQ(big->transform.localScale.x, 2);
+  EXPECT_NE(big->Get<Linker>(), nullptr);
+  EXPECT_TRUE(log->HasError("Scenes/Party.json: Team/(template instance): no template \"Prefabs/Nobody\""));
+  EXPECT_TRUE(log->HasError("template instances nest deeper than 16 (a cycle?) at \"Prefabs/Loop\""));
+}
+
 TEST_F(AssetTest, ResourcePathsWithChineseCharactersAndUnsafePaths) {
   WriteFile("Config/测试表.json", "{\"金币\": 1}");
   auto text = eng::Assets::Load<eng::TextAsset>("Config/测试表");

@@ -31,6 +31,16 @@ struct TestStageSpawn {
   eng::Vec3 position;
 };
 
+/// The built content's template map, read now as a run's later scenes find it, so the game
+/// manager's start-up (and with it the battle manager's set-up) runs as a scene loads.
+inline void LoadTemplateMap() {
+  auto file = eng::Assets::Load<eng::BinaryAsset>("library");
+  ASSERT_NE(file, nullptr) << "the built content has no library.data";
+  auto map = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(file->bytes);
+  ASSERT_TRUE(map && map.Value());
+  ObjectPool::nameDic = std::move(*map.Value());
+}
+
 /// The real test stage from the built content pack, with the characters a test asks for
 /// instead of the stage's own. The room (painted from its position, (-14, -14)): floor top at
 /// y = -4 from x = -11 to 47, a ledge (x 6 to 20, top y = -1), a brick pillar (x -9 to -8, y -4
@@ -51,15 +61,6 @@ class TestStageWorld : public testing_support::GameWorld {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
-  }
-  /// The built content's template map, read now as a run's later scenes find it, so the game
-  /// manager's start-up (and with it the battle manager's set-up) runs as the stage loads.
-  static void LoadTemplateMap() {
-    auto file = eng::Assets::Load<eng::BinaryAsset>("library");
-    ASSERT_NE(file, nullptr) << "the built content has no library.data";
-    auto map = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(file->bytes);
-    ASSERT_TRUE(map && map.Value());
-    ObjectPool::nameDic = std::move(*map.Value());
   }
 
   /// A fresh stage, for tables whose cases each need one.

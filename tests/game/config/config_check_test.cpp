@@ -68,6 +68,11 @@ TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
   EXPECT_TRUE(Mentions(problems, "text 9 is used but has no row"));
   EXPECT_FALSE(Mentions(problems, "text 2 is used"));
   EXPECT_TRUE(Mentions(problems, "monster named by the game: Config/Char/EnemyData has no row 4"));
+  // Endless waves draw random monsters and the boss table's: each must name an existing template.
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 0: endless waves draw it, but there is no template \"Enemy_A\""))
+      << Joined(problems);
+  EXPECT_FALSE(Mentions(problems, "no template \"Enemy_B\""));  // id 6 is past Count: never drawn
+  EXPECT_TRUE(Mentions(problems, "endless boss wave: Config/Char/EnemyData has no row 104"));
 }
 
 // Content a plain reader would take silently: a stat that is no number, a key twice (the last copy
@@ -91,6 +96,8 @@ TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
        "Scenes/Arena.json: line 3, column 29: duplicate key \"name\" in object /objects/1"},
       {"Scenes/Broken", "{\"objects\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}",
        "Scenes/Broken.json: line 3, column 3: syntax error while parsing array"},
+      {"Scenes/Instances", R"({"objects": [{"template": "Prefabs/Nope", "name": "N", "position": [1, 2]}]})",
+       "Scenes/Instances.json: template instance of a missing \"Prefabs/Nope\""},
       {"Config/physics_layers", R"({"layers": {"13": "Player", "13": "Enemy"}})",
        "Config/physics_layers.json: line 1, column 29: duplicate key \"13\" in object /layers"},
   };

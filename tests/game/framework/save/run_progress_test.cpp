@@ -1,0 +1,135 @@
+// The endless mode's layer and wave rules of the run progress, and the level record's
+// stage-bound members.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/combat/player_data.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/save/run_time_save_data.hpp"
+#include "tests/support/game_world.hpp"
+
+namespace {
+
+TEST(RunTimeSaveData, NextLayerSetsTheWavesAndTheFirstCountdown) {
+  struct Case {
+    int layer;
+    int maxWave;
+    float countDown;
+  };
+  const Case cases[] = {{1, 1, 5},  {2, 1, 3},  {9, 1, 3},  {10, 2, 3},  {11, 2, 5}, {12, 2, 3}, {19, 2, 3},
+                        {20, 2, 3}, {21, 3, 3}, {22, 3, 5}, {29, 3, 3},  {30, 1, 3}, {31, 3, 3}, {33, 3, 5},
+                        {40, 1, 3}, {55, 3, 5}, {60, 1, 3}, {110, 1, 5}, {121, 3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("layer " + std::to_string(c.layer));
+    RunTimeSaveData run;
+    run.layerCount = c.layer - 1;
+    run.nowWave = 4;
+    run.NextLayer();
+    EXPECT_EQ(run.layerCount, c.layer);
+    EXPECT_EQ(run.nowWave, 0);
+    EXPECT_EQ(run.maxWave, c.maxWave);
+    EXPECT_FLOAT_EQ(run.countDown, c.countDown);
+  }
+}
+
+TEST(RunTimeSaveData, NextWaveGivesThirtySecondsAndTheLastWaveItsLimit) {
+  struct Case {
+    int layer;
+    int waves;
+    float lastCountDown;
+  };
+  for (const Case& c : {Case{7, 1, 50}, Case{10, 2, 120}, Case{12, 2, 50}, Case{25, 3, 50}, Case{30, 1, 120}}) {
+    SCOPED_TRACE("layer " + std::to_string(c.layer));
+    RunTimeSaveData run;
+    run.layerCount = c.layer - 1;
+    run.NextLayer();
+    for (int w = 1; w < c.waves; ++w) {
+      run.NextWave();
+      EXPECT_EQ(run.nowWave, w);
+      EXPECT_FLOAT_EQ(run.countDown, 30);
+    }
+    run.NextWave();
+    EXPECT_EQ(run.nowWave, c.waves);
+    EXPECT_FLOAT_EQ(run.countDown, c.lastCountDown);
+  }
+}
+
+TEST(RunTimeSaveData, SceneTypeBossLayersAndRunSetUp) {
+  struct Case {
+    int layer;
+    int sceneType;
+    bool boss;
+  };
+  const Case cases[] = {{0, 1, true},  {1, 1, false},  {10, 1, true}, {11, 2, false}, {20, 2, true}, {41, 5, false},
+                        {50, 5, true}, {51, 6, false}, {60, 6, true}, {61, 6, false}, {300, 6, true}};
+  for (const Case& c : cases) {
+    RunTimeSaveData run;
+    run.layerCount = c.layer;
+    EXPECT_EQ(run.sceneTypeIndex(), c.sceneType) << c.layer;
+    EXPECT_EQ(run.isBoss(), c.boss) << c.layer;
+  }
+  RunTimeSaveData run;
+  run.gameMode = RunTimeSaveData::GameMode::endlees;
+  run.layerCount = 17;
+  run.init();
+  EXPECT_EQ(run.layerCount, 0);
+  EXPECT_FLOAT_EQ(run.countDown, -1);
+  EXPECT_EQ(run.gameMode, RunTimeSaveData::GameMode::endlees);  // the mode stays
+}
+
+using LevelRecordTest = testing_support::GameWorld;
+
+TEST_F(LevelRecordTest, TheEndlessStageIsNamedByItsSceneTypeAndRowsAreLookedUp) {
+  LevelSaveData level;
+  RunTimeSaveData::body->layerCount = 23;
+  level.UpScene("Level_EndlessLoop");
+  EXPECT_TRUE(level.isEndless);
+  EXPECT_EQ(level.nowScenenName, "Level_3");
+  ASSERT_NE(level.sceneData, nullptr);
+  EXPECT_EQ(level.sceneData->name, "Level_3");
+  EXPECT_EQ(level.stage(), 2);
+  level.UpScene("Level_2_ResetArea");
+  EXPECT_EQ(level.nowScenenName, "Level_2_ResetArea");
+  EXPECT_EQ(level.sceneData->name, "Level_2_ResetArea");
+  // A scene without a row is logged and plays without one.
+  level.UpScene("NoSuchStage");
+  EXPECT_EQ(level.sceneData, nullptr);
+  EXPECT_EQ(level.stage(), -1);
+  EXPECT_TRUE(log->HasError("LevelSaveData: no Scenes row for \"NoSuchStage\""));
+}
+
+TEST_F(LevelRecordTest, TheGaugeRisesByTheStagesMonsterCount) {
+  struct Case {
+    int monsterCount;
+    int kills;
+    float gauge;
+  };
+  // 120 / count, at least 4 a kill, at most 100; no count at all fills the gauge.
+  const Case cases[] = {{6, 1, 20}, {6, 5, 100}, {60, 1, 4}, {24, 2, 10}, {0, 1, 100}, {1, 3, 100}};
+  for (const Case& c : cases) {
+    LevelSaveData level;
+    level.monsterCount = c.monsterCount;
+    for (int i = 0; i < c.kills; ++i) level.AddDemonBlod(1);
+    EXPECT_FLOAT_EQ(level.demonBlod, c.gauge) << c.monsterCount << " monsters, " << c.kills << " kills";
+  }
+  LevelSaveData level;
+  level.demonBlod = 50;
+  level.shopRefCount = 4;
+  level.isCreateBoss = true;
+  level.NextStage();
+  EXPECT_EQ(level.demonBlod, 0);
+  EXPECT_EQ(level.shopRefCount, 1);
+  EXPECT_FALSE(level.isCreateBoss);
+  level.gameTime = 30;
+  level.portalList = {1};
+  PlayerData::body->np = 40;
+  LevelSaveData::isLoad = true;
+  level.Claer();
+  EXPECT_EQ(level.gameTime, 0);
+  EXPECT_TRUE(level.portalList.empty());
+  EXPECT_EQ(PlayerData::body->np, 0);
+  EXPECT_FALSE(LevelSaveData::isLoad);
+}
+
+}  // namespace
