@@ -8,6 +8,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/json_text.hpp"
+#include "engine/assets/type_registry.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
 
