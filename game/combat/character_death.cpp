@@ -166,7 +166,7 @@ void CharacterEntity::DropItem() {
   AssetManager::CreateSoul(drops.souls, pos, drops.isDelay, kSoulPower);
   if (drops.gold > 0) AssetManager::CreateCoin(drops.gold, pos, drops.isDelay, drops.nextCount);
 
-  const int stage = LevelSaveData::body ? LevelSaveData::body->stage : 0;
+  const int stage = LevelSaveData::body ? LevelSaveData::body->stage() : 0;
   const std::string scene = eng::Scenes::ActiveName();
   for (std::size_t i = 0; i < drops.treasureLevels.size(); ++i) {
     std::shared_ptr<TreasuresData> treasure = TreasuresManager::GetRandomItem(stage, drops.treasureLevels[i]);

@@ -38,7 +38,7 @@ DeathDrops RollDeathDrops(const CFGName::EnemyData& row, int eid, const DropRoll
   DeathDrops out;
   const LevelSaveData* level = LevelSaveData::body.get();
   const bool endless = level && level->isEndless;
-  const int stage = level ? level->stage : 0;
+  const int stage = level ? level->stage() : 0;
   out.isDelay = row.rank > kHighRank;
   out.nextCount = out.isDelay ? 40 : 10;
 

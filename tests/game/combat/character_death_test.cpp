@@ -61,6 +61,15 @@ struct ScriptedRolls {
   }
 };
 
+// The level record on stage `stage`: a stage is its scene row's type less one. The row keeps the
+// record's scene name, so the stage's start does not look the table's row up again.
+void OnStage(int stage) {
+  auto row = std::make_shared<CFGName::Scenes>();
+  row->name = LevelSaveData::body->nowScenenName;
+  row->typeId = stage + 1;
+  LevelSaveData::body->sceneData = row;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The drop rolls
 
@@ -199,7 +208,7 @@ TEST_F(DropRollTest, SoulsGoldAndTreasuresByRankRunAndRolls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LevelSaveData::body->isEndless = c.endless;
-    LevelSaveData::body->stage = c.stage;
+    OnStage(c.stage);
     TalentTreeSaveData::values = c.talents;
     PlayerData::treasuresAttr() = TreasuresAttr{};
     PlayerData::treasuresAttr().SetAttr(3, c.attr3);
@@ -217,7 +226,7 @@ TEST_F(DropRollTest, SoulsGoldAndTreasuresByRankRunAndRolls) {
 }
 
 TEST_F(DropRollTest, AStageWithoutAPriceRowPaysNoGoldButStillDropsTreasures) {
-  LevelSaveData::body->stage = -1;
+  LevelSaveData::body->sceneData = nullptr;  // no scene row: stage -1
   ScriptedRolls script{{99}, {}, {}};
   const DeathDrops d = RollDeathDrops(Row(4, 3), 20, script.Rolls());
   EXPECT_EQ(d.gold, 0);
@@ -344,7 +353,7 @@ TEST_F(DeathTest, KilledMonstersDropSoulsAndCoinsThatPayExactlyTheirSum) {
     StartWith({At("Enemy_Slime", {3.5f, -3.5f})});
     CharacterEntity* slime = Char(1);
     BecomeMonster(slime, c.eid);
-    LevelSaveData::body->stage = c.stage;
+    OnStage(c.stage);
     ScriptedRolls script{{0, 0}, {1}, {}};
     CharacterEntity::dropRolls = script.Rolls();
 
@@ -398,20 +407,19 @@ TEST_F(DeathTest, ARankFourMonsterDropsTwoTreasuresHalfASecondApartBesideIt) {
     BecomeMonster(monster, 12);  // rank 4, row gold 3
     const eng::Vec3 pos = Pos(monster);
     Kill(monster, player);
-    ASSERT_EQ(TreasuresManager::randomItemCalls.size(), 2u);
-    EXPECT_EQ(TreasuresManager::randomItemCalls[0].targetLv, 1);  // stage 0: level 0 + 1
-    EXPECT_EQ(TreasuresManager::randomItemCalls[1].targetLv, -1);
+    EXPECT_EQ(TreasuresManager::randomItemStages, (std::vector<int>{0, 0}));
+    EXPECT_EQ(TreasuresManager::randomItemLevels, (std::vector<int>{1, -1}));  // stage 0: level 0 + 1
 
     std::vector<int> stepsAt;
-    for (int step = 1; step <= 60 && TreasuresManager::createdItems.size() < 2; ++step) {
-      const std::size_t before = TreasuresManager::createdItems.size();
+    for (int step = 1; step <= 60 && TreasuresManager::items.size() < 2; ++step) {
+      const std::size_t before = TreasuresManager::items.size();
       GameManager::FixedStepWork();
-      if (TreasuresManager::createdItems.size() > before) stepsAt.push_back(step);
+      if (TreasuresManager::items.size() > before) stepsAt.push_back(step);
     }
-    ASSERT_EQ(TreasuresManager::createdItems.size(), 2u);
+    ASSERT_EQ(TreasuresManager::items.size(), 2u);
     EXPECT_NEAR(static_cast<float>(stepsAt[1] - stepsAt[0]) * eng::Clock::fixedDelta, 0.5f, 0.021f);
-    const auto& left = TreasuresManager::createdItems[0];
-    const auto& right = TreasuresManager::createdItems[1];
+    const auto& left = TreasuresManager::items[0];
+    const auto& right = TreasuresManager::items[1];
     EXPECT_EQ(left.pos, (pos + eng::Vec3{-2, 2, 0}));
     EXPECT_EQ(right.pos, (pos + eng::Vec3{c.rightDx, 2, 0}));
     EXPECT_TRUE(left.isEFT && right.isEFT);
@@ -432,11 +440,11 @@ TEST_F(DeathTest, ATreasureDueAfterASceneChangeIsNotDropped) {
   CharacterEntity* monster = Char(1);
   BecomeMonster(monster, 12);
   Kill(monster, player);
-  for (int i = 0; i < 10 && TreasuresManager::createdItems.empty(); ++i) GameManager::FixedStepWork();
-  ASSERT_EQ(TreasuresManager::createdItems.size(), 1u);
+  for (int i = 0; i < 10 && TreasuresManager::items.empty(); ++i) GameManager::FixedStepWork();
+  ASSERT_EQ(TreasuresManager::items.size(), 1u);
   ASSERT_TRUE(eng::Scenes::LoadNow("Level_0"));
   for (int i = 0; i < 50; ++i) GameManager::FixedStepWork();
-  EXPECT_EQ(TreasuresManager::createdItems.size(), 1u);
+  EXPECT_EQ(TreasuresManager::items.size(), 1u);
 }
 
 TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops) {
@@ -457,7 +465,7 @@ TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops
 
   Seconds(3);
   EXPECT_TRUE(eng::Scene::FindAll<GoldEntity>().empty());
-  EXPECT_TRUE(TreasuresManager::randomItemCalls.empty());
+  EXPECT_TRUE(TreasuresManager::randomItemStages.empty());
   // The player's object stays, invisible; the ally's is gone.
   eng::Ref<CharacterEntity> p(player);
   ASSERT_TRUE(p.IsAlive());
