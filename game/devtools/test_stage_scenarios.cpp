@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/templates.hpp"
@@ -47,13 +46,6 @@ eng::SceneObject* MonsterTeam() {
   return eng::Scene::FindByName("Team2");
 }
 
-int NextUid() {
-  int uid = -1;
-  for (const auto& ref : BattleManager::entityList)
-    if (const CharacterEntity* c = ref.Get()) uid = std::max(uid, c->uid());
-  return uid + 1;
-}
-
 CharacterEntity* Spawn(eng::SceneObject* team, eng::Vec3 pos) {
   eng::SceneObject* obj = team ? eng::Templates::Spawn(kSlime, team) : nullptr;
   CharacterEntity* c = obj ? obj->Get<CharacterEntity>() : nullptr;
@@ -62,9 +54,9 @@ CharacterEntity* Spawn(eng::SceneObject* team, eng::Vec3 pos) {
     return nullptr;
   }
   obj->transform.SetPosition(pos);
-  c->initChar(false, NextUid());
+  c->teamId = 1;  // the battle manager files a character under its team's folder
+  BattleManager::AddChar(c, false);
   for (Datas* d : {&c->entityData->charData, &c->entityData->battleDatas}) d->hp = d->hpMax = kDummyHp;
-  BattleManager::entityList.emplace_back(c);
   return c;
 }
 
@@ -100,16 +92,8 @@ void TestStageScenarios::LayOut(int key) {
     return;
   }
   eng::SceneObject* team = MonsterTeam();
-  std::vector<eng::Ref<CharacterEntity>> keep;
-  for (auto& ref : BattleManager::entityList) {
-    CharacterEntity* c = ref.Get();
-    if (!c) continue;
-    if (c->isPlayer())
-      keep.push_back(ref);
-    else
-      eng::DestroyNow(c->sceneObject());
-  }
-  BattleManager::entityList = keep;
+  for (const auto& ref : BattleManager::entityList)
+    if (CharacterEntity* c = ref.Get(); c && !c->isPlayer()) BattleManager::Remove(c, true);
 
   player->transform().SetPosition({kPlayerX, kFloorY, 0});
   player->Rotation(kFaceRight, true);
@@ -153,14 +137,18 @@ void PlayerStateTrace::OnFixedStep() {
     const eng::Vec3 pos = p->transform().position();
     eng::Log(at + state_ + " at (" + Fixed(pos.x) + ", " + Fixed(pos.y) + ")");
   }
-  // Characters gone from the registry are forgotten; new ones start at their HP now.
+  // Characters gone from the registry are forgotten; new ones start at their HP now, and so does
+  // a character whose maximum HP changed (set up again, as the stage's treasures do at its start).
   std::erase_if(hp_, [](const HpSeen& h) { return !h.who.IsAlive(); });
   for (const auto& ref : BattleManager::entityList) {
     CharacterEntity* c = ref.Get();
     if (!c) continue;
     auto seen = std::find_if(hp_.begin(), hp_.end(), [c](const HpSeen& h) { return h.who.Get() == c; });
     if (seen == hp_.end()) {
-      hp_.push_back({c, c->hp()});
+      hp_.push_back({c, c->hp(), c->hpMax()});
+    } else if (seen->hpMax != c->hpMax()) {
+      seen->hp = c->hp();
+      seen->hpMax = c->hpMax();
     } else if (seen->hp != c->hp()) {
       eng::Log(at + c->sceneObject()->name + " hp " + Fixed(seen->hp) + " -> " + Fixed(c->hp()) +
                (c->state() == "Unbalance" ? " Unbalance" : ""));

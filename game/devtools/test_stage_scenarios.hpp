@@ -25,8 +25,8 @@ class TestStageScenarios : public eng::Component {
 };
 
 /// Logs for the test stage: each change of the player's state with its position, each change of
-/// a character's HP and the dash-slash icon going on or off, one "trace:" line each, numbered
-/// by the fixed step since the stage started.
+/// a character's HP (a set-up that changes its maximum HP is not logged) and the dash-slash icon
+/// going on or off, one "trace:" line each, numbered by the fixed step since the stage started.
 class PlayerStateTrace : public eng::Component {
  public:
   void OnFixedStep() override;
@@ -35,6 +35,7 @@ class PlayerStateTrace : public eng::Component {
   struct HpSeen {
     eng::Ref<CharacterEntity> who;
     float hp = 0;
+    float hpMax = 0;
   };
   std::vector<HpSeen> hp_;
   int step_ = 0;

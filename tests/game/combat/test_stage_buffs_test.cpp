@@ -15,7 +15,8 @@ int EffectCount(const eng::Ref<eng::SceneObject>& anchor) {
 }
 
 TEST_F(TestStageWorld, TheBuffKeyPutsEffectsAndStatsOnThePlayerAndAMonster) {
-  Frames(1);
+  // The battle manager's set-up, then the stage's treasures once the player is switched on again.
+  Seconds(0.2f);
   CharacterEntity* player = Char(0);
   CharacterEntity* monster = Char(1);
   ASSERT_NE(player, nullptr);
