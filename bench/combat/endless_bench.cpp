@@ -1,5 +1,6 @@
 // Fixed steps per second of the endless stage in a full wave of layer 61: the player and the
-// 28 monsters an ordinary wave from layer 61 on brings, spawned and settled.
+// 28 monsters an ordinary wave from layer 61 on brings, spawned and settled; alone and with 300
+// gold pickups kept in flight around the player (thrown, settling or flying to the player).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "engine/core/world.hpp"
 #include "engine/render/null/null_renderer.hpp"
 #include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/framework/asset_manager.hpp"
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
@@ -24,6 +28,7 @@
 namespace {
 
 constexpr int kMonsters = 28;
+constexpr int kPickups = 300;
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
 
 class EndlessStage {
@@ -53,7 +58,6 @@ class EndlessStage {
     BattleManager::EndlessNextLayer(false);
     BattleManager::EndlessNextWave();
     Frames(400);  // 28 spawns 0.25 s apart, then they land
-    // Pickups in flight join the wave here once the kills drop them.
   }
   ~EndlessStage() {
     ResetGameState();
@@ -74,6 +78,19 @@ class EndlessStage {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app_->Frame(kStep);
   }
+  /// Throws 1-gold coins over 12 units around the player until `count` are out: each one paid
+  /// has left.
+  void KeepPickups(int count) {
+    PlayerController* pc = PlayerController::instance();
+    CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+    if (!player) return;
+    if (!AssetManager::isInit) AssetManager::init(true);
+    if (thrown_ == 0) paidBefore_ = AssetManager::GetAsset(AssetType::gold);
+    const eng::Vec3 at = player->transform().position();
+    const int inFlight = thrown_ - (AssetManager::GetAsset(AssetType::gold) - paidBefore_);
+    for (int i = inFlight; i < count; ++i, ++thrown_)
+      AssetManager::CreateCoin(1, at + eng::Vec3{-6.0f + static_cast<float>(thrown_ % 120) * 0.1f, 0.5f, 0}, false, 10);
+  }
 
  private:
   eng::NullRenderer renderer_;
@@ -81,6 +98,8 @@ class EndlessStage {
   std::unique_ptr<eng::App> app_;
   std::filesystem::path dataDir_;
   bool ok_ = false;
+  int thrown_ = 0;
+  int paidBefore_ = 0;
 };
 
 void BM_EndlessLayer61Wave(benchmark::State& state) {
@@ -94,6 +113,25 @@ void BM_EndlessLayer61Wave(benchmark::State& state) {
   state.counters["stepsPerSecond"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_EndlessLayer61WaveWith300Pickups(benchmark::State& state) {
+  EndlessStage stage;
+  if (!stage.ok()) {
+    state.SkipWithError("the endless stage did not spawn the 28 monsters of a layer-61 wave");
+    return;
+  }
+  stage.KeepPickups(kPickups);
+  stage.Frames(30);  // the first ones settle and start flying
+  for (auto _ : state) {
+    stage.KeepPickups(kPickups);
+    stage.Frames(1);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["stepsPerSecond"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_EndlessLayer61Wave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessLayer61WaveWith300Pickups)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
