@@ -16,6 +16,7 @@
 #include "engine/app/app.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
+#include "engine/assets/templates.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine.hpp"
@@ -24,7 +25,6 @@
 #include "engine/render/null/null_renderer.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
@@ -100,17 +100,26 @@ class Stage {
     app_ = std::make_unique<eng::App>(renderer_, events_, options);
     RegisterGameTypes();
     eng::Assets::SetRoots({});
-    auto* setup = eng::Scenes::LoadNow("TestStage") ? eng::Scene::FindFirst<TestStageSetup>() : nullptr;
-    if (!setup) return;
-    setup->spawns = {{"Prefabs/Characters/PlayerChar", "Team1", {-4.5f, -3.9f}}};
+    if (!eng::Scenes::LoadNow("TestStage")) return;
+    eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+    eng::Transform* team1 = battle ? battle->transform.Find("Characters/Team1") : nullptr;
+    eng::Transform* team2 = battle ? battle->transform.Find("Characters/Team2") : nullptr;
+    if (!team1 || !team2) return;
+    // The stage's own characters make way for the bench's.
+    for (eng::Transform* team : {team1, team2}) {
+      std::vector<eng::SceneObject*> old;
+      for (const auto& child : team->sceneObject()->children()) old.push_back(child.get());
+      for (eng::SceneObject* o : old) eng::DestroyNow(o);
+    }
+    Place("Prefabs/Characters/PlayerChar", team1, {-4.5f, -3.9f});
     const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
     for (int i = 0; i < kMonsters; ++i) {
       const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
       const int kind = i % 3;
       const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
-      setup->spawns.push_back({std::string("Prefabs/Characters/") + kinds[kind], "Team2", {x, y}});
+      Place(std::string("Prefabs/Characters/") + kinds[kind], team2, {x, y});
     }
-    Frames(60);  // set up, fall and land
+    Frames(60);  // start up, set up, fall and land
     if (BattleManager::entityList.size() != kMonsters + 1) return;
     CharacterEntity* player = BattleManager::entityList[0].Get();
     for (int i = 0; i < shots; ++i) {
@@ -130,6 +139,9 @@ class Stage {
     // Each fixed step, after the characters: monsters stay unhurt and shots stay in the room.
     GameManager::AddFixedUpdate(GameAction::Once([this] { KeepGoing(); }));
     ok_ = true;
+  }
+  static void Place(const std::string& path, eng::Transform* team, eng::Vec3 pos) {
+    if (eng::SceneObject* o = eng::Templates::Spawn(path, team->sceneObject())) o->transform.SetPosition(pos);
   }
   ~Stage() {
     ResetGameState();

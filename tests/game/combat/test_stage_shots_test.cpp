@@ -27,8 +27,6 @@ TEST_F(PlayerWorld, TheShotsScriptThrowsAThenBUntilTheStockIsEmpty) {
   CharacterEntity* player = PlayerController::instance()->entity.Get();
   ASSERT_NE(player, nullptr);
   ASSERT_FLOAT_EQ(player->mp(), 3) << "the basic shuriken's stock";
-  const float perHit = RoundHalfEven(player->atk() * player->bulletData->pct());
-  ASSERT_GT(perHit, 0);
 
   std::vector<CharacterEntity*> monsters;
   std::vector<float> hp;
@@ -66,6 +64,9 @@ TEST_F(PlayerWorld, TheShotsScriptThrowsAThenBUntilTheStockIsEmpty) {
   EXPECT_EQ(mpAtThrow, (std::vector<float>{2, 1, 0}));
   EXPECT_FLOAT_EQ(player->mp(), 0);
   ASSERT_EQ(hits.size(), 3u);
+  // Read after the run: the stage's treasures raise the attack a few frames after the start.
+  const float perHit = RoundHalfEven(player->atk() * player->bulletData->pct());
+  ASSERT_GT(perHit, 0);
   for (float h : hits) EXPECT_FLOAT_EQ(h, perHit);
 }
 
