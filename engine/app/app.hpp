@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/app/app_options.hpp"
-#include "engine/app/event_pump.hpp"
+#include "engine/platform/event_pump.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {

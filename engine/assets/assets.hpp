@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/assets/async_operation.hpp"
+#include "engine/core/async_operation.hpp"
 
 namespace eng {
 

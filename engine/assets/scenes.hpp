@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/async_operation.hpp"
+#include "engine/core/async_operation.hpp"
 
 namespace eng {
 

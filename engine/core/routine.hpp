@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "engine/assets/async_operation.hpp"
+#include "engine/core/async_operation.hpp"
 
 namespace eng {
 

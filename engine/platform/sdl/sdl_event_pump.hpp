@@ -2,7 +2,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/event_pump.hpp"
+#include "engine/platform/event_pump.hpp"
 
 union SDL_Event;
 

@@ -1,5 +1,5 @@
 #include "engine/core/routine.hpp"
-#include "engine/assets/async_operation.hpp"
+#include "engine/core/async_operation.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
 #include "tests/support/headless_world.hpp"
