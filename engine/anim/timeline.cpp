@@ -184,9 +184,10 @@ void Timeline::NotifyStopped() {
   // Listeners may add or remove listeners, or destroy this object.
   auto snapshot = listeners_;
   Ref<Component> self(this);
-  for (auto& [id, listener] : snapshot) {
+  // Not a structured binding: Clang 14 cannot capture one in a lambda.
+  for (auto& entry : snapshot) {
     if (!self.IsAlive()) return;
-    World::SafeCall(this, "Timeline stopped", [&] { listener(*this); });
+    World::SafeCall(this, "Timeline stopped", [&] { entry.second(*this); });
   }
 }
 

@@ -162,7 +162,8 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx,
   copy->transform.localScale = src.transform.localScale;
   for (auto& c : src.components()) {
     if (c->IsDestroyed()) continue;
-    const TypeDesc* desc = TypeRegistry::Find(typeid(*c));
+    const Component& component = *c;  // typeid of a plain reference: `*c` is a call
+    const TypeDesc* desc = TypeRegistry::Find(typeid(component));
     if (!desc) {
       LogError("Templates: cannot copy unregistered component on \"" + src.name + "\"");
       continue;
