@@ -64,8 +64,8 @@ std::vector<eng::SceneObject*> SpawnCharacters(float gravityScale) {
   for (int i = 0; i < 200; ++i) {
     auto* c = eng::SceneObject::Create("Character" + std::to_string(i));
     c->layer = 10;
-    c->transform.localPosition = {2.0f + static_cast<float>(i % 100) * 1.9f, 2.0f + static_cast<float>(i / 100) * 20,
-                                  0};
+    const int row = i / 100;  // two rows of 100, 20 units apart
+    c->transform.localPosition = {2.0f + static_cast<float>(i % 100) * 1.9f, 2.0f + static_cast<float>(row) * 20, 0};
     auto* body = c->Add<eng::Body>();
     body->gravityScale = gravityScale;
     body->freezeRotation = true;

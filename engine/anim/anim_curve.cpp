@@ -6,7 +6,7 @@
 
 namespace eng {
 
-AnimCurve::AnimCurve(std::vector<AnimKey> keys) {
+AnimCurve::AnimCurve(const std::vector<AnimKey>& keys) {
   for (const AnimKey& k : keys)
     if (std::isfinite(k.time)) keys_.push_back(k);
   std::stable_sort(keys_.begin(), keys_.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
@@ -87,7 +87,7 @@ bool ReadAnimCurve(const Json& j, AnimCurve& out) {
     if (!ReadKey(k, key) || !std::isfinite(key.time) || !std::isfinite(key.value)) return false;
     keys.push_back(key);
   }
-  out = AnimCurve(std::move(keys));
+  out = AnimCurve(keys);
   return true;
 }
 

@@ -21,7 +21,7 @@ class AnimCurve {
  public:
   AnimCurve() = default;
   /// Keys are sorted by time; keys with a non-finite time are dropped.
-  explicit AnimCurve(std::vector<AnimKey> keys);
+  explicit AnimCurve(const std::vector<AnimKey>& keys);
 
   /// (0, v) to (1, v): the default of step-timing curves.
   static AnimCurve Constant(float value);

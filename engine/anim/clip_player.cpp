@@ -31,7 +31,7 @@ bool ClipPlayer::Play(std::string_view name) {
   return true;
 }
 
-bool ClipPlayer::Play(std::shared_ptr<AnimClip> c) {
+bool ClipPlayer::Play(const std::shared_ptr<AnimClip>& c) {
   if (!c) return false;
   if (!GetClip(c->name)) clips.push_back(c);
   playback_.Start(c, *sceneObject(), c->loop);

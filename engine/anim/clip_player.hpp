@@ -28,7 +28,7 @@ class ClipPlayer : public AnimatedComponent {
   /// Plays the clip of that name from its start; false (logged once per name) when unknown.
   bool Play(std::string_view name);
   /// Plays a clip not in the list (it is added).
-  bool Play(std::shared_ptr<AnimClip> clip);
+  bool Play(const std::shared_ptr<AnimClip>& clip);
   /// Stops at once, leaving the pose where it is.
   void Stop();
   /// Stops only when the named clip is the one playing.

@@ -274,6 +274,7 @@ class TypeBuilder {
 };
 
 template <class T>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): moved from below; clang-tidy 14 misses it
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeDesc& d = Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
   return TypeBuilder<T>(d);

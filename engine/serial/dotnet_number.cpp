@@ -1,9 +1,12 @@
 #include "engine/serial/dotnet_number.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <type_traits>
 
 namespace eng {
 namespace {
@@ -94,7 +97,8 @@ bool ParsesBackTo(const std::string& text, F value) {
   F parsed{};
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
   if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  return std::memcmp(&parsed, &value, sizeof(F)) == 0;
+  using Bits = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
+  return std::bit_cast<Bits>(parsed) == std::bit_cast<Bits>(value);
 }
 
 }  // namespace

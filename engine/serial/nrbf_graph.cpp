@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_graph.hpp"
 
+#include <bit>
 #include <cstring>
 
 namespace eng::nrbf {
@@ -175,7 +176,8 @@ bool Value::operator==(const Value& other) const {
     case ValueKind::Object: return u_.object == other.u_.object;
     case ValueKind::Primitive:
       if (primitive_ == PrimitiveType::Decimal) return *u_.text == *other.u_.text;
-      if (primitive_ == PrimitiveType::Single) return std::memcmp(&u_.f, &other.u_.f, sizeof(float)) == 0;
+      if (primitive_ == PrimitiveType::Single)
+        return std::bit_cast<std::uint32_t>(u_.f) == std::bit_cast<std::uint32_t>(other.u_.f);
       return u_.u == other.u_.u;
   }
   return false;

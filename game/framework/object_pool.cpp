@@ -44,7 +44,7 @@ void ObjectPool::init(bool isApply, std::function<void()> action) {
   if (nameDic.empty() || isApply) {
     nameDic.Clear();
     GameManager* host = GameManager::instance();
-    auto completion = [action](std::vector<std::uint8_t>& bytes) {
+    auto completion = [action = std::move(action)](std::vector<std::uint8_t>& bytes) {
       auto result = eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
       if (!result || !result.Value()) {
         eng::Log("Download Error:" + (result ? std::string("not a dictionary of texts") : result.Error()));

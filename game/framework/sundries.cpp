@@ -86,13 +86,14 @@ void Sundries::ChildClear(eng::Transform* transform, bool isDel) {
 
 void Sundries::ChildClear(const std::vector<eng::Ref<eng::SceneObject>>& objects) {
   // A copy, so a hook that edits the caller's list cannot disturb the walk.
-  const std::vector<eng::Ref<eng::SceneObject>> list = objects;
+  const std::vector<eng::Ref<eng::SceneObject>> list = objects;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& ref : list)
     if (eng::SceneObject* o = ref.Get()) ObjectPool::Return(o);
 }
 
 void Sundries::ChildClear(const std::vector<eng::Transform*>& transforms) {
-  const std::vector<eng::Transform*> list = transforms;
+  // A copy, as above.
+  const std::vector<eng::Transform*> list = transforms;  // NOLINT(performance-unnecessary-copy-initialization)
   for (eng::Transform* t : list)
     if (t && IsLive(t->sceneObject())) ObjectPool::Return(t->sceneObject());
 }
@@ -141,8 +142,8 @@ eng::Color Sundries::HexToColor(const std::string& hex) {
   float channel[4] = {};
   bool ok = key.size() >= 8;
   for (int i = 0; ok && i < 4; ++i) {
-    const int hi = HexDigit(key[static_cast<std::size_t>(2 * i)]);
-    const int lo = HexDigit(key[static_cast<std::size_t>(2 * i + 1)]);
+    const int hi = HexDigit(key[2 * static_cast<std::size_t>(i)]);
+    const int lo = HexDigit(key[2 * static_cast<std::size_t>(i) + 1]);
     ok = hi >= 0 && lo >= 0;
     channel[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }

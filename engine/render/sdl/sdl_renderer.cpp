@@ -126,7 +126,7 @@ void SdlRenderer::DrawVignette(int w, int h) {
   if (!vignette_ || vignetteSmoothness_ != effects_.vignetteSmoothness) {
     // White with alpha rising from a clear centre to the corners; tinted and faded per frame.
     constexpr int kSize = 128;
-    std::vector<Uint8> pixels(kSize * kSize * 4);
+    std::vector<Uint8> pixels(std::size_t{kSize} * kSize * 4);
     float smooth = std::clamp(effects_.vignetteSmoothness, 0.01f, 1.0f);
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {

@@ -205,7 +205,7 @@ bool SystemSave::SaveSystemAuto() {
   return SaveSystem();
 }
 
-void SystemSave::SaveGame(int index, int type, std::function<void()> action) {
+void SystemSave::SaveGame(int index, int type, const std::function<void()>& action) {
   (void)type;
   if (!body) body = std::make_shared<SystemSave>();
   if (!body->useDic) body->useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<UseData>>>();

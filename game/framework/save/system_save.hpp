@@ -76,7 +76,7 @@ class SystemSave {
   /// After a slot save: updates slot `index`'s summary (time, difficulty, fusion count,
   /// version) and record, writes the global save, then runs `action` if set. `type` is unused.
   /// A slot without a summary gets one here rather than failing.
-  static void SaveGame(int index, int type, std::function<void()> action);
+  static void SaveGame(int index, int type, const std::function<void()>& action);
   /// The record of slot `index`'s last save; null when the slot has never been saved.
   static std::shared_ptr<SaveData> GetSaveData(int index);
 

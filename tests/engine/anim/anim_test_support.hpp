@@ -45,7 +45,7 @@ inline std::shared_ptr<eng::AnimClip> Clip(const std::string& json, const std::s
 
 /// A controller from (state name, clip) pairs; the first state is the default.
 inline std::shared_ptr<eng::AnimController> Controller(
-    std::vector<std::pair<std::string, std::shared_ptr<eng::AnimClip>>> states) {
+    const std::vector<std::pair<std::string, std::shared_ptr<eng::AnimClip>>>& states) {
   auto c = std::make_shared<eng::AnimController>();
   for (auto& [name, clip] : states) {
     eng::AnimController::State s;

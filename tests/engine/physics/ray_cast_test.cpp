@@ -164,6 +164,7 @@ TEST_F(RayCastTest, OverlapQueriesFindEachColliderOnce) {
   c->layer = 11;
   auto names = [](const std::vector<eng::Collider*>& list) {
     std::vector<std::string> out;
+    out.reserve(list.size());
     for (auto* col : list) out.push_back(col->sceneObject()->name);
     return out;
   };

@@ -105,7 +105,7 @@ struct HostileCase {
 
 std::vector<HostileCase> Cases() {
   std::vector<HostileCase> cases;
-  auto add = [&](const char* what, Bytes b, const char* error) { cases.push_back({what, b.b, error}); };
+  auto add = [&](const char* what, const Bytes& b, const char* error) { cases.push_back({what, b.b, error}); };
   add("empty input", Bytes(), "truncated");
   add("not a header", Bytes().U8(7), "not an MS-NRBF stream");
   add("wrong version", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End(), "unsupported format version 2.0");

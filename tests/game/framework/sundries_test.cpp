@@ -35,6 +35,7 @@ void ExpectColor(eng::Color c, float r, float g, float b, float a, const std::st
 
 std::vector<std::string> Names(const std::vector<eng::Transform*>& list) {
   std::vector<std::string> names;
+  names.reserve(list.size());
   for (auto* t : list) names.push_back(t->sceneObject()->name);
   return names;
 }

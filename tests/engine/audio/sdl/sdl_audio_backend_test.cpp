@@ -117,6 +117,7 @@ TEST_F(SdlAudioTest, LoopingEndsAfterThePassWhenTurnedOff) {
 TEST_F(SdlAudioTest, VoicesBeyondTheFirstChannelsGetMoreChannels) {
   auto clip = Tone(1.0f);
   std::vector<eng::AudioBackend::VoiceId> ids;
+  ids.reserve(40);
   for (int i = 0; i < 40; ++i) ids.push_back(backend->Start(clip, false, 0.02f, 0.0f));
   for (auto id : ids) {
     ASSERT_NE(id, 0u);
