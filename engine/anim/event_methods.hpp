@@ -28,7 +28,7 @@ struct EventArgs {
 class EventMethods {
  public:
   template <class T, class M>
-  // NOLINTNEXTLINE(performance-unnecessary-value-param): moved from below; clang-tidy 14 misses it
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; clang-tidy 14 misses moves in templates
   static void Register(std::string name, M T::*method) {
     static_assert(std::is_base_of_v<Component, T>, "event receivers are components");
     Add(

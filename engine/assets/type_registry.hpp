@@ -274,7 +274,7 @@ class TypeBuilder {
 };
 
 template <class T>
-// NOLINTNEXTLINE(performance-unnecessary-value-param): moved from below; clang-tidy 14 misses it
+// NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; clang-tidy 14 misses moves in templates
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeDesc& d = Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
   return TypeBuilder<T>(d);

@@ -1021,7 +1021,7 @@ namespace detail {
 void ClaimName(const std::string& name, std::type_index type, bool typeTaken);
 
 template <class T>
-// NOLINTNEXTLINE(performance-unnecessary-value-param): moved from below; clang-tidy 14 misses it
+// NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; clang-tidy 14 misses moves in templates
 ClassBuilder<T> Register(std::string name, std::string library, bool valueType) {
   static_assert(std::is_default_constructible_v<T>, "saved classes need a default constructor");
   ClaimName(name, typeid(T), ClassRegistry<T>::desc != nullptr);
