@@ -7,7 +7,7 @@
 namespace eng::nrbf {
 
 std::string Repair::Text() const {
-  const std::string where = className + "." + member;
+  std::string where = className + "." + member;  // not const, so the last return moves it
   switch (kind) {
     case Kind::MissingMember: return where + " is missing from the file (left unset)";
     case Kind::UnknownMember: return where + " is in the file but not a member of " + className + " (skipped)";
