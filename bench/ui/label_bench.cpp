@@ -68,7 +68,8 @@ struct LabelScreen {
     for (int i = 0; i < count; ++i) {
       auto* label = eng::SceneObject::Create("Label", root)->Add<eng::UiLabel>();
       label->rect()->SetSize({300, 40});
-      label->rect()->SetAnchoredPosition({static_cast<float>(i % 4) * 310 - 465, static_cast<float>(i / 4) * 12 - 300});
+      const int row = i / 4;  // four labels a row
+      label->rect()->SetAnchoredPosition({static_cast<float>(i % 4) * 310 - 465, static_cast<float>(row) * 12 - 300});
       label->SetAlignment(eng::TextAlign::Right);
       label->SetText(text);
       labels.push_back(label);

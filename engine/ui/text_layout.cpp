@@ -155,7 +155,8 @@ void PlaceLine(const std::vector<Item>& items, const LineRange& range, int top, 
 void Align(TextAlign align, Vec2 box, TextLayout& out) {
   int a = static_cast<int>(align);
   if (a > static_cast<int>(TextAlign::BottomRight)) a = 0;  // a value from data past the last
-  const double h = (a % 3) * 0.5, v = (a / 3) * 0.5;
+  const int column = a % 3, row = a / 3;                    // the alignments run left to right, top to bottom
+  const double h = column * 0.5, v = row * 0.5;
   const int dy = ClampPixels(std::floor((Bounded(box.y) - out.height) * v));
   for (TextLine& line : out.lines) {
     const int dx = ClampPixels(std::floor((Bounded(box.x) - line.width) * h));

@@ -142,8 +142,8 @@ eng::Color Sundries::HexToColor(const std::string& hex) {
   float channel[4] = {};
   bool ok = key.size() >= 8;
   for (int i = 0; ok && i < 4; ++i) {
-    const int hi = HexDigit(key[2 * static_cast<std::size_t>(i)]);
-    const int lo = HexDigit(key[2 * static_cast<std::size_t>(i) + 1]);
+    const int hi = HexDigit(key[static_cast<std::size_t>(2 * i)]);
+    const int lo = HexDigit(key[static_cast<std::size_t>(2 * i + 1)]);
     ok = hi >= 0 && lo >= 0;
     channel[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }

@@ -47,7 +47,7 @@ TEST_F(PointerEventsTest, PressReleaseClickEnterAndExitArriveInOrder) {
   auto touch = [](int finger, Vec2 at, const char* what) {
     return [=](PointerEventsTest& t) { t.Touch(finger, at, what); };
   };
-  auto both = [](std::function<void(PointerEventsTest&)> a, std::function<void(PointerEventsTest&)> b) {
+  auto both = [](const std::function<void(PointerEventsTest&)>& a, const std::function<void(PointerEventsTest&)>& b) {
     return [=](PointerEventsTest& t) {
       a(t);
       b(t);

@@ -200,6 +200,7 @@ TEST_F(UiDrawTest, AnUnchangedCanvasLaysOutAndBuildsNothing) {
   auto* canvas = MakeCanvas("Canvas");
   auto* panel = MakeImage("Panel", canvas->sceneObject(), {{0, 0}, {1, 1}, {.5f, .5f}, {-20, -20}, {}});
   std::vector<eng::UiImage*> icons;
+  icons.reserve(10);
   for (int i = 0; i < 10; ++i)
     icons.push_back(MakeImage("Icon", panel->sceneObject(), Centred({20, 20}, {i * 30.0f, 0})));
   auto* raw = MakeRect("Raw", panel->sceneObject(), Centred({64, 64}))->sceneObject()->Add<eng::UiRawImage>();

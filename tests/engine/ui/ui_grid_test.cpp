@@ -53,6 +53,7 @@ TEST_F(UiGridTest, ActiveChildrenFillCellsInSiblingOrderFromTheTopLeft) {
   grid->paddingLeft = 5;
   grid->paddingTop = 3;
   std::vector<eng::UiRect*> cells;
+  cells.reserve(5);
   for (int i = 0; i < 5; ++i) cells.push_back(MakeRect("Cell", list->sceneObject(), testing_support::Centred({1, 1})));
   cells[1]->sceneObject()->SetActive(false);
   Frames(1);

@@ -234,6 +234,7 @@ TEST_F(UiLabelCanvasTest, TextIsDrawnInsideItsRectOnScreen) {
 
 TEST_F(UiLabelCanvasTest, UnchangedLabelsCostNoBuildsAndNoRasterising) {
   std::vector<eng::UiLabel*> labels;
+  labels.reserve(20);
   for (int i = 0; i < 20; ++i)
     labels.push_back(MakeLabel({0, static_cast<float>(i * 20 - 200)}, "攻击 " + std::to_string(i * 37)));
   Frames(2);

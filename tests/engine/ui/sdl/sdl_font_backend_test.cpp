@@ -96,7 +96,8 @@ TEST_F(SdlFontBackendTest, AtlasGlyphsMatchSdlTtfRendering) {
   int differing = 0;
   for (int y = 0; y < want->h; ++y)
     for (int x = 0; x < want->w; ++x) {
-      const auto* p = static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch + x * 4;
+      const auto* p =
+          static_cast<const std::uint8_t*>(want->pixels) + std::ptrdiff_t{y} * want->pitch + std::ptrdiff_t{x} * 4;
       if (p[3] != ours[static_cast<std::size_t>(y) * want->w + x]) ++differing;
     }
   EXPECT_EQ(differing, 0);
