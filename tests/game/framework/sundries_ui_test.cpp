@@ -83,7 +83,7 @@ TEST_F(SundriesUiTest, GroupHeightAndWidthFollowTheGridsCellsSpacingAndPadding) 
   EXPECT_NEAR(topAfter[2].y, topBefore[2].y, 1e-3f) << "the top edge (the pivot) stays";
 
   Sundries::SetGroupWidth(grid, 4);
-  EXPECT_NEAR(gridRect->width(), 45 * 4 + (500 - 300) / 2 + 3, 1e-3f);
+  EXPECT_NEAR(gridRect->width(), 45 * 4 + (500 - 300) / 2.0f + 3, 1e-3f);
   EXPECT_NEAR(gridRect->height(), 180, 1e-3f);
   EXPECT_EQ(Sundries::SetGroupHeight(nullptr, 3, 0), Vec2{});
 }
@@ -92,6 +92,7 @@ TEST_F(SundriesUiTest, IsMyChildLooksAtTheSelectionUpToTwentyParents) {
   auto* root = eng::SceneObject::Create("Root");
   eng::SceneObject* deepest = root;
   std::vector<eng::SceneObject*> chain;
+  chain.reserve(21);
   for (int i = 0; i < 21; ++i) chain.push_back(deepest = eng::SceneObject::Create("L" + std::to_string(i), deepest));
   EXPECT_FALSE(Sundries::isMyChild(root)) << "nothing selected";
   Sundries::selectedObject = root;

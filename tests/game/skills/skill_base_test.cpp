@@ -37,7 +37,7 @@ struct SlotSpec {
 };
 
 std::shared_ptr<CFGName::TreasuresSkill> Row(int id, float cd, int slot, const SlotSpec& s,
-                                             std::vector<int> dmgUseWord = {}) {
+                                             const std::vector<int>& dmgUseWord = {}) {
   auto r = std::make_shared<CFGName::TreasuresSkill>();
   r->id = id;
   r->cd = cd;
