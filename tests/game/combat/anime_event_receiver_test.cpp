@@ -31,6 +31,7 @@ class AnimeEventTest : public PlayerWorld {
   /// set up and standing.
   void Stage(const std::vector<float>& slimeX) {
     std::vector<TestStageSpawn> others;
+    others.reserve(slimeX.size());
     for (float x : slimeX) others.push_back(At("Enemy_Slime", {x, kFloorY + 0.05f}));
     StageWith(std::move(others));
   }

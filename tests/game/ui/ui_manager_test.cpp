@@ -294,6 +294,7 @@ TEST_F(UIManagerTest, QueuedTipsEachWaitUntilEveryTipOnScreenHasRisen) {
   int frames = 0;
   while (frames < 400 && (!UIManager::tipsList.empty() || !UIManager::floatList.empty())) {
     std::vector<float> heights;
+    heights.reserve(UIManager::floatList.size());
     for (auto& t : UIManager::floatList) heights.push_back(t->transform.localPosition.y);
     const std::size_t before = UIManager::floatList.size();
     const bool queued = !UIManager::tipsList.empty();
