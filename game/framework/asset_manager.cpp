@@ -100,7 +100,7 @@ void AssetManager::Spawn(eng::Vec3 pos, int kind, float power) {
 }
 
 void AssetManager::CreateSoul(int num, eng::Vec3 pos, bool isDelay, float pow) {
-  const std::string scene = SceneName();
+  const std::string& scene = SceneName();
   for (int k = 0; k < num; ++k) {
     if (!isDelay) {
       Spawn(pos, kSoulKind, pow);
@@ -135,7 +135,7 @@ void AssetManager::CreateCoin(int num, eng::Vec3 pos, bool isDelay, int nextCoun
     counts[3] = kMaxTopCoins;
     AddAsset(AssetType::gold, excess);
   }
-  const std::string scene = SceneName();
+  const std::string& scene = SceneName();
   float delay = 0;
   for (int kind = 1; kind <= 4; ++kind) {
     for (int i = 0; i < counts[static_cast<std::size_t>(kind - 1)]; ++i) {

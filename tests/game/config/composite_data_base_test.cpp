@@ -34,7 +34,7 @@ class CompositeTest : public ConfigFixture {
     ConfigFixture::TearDown();
   }
 
-  static TreasuresAttr Attr(std::vector<std::pair<int, float>> values) {
+  static TreasuresAttr Attr(const std::vector<std::pair<int, float>>& values) {
     TreasuresAttr a;
     for (auto [id, v] : values) a.SetAttr(id, v);
     return a;
