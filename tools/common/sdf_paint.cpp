@@ -35,7 +35,7 @@ Sdf Segment(float ax, float ay, float bx, float by, float w) {
     return std::hypot(px - dx * t, py - dy * t) - w;
   };
 }
-Sdf Polygon(std::vector<std::pair<float, float>> pts) {
+Sdf Polygon(const std::vector<std::pair<float, float>>& pts) {
   return [pts](float x, float y) {
     const std::size_t n = pts.size();
     float edge = 1e9f;
@@ -51,19 +51,19 @@ Sdf Polygon(std::vector<std::pair<float, float>> pts) {
     return inside ? -edge : edge;
   };
 }
-Sdf Union(Sdf a, Sdf b) {
+Sdf Union(const Sdf& a, const Sdf& b) {
   return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
 }
-Sdf Minus(Sdf a, Sdf b) {
+Sdf Minus(const Sdf& a, const Sdf& b) {
   return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
-Sdf Clip(Sdf a, Sdf to) {
+Sdf Clip(const Sdf& a, const Sdf& to) {
   return [=](float x, float y) { return std::max(a(x, y), to(x, y)); };
 }
-Sdf Grow(Sdf a, float by) {
+Sdf Grow(const Sdf& a, float by) {
   return [=](float x, float y) { return a(x, y) - by; };
 }
-Sdf Band(Sdf a, float outer, float inner) {
+Sdf Band(const Sdf& a, float outer, float inner) {
   return [=](float x, float y) {
     const float d = a(x, y);
     return std::max(d + outer, -(d + inner));

@@ -33,16 +33,16 @@ Sdf RoundRect(float x0, float y0, float x1, float y1, float r);
 /// A stroke of half-width `w` from (ax, ay) to (bx, by) with round ends.
 Sdf Segment(float ax, float ay, float bx, float by, float w);
 /// A simple polygon, points in order either way round (filled even-odd).
-Sdf Polygon(std::vector<std::pair<float, float>> pts);
-Sdf Union(Sdf a, Sdf b);
+Sdf Polygon(const std::vector<std::pair<float, float>>& pts);
+Sdf Union(const Sdf& a, const Sdf& b);
 /// What is in `a` and not in `b`.
-Sdf Minus(Sdf a, Sdf b);
+Sdf Minus(const Sdf& a, const Sdf& b);
 /// What is in both `a` and `to`.
-Sdf Clip(Sdf a, Sdf to);
+Sdf Clip(const Sdf& a, const Sdf& to);
 /// `a` grown outward by `by` pixels (shrunk for a negative `by`).
-Sdf Grow(Sdf a, float by);
+Sdf Grow(const Sdf& a, float by);
 /// The ring between `outer` and `inner` pixels inside the edge of `a`.
-Sdf Band(Sdf a, float outer, float inner);
+Sdf Band(const Sdf& a, float outer, float inner);
 
 Paint Flat(Colour c);
 /// `top` down to `bottom` over rows y0..y1, held beyond them.
