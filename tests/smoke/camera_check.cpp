@@ -49,9 +49,11 @@ int main(int argc, char** argv) {
 
   // The middle band of an edge column: what lies between the floor and the ceiling.
   auto column = [&](int x, bool (*test)(Rgb)) {
+    const int top = h / 4, bottom = h * 3 / 4;
     int n = 0;
-    for (int y = h / 4; y < h * 3 / 4; ++y) n += test(at(x, y));
-    return static_cast<float>(n) / static_cast<float>(h / 2);
+    for (int y = top; y < bottom; ++y) n += test(at(x, y));
+    // The share of the rows looked at, which is not quite h / 2 for odd heights.
+    return static_cast<float>(n) / static_cast<float>(bottom - top);
   };
   if (mode == "left-wall") {
     const float stone = column(1, IsStone);

@@ -13,7 +13,7 @@ namespace {
 
 class TileMapSizeTest : public testing_support::GameWorld {
  protected:
-  static eng::TileMap* Map(eng::SceneObject* o, std::vector<eng::CellPos> cells) {
+  static eng::TileMap* Map(eng::SceneObject* o, const std::vector<eng::CellPos>& cells) {
     auto* map = o->Add<eng::TileMap>();
     for (eng::CellPos c : cells) map->SetCell(c.x, c.y, 0, 0);
     return map;
