@@ -70,7 +70,8 @@ void ShotContoller::Shot(std::shared_ptr<BulletData> data, MyVector3 offset, flo
 
 eng::SceneObject* ShotContoller::Shot(const std::string& bulletName, MyVector3 offset, float pct, float spd, float,
                                       float size, int, int, bool isRunKunai, std::function<void()> action,
-                                      const std::function<void(eng::SceneObject*)>& barrage, ActionBullet::HitAction) {
+                                      const std::function<void(eng::SceneObject*)>& barrage,
+                                      const ActionBullet::HitAction&) {
   CharacterEntity* c = self();
   if (!c) return nullptr;
   const float baseDmg = c->atk();

@@ -34,7 +34,8 @@ class ShotContoller : public ControllerBase {
   /// null (logged) when the template is missing or carries no ActionBullet.
   eng::SceneObject* Shot(const std::string& bulletName, MyVector3 offset, float pct, float spd, float dir, float size,
                          int index, int maxCount, bool isRunKunai, std::function<void()> action,
-                         const std::function<void(eng::SceneObject*)>& barrage, ActionBullet::HitAction hitAction);
+                         const std::function<void(eng::SceneObject*)>& barrage,
+                         const ActionBullet::HitAction& hitAction);
 
   /// The shuriken of the last throw.
   std::shared_ptr<BulletData> bulletData;
