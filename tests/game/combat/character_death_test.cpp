@@ -251,7 +251,7 @@ class DeathTest : public TestStageWorld {
   // The player at x -4.5 and the monsters asked for; waits for the pool's template map.
   void StartWith(std::vector<TestStageSpawn> monsters) {
     monsters.insert(monsters.begin(), Player({-4.5f, -3}));
-    Start(std::move(monsters));
+    Start(monsters);
     for (int i = 0; i < 30 && ObjectPool::nameDic.empty(); ++i) Frames(1);
     ASSERT_FALSE(ObjectPool::nameDic.empty());
     AssetManager::init(true);

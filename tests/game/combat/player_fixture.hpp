@@ -45,7 +45,7 @@ class PlayerWorld : public TestStageWorld {
   /// and settled on the ground, with GameInput started and the controller's input lock over.
   CharacterEntity* StartPlayer(eng::Vec3 pos, std::vector<TestStageSpawn> others = {}) {
     others.insert(others.begin(), Player(pos));
-    Start(std::move(others));
+    Start(others);
     Seconds(0.5f);
     EXPECT_TRUE(GameInput::IsReady());
     return Char(0);
