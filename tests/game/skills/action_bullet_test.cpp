@@ -32,7 +32,7 @@ class BulletWorld : public TestStageWorld {
     slimes.clear();
     std::vector<TestStageSpawn> spawns{Player({playerX, kFloorY + 0.1f, 0})};
     for (float x : slimeXs) spawns.push_back(At("Enemy_Slime", {x, kFloorY + 0.1f, 0}));
-    Start(std::move(spawns));
+    Start(spawns);
     Seconds(0.3f);
     player = Char(0);
     for (std::size_t i = 1; i < BattleManager::entityList.size(); ++i) slimes.push_back(Char(i));
