@@ -1,7 +1,9 @@
 // Fixed steps per second of the test stage with the player and 50 monsters: standing, all
-// walking back and forth (every walking step casts the movement rays), standing with four
-// lasting buffs each whose effects sit on four anchors (the upkeep and effect pass every step),
-// and standing with 300 gold pickups kept in flight (thrown, settling or flying to the player).
+// walking back and forth (every walking step casts the movement rays), the same with 100
+// monsters, standing with four lasting buffs each whose effects sit on four anchors (the upkeep
+// and effect pass every step), and standing with 300 gold pickups kept in flight (thrown,
+// settling or flying to the player). Each reports the heap allocations per step once warm.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,17 +29,17 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
+#include "support/alloc_count.hpp"
 
 namespace {
 
-constexpr int kMonsters = 50;
 constexpr int kPickups = 300;
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
 
-// The test stage, headless, with 1 player and 50 monsters spread over the room and settled.
+// The test stage, headless, with 1 player and `monsters` monsters spread over the room and settled.
 class Stage {
  public:
-  Stage(bool walking, bool buffed) {
+  Stage(bool walking, bool buffed, int monsters = 50) : monsters_(monsters) {
     eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
     eng::Scene::ResetAll();
     eng::Routines::Clear();
@@ -69,11 +71,14 @@ class Stage {
     }
     Place("Prefabs/Characters/PlayerChar", team1, {-4.5f, -3.9f});
     const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
-    for (int i = 0; i < kMonsters; ++i) {
+    for (int i = 0; i < monsters; ++i) {
       // Clear of the pillar (x -9 to -8), on the floor, on the ledge past x = 6, bats in the air.
-      const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
+      // Past the first 50, the floor right of the ledge takes as many again, as densely.
+      const int group = i / 50, at = i % 50, inGroup = std::min(50, monsters - group * 50);
+      const float x =
+          (group ? 21.0f : -7.0f) + 17.5f * static_cast<float>(at) / static_cast<float>(std::max(1, inGroup - 1));
       const int kind = i % 3;
-      const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
+      const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f && x < 19.8f ? -0.9f : -3.9f);
       Place(std::string("Prefabs/Characters/") + kinds[kind], team2, {x, y});
     }
     Frames(60);  // start up, set up, fall and land
@@ -107,7 +112,7 @@ class Stage {
   static void Place(const std::string& path, eng::Transform* team, eng::Vec3 pos) {
     if (eng::SceneObject* o = eng::Templates::Spawn(path, team->sceneObject())) o->transform.SetPosition(pos);
   }
-  bool ok() const { return ok_ && BattleManager::entityList.size() == kMonsters + 1; }
+  bool ok() const { return ok_ && static_cast<int>(BattleManager::entityList.size()) == monsters_ + 1; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app_->Frame(kStep);
   }
@@ -124,20 +129,30 @@ class Stage {
   eng::NullEventPump events_;
   std::unique_ptr<eng::App> app_;
   std::filesystem::path dataDir_;
+  int monsters_;
   bool ok_ = false;
   int thrown_ = 0;
 };
 
-void Run(benchmark::State& state, bool walking, bool buffed = false) {
-  Stage stage(walking, buffed);
-  if (!stage.ok()) {
-    state.SkipWithError("the test stage did not set up 51 characters");
-    return;
-  }
-  for (auto _ : state) stage.Frames(1);
+// Steps per second, and heap allocations per step over the timed steps.
+void Report(benchmark::State& state, long long allocations) {
   state.SetItemsProcessed(state.iterations());
   state.counters["stepsPerSecond"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (alloc_count::Counting() && state.iterations() > 0)
+    state.counters["allocsPerStep"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void Run(benchmark::State& state, bool walking, bool buffed = false, int monsters = 50) {
+  Stage stage(walking, buffed, monsters);
+  if (!stage.ok()) {
+    state.SkipWithError("the test stage did not set up its characters");
+    return;
+  }
+  stage.Frames(10);  // warm: lists and caches at their working size
+  alloc_count::Scope allocations;
+  for (auto _ : state) stage.Frames(1);
+  Report(state, allocations.Taken());
 }
 
 void BM_TestStage51With300Pickups(benchmark::State& state) {
@@ -148,20 +163,21 @@ void BM_TestStage51With300Pickups(benchmark::State& state) {
   }
   stage.KeepPickups(kPickups);
   stage.Frames(30);  // the first ones settle and start flying
+  alloc_count::Scope allocations;
   for (auto _ : state) {
     stage.KeepPickups(kPickups);
     stage.Frames(1);
   }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["stepsPerSecond"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  Report(state, allocations.Taken());
 }
 
 void BM_TestStage51Standing(benchmark::State& state) { Run(state, false); }
 void BM_TestStage51Walking(benchmark::State& state) { Run(state, true); }
+void BM_TestStage101Walking(benchmark::State& state) { Run(state, true, false, 100); }
 void BM_TestStage51Buffed(benchmark::State& state) { Run(state, false, true); }
 BENCHMARK(BM_TestStage51Standing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51Walking)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestStage101Walking)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51Buffed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TestStage51With300Pickups)->Unit(benchmark::kMicrosecond);
 

@@ -11,18 +11,20 @@
 #include "engine/anim/timeline.hpp"
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
 
 void AnimSystem::Advance(float scaledDelta, float unscaledDelta) {
-  // A snapshot through handles: advancing may create, destroy, enable or disable anything.
-  std::vector<Ref<AnimatedComponent>> list;
-  for (Component* c : World::LiveComponents())
-    if (auto* a = dynamic_cast<AnimatedComponent*>(c)) list.emplace_back(a);
-  for (auto& r : list) {
-    AnimatedComponent* a = r.Get();
-    if (!a || !a->Life().live) continue;
+  // A snapshot: advancing may create, destroy, enable or disable anything. Memory of what is
+  // destroyed meanwhile stays valid until the end of the frame.
+  static ScratchLists<AnimatedComponent*> snapshots;
+  auto list = snapshots.Take();
+  const auto& live = World::LiveOf<AnimatedComponent>();
+  list->assign(live.begin(), live.end());
+  for (AnimatedComponent* a : *list) {
+    if (a->IsDestroyed() || !a->Life().live) continue;
     World::SafeCall(a, "animation", [&] { a->AdvanceAnimation(scaledDelta, unscaledDelta); });
   }
 }

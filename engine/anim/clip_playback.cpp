@@ -43,6 +43,18 @@ struct ClipPlayback::Run {
   std::vector<RotationBinding> rotations;
   std::vector<SpriteBinding> sprites;
   std::vector<ActiveBinding> actives;
+
+  /// Back to a fresh run's state, keeping the lists' storage.
+  void Restart() {
+    time = 0;
+    startPending = true;
+    finished = false;
+    cycles = 0;
+    floats.clear();
+    rotations.clear();
+    sprites.clear();
+    actives.clear();
+  }
 };
 
 namespace {
@@ -90,7 +102,15 @@ void ClipPlayback::Start(std::shared_ptr<const AnimClip> clip, SceneObject& root
     run_.reset();
     return;
   }
-  auto run = std::make_shared<Run>();
+  // A run nothing else holds any more (no event of it is firing) is refilled in place, so
+  // changing state keeps the binding lists' storage.
+  std::shared_ptr<Run> run;
+  if (run_ && run_.use_count() == 1) {
+    run = std::move(run_);
+    run->Restart();
+  } else {
+    run = std::make_shared<Run>();
+  }
   run->clip = std::move(clip);
   run->root = &root;
   run->loop = loop && run->clip->length > 0;

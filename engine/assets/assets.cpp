@@ -121,6 +121,8 @@ void Assets::QueueAsync(std::shared_ptr<AsyncOperation> op, std::function<void()
 
 void Assets::PumpAsync() {
   // Work queued while pumping waits for the next frame, like any other async load.
+  // Nothing queued is the usual frame; moving a deque out allocates a new one behind it.
+  if (S().pending.empty()) return;
   auto batch = std::move(S().pending);
   S().pending.clear();
   for (auto& [op, work] : batch) work();

@@ -39,7 +39,7 @@ Scene& Scene::Persistent() {
   return s;
 }
 
-std::vector<Scene*> Scene::Loaded() { return {&Active(), &Persistent()}; }
+std::array<Scene*, 2> Scene::Loaded() { return {&Active(), &Persistent()}; }
 
 void Scene::Activate(std::unique_ptr<Scene> next) {
   ActiveSlot()->DestroyAll();

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class Scene {
   /// The scene holding objects kept across loads.
   static Scene& Persistent();
   /// Active then persistent.
-  static std::vector<Scene*> Loaded();
+  static std::array<Scene*, 2> Loaded();
   /// Replaces the active scene with `next`: the old scene's objects are destroyed first, then
   /// `next`'s objects go live (OnCreate, OnEnabled).
   static void Activate(std::unique_ptr<Scene> next);

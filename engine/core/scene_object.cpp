@@ -4,9 +4,24 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
+namespace {
+
+// Snapshots walked while hooks run (which may add, remove or destroy anything), kept from
+// call to call so switching objects on and off (pooled effects, pickups) allocates nothing.
+ScratchLists<SceneObject*>& ChildSnapshots() {
+  static ScratchLists<SceneObject*> lists;
+  return lists;
+}
+ScratchLists<Component*>& ComponentSnapshots() {
+  static ScratchLists<Component*> lists;
+  return lists;
+}
+
+}  // namespace
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   std::unique_ptr<SceneObject> o(new SceneObject(std::move(name)));
@@ -84,10 +99,9 @@ void SceneObject::UpdateActivation(bool parentActive) {
   else
     DeactivateComponents();
   // Hooks may add or destroy children; walk a snapshot and skip the destroyed.
-  std::vector<SceneObject*> kids;
-  kids.reserve(children_.size());
-  for (auto& c : children_) kids.push_back(c.get());
-  for (SceneObject* k : kids) {
+  auto kids = ChildSnapshots().Take();
+  for (auto& c : children_) kids->push_back(c.get());
+  for (SceneObject* k : *kids) {
     if (k->IsDestroyed() || k->parent_ != this) continue;
     k->UpdateActivation(activeInTree_);
   }
@@ -118,18 +132,18 @@ void GoDead(Component* c) {
 }  // namespace
 
 void SceneObject::ActivateComponents() {
-  std::vector<Component*> list;
-  for (auto& c : components_) list.push_back(c.get());
-  for (Component* c : list) {
+  auto list = ComponentSnapshots().Take();
+  for (auto& c : components_) list->push_back(c.get());
+  for (Component* c : *list) {
     if (c->IsDestroyed() || !activeInTree_) continue;
     GoLive(c);
   }
 }
 
 void SceneObject::DeactivateComponents() {
-  std::vector<Component*> list;
-  for (auto& c : components_) list.push_back(c.get());
-  for (Component* c : list)
+  auto list = ComponentSnapshots().Take();
+  for (auto& c : components_) list->push_back(c.get());
+  for (Component* c : *list)
     if (!c->IsDestroyed()) GoDead(c);
 }
 
@@ -180,13 +194,15 @@ void SceneObject::Remove(Component* component) {
 void SceneObject::DestroyHooks() {
   if (IsDestroyed()) return;
   // Children first lose their live state with the parent, as on deactivation.
-  std::vector<Component*> list;
-  for (auto& c : components_) list.push_back(c.get());
-  for (Component* c : list)
-    if (!c->IsDestroyed()) DestroyComponentHooks(c);
-  std::vector<SceneObject*> kids;
-  for (auto& k : children_) kids.push_back(k.get());
-  for (SceneObject* k : kids) k->DestroyHooks();
+  {
+    auto list = ComponentSnapshots().Take();
+    for (auto& c : components_) list->push_back(c.get());
+    for (Component* c : *list)
+      if (!c->IsDestroyed()) DestroyComponentHooks(c);
+  }
+  auto kids = ChildSnapshots().Take();
+  for (auto& k : children_) kids->push_back(k.get());
+  for (SceneObject* k : *kids) k->DestroyHooks();
   activeInTree_ = false;
   MarkDestroyed();
 }

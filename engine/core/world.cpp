@@ -9,6 +9,7 @@
 #include "engine/core/assert.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scratch.hpp"
 
 namespace eng {
 namespace {
@@ -21,6 +22,8 @@ struct State {
   std::vector<std::unique_ptr<Component>> buriedComponents;
   std::vector<Component*> live;
   bool liveDirty = true;
+  std::uint64_t liveGeneration = 0;
+  ScratchLists<Component*> snapshots;
   // A failure that repeats every frame is logged once per component and hook.
   std::set<std::pair<std::uint32_t, std::string>> reported;
 };
@@ -44,8 +47,9 @@ template <class F>
 void Dispatch(const char* hook, F call) {
   AssertMainThread();
   // Snapshot: callees may create, destroy, enable or disable anything.
-  std::vector<Component*> list = World::LiveComponents();
-  for (Component* c : list) {
+  auto list = S().snapshots.Take();
+  list->assign(World::LiveComponents().begin(), World::LiveComponents().end());
+  for (Component* c : *list) {
     if (c->IsDestroyed() || !c->Life().live) continue;
     World::SafeCall(c, hook, [&] { call(c); });
   }
@@ -74,12 +78,10 @@ void World::RunFirstFrames() {
     SafeCall(c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
   }
   // Keep the ones not yet live (disabled before their first frame) for later.
-  std::vector<Ref<Component>> keep;
-  for (auto& r : S().firstFrame) {
+  std::erase_if(S().firstFrame, [](const Ref<Component>& r) {
     Component* c = r.Get();
-    if (c && !c->Life().started) keep.push_back(r);
-  }
-  S().firstFrame = std::move(keep);
+    return !c || c->Life().started;
+  });
 }
 
 void World::DispatchFixedStep() {
@@ -129,21 +131,24 @@ const std::vector<Component*>& World::LiveComponents() {
   std::stable_sort(s.live.begin(), s.live.end(),
                    [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
   s.liveDirty = false;
+  ++s.liveGeneration;
   return s.live;
 }
 
-void World::SafeCall(Component* c, const char* hook, const std::function<void()>& f) {
+std::uint64_t World::LiveGeneration() {
+  LiveComponents();  // collect first if stale
+  return S().liveGeneration;
+}
+
+void World::ReportFailure(Component* c, const char* hook, const std::exception_ptr& error) {
+  std::string what = "unknown error";
   try {
-    f();
-  } catch (const AssertionFailure&) {
-    throw;  // a programmer error under a test's throwing handler, not a component's failure
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    auto key = std::make_pair(c->Handle().index, std::string(hook));
-    if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": " + e.what());
-  } catch (...) {
-    auto key = std::make_pair(c->Handle().index, std::string(hook));
-    if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": unknown error");
-  }
+    what = e.what();
+  } catch (...) {}
+  auto key = std::make_pair(c->Handle().index, std::string(hook));
+  if (S().reported.insert(key).second) LogError(std::string(hook) + " of " + c->TypeName() + ": " + what);
 }
 
 void World::ResetForTests() {

@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/assert.hpp"
 
 namespace eng {
 
@@ -43,11 +47,44 @@ class World {
 
   /// Live components in dispatch order (execution order, then hierarchy order).
   static const std::vector<Component*>& LiveComponents();
+  /// Changes each time LiveComponents is collected anew, so lists derived from it can tell
+  /// when they are stale.
+  static std::uint64_t LiveGeneration();
+  /// The live components that are a T, in dispatch order; found again only when the live set
+  /// changed. A hook may change it, so walk a copy when calling out.
+  template <class T>
+  static const std::vector<T*>& LiveOf();
   /// Calls `f` on a component, logging (once per component and hook) what it throws. A failed
   /// assertion is not the component's failure and passes through.
-  static void SafeCall(Component* c, const char* hook, const std::function<void()>& f);
+  template <class F>
+  static void SafeCall(Component* c, const char* hook, F&& f) {
+    try {
+      f();
+    } catch (const AssertionFailure&) {
+      throw;  // a programmer error under a test's throwing handler, not a component's failure
+    } catch (...) {
+      ReportFailure(c, hook, std::current_exception());
+    }
+  }
   /// Drops queues (tests). Phase hooks stay: modules add them once, at type registration.
   static void ResetForTests();
+
+ private:
+  static void ReportFailure(Component* c, const char* hook, const std::exception_ptr& error);
 };
+
+template <class T>
+const std::vector<T*>& World::LiveOf() {
+  static std::vector<T*> list;
+  static std::uint64_t generation = 0;  // LiveGeneration starts at 1
+  const std::vector<Component*>& live = LiveComponents();
+  if (generation != LiveGeneration()) {
+    list.clear();
+    for (Component* c : live)
+      if (auto* t = dynamic_cast<T*>(c)) list.push_back(t);
+    generation = LiveGeneration();
+  }
+  return list;
+}
 
 }  // namespace eng

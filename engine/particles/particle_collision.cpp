@@ -1,6 +1,7 @@
 // ParticleEmitter: collisions with the physics world and the hit calls they make.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
@@ -27,7 +28,10 @@ bool ParticleEmitter::Collide(Particle& p, Vec3 from, Vec3 to, float dt) {
   float length = d.Length();
   if (!(length > 1e-6f) || !std::isfinite(length)) return false;
   Vec3 worldVelocity = (b - a) / dt;
-  for (const RayHit& hit : Physics::CastRayAll(a.xy(), d / length, length, collision.layerMask)) {
+  // Kept from cast to cast (main thread only); the loop below records hits and casts no ray.
+  static std::vector<RayHit> hits;
+  Physics::CastRayAll(a.xy(), d / length, length, collision.layerMask, hits);
+  for (const RayHit& hit : hits) {
     // A ray that starts inside a collider reports it at distance 0: the particle is already
     // inside (a trigger it entered earlier, or terrain it was born in), which is no new contact.
     if (hit.distance <= 0) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/render/texture.hpp"
@@ -11,13 +12,14 @@
 namespace eng {
 
 void ParticlePass::Advance(float scaledDelta) {
-  // Through handles: hit callbacks may create, destroy or disable emitters.
-  std::vector<Ref<ParticleEmitter>> list;
-  for (Component* c : World::LiveComponents())
-    if (auto* e = dynamic_cast<ParticleEmitter*>(c)) list.emplace_back(e);
-  for (auto& r : list) {
-    ParticleEmitter* e = r.Get();
-    if (!e || !e->Life().live) continue;
+  // A snapshot: hit callbacks may create, destroy or disable emitters. Memory of what is
+  // destroyed meanwhile stays valid until the end of the frame.
+  static ScratchLists<ParticleEmitter*> snapshots;
+  auto list = snapshots.Take();
+  const auto& live = World::LiveOf<ParticleEmitter>();
+  list->assign(live.begin(), live.end());
+  for (ParticleEmitter* e : *list) {
+    if (e->IsDestroyed() || !e->Life().live) continue;
     World::SafeCall(e, "particles", [&] { e->Advance(scaledDelta); });
   }
 }

@@ -16,9 +16,9 @@ void CapsuleCollider::BuildShapes(const Affine2& toFrame, ColliderShapes& out) c
   Vec2 c0 = offset - axis * half, c1 = offset + axis * half;
   float scaledRadius = radius * toFrame.MeanScale();
   if (half > 0) {
-    std::vector<Vec2> rect = {c0 - across * radius, c0 + across * radius, c1 + across * radius, c1 - across * radius};
-    for (Vec2& p : rect) p = toFrame.Apply(p);
-    out.polygons.push_back(std::move(rect));
+    std::vector<Vec2>& rect = out.AddPolygon();
+    for (Vec2 p : {c0 - across * radius, c0 + across * radius, c1 + across * radius, c1 - across * radius})
+      rect.push_back(toFrame.Apply(p));
     out.circles.push_back({toFrame.Apply(c0), scaledRadius});
     out.circles.push_back({toFrame.Apply(c1), scaledRadius});
   } else {

@@ -22,9 +22,28 @@ struct ColliderShapes {
   struct Edge {
     Vec2 a, b;
   };
-  std::vector<std::vector<Vec2>> polygons;  // each convex, at most 8 corners
   std::vector<Circle> circles;
   std::vector<Edge> edges;  // two-sided
+
+  /// Starts a polygon (convex, at most 8 corners) and returns its empty corner list. Storage
+  /// is kept across Clear, so rebuilding a collider allocates nothing once warm.
+  std::vector<Vec2>& AddPolygon() {
+    if (polygonCount_ == polygons_.size()) polygons_.emplace_back();
+    std::vector<Vec2>& p = polygons_[polygonCount_++];
+    p.clear();
+    return p;
+  }
+  std::size_t PolygonCount() const { return polygonCount_; }
+  std::vector<Vec2>& Polygon(std::size_t i) { return polygons_[i]; }
+  void Clear() {
+    polygonCount_ = 0;
+    circles.clear();
+    edges.clear();
+  }
+
+ private:
+  std::vector<std::vector<Vec2>> polygons_;
+  std::size_t polygonCount_ = 0;
 };
 
 /// Base of every 2D collider. A collider attaches to the nearest live Body on its object or
@@ -80,9 +99,10 @@ class Collider : public Component {
     Body* body = nullptr;
     BuildKey key;
     bool registered = false;
-    bool built = false;           // key holds what the fixtures were built from
-    bool dirty = true;            // compare the key before the next query
-    std::uint32_t liveEpoch = 0;  // bumped each time the collider goes live
+    bool built = false;                // key holds what the fixtures were built from
+    bool dirty = true;                 // compare the key before the next query
+    std::uint32_t liveEpoch = 0;       // bumped each time the collider goes live
+    std::uint64_t bodyGeneration = 0;  // World::LiveGeneration when `body` was last looked up
   };
   PhysicsState& PhysicsInternal() { return state_; }
 

@@ -23,76 +23,79 @@ ContactTracker::Key ContactTracker::KeyOf(Collider* a, Collider* b) {
 }
 
 void ContactTracker::BeginPass() {
-  for (auto& [key, pair] : pairs_) pair.seen = false;
+  for (Pair& p : pairs_) p.seen = false;
+  added_.clear();
 }
 
 void ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
-  Key key = KeyOf(a, b);
-  auto [it, added] = pairs_.try_emplace(key, Pair{nullptr, nullptr, trigger, true});
-  if (added) {
-    // Lower serial first, so both sides' events keep one order.
-    it->second.a = a->serial() < b->serial() ? a : b;
-    it->second.b = a->serial() < b->serial() ? b : a;
-    it->second.seen = false;  // marks "new" until EndPass
-    it->second.trigger = trigger;
-    newKeys_.push_back(key);
+  const Key key = KeyOf(a, b);
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
+  if (it != pairs_.end() && it->key == key) {
+    it->seen = true;
     return;
   }
-  it->second.seen = true;
+  // New this pass; a collider pair made of many fixtures may come more than once.
+  const bool aFirst = a->serial() < b->serial();
+  added_.push_back({key, aFirst ? a : b, aFirst ? b : a, trigger, false});
 }
 
 void ContactTracker::EndPass(std::vector<PhysicsEvent>& out) {
-  std::vector<PhysicsEvent> begins, stays;
-  std::sort(newKeys_.begin(), newKeys_.end());
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
-    bool isNew = std::binary_search(newKeys_.begin(), newKeys_.end(), it->first);
-    if (isNew) {
-      auto kind = p.trigger ? PhysicsEvent::Kind::TriggerBegin : PhysicsEvent::Kind::ContactBegin;
-      begins.push_back(Make(kind, p.a, p.b));
-      begins.push_back(Make(kind, p.b, p.a));
-      ++it;
-    } else if (!p.seen) {
-      out.push_back(Make(EndKind(p.trigger), p.a, p.b));
-      out.push_back(Make(EndKind(p.trigger), p.b, p.a));
-      it = pairs_.erase(it);
-    } else {
-      if (p.trigger) {
-        stays.push_back(Make(PhysicsEvent::Kind::TriggerStay, p.a, p.b));
-        stays.push_back(Make(PhysicsEvent::Kind::TriggerStay, p.b, p.a));
+  // Repeats of a new pair agree on being a trigger pair: a collider's fixtures share the flag.
+  std::sort(added_.begin(), added_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  added_.erase(std::unique(added_.begin(), added_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+               added_.end());
+  begins_.clear();
+  stays_.clear();
+  merged_.clear();
+  // One walk over both sorted lists, in key order: ends go out at once, begins and stays after.
+  std::size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < added_.size()) {
+    if (j == added_.size() || (i < pairs_.size() && pairs_[i].key < added_[j].key)) {
+      const Pair& p = pairs_[i++];
+      if (!p.seen) {
+        out.push_back(Make(EndKind(p.trigger), p.a, p.b));
+        out.push_back(Make(EndKind(p.trigger), p.b, p.a));
+        continue;
       }
-      ++it;
+      if (p.trigger) {
+        stays_.push_back(Make(PhysicsEvent::Kind::TriggerStay, p.a, p.b));
+        stays_.push_back(Make(PhysicsEvent::Kind::TriggerStay, p.b, p.a));
+      }
+      merged_.push_back(p);
+    } else {
+      const Pair& p = added_[j++];
+      const auto kind = p.trigger ? PhysicsEvent::Kind::TriggerBegin : PhysicsEvent::Kind::ContactBegin;
+      begins_.push_back(Make(kind, p.a, p.b));
+      begins_.push_back(Make(kind, p.b, p.a));
+      merged_.push_back(p);
     }
   }
-  newKeys_.clear();
-  out.insert(out.end(), begins.begin(), begins.end());
-  out.insert(out.end(), stays.begin(), stays.end());
+  pairs_.swap(merged_);
+  added_.clear();
+  out.insert(out.end(), begins_.begin(), begins_.end());
+  out.insert(out.end(), stays_.begin(), stays_.end());
 }
 
-void ContactTracker::Drop(Collider* c, bool notifySelf) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    Pair& p = it->second;
-    if (p.a != c && p.b != c) {
-      ++it;
-      continue;
-    }
+void ContactTracker::EndAll(std::vector<Pair>& list, Collider* c, bool notifySelf) {
+  std::erase_if(list, [&](const Pair& p) {
+    if (p.a != c && p.b != c) return false;
     Collider* other = p.a == c ? p.b : p.a;
     if (notifySelf) pending_.push_back(Make(EndKind(p.trigger), c, other));
     pending_.push_back(Make(EndKind(p.trigger), other, c));
-    it = pairs_.erase(it);
-  }
-  // A pair found in this pass but not yet reported must not begin after its end.
-  std::erase_if(newKeys_, [&](const Key& k) { return pairs_.find(k) == pairs_.end(); });
+    return true;
+  });
+}
+
+void ContactTracker::Drop(Collider* c, bool notifySelf) {
+  EndAll(pairs_, c, notifySelf);
+  // A pair found in this pass but not yet reported ends with the others and never begins.
+  EndAll(added_, c, notifySelf);
 }
 
 void ContactTracker::Forget(Collider* c) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->second.a == c || it->second.b == c)
-      it = pairs_.erase(it);
-    else
-      ++it;
-  }
-  std::erase_if(newKeys_, [&](const Key& k) { return pairs_.find(k) == pairs_.end(); });
+  auto involves = [c](const Pair& p) { return p.a == c || p.b == c; };
+  std::erase_if(pairs_, involves);
+  std::erase_if(added_, involves);
   std::erase_if(pending_, [c](const PhysicsEvent& e) { return e.self == c || e.other == c; });
 }
 

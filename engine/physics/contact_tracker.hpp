@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -39,21 +38,26 @@ class ContactTracker {
   /// Moves the pending ends into `out`.
   void TakePending(std::vector<PhysicsEvent>& out);
   bool HasPending() const { return !pending_.empty(); }
-  std::size_t PairCount() const { return pairs_.size(); }
+  std::size_t PairCount() const { return pairs_.size() + added_.size(); }
 
  private:
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
   struct Pair {
-    Collider* a;
+    Key key;
+    Collider* a;  // the lower serial
     Collider* b;
     bool trigger;
     bool seen;
   };
-  using Key = std::pair<std::uint64_t, std::uint64_t>;
   static Key KeyOf(Collider* a, Collider* b);
+  void EndAll(std::vector<Pair>& list, Collider* c, bool notifySelf);
 
-  // Ordered by creation serials, so events come in the same order on every run.
-  std::map<Key, Pair> pairs_;
-  std::vector<Key> newKeys_;  // pairs added in the current pass
+  // Sorted by creation serials, so events come in the same order on every run. Flat arrays
+  // that keep their capacity: a step looks pairs up by binary search and allocates nothing.
+  std::vector<Pair> pairs_;
+  std::vector<Pair> added_;   // found in the current pass, merged in at its end
+  std::vector<Pair> merged_;  // the next pairs_, built at the end of a pass
+  std::vector<PhysicsEvent> begins_, stays_;
   std::vector<PhysicsEvent> pending_;
 };
 

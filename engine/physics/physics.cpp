@@ -19,16 +19,21 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 bool InMask(const b2Fixture* f, std::uint32_t mask) { return (mask >> f->GetFilterData().categoryBits) & 1u; }
 
-struct RayCollector : b2RayCastCallback {
+// One walk of the broad phase per ray: each fixture whose box the ray meets is cast against,
+// and tested for holding the ray's start (Box2D reports no crossing for a ray leaving a solid
+// shape), so no second query is needed for that.
+struct RayCollector {
   struct Best {
     Collider* collider;
     b2Vec2 point, normal;
     float fraction;
   };
   std::uint32_t mask = kAllLayers;
+  const b2BroadPhase* broadPhase = nullptr;
   // Reused from cast to cast, so a cast allocates only when it crosses more colliders than any
   // before it. A ray crosses few colliders, so a linear search beats a map here.
   std::vector<Best> hits;
+  std::vector<Collider*> inside;  // solid colliders holding the start, offered after the walk
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
     for (Best& h : hits)
@@ -38,11 +43,21 @@ struct RayCollector : b2RayCastCallback {
       }
     hits.push_back({c, point, normal, fraction});
   }
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  // Called by the broad phase for each fixture box the ray meets; returning the input's
+  // fraction keeps the whole ray.
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    b2Fixture* f = proxy->fixture;
     Collider* c = ColliderOf(f);
-    if (!c || !InMask(f, mask)) return -1;
-    Offer(c, point, normal, fraction);
-    return 1;  // keep going: every collider along the whole ray
+    if (!c || !InMask(f, mask)) return input.maxFraction;
+    const auto type = f->GetType();
+    if (type != b2Shape::e_edge && type != b2Shape::e_chain && f->TestPoint(input.p1)) inside.push_back(c);
+    b2RayCastOutput output;
+    if (f->RayCast(&output, input, proxy->childIndex)) {
+      const float fraction = output.fraction;
+      Offer(c, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction);
+    }
+    return input.maxFraction;
   }
 };
 
@@ -105,21 +120,16 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
   w.FlushDirty();
   static RayCollector rays;  // main thread only, like every query here
   rays.hits.clear();
+  rays.inside.clear();
   rays.mask = layerMask;
-  b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * len, origin.y + dir.y * len);
-  w.world().RayCast(&rays, p1, p2);
-
-  // Box2D reports no crossing for a ray leaving a solid shape; such a collider is hit at once.
-  const float r = 1e-4f;
-  b2AABB here;
-  here.lowerBound.Set(origin.x - r, origin.y - r);
-  here.upperBound.Set(origin.x + r, origin.y + r);
-  QueryArea(here, [&](b2Fixture* f) {
-    Collider* c = ColliderOf(f);
-    auto type = f->GetType();
-    if (!c || !InMask(f, layerMask) || type == b2Shape::e_edge || type == b2Shape::e_chain) return;
-    if (f->TestPoint(p1)) rays.Offer(c, p1, b2Vec2(-dir.x, -dir.y), 0);
-  });
+  rays.broadPhase = &w.world().GetContactManager().m_broadPhase;
+  b2RayCastInput input;
+  input.p1.Set(origin.x, origin.y);
+  input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
+  input.maxFraction = 1;
+  rays.broadPhase->RayCast(&rays, input);
+  // A ray leaving a solid shape hits it at once.
+  for (Collider* c : rays.inside) rays.Offer(c, input.p1, b2Vec2(-dir.x, -dir.y), 0);
 
   std::sort(rays.hits.begin(), rays.hits.end(), [](const auto& a, const auto& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;

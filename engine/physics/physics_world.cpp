@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -115,21 +116,24 @@ bool SameKey(const Collider::BuildKey& a, const Collider::BuildKey& b) {
 
 // Box2D asserts on degenerate polygons; weld near corners as it would and check what is left.
 bool ValidPolygon(std::vector<Vec2>& pts) {
-  std::vector<Vec2> kept;
+  std::array<Vec2, b2_maxPolygonVertices> kept;
+  std::size_t count = 0;
   for (Vec2 p : pts) {
     if (!Finite(p)) return false;
     bool near = false;
-    for (Vec2 k : kept) near |= (p - k).SqrLength() < kWeld * kWeld;
-    if (!near) kept.push_back(p);
+    for (std::size_t k = 0; k < count; ++k) near |= (p - kept[k]).SqrLength() < kWeld * kWeld;
+    if (near) continue;
+    if (count == kept.size()) return false;  // more corners than Box2D takes
+    kept[count++] = p;
   }
-  if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
+  if (count < 3) return false;
   float area2 = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    Vec2 a = kept[i], b = kept[(i + 1) % kept.size()];
+  for (std::size_t i = 0; i < count; ++i) {
+    Vec2 a = kept[i], b = kept[(i + 1) % count];
     area2 += a.x * b.y - b.x * a.y;
   }
   if (std::abs(area2) * 0.5f < 1e-6f) return false;
-  pts = std::move(kept);
+  pts.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(count));
   return true;
 }
 
@@ -279,7 +283,8 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
   auto& st = c.PhysicsInternal();
   st.body = body;
   st.built = true;
-  ColliderShapes shapes;
+  ColliderShapes& shapes = shapes_;  // no hook runs while building, so one is enough
+  shapes.Clear();
   c.BuildShapes(st.key.placement, shapes);
   b2Body* target = body ? body->B2Internal() : ground_;
 
@@ -295,7 +300,8 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
     def.shape = &shape;
     st.fixtures.push_back(target->CreateFixture(&def));
   };
-  for (auto& poly : shapes.polygons) {
+  for (std::size_t p = 0; p < shapes.PolygonCount(); ++p) {
+    std::vector<Vec2>& poly = shapes.Polygon(p);
     if (!ValidPolygon(poly)) continue;
     b2Vec2 v[b2_maxPolygonVertices];
     for (std::size_t i = 0; i < poly.size(); ++i) v[i].Set(poly[i].x, poly[i].y);
@@ -392,10 +398,14 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::SyncColliders(bool onlyDirty) {
   AssertOutsideStep("colliders rebuilt");
   // No hook runs in here, so the list cannot change while it is walked.
+  const std::uint64_t generation = World::LiveGeneration();
   for (Collider* c : colliders_) {
     auto& st = c->PhysicsInternal();
     if (onlyDirty && !st.dirty && st.built) continue;
-    Body* body = FindBody(*c);
+    // The body a collider moves with changes only with what is live (bodies going live or
+    // dark also mark their colliders dirty), so the walk up the tree runs only then.
+    Body* body = st.built && !st.dirty && st.bodyGeneration == generation ? st.body : FindBody(*c);
+    st.bodyGeneration = generation;
     MakeKey(*c, body, scratchKey_);
     if (!st.built || !SameKey(scratchKey_, st.key)) {
       std::swap(st.key, scratchKey_);
@@ -404,11 +414,12 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     st.dirty = false;
   }
   anyDirty_ = false;
-  auto dirty = std::move(massDirty_);
-  massDirty_.clear();
-  std::sort(dirty.begin(), dirty.end());
-  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
-  for (Body* b : dirty) ApplyMass(*b);
+  // Swapped, not moved, so both lists keep their capacity.
+  massApplying_.clear();
+  massApplying_.swap(massDirty_);
+  std::sort(massApplying_.begin(), massApplying_.end());
+  massApplying_.erase(std::unique(massApplying_.begin(), massApplying_.end()), massApplying_.end());
+  for (Body* b : massApplying_) ApplyMass(*b);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -463,26 +474,27 @@ void PhysicsWorld::Step(float dt) {
   SyncTransforms();
   world_->Step(dt, 8, 3);
   WriteBack();
-  std::vector<PhysicsEvent> events;
-  tracker_.TakePending(events);
-  CollectEvents(events);
-  Dispatch(std::move(events));
+  auto events = eventLists_.Take();
+  tracker_.TakePending(*events);
+  CollectEvents(*events);
+  Dispatch(*events);
 }
 
 void PhysicsWorld::SendPendingEvents() {
   if (!tracker_.HasPending()) return;
-  std::vector<PhysicsEvent> events;
-  tracker_.TakePending(events);
-  Dispatch(std::move(events));
+  auto events = eventLists_.Take();
+  tracker_.TakePending(*events);
+  Dispatch(*events);
 }
 
-void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
+void PhysicsWorld::Dispatch(std::vector<PhysicsEvent>& events) {
   sending_.push_back(&events);
   // Popped on every way out: a failed assertion in a test's hook may unwind through here.
   struct Popper {
     std::vector<std::vector<PhysicsEvent>*>& list;
     ~Popper() { list.pop_back(); }
   } popper{sending_};
+  auto list = hearers_.Take();
   for (std::size_t i = 0; i < events.size(); ++i) {
     Collider* self = events[i].self;
     // A collider switched off by an earlier hook of this batch hears nothing more.
@@ -490,9 +502,9 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent> events) {
       continue;
     SceneObject* o = self->sceneObject();
     if (!o || o->IsDestroyed() || !o->IsActiveInTree()) continue;
-    std::vector<Component*> list;
-    for (auto& c : o->components()) list.push_back(c.get());
-    for (Component* c : list) {
+    list->clear();
+    for (auto& c : o->components()) list->push_back(c.get());
+    for (Component* c : *list) {
       Collider* other = events[i].other;  // re-read: a hook may have freed it
       if (!other) break;
       if (c->IsDestroyed() || !c->Life().live) continue;

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/core/math.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/layer_matrix.hpp"
@@ -63,7 +64,7 @@ class PhysicsWorld {
   void ApplyMass(Body& body);
   void WriteBack();
   void CollectEvents(std::vector<PhysicsEvent>& out);
-  void Dispatch(std::vector<PhysicsEvent> events);
+  void Dispatch(std::vector<PhysicsEvent>& events);
 
   class LayerFilter : public b2ContactFilter {
    public:
@@ -80,11 +81,15 @@ class PhysicsWorld {
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Body*> massDirty_;
+  std::vector<Body*> massApplying_;
+  ColliderShapes shapes_;          // reused by every rebuild
   Collider::BuildKey scratchKey_;  // reused by the per-step comparison
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
   std::vector<std::vector<PhysicsEvent>*> sending_;
+  ScratchLists<PhysicsEvent> eventLists_;
+  ScratchLists<Component*> hearers_;
 };
 
 /// Projects a rotation onto the XY plane as a counter-clockwise angle in radians. A mirror

@@ -13,9 +13,9 @@ void PolygonCollider::BuildShapes(const Affine2& toFrame, ColliderShapes& out) c
   std::vector<Vec2> local;
   local.reserve(points.size());
   for (Vec2 p : points) local.push_back(p + offset);
-  for (auto& piece : ConvexPieces(std::move(local), 8)) {
-    for (Vec2& p : piece) p = toFrame.Apply(p);
-    out.polygons.push_back(std::move(piece));
+  for (const auto& piece : ConvexPieces(std::move(local), 8)) {
+    std::vector<Vec2>& corners = out.AddPolygon();
+    for (Vec2 p : piece) corners.push_back(toFrame.Apply(p));
   }
 }
 

@@ -36,6 +36,8 @@ class Camera : public Component {
 
   /// World point to screen pixels (y down) for a screen of w by h pixels.
   Vec2 WorldToScreen(Vec3 world, int w, int h) const;
+  /// The world point at the centre of a w by h screen (shake and pixel snapping included).
+  Vec3 ViewCentre(int w, int h) const;
   Vec3 ScreenToWorld(Vec2 screen, int w, int h) const;
   /// Screen pixels per world unit for a w by h screen.
   float PixelsPerUnit(int w, int h) const;
@@ -53,8 +55,6 @@ class Camera : public Component {
   void OnLateFrame() override;
 
  private:
-  Vec3 ViewCentre(int w, int h) const;
-
   float shakeAmplitude_ = 0;
   float shakeSeconds_ = 0;
   float shakeLeft_ = 0;

@@ -17,6 +17,11 @@ struct RenderContext {
   const Camera& camera;
   int width;
   int height;
+  /// The camera's view centre and scale for this frame, worked out once by the render pass
+  /// (MapView) rather than per point; until then ToScreen asks the camera each time.
+  Vec3 viewCentre;
+  float pixelsPerUnit = 0;
+  void MapView();
   Vec2 ToScreen(Vec3 world) const;
   /// Draws a textured quad from four world corners (bottom left, bottom right, top right,
   /// top left) and the matching texture coordinates.

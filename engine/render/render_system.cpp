@@ -30,7 +30,17 @@ void RenderSystem::AddPass(RenderStage stage, std::function<void(Renderer&, cons
   Passes().push_back({stage, std::move(pass)});
 }
 
-Vec2 RenderContext::ToScreen(Vec3 world) const { return camera.WorldToScreen(world, width, height); }
+void RenderContext::MapView() {
+  viewCentre = camera.ViewCentre(width, height);
+  pixelsPerUnit = camera.PixelsPerUnit(width, height);
+}
+
+Vec2 RenderContext::ToScreen(Vec3 world) const {
+  if (!(pixelsPerUnit > 0)) return camera.WorldToScreen(world, width, height);
+  // The camera's own mapping, with its centre and scale taken once a frame.
+  return {(world.x - viewCentre.x) * pixelsPerUnit + static_cast<float>(width) * 0.5f,
+          static_cast<float>(height) * 0.5f - (world.y - viewCentre.y) * pixelsPerUnit};
+}
 
 void RenderContext::DrawQuad(const Texture* texture, const Vec3 corners[4], const Vec2 uvs[4], Color color,
                              BlendMode blend) const {
@@ -45,13 +55,19 @@ void RenderSystem::Render(Renderer& renderer) {
   renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
   lastDrawCount = 0;
   if (camera) {
-    std::vector<Drawable*> list;
-    for (Component* c : World::LiveComponents())
-      if (auto* d = dynamic_cast<Drawable*>(c)) list.push_back(d);
-    std::stable_sort(list.begin(), list.end(),
-                     [](Drawable* a, Drawable* b) { return a->sortingOrder < b->sortingOrder; });
-    RenderContext ctx{renderer, *camera, renderer.Width(), renderer.Height()};
-    for (Drawable* d : list) {
+    // By sorting order, ties in dispatch order; kept from frame to frame.
+    static std::vector<std::pair<Drawable*, std::size_t>> list;
+    const auto& live = World::LiveOf<Drawable>();
+    list.clear();
+    for (std::size_t i = 0; i < live.size(); ++i) list.emplace_back(live[i], i);
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+      return a.second < b.second;
+    });
+    RenderContext ctx{renderer, *camera, renderer.Width(), renderer.Height(), {}, 0};
+    ctx.MapView();
+    for (const auto& entry : list) {
+      Drawable* d = entry.first;
       if (d->IsDestroyed() || !d->IsActiveAndEnabled()) continue;
       World::SafeCall(d, "Draw", [&] { d->Draw(ctx); });
       ++lastDrawCount;

@@ -71,14 +71,19 @@ std::size_t TileMap::CellCount() const {
 }
 
 std::vector<std::pair<CellPos, int>> TileMap::Cells() const {
-  EnsureLoaded();
   std::vector<std::pair<CellPos, int>> out;
+  Cells(out);
+  return out;
+}
+
+void TileMap::Cells(std::vector<std::pair<CellPos, int>>& out) const {
+  EnsureLoaded();
+  out.clear();
   out.reserve(cells_.size());
   for (const auto& [key, tile] : cells_)
     out.push_back({{static_cast<int>(static_cast<std::uint32_t>(key >> 32)),
                     static_cast<int>(static_cast<std::uint32_t>(key & 0xFFFFFFFFu))},
                    tile});
-  return out;
 }
 
 void TileMap::LoadRows() {

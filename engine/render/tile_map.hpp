@@ -65,6 +65,8 @@ class TileMap : public Component {
   std::size_t CellCount() const;
   /// Every painted cell, in no fixed order.
   std::vector<std::pair<CellPos, int>> Cells() const;
+  /// Cells() into `out` (cleared first), for callers that keep the list from frame to frame.
+  void Cells(std::vector<std::pair<CellPos, int>>& out) const;
   /// Replaces every cell by what `rows` and `palette` say; characters the palette lacks are
   /// logged once per map and left empty.
   void LoadRows();

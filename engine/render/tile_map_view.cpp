@@ -27,9 +27,13 @@ void TileMapView::Draw(const RenderContext& ctx) {
   Vec3 ex = transform().TransformPoint({1, 0, 0}) - o;
   Vec3 ey = transform().TransformPoint({0, 1, 0}) - o;
 
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  auto cells = map->Cells();
+  // Kept from frame to frame: drawing runs on the main thread, one view at a time.
+  static std::vector<Vertex> vertices;
+  static std::vector<int> indices;
+  static std::vector<std::pair<CellPos, int>> cells;
+  vertices.clear();
+  indices.clear();
+  map->Cells(cells);
   vertices.reserve(cells.size() * 4);
   indices.reserve(cells.size() * 6);
   float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);

@@ -41,9 +41,13 @@
 ///   std::string (null reads as ""), std::optional<std::string> (keeps null)  → String
 ///   a registered enum                                         → inline record with value__
 ///   a registered struct, by value                            → inline value-type record
+///   a registered class, by value       → an object of its own (never null or shared; null reads as zero)
 ///   std::shared_ptr<X>, std::weak_ptr<X>                     → a reference (null, shared, cycles)
 ///       X: a registered class, eng::List<T>, eng::Dictionary<K,V>, std::vector<T>, Array2D<T>
 ///   std::vector<T>     → T[]   (by value: never written as null, a null reads as empty)
+///   std::optional<std::vector<T>> → T[] that keeps null (table rows: an absent array)
+///   std::shared_ptr<const X> → as std::shared_ptr<X>; reading makes a fresh X of its own
+///   MeshRef<X>         → a reference among objects that point at each other (see MeshRef)
 ///   eng::List<T>       → System.Collections.Generic.List`1 (by value, or by shared_ptr)
 ///   eng::Dictionary<K,V> → System.Collections.Generic.Dictionary`2, insertion order kept
 ///   eng::Array2D<T>    → T[,]
@@ -68,6 +72,31 @@
 /// is read-only and may be used from any thread (the save worker serialises while the main
 /// thread does other work).
 namespace eng::nrbf {
+
+/// A reference among objects that point at each other in both directions (rooms of a level
+/// graph and their neighbours). It owns its target (std::shared_ptr) or only points at it
+/// (std::weak_ptr), as whoever builds the mesh decides; reading makes the reference that first
+/// reaches an object its owner and the others pointers, so a read mesh is owned along a tree
+/// from its root and is freed whole with it.
+template <class X>
+class MeshRef {
+ public:
+  MeshRef() = default;
+  MeshRef(std::shared_ptr<X> target, bool owning) { Set(std::move(target), owning); }
+  void Set(std::shared_ptr<X> target, bool owning) {
+    weak_ = target;
+    strong_ = owning ? std::move(target) : nullptr;
+  }
+  void reset() { Set(nullptr, false); }
+  std::shared_ptr<X> get() const { return strong_ ? strong_ : weak_.lock(); }
+  bool owning() const { return strong_ != nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  X* operator->() const { return get().get(); }
+
+ private:
+  std::shared_ptr<X> strong_;
+  std::weak_ptr<X> weak_;
+};
 
 /// mscorlib's full name, the library of every system type in generic type arguments.
 inline constexpr std::string_view kMscorlib =
@@ -344,7 +373,7 @@ struct Wire {
     for (std::size_t i = 0; i < d.members.size(); ++i) node->members[i] = d.members[i]->Write(ctx, object);
   }
   static Value Write(detail::ToGraphContext& ctx, const T& object) {
-    if (!Desc().valueType) detail::Throw(Desc().name + " is a reference class: hold it by std::shared_ptr");
+    // A reference class held by value is an object of its own, never null and never shared.
     Object* node = NewNode(ctx, object);
     Fill(ctx, node, object);
     return Value::Ref(node);
@@ -381,6 +410,7 @@ struct Wire {
     const Object* node = value.AsObject();
     if (!node) detail::Throw("expected " + Desc().name + ", found " + detail::Describe(value));
     CheckNode(node);
+    if (!Desc().valueType) ctx.ChargeByValue(node, node->members.size());
     FillFrom(ctx, node, object);
   }
   static void Zero(T& object) {
@@ -682,6 +712,61 @@ struct Wire<std::vector<T>> {
 };
 
 template <class T>
+struct Wire<std::optional<std::vector<T>>> {
+  using Vec = std::vector<T>;
+  static std::string Name() { return Wire<Vec>::Name(); }
+  static std::string Library() { return Wire<Vec>::Library(); }
+  static TypeInfo Type() { return Wire<Vec>::Type(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::optional<Vec>& items) {
+    return items ? Wire<Vec>::Write(ctx, *items) : Value();
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, std::optional<Vec>& out) {
+    if (v.IsNull()) {
+      out.reset();
+      return;
+    }
+    out.emplace();
+    Wire<Vec>::Read(ctx, v, *out);
+  }
+  static void Zero(std::optional<Vec>& v) { v.reset(); }
+};
+
+/// A read-only object (a table row a skill keeps) travels as its class; reading gives the
+/// holder a fresh copy of its own.
+template <class X>
+struct Wire<std::shared_ptr<const X>> {
+  static std::string Name() { return Wire<X>::Name(); }
+  static std::string Library() { return Wire<X>::Library(); }
+  static TypeInfo Type() { return Wire<X>::Type(); }
+  static Value Write(detail::ToGraphContext& ctx, const std::shared_ptr<const X>& p) {
+    return detail::WriteShared<X>(ctx, p.get());
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<const X>& out) {
+    out = detail::ReadShared<X>(ctx, v);
+  }
+  static void Zero(std::shared_ptr<const X>& p) { p.reset(); }
+};
+
+template <class X>
+struct Wire<MeshRef<X>> {
+  static std::string Name() { return Wire<X>::Name(); }
+  static std::string Library() { return Wire<X>::Library(); }
+  static TypeInfo Type() { return Wire<X>::Type(); }
+  static Value Write(detail::ToGraphContext& ctx, const MeshRef<X>& p) {
+    std::shared_ptr<X> locked = p.get();
+    return detail::WriteShared<X>(ctx, locked.get());
+  }
+  static void Read(detail::FromGraphContext& ctx, const Value& v, MeshRef<X>& out) {
+    // The first reference to reach an object owns it; later ones only point at it. Each object
+    // then has at most one owning reference, so the owners form a tree and never a cycle.
+    const Object* node = v.AsObject();
+    const bool first = node && !ctx.FindBuilt(node);
+    out.Set(detail::ReadShared<X>(ctx, v), first);
+  }
+  static void Zero(MeshRef<X>& p) { p.reset(); }
+};
+
+template <class T>
 struct Wire<Array2D<T>> {
   static std::string Name() { return Wire<T>::Name() + "[,]"; }
   static std::string Library() { return Wire<T>::Library(); }
@@ -934,6 +1019,12 @@ struct ArrayOf<Array2D<T>> {
   using Element = T;
 };
 template <class X>
+struct IsOptionalVector : std::false_type {};
+template <class T>
+struct IsOptionalVector<std::optional<std::vector<T>>> : std::true_type {
+  using Vector = std::vector<T>;
+};
+template <class X>
 inline constexpr bool kIsString = std::is_same_v<X, std::string> || std::is_same_v<X, std::optional<std::string>>;
 
 /// The kind test of MemberBase::Fits for a member of C++ type M.
@@ -950,6 +1041,8 @@ bool FitsKind(const Value& v) {
     const PrimitiveType p = v.Primitive();
     return v.IsNull() || (v.IsObject() && v.AsObject()->kind == ObjectKind::Class) ||
            (v.IsPrimitive() && p != PrimitiveType::Single && p != PrimitiveType::Double && p != PrimitiveType::Decimal);
+  } else if constexpr (IsOptionalVector<M>::value) {
+    return FitsKind<typename IsOptionalVector<M>::Vector>(v);
   } else if constexpr (ArrayOf<M>::kRank > 0) {
     using E = typename ArrayOf<M>::Element;
     if (v.IsNull()) return true;
@@ -1079,7 +1172,7 @@ Result<Graph> ToGraph(const std::shared_ptr<T>& root) {
 }
 
 /// The MS-NRBF bytes of the graph rooted at `root`. Fails only for a type that is not
-/// registered (or a reference class held by value).
+/// registered.
 template <class T>
 Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/anim_properties.hpp"
 #include "engine/assets/type_registry.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
@@ -106,6 +107,11 @@ void RegisterUiTypes() {
   TypeRegistry::Register<UiGroupAlpha>("UiGroupAlpha")
       .Field("alpha", &UiGroupAlpha::alpha)
       .Field("pointerHits", &UiGroupAlpha::pointerHits);
+  // Clips fade whole panels through their group ("alpha" on the object with the UiGroupAlpha).
+  AnimProperties::RegisterFloat("alpha", {[](const SceneObject& o) { return o.Get<UiGroupAlpha>() != nullptr; },
+                                          [](SceneObject& o, float v) {
+                                            if (auto* group = o.Get<UiGroupAlpha>()) group->alpha = v;
+                                          }});
   TypeRegistry::Register<UiGrid>("UiGrid")
       .Field("paddingLeft", &UiGrid::paddingLeft)
       .Field("paddingRight", &UiGrid::paddingRight)

@@ -8,7 +8,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/treasures/treasures_data.hpp"
 
@@ -79,7 +79,7 @@ void BattleBuff::UpDuration() {
     const TreasuresAttr& attr = PlayerData::treasuresAttr();
     if (type == 1) {
       duration *= 1 + attr.GetAttr(18);
-      const int balance = UserSaveData::body ? UserSaveData::body->gameBalance : 0;
+      const int balance = UserSaveData::body ? UserSaveData::body->gameBalance() : 0;
       if (auto row = Configs::gameBalance.Item(balance))
         duration *= row->abnormal;
       else

@@ -16,7 +16,8 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/skills/skill_cast.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -52,7 +53,7 @@ void CharacterEntity::Attack() {
           } else {
             // Kept as designed: on hard difficulties 1.75 is set and at once replaced by 0.65.
             const UserSaveData* user = UserSaveData::body.get();
-            if (user && user->gameBalance >= kHardBalance) c->stateCtrl->SetSpeed(kHardMonsterAttackSpeed);
+            if (user && user->gameBalance() >= kHardBalance) c->stateCtrl->SetSpeed(kHardMonsterAttackSpeed);
             c->stateCtrl->SetSpeed(kMonsterAttackSpeed);
           }
         }

@@ -15,7 +15,7 @@
 #include "game/config/configs.hpp"
 #include "game/framework/my_mathf.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/levels/sca_eft_blink.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
@@ -70,18 +70,18 @@ void RestartBlinks(eng::SceneObject* effect, float duration) {
 
 }  // namespace
 
-eng::List<std::shared_ptr<BattleBuff>>& CharacterEntity::GetBuffList() { return entityData->buffList; }
+eng::List<std::shared_ptr<BattleBuff>>& CharacterEntity::GetBuffList() { return entityData->Buffs(); }
 
 bool CharacterEntity::HasBuff(int id) const { return GetBuff(id) != nullptr; }
 
 std::shared_ptr<BattleBuff> CharacterEntity::GetBuff(int id) const {
-  for (const auto& b : entityData->buffList)
+  for (const auto& b : entityData->Buffs())
     if (b && b->id == id) return b;
   return nullptr;
 }
 
 bool CharacterEntity::isVTGO() const {
-  for (const auto& b : entityData->buffList)
+  for (const auto& b : entityData->Buffs())
     if (b && b->isVTGO()) return true;
   return false;
 }
@@ -370,7 +370,7 @@ void CharacterEntity::Heal(float v) {
 }
 
 void CharacterEntity::HealMP(float v) {
-  if (!isPlayer() && UserSaveData::body && UserSaveData::body->gameBalance >= 4) v *= 2;
+  if (!isPlayer() && UserSaveData::body && UserSaveData::body->gameBalance() >= 4) v *= 2;
   Datas& d = entityData->battleDatas;
   d.mp = std::max(std::min(d.mp + v, d.mpMax), 0.0f);
   if (isPlayer() && v > 0) TreasuresManager::RunTrigger(TreasuresData::TriggerType::HEAL_MP, nullptr, {});

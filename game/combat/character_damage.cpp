@@ -21,7 +21,7 @@
 #include "game/framework/my_mathf.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/skills/effect_auto_return.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
@@ -147,10 +147,10 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
 
   // Damage taken and dealt factors from buffs, in percent.
   float c = 1;
-  for (const auto& b : entityData->buffList)
+  for (const auto& b : entityData->Buffs())
     if (b && b->FirstEntry().find("BEDMG") != std::string::npos) c += EntryPercent(b->FirstEntry()) / 100;
   if (attacker) {
-    for (const auto& b : attacker->entityData->buffList)
+    for (const auto& b : attacker->entityData->Buffs())
       if (b && b->FirstEntry().starts_with("DMG(")) c += EntryPercent(b->FirstEntry()) / 100;
     if (damageType == DamageType::Ninjutsu)
       dmg *= attacker->entityData->battleDatas.mgcDMG;

@@ -123,7 +123,7 @@ void CharacterEntity::Death(CharacterEntity* killer) {
         weapon->sceneObject()->SetActive(false);
   PlayEffect(deathAduio, false, 1);
   // Buff effects go with their buffs once the buffs' effects are built.
-  entityData->buffList.clear();
+  entityData->Buffs().clear();
   isRun = 0;
   unbalanceTime = 0;
   isDeath = true;

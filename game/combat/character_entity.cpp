@@ -28,8 +28,10 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/run_time_save_data.hpp"
 #include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/windows/battle_ui_manager.hpp"
@@ -244,7 +246,7 @@ void CharacterEntity::LoadAttr() {
       // Stats carried over from the previous stage, buffs included.
       entityData->battleDatas = level->playerBattleData;
       level->playerBattleData = Datas(0);
-      if (run && run->buffList) entityData->buffList = *run->buffList;
+      if (run && run->buffList) entityData->buffList = run->buffList;
       if (run) run->buffList = nullptr;
       return;
     }
@@ -253,7 +255,7 @@ void CharacterEntity::LoadAttr() {
     UserSaveData* user = UserSaveData::body.get();
     LevelSaveData* level = LevelSaveData::body.get();
     auto readBalance = [&](float& hpRate, float& atkRate) {
-      const int balance = user ? user->gameBalance : 0;
+      const int balance = user ? user->gameBalance() : 0;
       if (auto row = Configs::gameBalance.Item(balance)) {
         hpRate = row->hpRate;
         atkRate = row->atkRate;
@@ -280,7 +282,7 @@ void CharacterEntity::LoadAttr() {
         eng::LogError("LoadAttr: no scene row for \"" + level->nowScenenName + "\"");
     }
     if (noScene) {
-      if (user) user->gameBalance = 0;
+      if (user) user->gameBalance(0);
       readBalance(rHp, rAtk);
       index = 1;
     }
@@ -301,7 +303,7 @@ void CharacterEntity::LoadAttr() {
     }
 
     if (charData.atk > 200)
-      eng::LogError(std::to_string(user ? user->gameBalance : 0) + "|" + std::to_string(index) + "|" +
+      eng::LogError(std::to_string(user ? user->gameBalance() : 0) + "|" + std::to_string(index) + "|" +
                     std::to_string(plusLv));
 
     if (endless && c > 30) {

@@ -1,7 +1,9 @@
 // Walking, pushes and facing of a character: it is placed along a direction after ray casts
 // have found how far it may go, never moved by physics forces.
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,13 @@ constexpr float kLedgeReach = 0.8f;  // of the width, ahead of the feet
 constexpr float kRunSteps = 3;
 
 bool Has(const std::string& tag, std::string_view word) { return tag.find(word) != std::string::npos; }
+
+// Ray results kept from cast to cast, so a walking step allocates nothing. Main thread only;
+// nothing inside the loops over them casts again.
+std::vector<eng::RayHit>& RayHits() {
+  static std::vector<eng::RayHit> hits;
+  return hits;
+}
 bool Finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
@@ -59,7 +68,8 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
     const eng::Vec2 ahead{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
     const eng::Vec2 origin = transform().position().xy() + ahead;
     bool ground = false;
-    for (const eng::RayHit& hit : eng::Physics::CastRayAll(origin, {0, -1}, kLedgeRayLength))
+    eng::Physics::CastRayAll(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, RayHits());
+    for (const eng::RayHit& hit : RayHits())
       if (Has(hit.tag, "Ground") || Has(hit.tag, "Platform")) {
         ground = true;
         break;
@@ -103,19 +113,21 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
     return false;
   }
 
-  std::vector<float> heights;
+  std::array<float, 10> heightList{};
+  std::size_t rays = 0;
   if (rb.isDropAttack) {
-    heights.push_back(0);
+    heightList[rays++] = 0;
   } else if (isJump && !rb.isSideJump) {
-    heights.push_back(kJumpRay * selfSize.y);
+    heightList[rays++] = kJumpRay * selfSize.y;
   } else {
     const int n = isPlayer() ? 10 : 4;
     for (int i = 0; i < n; ++i) {
       float h = std::max(static_cast<float>(i) * selfSize.y / static_cast<float>(n - 1), kLowestRay);
       if (rb.isDash) h += kDashRayLift;
-      heights.push_back(h);
+      heightList[rays++] = h;
     }
   }
+  const std::span<const float> heights(heightList.data(), rays);
 
   const bool platformBlocks = (rb.isStand() && !rb.isDash) || rb.isDropAttack;
   const float reach = (isPower ? 1.0f : 0.65f) * selfSize.x;
@@ -128,7 +140,8 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
     float length = std::max(eng::Vec2::Distance(pos, dPos), reach);
     if (rb.isSideJump) length *= 1.5f;
     // Each ray aims where the earlier blocking hits have left the destination.
-    for (const eng::RayHit& hit : eng::Physics::CastRayAll(from, dPos + lift - from, length)) {
+    eng::Physics::CastRayAll(from, dPos + lift - from, length, eng::kAllLayers, RayHits());
+    for (const eng::RayHit& hit : RayHits()) {
       const bool blocks =
           Has(hit.tag, "Ground") || Has(hit.tag, "Wall") || (Has(hit.tag, "Platform") && platformBlocks);
       if (!blocks) continue;

@@ -10,7 +10,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 namespace {

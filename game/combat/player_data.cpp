@@ -11,7 +11,8 @@
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
@@ -126,8 +127,7 @@ void PlayerData::UpLv() {
 }
 
 void PlayerData::UpBuff() {
-  if (CharacterEntity* c = PlayerChar())
-    body->buffList = std::make_shared<eng::List<std::shared_ptr<BattleBuff>>>(c->GetBuffList());
+  if (CharacterEntity* c = PlayerChar()) body->buffList = c->entityData->SharedBuffList();
 }
 
 void PlayerData::UpSkillData() {

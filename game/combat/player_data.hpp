@@ -4,6 +4,7 @@
 #include "engine/serial/dotnet_collections.hpp"
 #include "game/combat/bullet_data.hpp"
 #include "game/config/datas.hpp"
+#include "game/framework/save/save_body.hpp"
 
 class BattleBuff;
 class SkillBase;
@@ -28,13 +29,13 @@ class PlayerData {
   /// treasures, 2 and 3 the companion skills of the fusion bag's treasures of those types.
   eng::Dictionary<int, std::shared_ptr<SkillBase>> _skillDic;
   int reviveCount = 0;
-  /// The player's buffs as the last UpBuff found them; the character takes them over at its
-  /// next set-up.
+  /// The player character's buff list itself once UpBuff has run; the character takes it over
+  /// at its next set-up.
   std::shared_ptr<eng::List<std::shared_ptr<BattleBuff>>> buffList =
       std::make_shared<eng::List<std::shared_ptr<BattleBuff>>>();
 
   /// The live run data. Replacing it switches the whole run at once.
-  static inline std::shared_ptr<PlayerData> body = std::make_shared<PlayerData>();
+  static inline const SaveBody<PlayerData, &SaveManager::playerData> body{};
   /// `body`'s skill slots.
   static eng::Dictionary<int, std::shared_ptr<SkillBase>>& skillDic();
   /// The treasure attribute sums of the equipped treasures.
@@ -59,7 +60,8 @@ class PlayerData {
   /// Recomputes the level and base stats from the equipment and hands them to the character,
   /// keeping its HP fraction.
   static void UpLv();
-  /// Takes a copy of the character's buffs, so the save carries them into the next stage.
+  /// Points `buffList` at the character's buff list, so the save carries the buffs into the
+  /// next stage.
   static void UpBuff();
   /// Rebuilds the skill slots from the equipment and the fusion bag. A slot whose skill and
   /// level are unchanged keeps its instance and its running cooldown; a new one starts on

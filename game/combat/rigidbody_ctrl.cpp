@@ -211,12 +211,16 @@ bool EntityBase::RigidbodyCtrl::DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos)
 
   // Each cast reports the chosen terrain once, at its nearest crossing; walking on from each
   // crossing counts them all. A loop with a cap, not recursion, so no terrain can make it endless.
-  std::vector<eng::Vec2> points;
+  // Kept from check to check (main thread only), so the periodic check allocates nothing.
+  static std::vector<eng::Vec2> points;
+  static std::vector<eng::RayHit> hits;
+  points.clear();
   const eng::Collider* chosen = nullptr;
   eng::Vec2 from = startPos.xy();
   while (static_cast<int>(points.size()) < kMaxCrossings) {
     bool advanced = false;
-    for (const eng::RayHit& hit : eng::Physics::CastRayAll(from + dir * kStuckRayStep, dir, kStuckRayLength)) {
+    eng::Physics::CastRayAll(from + dir * kStuckRayStep, dir, kStuckRayLength, eng::kAllLayers, hits);
+    for (const eng::RayHit& hit : hits) {
       if (!IsMainTerrain(hit)) continue;
       if (!chosen) chosen = hit.collider;
       if (hit.collider != chosen) continue;

@@ -8,7 +8,7 @@
 #include "engine/physics/polygon_collider.hpp"
 #include "game/combat/anime_event_receiver.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 
 namespace {
 

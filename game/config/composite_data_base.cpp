@@ -57,37 +57,42 @@ void ReplaceAll(std::string& text, std::string_view mark, const std::string& wit
     text.replace(at, mark.size(), with);
 }
 
+template <class Row>
+void CopySlotColumns(CompositeDataBase::DataBody& d, const Row& row) {
+  d.id = row.id;
+  d.describeID = row.describeID;
+  d.plusRate = row.plusRate;
+  d.typeA = row.typeA;
+  d.typeB = row.typeB;
+  d.typeC = row.typeC;
+  d.typeD = row.typeD;
+  d.paraA = row.paraA;
+  d.paraB = row.paraB;
+  d.paraC = row.paraC;
+  d.paraD = row.paraD;
+  d.upA = row.upA;
+  d.upB = row.upB;
+  d.upC = row.upC;
+  d.upD = row.upD;
+  d.maxA = row.maxA;
+  d.maxB = row.maxB;
+  d.maxC = row.maxC;
+  d.maxD = row.maxD;
+  d.checkA = row.checkA;
+  d.checkB = row.checkB;
+  d.checkC = row.checkC;
+  d.checkD = row.checkD;
+  d.showA = row.showA;
+  d.showB = row.showB;
+  d.showC = row.showC;
+  d.showD = row.showD;
+}
+
 }  // namespace
 
-void CompositeDataBase::DataBody::init(const CFGName::DashEffect& row) {
-  id = row.id;
-  describeID = row.describeID;
-  plusRate = row.plusRate;
-  typeA = row.typeA;
-  typeB = row.typeB;
-  typeC = row.typeC;
-  typeD = row.typeD;
-  paraA = row.paraA;
-  paraB = row.paraB;
-  paraC = row.paraC;
-  paraD = row.paraD;
-  upA = row.upA;
-  upB = row.upB;
-  upC = row.upC;
-  upD = row.upD;
-  maxA = row.maxA;
-  maxB = row.maxB;
-  maxC = row.maxC;
-  maxD = row.maxD;
-  checkA = row.checkA;
-  checkB = row.checkB;
-  checkC = row.checkC;
-  checkD = row.checkD;
-  showA = row.showA;
-  showB = row.showB;
-  showC = row.showC;
-  showD = row.showD;
-}
+void CompositeDataBase::DataBody::init(const CFGName::DashEffect& row) { CopySlotColumns(*this, row); }
+
+void CompositeDataBase::DataBody::init(const CFGName::HitAction& row) { CopySlotColumns(*this, row); }
 
 void CompositeDataBase::DataBody::init(const CFGName::TalentTree& row) {
   id = row.id;

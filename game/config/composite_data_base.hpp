@@ -31,6 +31,8 @@ class CompositeDataBase {
 
     /// Copies the columns a dash effect has: everything but the per-level arrays.
     void init(const CFGName::DashEffect& row);
+    /// The same columns of a hit action.
+    void init(const CFGName::HitAction& row);
     /// Copies the columns a talent has: id, describeID, the attribute ids, the per-level arrays
     /// of A and B and the display kinds. Its `paraC` and `paraD` are arrays, which do not fit
     /// single values, so slots C and D of a talent stay 0 and no rounding applies to any slot.

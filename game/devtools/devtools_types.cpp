@@ -4,6 +4,7 @@
 #include "game/devtools/buff_demo_keys.hpp"
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/hud_demo_keys.hpp"
+#include "game/devtools/scene_change_keys.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/devtools/test_stage_setup.hpp"
@@ -30,6 +31,7 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");
   eng::TypeRegistry::Register<HudDemoKeys>("HudDemoKeys");
   eng::TypeRegistry::Register<BuffDemoKeys>("BuffDemoKeys");
+  eng::TypeRegistry::Register<SceneChangeKeys>("SceneChangeKeys");
   eng::TypeRegistry::Register<TestStageScenarios>("TestStageScenarios");
   eng::TypeRegistry::Register<PlayerStateTrace>("PlayerStateTrace");
 }

@@ -18,7 +18,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/hud_services.hpp"
 
@@ -27,7 +27,8 @@ namespace {
 constexpr float kFloorY = -4;  // the test stage's floor top
 constexpr float kPlayerX = -5;
 constexpr int kWallCell = -9;  // the wall pillar's cell column, 3 units behind the player
-constexpr const char* kSlime = "Prefabs/Characters/Enemy_Slime";
+// Training slimes: they never fight back, so a run shows the player's moves alone.
+constexpr const char* kSlime = "Prefabs/Characters/Enemy_SlimeTraining";
 constexpr int kFaceRight = 270;
 // The scenarios' slimes are sturdy, so a cut shows its damage and its stun rather than a death.
 constexpr float kDummyHp = 1000;
@@ -114,7 +115,7 @@ void TestStageScenarios::LayOut(int key) {
       Spawn(team, {kPlayerX + 4.5f, kFloorY, 0});
       break;
     case 9:
-      TalentTreeSaveData::values[207] = 5;
+      TalentTreeSaveData::body->talentDic.Set(207, 3);  // the dash-slash, 4 s cooldown
       Spawn(team, {kPlayerX + 3, kFloorY, 0});
       break;
     case 10:

@@ -55,7 +55,9 @@ void GameInputBridge::Update() {
   using InputSeting = SystemSetingSaveData::InputSeting;
 
   // The codes bound now (read every frame: a rebinding counts at once), each once.
-  std::vector<KeyCode> codes;
+  // Kept from frame to frame (main thread only), so reading the bindings allocates nothing.
+  static std::vector<KeyCode> codes;
+  codes.clear();
   for (const InputSeting::Binding& b : InputSeting::Bindings())
     for (KeyCode code : settings.*b.field)
       if (code != KeyCode::None && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);

@@ -6,6 +6,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_manager.hpp"
 #include "game/combat/player_data.hpp"
@@ -41,7 +42,16 @@ std::vector<GameManager::DelayActionData>& GameManager::oneFrameList() {
   return list;
 }
 
-GameManager* GameManager::instance() { return eng::Scene::FindFirst<GameManager>(); }
+GameManager* GameManager::instance() {
+  // Asked every frame: search the scenes again only when what is live in them has changed.
+  static eng::Ref<GameManager> cached;
+  static std::uint64_t generation = 0;
+  if (generation != eng::World::LiveGeneration()) {
+    cached = eng::Scene::FindFirst<GameManager>();
+    generation = eng::World::LiveGeneration();
+  }
+  return cached.Get();
+}
 
 void GameManager::AddUpdate(const GameAction& action) {
   auto& l = updateList();

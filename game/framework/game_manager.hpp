@@ -33,7 +33,7 @@ class GameManager : public eng::Component {
 
   ManagerType managerType = ManagerType::Battle;
 
-  /// The current scene's game manager, found each time; null when the scene has none.
+  /// The current scene's game manager; null when the scene has none.
   static GameManager* instance();
 
   static inline GameState gameState = GameState::Run;

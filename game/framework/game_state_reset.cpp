@@ -19,9 +19,10 @@
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
 #include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/system_save.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_manager.hpp"
@@ -50,7 +51,7 @@ void ResetRunState() {
   // combat/
   BattleManager::ResetForTests();
   CharacterEntity::dropRolls = DropRolls::Game();
-  PlayerData::body = std::make_shared<PlayerData>();
+  SaveManager::ResetForTests();
   // windows/
   BattleUIManager::shown.clear();
   BattleUIManager::initCount = 0;
@@ -83,14 +84,8 @@ void ResetRunState() {
   Npc_ShopMaster::refreshCount = 0;
   SCA_BGMove::initPosCount = 0;
   // framework/save/
-  LevelSaveData::body = std::make_shared<LevelSaveData>();
   LevelSaveData::isLoad = false;
-  UserSaveData::body = std::make_shared<UserSaveData>();
-  RunTimeSaveData::body = std::make_shared<RunTimeSaveData>();
-  TalentTreeSaveData::values.clear();
-  TalentTreeSaveData::runTalentCalls.clear();
-  FusionSaveData::treasureEquipDic.clear();
-  SaveManager::autoSaveCalls.clear();
+  LevelManager::startLink = nullptr;
 }
 
 void ResetGameState() {
@@ -98,6 +93,7 @@ void ResetGameState() {
   // framework/
   GameManager::ResetForTests();
   ObjectPool::ResetForTests();
+  SceneLoader::ResetForTests();
   AudioManager::ResetForTests();
   AssetManager::ResetForTests();
   GameInput::ResetForTests();

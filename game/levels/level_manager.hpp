@@ -1,12 +1,21 @@
 #pragma once
 #include "engine/core/scene_object.hpp"
 #include "engine/render/tile_map.hpp"
+#include "game/levels/level_graph.hpp"
 
 /// The stage generator's static side. Thin until the level generator is built: measuring a
 /// room's painted tile map, which the camera bounds need; every stage is one without generated
 /// rooms, so creating it sets the battle scene up at once.
 class LevelManager {
  public:
+  using LinkData = LevelLinkData;
+  using TileData = LevelTileData;
+  using NodeData = LevelNodeData;
+  using DirEnums = LevelDirEnums;
+  /// The root of the current stage graph; the level record copies it at a save and sets it back
+  /// before a restore.
+  static inline std::shared_ptr<LinkData> startLink;
+
   /// Grows the current stage and then calls `BattleManager::initBattleScene(false)`. Here: the
   /// call comes at once. Counted in `createCount`.
   static void CreateLevel();

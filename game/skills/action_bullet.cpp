@@ -5,9 +5,12 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "game/combat/battle_buff.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
+#include "game/config/number_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
@@ -17,6 +20,7 @@
 #include "game/skills/action_create_eft.hpp"
 #include "game/skills/action_hit.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/skills/step_support.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {
@@ -27,7 +31,11 @@ constexpr float kReturnRampStep = 0.05f;
 constexpr float kReturnSlow = 0.1f;
 constexpr float kTrailReturnDelay = 0.4f;
 constexpr float kEndEftReturnDelay = 1.0f;
+constexpr int kMarkHitAction = 2001;
 constexpr int kKunaiHitAction = 2002;
+constexpr int kMarkBuff = 102001;
+constexpr int kStunDashEffect = 19;
+constexpr int kStunBuff = 1003;
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
@@ -38,18 +46,23 @@ float AngleTo(eng::Vec3 from, eng::Vec3 to) {
   return a;
 }
 
-// Gives `o` back to the pool `delay` seconds from now, unless it has been reused meanwhile.
-void ReturnLater(eng::SceneObject* o, float delay) {
-  if (!o) return;
-  eng::Ref<eng::SceneObject> ref(o);
-  const std::uint32_t use = o->useGeneration;
-  GameManager::DelayAction(delay, [ref, use] {
-    eng::SceneObject* obj = ref.Get();
-    if (obj && obj->useGeneration == use) ObjectPool::Return(obj);
-  });
-}
-
 }  // namespace
+
+void ActionBullet::MarkTarget(CharacterEntity& c, CharacterEntity* caster) {
+  std::shared_ptr<HitActionData> mark;
+  if (!TreasuresManager::GetHitActData(kMarkHitAction, mark) || !mark) return;
+  if (eng::Random::Value() > mark->GetPara(2, true, 0, nullptr)) return;
+  const float duration = mark->GetPara(1, false, 0, nullptr);
+  const std::string entry = "BEDMG(" + FloatText(mark->GetPara(0, true, 0, nullptr) * 100) + "%)";
+  if (const auto b = c.AddBuff(kMarkBuff, true, caster)) {
+    b->duration = duration;
+    if (b->datas.empty())
+      b->datas.push_back(entry);
+    else
+      b->datas.front() = entry;
+    b->UpDuration();
+  }
+}
 
 bool ActionBullet::IsEnemyOfCaster(const CharacterEntity& c) const { return c.teamId != casterTeam_; }
 
@@ -263,14 +276,23 @@ bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
       const bool landed =
           c->HitDmg(hitDmg, false, damageType, transform().position(), caster, power, false, 0, passActId);
       if (landed && hitRef.IsAlive()) {
-        // Hit action 2001's debuff and dash effect 19's buff come with the battle buffs and the
-        // dash treasures.
-        if (c->isAtkReday && isRunKunai && isKunai) {
-          c->UnBalance();
-          std::shared_ptr<HitActionData> act;
-          if (casterWasPlayer_ && TreasuresManager::GetHitActData(kKunaiHitAction, act) && act && c->isUnbalance()) {
-            const float atk = caster ? caster->atk() : 0.0f;
-            c->HitDmg(act->pct() * atk, false, DamageType::Shuriken, {}, caster, 0);
+        // The treasure effects are the player's: a monster's shot never marks or stuns with them.
+        if (casterWasPlayer_) MarkTarget(*c, caster);
+        if (hitRef.IsAlive() && c->isAtkReday && isRunKunai) {
+          std::shared_ptr<TreasuresDashData> stun;
+          if (casterWasPlayer_ && TreasuresManager::GetDashData(kStunDashEffect, stun) && stun) {
+            const float duration = stun->GetPara(0, false, 0, nullptr);
+            if (const auto b = c->AddBuff(kStunBuff, true, caster)) {
+              b->duration = duration;
+              b->UpDuration();
+            }
+          } else if (isKunai) {
+            c->UnBalance();
+            std::shared_ptr<HitActionData> act;
+            if (casterWasPlayer_ && TreasuresManager::GetHitActData(kKunaiHitAction, act) && act && c->isUnbalance()) {
+              const float atk = caster ? caster->atk() : 0.0f;
+              c->HitDmg(act->pct() * atk, false, DamageType::Shuriken, {}, caster, 0);
+            }
           }
         }
         if (hitRef.IsAlive())
@@ -344,12 +366,12 @@ void ActionBullet::End(bool isApply, bool isWall) {
   }
   if (eng::SceneObject* tail = tailObj.Get()) {
     tailObj = nullptr;
-    ReturnLater(tail, kTrailReturnDelay);
+    step_support::ReturnToPoolLater(tail, kTrailReturnDelay);
   }
   if (!endEft.empty())
     if (eng::SceneObject* eft = ObjectPool::Instantiate(endEft, nullptr)) {
       eft->transform.SetPosition(at);
-      ReturnLater(eft, kEndEftReturnDelay);
+      step_support::ReturnToPoolLater(eft, kEndEftReturnDelay);
     }
 }
 

@@ -120,6 +120,8 @@ class ActionBullet : public ActionBase {
 
  private:
   bool IsEnemyOfCaster(const CharacterEntity& c) const;
+  // Hit action 2001: by its chance C, marks `c` to take more damage (A) for B seconds.
+  void MarkTarget(CharacterEntity& c, CharacterEntity* caster);
   bool InHitList(const CharacterEntity* c) const;
   void ReturnToPool();
   // Targets of the rays cast this tick; kept so a tick casts without allocating.

@@ -9,6 +9,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/save/treasures_save_data.hpp"
 
 void TreasuresManager::UpTime(float time) { upTimeTotal += time; }
 
@@ -39,13 +40,13 @@ bool TreasuresManager::GetDashData(int id, std::shared_ptr<TreasuresDashData>& d
 }
 
 TreasuresAttr& TreasuresManager::treasuresAttr() {
-  static TreasuresAttr attr;
-  return attr;
+  TreasuresSaveData& save = *TreasuresSaveData::body;
+  if (!save.treasuresAttr) save.treasuresAttr = std::make_shared<TreasuresAttr>();
+  return *save.treasuresAttr;
 }
 
 eng::Dictionary<int, std::shared_ptr<TreasuresData>>& TreasuresManager::treasureDic() {
-  static eng::Dictionary<int, std::shared_ptr<TreasuresData>> dic;
-  return dic;
+  return TreasuresSaveData::body->treasureDic;
 }
 
 std::shared_ptr<TreasuresData> TreasuresManager::GetTreasuresData(int type) {
@@ -99,21 +100,4 @@ void TreasuresManager::CreateItem(const std::shared_ptr<TreasuresData>& treasure
 
 void TreasuresManager::CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float) {
   chests.push_back({treasuresData, pos});
-}
-
-std::shared_ptr<const CFGName::Treasures> TreasuresData::data() const { return Configs::treasures.Item(id); }
-
-float HitActionData::pct() const {
-  auto row = Configs::hitAction.Item(id);
-  if (!row) {
-    eng::LogError("HitAction: no row for hit action " + std::to_string(id));
-    return 0;
-  }
-  if (lv == -1) return row->paraA;
-  return row->paraA + row->upA * static_cast<float>(lv);
-}
-
-float TreasuresAttr::GetAttr(int i) const { return i >= 0 && i < 64 ? values_[i] : 0.0f; }
-void TreasuresAttr::SetAttr(int i, float v) {
-  if (i >= 0 && i < 64) values_[i] = v;
 }

@@ -10,6 +10,7 @@
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -36,6 +37,7 @@ void RegisterWindowsTypes() {
       .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
   eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_SlectLanguage>("UI_SlectLanguage");
   eng::TypeRegistry::Register<UI_GameOver>("UI_GameOver").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
       .Field("root", &UI_TipBtns::root)

@@ -2,6 +2,7 @@
 
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/game_types.hpp"
+#include "tests/support/talents.hpp"
 
 namespace testing_support {
 
@@ -14,6 +15,7 @@ void GameWorld::SetUp() {
 void GameWorld::TearDown() {
   // Before the world goes: the pool's root is destroyed while its scene still stands.
   ResetGameState();
+  ClearTalents();
   HeadlessWorld::TearDown();
 }
 

@@ -12,18 +12,14 @@
 
 namespace {
 
+using tools::Clamp01;
+using tools::kPi;
 using tools::Rgba;
 
-constexpr float kPi = 3.14159265f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 int Alpha(float a) { return static_cast<int>(std::lround(255 * Clamp01(a))); }
 
-std::string Meta(float pivotY = 0.5f) {
-  char text[96];
-  std::snprintf(text, sizeof text, "{\"pixelsPerUnit\": 32, \"pivot\": [0.5, %g]}", pivotY);
-  return text;
-}
+// Buff sprites are centred across; only the height of the pivot varies.
+std::string Meta(float pivotY = 0.5f) { return tools::SpriteMeta(0.5f, pivotY); }
 
 // Position of a pixel centre in -1..1 across the sprite, y up.
 void Unit(int x, int y, int w, int h, float& u, float& v) {

@@ -1,8 +1,16 @@
 #include "tools/common/sprite_file.hpp"
 
+#include <cstdio>
+
 #include "engine/platform/file_io.hpp"
 
 namespace tools {
+
+std::string SpriteMeta(float pivotX, float pivotY) {
+  char text[96];
+  std::snprintf(text, sizeof text, "{\"pixelsPerUnit\": 32, \"pivot\": [%g, %g]}", pivotX, pivotY);
+  return text;
+}
 
 bool WriteSprite(const std::filesystem::path& root, const std::string& name, const eng::RgbaImage& image,
                  const std::string& meta) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,15 @@ namespace tools {
 struct Rgba {
   int r = 0, g = 0, b = 0, a = 255;
 };
+
+inline constexpr float kPi = 3.14159265f;
+
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+/// A channel from `a` at t = 0 to `b` at t = 1 (t held to 0..1), rounded to the nearest.
+inline int Mix(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * Clamp01(t))); }
+
+/// The settings of a painted sprite: 32 pixels per unit and its pivot (0..1 from the bottom left).
+std::string SpriteMeta(float pivotX, float pivotY);
 
 /// Decides one pixel of a painted sprite (x right, y down from the top row); false leaves it clear.
 using Shade = std::function<bool(int x, int y, Rgba& out)>;

@@ -6,7 +6,7 @@
 SKILLS = [
     (101, "酸液喷吐", "Acid Spit", "MSkill_SlimeSpit", 0.8, 2, 0, 4, [0.5, 0.4, 0], False, False, "ATTACK", None,
      ["X_DIS_MIN"], [6]),
-    (102, "俯冲", "Dive", "MSkill_BatDive", 1.0, 3, 0, 5, [0, 0, 0], True, False, "MIN_ENEMY_POS", [8],
+    (102, "俯冲", "Dive", "MSkill_BatDive", 1.0, 3, 0, 5, [0, 0, 0], False, False, "MIN_ENEMY_POS", [8],
      ["MIN_DIS"], [2]),
     (103, "突刺", "Lunge", "MSkill_GoblinLunge", 1.2, 5, 0, 5, [0.6, 0.5, 0], False, False, "ATTACK", None,
      ["X_DIS_MIN"], [4]),
@@ -94,6 +94,9 @@ MONSTERS = [
     (15, "训练哥布林", "Training Goblin", "Enemy_Goblin", False, False, 1, 0.6, 1.0, 0, 1.5, [103], [False], 0, 0, [1],
      3),
     (16, "训练弓手", "Training Archer", "Enemy_Archer", False, False, 1, 0.6, 0.8, 0, 2.2, [104], [False], 1, 0, [1],
+     2.5),
+    # The test stage's training slime: no skills, and its template never looks for the player.
+    (17, "训练史莱姆", "Training Slime", "Enemy_SlimeTraining", False, False, 0, 0.8, 0.8, 0, 1.5, [], [], 0, 0, [1],
      2.5),
     # The endless mode's warden, met on boss layer 20.
     (23, "守门魔像", "Warden Golem", "Enemy_Golem", False, False, 3, 1.4, 6.0, 0, 2.0, [110, 111], [True, True], 0, 4,

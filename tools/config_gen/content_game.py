@@ -72,6 +72,12 @@ BUFFS = [
      "受到的伤害降低"),
     (2107, "再生", "Regeneration", "HpUp", 0, "HP(CMGC[30%])", True, False, 5, 0, 0, "Body", "",
      "每秒恢复生命"),
+    # Added with the later content; appended so the text ids of the rows above stay put.
+    (13, "剑魂", "Sword Soul", "AtkUp", 0, "ATK(20%)", False, False, 8, 0, 0, "Body", "EFT_Buff_SwordSoul",
+     "攻击力提高，剑身发白光"),
+    (0, "牵引", "Pulled", "Slow", 1, "SPD(-50%)", False, False, 0.2, 0, 1, "Foot", "", "被旋风牵引，移动变慢"),
+    (30011, "点燃", "Ignited", "Burn", 2, "HP(-2%)", True, False, 3, 0, 1, "Body", "EFT_Buff_Burn", "每秒按最大生命流失"),
+    (30031, "冰冻", "Frozen", "Freeze", 4, "VTGO", False, False, 1, 0, 1, "Body", "EFT_Buff_Freeze", "被冰冻，无法行动"),
 ]
 
 

@@ -2,11 +2,15 @@
 """Writes the configuration tables of the content pack into assets/Config.
 
 Run once after changing the rows here: python3 tools/config_gen/gen_config.py
+With --check it writes nothing into assets and fails when the tables there differ from what the
+rows here make (a row edited by hand in assets/Config is lost at the next run).
 Every row gets every column of its table (tables.py); an absent array is written [""].
 """
+import filecmp
 import json
 import os
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 
@@ -70,7 +74,7 @@ def write_table(table, rows):
         f.write("{\n" + ",\n".join(lines) + "\n}\n")
 
 
-def main():
+def write_all():
     texts = content.Texts()
     for tid, cn, en in UI_TEXTS:
         texts.fixed(tid, cn, en)
@@ -81,7 +85,26 @@ def main():
     for table, rows in tables.items():
         write_table(table, rows)
     write_table("Config/Text", texts.rows())
-    print(f"wrote {len(tables) + 1} tables, {len(texts.entries)} texts under {ROOT}/Config")
+    return sorted(tables) + ["Config/Text"], len(texts.entries)
+
+
+def main():
+    global ROOT
+    if sys.argv[1:] == ["--check"]:
+        assets = ROOT
+        with tempfile.TemporaryDirectory() as out:
+            ROOT = out
+            names, _ = write_all()
+            stale = [n for n in names
+                     if not filecmp.cmp(os.path.join(out, n + ".json"), os.path.join(assets, n + ".json"), shallow=False)]
+        if stale:
+            print("tables in assets differ from tools/config_gen (run it, or move the hand edits into it): "
+                  + ", ".join(stale))
+            sys.exit(1)
+        print(f"{len(names)} tables match tools/config_gen")
+        return
+    names, count = write_all()
+    print(f"wrote {len(names)} tables, {count} texts under {ROOT}/Config")
 
 
 if __name__ == "__main__":

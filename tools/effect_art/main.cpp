@@ -13,18 +13,11 @@
 
 namespace {
 
+using tools::Clamp01;
+using tools::kPi;
+using tools::Mix;
 using tools::Rgba;
-
-constexpr float kPi = 3.14159265f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-int Mix(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * Clamp01(t))); }
-
-std::string Meta(float pivotX, float pivotY) {
-  char text[96];
-  std::snprintf(text, sizeof text, "{\"pixelsPerUnit\": 32, \"pivot\": [%g, %g]}", pivotX, pivotY);
-  return text;
-}
+using tools::SpriteMeta;
 
 // A crescent opening to the left: inside a circle, outside a smaller one set back from it.
 // White at the cutting edge, fading to `tint` and transparent toward the tips. With `flip` the
@@ -47,7 +40,7 @@ bool Slash(const std::filesystem::path& root, const std::string& name, int w, in
            Mix(250, 0, std::max(along * along, edge * 1.4f))};
     return out.a > 0;
   };
-  return tools::PaintSprite(root, name, w, h, shade, Meta(pivotX, pivotY));
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(pivotX, pivotY));
 }
 
 // A soft round dot of `col`, brightest in the middle.
@@ -59,7 +52,7 @@ bool Dot(const std::filesystem::path& root, const std::string& name, int size, R
     out = {Mix(255, col.r, d), Mix(255, col.g, d), Mix(255, col.b, d), Mix(255, 0, d * d)};
     return true;
   };
-  return tools::PaintSprite(root, name, size, size, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, name, size, size, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 // The wind-up warning: a red exclamation mark with a yellow rim, standing on its pivot.
@@ -82,7 +75,7 @@ bool Warning(const std::filesystem::path& root) {
     }
     return false;
   };
-  return tools::PaintSprite(root, "Image/Effects/AtkReday", w, h, shade, Meta(0.5f, 0));
+  return tools::PaintSprite(root, "Image/Effects/AtkReday", w, h, shade, SpriteMeta(0.5f, 0));
 }
 
 // The warp rune: a glowing ring with four marks.
@@ -99,7 +92,7 @@ bool Rune(const std::filesystem::path& root) {
     out = {Mix(120, 220, glow), Mix(200, 250, glow), 255, Mix(0, 240, glow)};
     return true;
   };
-  return tools::PaintSprite(root, "Image/Effects/WarpRune", s, s, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, "Image/Effects/WarpRune", s, s, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 // The monster entrance of the endless waves: a violet glow with eight rays.
@@ -115,7 +108,7 @@ bool BossShow(const std::filesystem::path& root) {
     out = {Mix(150, 255, glow), Mix(60, 220, glow), 255, Mix(0, 235, glow)};
     return true;
   };
-  return tools::PaintSprite(root, "Image/Effects/BossShow", s, s, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, "Image/Effects/BossShow", s, s, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 // A thin streak, brightest along its middle line, thinning toward the ends.
@@ -130,7 +123,19 @@ bool Streak(const std::filesystem::path& root, const std::string& name, int w, i
     out = {Mix(255, col.r, t), Mix(255, col.g, t), Mix(255, col.b, t), Mix(245, 40, t)};
     return true;
   };
-  return tools::PaintSprite(root, name, w, h, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0.5f));
+}
+
+// A beam one unit long from its left end (the pivot), bright at its core: skill steps stretch it
+// along x to the length they reach.
+bool Beam(const std::filesystem::path& root, const std::string& name, int h, Rgba col) {
+  const int w = 32;
+  auto shade = [=](int, int py, Rgba& out) {
+    const float across = std::fabs(py + 0.5f - h / 2.0f) / (h / 2.0f);
+    out = {Mix(255, col.r, across), Mix(255, col.g, across), Mix(255, col.b, across), Mix(250, 30, across * across)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.0f, 0.5f));
 }
 
 // A glowing ring `thick` pixels wide, squashed to `h` rows (a flat ellipse when h < w); with
@@ -149,7 +154,7 @@ bool Ring(const std::filesystem::path& root, const std::string& name, int w, int
     out = {Mix(col.r, 255, glow), Mix(col.g, 255, glow), Mix(col.b, 255, glow), Mix(60, 255, glow)};
     return true;
   };
-  return tools::PaintSprite(root, name, w, rows, shade, Meta(0.5f, dome ? 0.0f : 0.5f));
+  return tools::PaintSprite(root, name, w, rows, shade, SpriteMeta(0.5f, dome ? 0.0f : 0.5f));
 }
 
 }  // namespace
@@ -178,6 +183,9 @@ int main(int argc, char** argv) {
   ok &= Streak(root, "Image/Effects/SwordFall", 20, 96, Rgba{255, 210, 110, 255}, true);
   ok &= Ring(root, "Image/Effects/AirBurst", 96, 96, 10, Rgba{200, 120, 255, 255}, false);
   ok &= Ring(root, "Image/Effects/DropWave", 192, 96, 14, Rgba{255, 170, 80, 255}, true);
+  ok &= Beam(root, "Image/Effects/LaserBeam", 12, Rgba{255, 120, 200, 255});
+  ok &= Dot(root, "Image/Effects/FireDrop", 24, Rgba{255, 110, 30, 255});
+  ok &= Streak(root, "Image/Effects/LightningBolt", 48, 14, Rgba{150, 200, 255, 255}, false);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;

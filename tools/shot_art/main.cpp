@@ -12,18 +12,11 @@
 
 namespace {
 
+using tools::Clamp01;
+using tools::kPi;
+using tools::Mix;
 using tools::Rgba;
-
-constexpr float kPi = 3.14159265f;
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-int Mix(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * Clamp01(t))); }
-
-std::string Meta(float pivotX, float pivotY) {
-  char text[96];
-  std::snprintf(text, sizeof text, "{\"pixelsPerUnit\": 32, \"pivot\": [%g, %g]}", pivotX, pivotY);
-  return text;
-}
+using tools::SpriteMeta;
 
 // A star of `points` blades around a hole, `tint` toward the tips, a light edge on each blade.
 bool Star(const std::filesystem::path& root, const std::string& name, int size, int points, Rgba tint) {
@@ -41,7 +34,7 @@ bool Star(const std::filesystem::path& root, const std::string& name, int size, 
     out = {Mix(235, tint.r, d), Mix(240, tint.g, d), Mix(250, tint.b, d), Mix(120, 255, edge)};
     return true;
   };
-  return tools::PaintSprite(root, name, size, size, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, name, size, size, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 // A kunai lying along x, point to the right: a ring, a wrapped grip and a leaf blade.
@@ -67,7 +60,7 @@ bool Kunai(const std::filesystem::path& root, const std::string& name, int w, in
     out = {Mix(blade.r, 255, light), Mix(blade.g, 255, light), Mix(blade.b, 255, light), 255};
     return true;
   };
-  return tools::PaintSprite(root, name, w, h, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 // A blob with a trailing tail to the left, glossy on top.
@@ -82,7 +75,7 @@ bool Spit(const std::filesystem::path& root, const std::string& name, int w, int
     out = gloss ? Rgba{230, 255, 220, 255} : Rgba{Mix(col.r, 40, d), Mix(col.g, 90, d), Mix(col.b, 30, d), 255};
     return true;
   };
-  return tools::PaintSprite(root, name, w, h, shade, Meta(0.75f, 0.5f));
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.75f, 0.5f));
 }
 
 // A bone arrow: a pale shaft, a triangular head on the right and fletching on the left.
@@ -104,7 +97,7 @@ bool Arrow(const std::filesystem::path& root, const std::string& name, int w, in
     out = {235, 228, 205, 255};
     return true;
   };
-  return tools::PaintSprite(root, name, w, h, shade, Meta(0.5f, 0.5f));
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0.5f));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Writes the windows' sprites into the built content folder: the message-box panel, a window
-// frame, buttons, the close button, the floating-tip plate and the continue arrow. Shapes come
-// from distance fields, so edges are smooth; no text is drawn into any of them.
+// frame, buttons, the close button, the floating-tip plate, the continue arrow and the loading
+// bar. Shapes come from distance fields, so edges are smooth; no text is drawn into any of them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +78,25 @@ Picture NextArrow(int size) {
   return p;
 }
 
+// The loading bar's trough: a dark rounded channel in a gold rim.
+Picture LoadingBack(int w, int h) {
+  Picture p(w, h);
+  const Sdf body = RoundRect(1, 1, p.w() - 1, p.h() - 1, p.h() / 2 - 1);
+  p.Layer(body, Flat(Alpha(kInk, 0.92f)));
+  p.Layer(Band(body, 0, 2.5f), Flat(kGold));
+  p.Layer(Band(body, 4, 5), Flat(Alpha(kGoldDark, 0.6f)));
+  return p;
+}
+
+// The loading bar's fill: warm gold, lighter along its top edge.
+Picture LoadingFill(int w, int h) {
+  Picture p(w, h);
+  const Sdf body = RoundRect(0, 0, p.w(), p.h(), p.h() / 2);
+  p.Layer(body, Vertical(Hex(0xF1D58E), kGoldDark, 0, p.h()));
+  p.Layer(RoundRect(6, 2, p.w() - 6, p.h() * 0.4f, p.h() * 0.2f), Flat(Alpha(kWhite, 0.45f)));
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +112,8 @@ int main(int argc, char** argv) {
   ok &= CloseButton(56).Write(root, "Image/UI/Window/CloseBtn");
   ok &= FloatTip(520, 52).Write(root, "Image/UI/Window/FloatTip");
   ok &= NextArrow(28).Write(root, "Image/UI/Window/NextArrow");
+  ok &= LoadingBack(1200, 36).Write(root, "Image/UI/Loading/BarBack");
+  ok &= LoadingFill(1188, 24).Write(root, "Image/UI/Loading/BarFill");
   if (!ok) {
     std::fprintf(stderr, "window-art: could not write every image\n");
     return 1;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/assets/scenes.hpp"
 #include "engine/core/log.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/asset_manager.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
+#include "game/levels/level_manager.hpp"
 
 void LevelSaveData::UpScene(const std::string& activeScene) {
   RunTimeSaveData& run = *RunTimeSaveData::body;
@@ -44,6 +47,12 @@ void LevelSaveData::Claer() {
 void LevelSaveData::AddDemonBlod(float) {
   const float step = monsterCount == 0 ? 100.0f : std::max(120.0f / static_cast<float>(monsterCount), 4.0f);
   demonBlod = std::min(demonBlod + step, 100.0f);
+}
+
+void LevelSaveData::SaveData() {
+  secenName = eng::Scenes::ActiveName();
+  assetDic = AssetManager::asset;
+  startLink = LevelManager::startLink;
 }
 
 void LevelSaveData::LoadGame() {

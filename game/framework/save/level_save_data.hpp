@@ -1,17 +1,67 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/serial/dotnet_collections.hpp"
 #include "game/config/datas.hpp"
 #include "game/config/game_tables.hpp"
+#include "game/framework/my_vector3.hpp"
+#include "game/framework/save/save_body.hpp"
+#include "game/levels/level_graph.hpp"
 
 class TreasuresData;
+class TreasuresAttr;
+class TreasuresDashData;
+class HitActionData;
+class EntityData;
 
 /// The level record of the live slot: the current stage and what lives only for the stage or the
-/// run. Gathering and restoring a stage are thin until slot saves are built.
+/// run. Gathering and restoring a stage are thin until slot saves are built. The saved fields
+/// come first, in their saved order.
 class LevelSaveData {
  public:
+  /// A treasure effect kept on the extraction list.
+  class ExtractData {
+   public:
+    std::shared_ptr<HitActionData> hitAction;
+    std::shared_ptr<TreasuresAttr> attr;
+    std::shared_ptr<TreasuresDashData> dashData;
+  };
+  /// One character of the stage; `entityData` is the character's live data.
+  class CharacterData {
+   public:
+    float alertRange = 0;
+    float patroMin = 0;
+    float patroMax = 0;
+    bool isFrozen = false;
+    std::shared_ptr<EntityData> entityData;
+    MyVector3 pos;
+    MyVector3 scl;
+  };
+  class ChestData {
+   public:
+    std::shared_ptr<TreasuresData> treasuresData;
+    MyVector3 pos;
+    int uid = 0;
+    bool isOpen = false;
+    float timeChest = 0;
+  };
+  /// A treasure pickup lying in the stage (a shop's goods when `isGoods`).
+  class TreasuresEntityData {
+   public:
+    std::shared_ptr<TreasuresData> treasuresData;
+    MyVector3 pos;
+    int uid = 0;
+    bool isGoods = false;
+  };
+  class DoorSwitchData {
+   public:
+    int uid = 0;
+    bool isOn = false;
+  };
+
   /// The treasure kept at a game over; the next run start equips it and clears the field.
   std::shared_ptr<TreasuresData> relifeTreasures;
   /// Characters registered when a fresh stage was set up, the player included.
@@ -22,12 +72,25 @@ class LevelSaveData {
   float gameTime = 0;
   /// A story trigger has spawned this stage's boss.
   bool isCreateBoss = false;
+  eng::List<std::shared_ptr<ExtractData>> extractList;
   /// The player's battle stats carried to the next stage.
   Datas playerBattleData;
+  /// The wallet at the last save: the wallet dictionary itself.
+  std::shared_ptr<eng::Dictionary<int, int>> assetDic;
+  /// The scene the slot was saved in.
+  std::string secenName;
   /// The demon-blood gauge, 0 to 100.
   float demonBlod = 0;
+  eng::List<std::shared_ptr<CharacterData>> characterList;
+  eng::List<std::shared_ptr<ChestData>> chestList;
+  eng::List<std::shared_ptr<TreasuresEntityData>> treasuresList;
+  eng::List<std::shared_ptr<DoorSwitchData>> doorSwitchList;
+  std::shared_ptr<LevelLinkData> startLink;
   /// Uids of the portals activated in this stage.
-  std::vector<int> portalList;
+  eng::List<int> portalList;
+  /// Map texture sizes and their PNG bytes, by map name.
+  eng::Dictionary<std::string, MyVector3> sizeDic;
+  eng::Dictionary<std::string, std::vector<std::uint8_t>> textureSaveDic;
 
   /// The active stage's name; "Level_EndlessLoop" reads as "Level_" + the endless scene type.
   /// Refreshed by `UpScene` at each battle scene's start and each endless layer.
@@ -37,7 +100,7 @@ class LevelSaveData {
   /// The run plays the endless mode (the run's game mode is `endlees`).
   bool isEndless = false;
 
-  static inline std::shared_ptr<LevelSaveData> body = std::make_shared<LevelSaveData>();
+  static inline const SaveBody<LevelSaveData, &SaveManager::levelSaveData> body{};
   /// The next battle-scene start rebuilds the stage from this record instead of making one.
   static inline bool isLoad = false;
 
@@ -53,6 +116,9 @@ class LevelSaveData {
   /// A kill by the player raises the gauge by max(120 / `monsterCount`, 4), at most to 100; `v`
   /// is not used.
   void AddDemonBlod(float v);
+  /// Gathers the stage into the record before a slot save. Thin until the stage capture is
+  /// built: the scene's name, the wallet itself and the stage graph's start.
+  void SaveData();
   /// Rebuilds the saved stage. Thin until slot saves are built: clears `isLoad` and sets the
   /// battle scene up as restored.
   void LoadGame();

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "game/framework/save/save_body.hpp"
+
 /// The run's lasting progress: the game mode and the endless mode's layer and wave rules. Its
 /// field order is the slot-save format.
 class RunTimeSaveData {
@@ -19,7 +21,7 @@ class RunTimeSaveData {
   int layerCount = 0;
 
   /// The live run progress of the slot.
-  static inline std::shared_ptr<RunTimeSaveData> body = std::make_shared<RunTimeSaveData>();
+  static inline const SaveBody<RunTimeSaveData, &SaveManager::runTimeSaveData> body{};
 
   /// The endless layer's scene type 1 to 6: ten layers each, 6 from layer 61 on.
   int sceneTypeIndex() const;

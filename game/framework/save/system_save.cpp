@@ -9,7 +9,9 @@
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
 #include "game/framework/save/save_library.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/framework/sundries.hpp"
 
 namespace fs = std::filesystem;
@@ -218,8 +220,8 @@ void SystemSave::SaveGame(int index, int type, const std::function<void()>& acti
   const auto now = clockSource ? clockSource() : std::chrono::system_clock::now();
   use->playTime = Sundries::ChangeStamp2Time(
       static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count()));
-  if (maxLevelSource) use->maxLevel = maxLevelSource();
-  if (fusionNumSource) use->fusionNum = fusionNumSource();
+  use->maxLevel = UserSaveData::body->unLockGameBalance;
+  use->fusionNum = FusionSaveData::GetFusionNum();
   use->gameVer = verNumSource ? verNumSource() : kVerNum;
 
   auto record = std::make_shared<SaveData>();
@@ -242,8 +244,6 @@ void SystemSave::ResetForTests() {
   body = std::make_shared<SystemSave>();
   fileState = FileState::Fine;
   openedFolders.clear();
-  maxLevelSource = nullptr;
-  fusionNumSource = nullptr;
   verNumSource = nullptr;
   clockSource = nullptr;
 }

@@ -98,15 +98,12 @@ class SystemSave {
   /// replaced since.
   static bool IsFileDamaged();
 
-  /// What a slot summary reads from the run: its highest unlocked difficulty and its fusion
-  /// count (set by the run's save bodies; unset, the summary keeps its values), the version
-  /// number (unset: kVerNum) and the clock (unset: the system clock).
-  static inline std::function<int()> maxLevelSource;
-  static inline std::function<int()> fusionNumSource;
+  /// What a slot summary reads besides the slot's difficulty unlock and fusion count: the
+  /// version number (unset: kVerNum) and the clock (unset: the system clock).
   static inline std::function<float()> verNumSource;
   static inline std::function<std::chrono::system_clock::time_point()> clockSource;
   static constexpr float kVerNum = 0.97f;
 
-  /// A fresh body, no damage mark, no sources, save folders not yet opened (tests).
+  /// A fresh body, no damage mark, no clock or version source, save folders not yet opened (tests).
   static void ResetForTests();
 };

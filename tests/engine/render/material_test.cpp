@@ -138,7 +138,7 @@ TEST_F(MaterialTest, ExtraMaterialPassesDrawOverTheFirst) {
   sprite->texture = Dot();
   sprite->w = sprite->h = 5;
   view->sprite = sprite;
-  const eng::RenderContext ctx{r, *cam, r.Width(), r.Height()};
+  const eng::RenderContext ctx{r, *cam, r.Width(), r.Height(), {}, 0};
 
   view->Draw(ctx);
   ASSERT_EQ(r.calls.size(), 1u);

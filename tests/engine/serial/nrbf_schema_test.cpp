@@ -475,7 +475,7 @@ TEST_F(NrbfSchema, FailuresReleaseHalfReadCycles) {
   // LeakSanitizer (ci preset) fails this test if the a <-> b cycle survived.
 }
 
-TEST_F(NrbfSchema, UnregisteredClassesAndByValueReferencesAreErrors) {
+TEST_F(NrbfSchema, UnregisteredClassesAreErrorsAndByValueReferencesStandAlone) {
   struct Unknown {
     int x = 0;
   };
@@ -484,10 +484,11 @@ TEST_F(NrbfSchema, UnregisteredClassesAndByValueReferencesAreErrors) {
   };
   struct ByValue {
     Treasure t;
+    Treasure u;
   };
   static const bool registered = [] {
     RegisterClass<HoldsUnknown>("HoldsUnknown", sample::kLibrary).Member("u", &HoldsUnknown::u);
-    RegisterClass<ByValue>("ByValue", sample::kLibrary).Member("t", &ByValue::t);
+    RegisterClass<ByValue>("ByValue", sample::kLibrary).Member("t", &ByValue::t).Member("u", &ByValue::u);
     return true;
   }();
   (void)registered;
@@ -495,8 +496,24 @@ TEST_F(NrbfSchema, UnregisteredClassesAndByValueReferencesAreErrors) {
   EXPECT_FALSE(r);
   EXPECT_NE(r.Error().find("class not registered with the schema"), std::string::npos) << r.Error();
 
-  auto v = Serialize(std::make_shared<ByValue>());
-  EXPECT_EQ(v.Error(), "NRBF: Treasure is a reference class: hold it by std::shared_ptr");
+  // A reference class held by value is written as an object of its own; a null reads as zeros.
+  auto held = std::make_shared<ByValue>();
+  held->t.id = 7;
+  auto bytes = Serialize(held);
+  ASSERT_TRUE(bytes) << bytes.Error();
+  auto graph = ReadGraph(bytes.Value());
+  ASSERT_TRUE(graph);
+  const Object* t = graph.Value().root.AsObject()->Member("t")->AsObject();
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->valueType);
+  EXPECT_NE(t, graph.Value().root.AsObject()->Member("u")->AsObject());
+  auto back = Deserialize<ByValue>(bytes.Value());
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back.Value()->t.id, 7);
+  graph.Value().root.AsObject()->members[0] = Value();
+  auto nulled = Deserialize<ByValue>(WriteGraph(graph.Value()));
+  ASSERT_TRUE(nulled) << nulled.Error();
+  EXPECT_EQ(nulled.Value()->t.id, 0);
 }
 
 TEST_F(NrbfSchema, RegisteringATypeOrANameTwiceIsAProgrammerError) {

@@ -17,10 +17,12 @@
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/shot_contoller.hpp"
 #include "game/config/configs.hpp"
+#include "game/skills/action_bullet.hpp"
 #include "game/skills/particle_collision_eevent.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -98,7 +100,7 @@ TEST_F(AnimeEventTest, EachComboStepArmsTheHitBoxWithItsFactor) {
   const Case cases[] = {{0, 0, 1.0f}, {1, 0, 1.55f}, {2, 0, 2.25f}, {1, 0.2f, 1.75f}, {0, 0.2f, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + " talent 203 " + std::to_string(c.talent203));
-    TalentTreeSaveData::values = {{203, c.talent203}};
+    testing_support::SetTalents({{203, c.talent203}});
     player->isShot = player->isAtkReday = true;
     Swing(c.step);
     EXPECT_FLOAT_EQ(weapon->dmgPct, c.factor);
@@ -185,7 +187,7 @@ TEST_F(AnimeEventTest, HitsTakeEnemiesOnceAndSoundByComboStep) {
   // point, so it lands.
   for (float talent205 : {0.0f, 1.0f}) {
     SCOPED_TRACE("talent 205 " + std::to_string(talent205));
-    TalentTreeSaveData::values = {{205, talent205}};
+    testing_support::SetTalents({{205, talent205}});
     CharacterEntity* shield = slimes[2];
     shield->isShield = true;
     shield->Rotation(90, true);
@@ -197,7 +199,7 @@ TEST_F(AnimeEventTest, HitsTakeEnemiesOnceAndSoundByComboStep) {
   }
 
   // Talent 204 counts the third swing's hits toward unbalancing.
-  TalentTreeSaveData::values = {{204, 2}};
+  testing_support::SetTalents({{204, 2}});
   for (CharacterEntity* s : slimes) s->invincibleTime = 0;
   Swing(2);
   weapon->Hit(BodyOf(slimes[0]));
@@ -224,7 +226,7 @@ TEST_F(AnimeEventTest, NextAttackAdvancesTheComboWhileAttackIsHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + (c.held ? " held" : " not held") + " talent 201 " +
                  std::to_string(c.talent201));
-    TalentTreeSaveData::values = {{201, c.talent201}};
+    testing_support::SetTalents({{201, c.talent201}});
     player->transform().SetPosition({0, kFloorY, 0});
     player->SetState("Attack_3");
     receiver->attackCount = c.step;
@@ -314,7 +316,7 @@ TEST_F(AnimeEventTest, WindUpShotAndMovementFlags) {
   EXPECT_FLOAT_EQ(player->invincibleTime, 0.75f);
 
   // The first swing with talent 202 throws a free shuriken at the talent's factor.
-  TalentTreeSaveData::values = {{202, 0.4f}};
+  testing_support::SetTalents({{202, 0.4f}});
   const float mp = player->mp();
   Swing(0);
   const std::vector<ActionBullet*> flying = eng::Scene::FindAll<ActionBullet>();
@@ -500,21 +502,28 @@ TEST_F(AnimeEventTest, TheRelayReportsParticleContactsWithinItsWindow) {
 // Cast events: the player's releases the skill being cast; a monster's hands a fresh skill of
 // its cast id to its AI, or logs a missing row and starts nothing.
 TEST_F(AnimeEventTest, CastEventsReleaseTheSkillBeingCast) {
+  stillMonsters = false;  // the slime's AI spawns its skill
   Stage({3});
   CharacterEntity* slime = Monster(0);
   Receiver(slime)->SkillBasehake = 0.5f;
   slime->castSkillID = 101;
   slime->isAtkReday = true;
   CameraController::instance()->shakeV = 0;
+  // Skill 101 is the slime's spit: a projectile of its own, flying for the slime.
+  auto spits = [slime] {
+    int n = 0;
+    for (ActionBullet* b : eng::Scene::FindAll<ActionBullet>())
+      if (b->self.Get() == slime && b->isRun) ++n;
+    return n;
+  };
   Receiver(slime)->CastSkill();
-  ASSERT_EQ(slime->aiCtrl->castSkills.size(), 1u);
-  EXPECT_EQ(slime->aiCtrl->castSkills[0]->id(), 101);
+  EXPECT_EQ(spits(), 1);
   EXPECT_FALSE(slime->isAtkReday);
   EXPECT_FLOAT_EQ(CameraController::instance()->shakeV, 0.5f);
 
   slime->castSkillID = 999;
   Receiver(slime)->CastSkill();
-  EXPECT_EQ(slime->aiCtrl->castSkills.size(), 1u);
+  EXPECT_EQ(spits(), 1);
   EXPECT_TRUE(log->HasError("MonsterSkills: no row 999 for the cast of"));
 
   auto skill = PlayerData::skillDic().Find(0);

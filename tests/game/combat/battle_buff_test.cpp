@@ -1,4 +1,6 @@
 #include "game/combat/battle_buff.hpp"
+#include "game/framework/save/run_time_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +157,7 @@ TEST_F(BattleBuffTest, UpDurationScalesPlayerMadeBuffsOnly) {
   CharacterEntity* monster = MakeMonster({3, 0, 0});
   TreasuresManager::treasuresAttr().SetAttr(18, 0.5f);
   TreasuresManager::treasuresAttr().SetAttr(15, 0.3f);
-  UserSaveData::body->gameBalance = 3;  // abnormal 1.2
+  UserSaveData::body->gameBalance(3);  // abnormal 1.2
   struct Case {
     int id;
     CharacterEntity* creator;

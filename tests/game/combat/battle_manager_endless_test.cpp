@@ -150,8 +150,12 @@ TEST_F(EndlessWorld, BossLayerTwentySpawnsItsFixedMonstersWaveByWave) {
   EnterLayer(20);
   EXPECT_EQ(Run().maxWave, 2);
   BattleManager::EndlessNextWave();
-  Seconds(1);
-  std::vector<CharacterEntity*> m = Monsters();
+  // Read as they arrive: awake, they soon go for the player.
+  std::vector<CharacterEntity*> m;
+  for (int frame = 0; frame < 60 && m.size() < 2; ++frame) {
+    Frames(1);
+    m = Monsters();
+  }
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0]->eid, 0);
   EXPECT_EQ(m[1]->eid, 14);

@@ -7,11 +7,12 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
 #include "game/framework/save/save_manager.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -41,15 +42,15 @@ TEST_F(BattleManagerTest, TheStageStartsThroughTheGameManagerAndTheBattleManager
   EXPECT_EQ(level.monsterCount, 6);
   EXPECT_EQ(AudioManager::lastBGM, "BattleTheme");  // the music table's file for "试炼之地"
   EXPECT_FALSE(log->HasError("no scene row"));
-  EXPECT_EQ(TalentTreeSaveData::runTalentCalls, std::vector<int>{101});
+  EXPECT_TRUE(TreasuresManager::items.empty());  // talent 101 not bought: no starting treasures
   // A fresh stage saves 2 s later; the characters come back on after their start.
   Frames(1);
   for (const auto& r : BattleManager::entityList) EXPECT_FALSE(r->sceneObject()->IsActiveSelf());
   Seconds(0.2f);
   for (const auto& r : BattleManager::entityList) EXPECT_TRUE(r->sceneObject()->IsActiveSelf());
-  EXPECT_TRUE(SaveManager::autoSaveCalls.empty());
+  EXPECT_EQ(SaveManager::autoSaveRequests[0] + SaveManager::autoSaveRequests[1], 0);
   Seconds(2);
-  EXPECT_EQ(std::count(SaveManager::autoSaveCalls.begin(), SaveManager::autoSaveCalls.end(), true), 1);
+  EXPECT_EQ(SaveManager::autoSaveRequests[1], 1);
 }
 
 TEST_F(BattleManagerTest, UidsCountFromZeroAndAddedCharactersTakeOneMoreThanTheHighest) {
@@ -127,7 +128,7 @@ TEST_F(BattleManagerTest, GameOverKeepsHalfTheSoulsAndTheTalentsGold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.talent104) + " talent, " + std::to_string(c.gold) + " gold");
-    TalentTreeSaveData::values[104] = c.talent104;
+    testing_support::SetTalents({{104, c.talent104}});
     AssetManager::Clear(AssetType::gold);
     AssetManager::Clear(AssetType::soul);
     AssetManager::AddAsset(AssetType::gold, c.gold);

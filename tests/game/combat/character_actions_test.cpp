@@ -13,8 +13,11 @@
 #include "game/combat/shot_contoller.hpp"
 #include "game/combat/state_controller.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/save/run_time_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -34,7 +37,7 @@ class ActionsTest : public PlayerWorld {
     b->id = 1;
     b->datas = {"VTGO"};
     b->duration = 10;
-    c->entityData->buffList.Add(b);
+    c->entityData->Buffs().Add(b);
   }
 };
 
@@ -90,8 +93,8 @@ TEST_F(ActionsTest, AttackSpeedOfPlayerAndMonsters) {
                  " difficulty " + std::to_string(c.difficulty));
     Restart();
     StartPlayer({-3, kFloorY + 0.05f}, {At("Enemy_Slime", {3, kFloorY})});
-    TalentTreeSaveData::values = {{201, c.talent201}};
-    UserSaveData::body->gameBalance = c.difficulty;
+    testing_support::SetTalents({{201, c.talent201}});
+    UserSaveData::body->gameBalance(c.difficulty);
     CharacterEntity* who = Char(c.player ? 0 : 1);
     who->Attack();
     Frames(2);

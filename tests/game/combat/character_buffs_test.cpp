@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "buff_fixture.hpp"
+#include "game/framework/save/user_save_data.hpp"
 
 namespace buff_test {
 namespace {
@@ -157,12 +158,12 @@ TEST_F(CharacterBuffsTest, MpAndHealing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.balance);
-    UserSaveData::body->gameBalance = c.balance;
+    UserSaveData::body->gameBalance(c.balance);
     m->entityData->battleDatas.mp = c.mp;
     EXPECT_EQ(m->isCanMp(c.spend, true), c.can);
     EXPECT_FLOAT_EQ(m->mp(), c.left);
   }
-  UserSaveData::body->gameBalance = 0;
+  UserSaveData::body->gameBalance(0);
 
   CharacterEntity* player = MakePlayer({5, 0, 0});
   BattleUIManager::shown.clear();

@@ -3,6 +3,7 @@
 #include "engine/particles/particle_emitter.hpp"
 #include "game/skills/effect_auto_return.hpp"
 #include "tests/game/combat/damage_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST_F(DamageTest, TalentsScaleTakenAndDealtDamage) {
   };
   for (const auto& c : cases) {
     ResetServices();
-    TalentTreeSaveData::values[c.talent] = c.value;
+    testing_support::SetTalents({{c.talent, c.value}});
     CharacterEntity* victim = c.victimIsPlayer ? MakePlayer() : MakeMonster();
     CharacterEntity* attacker = nullptr;
     if (c.withAttacker) attacker = c.victimIsPlayer ? MakeMonster({3, 0, 0}) : MakePlayer({3, 0, 0});
@@ -353,7 +354,7 @@ TEST_F(DamageTest, ZeroMaximumHpDiesAtTheFirstHitWithoutNaN) {
   EXPECT_EQ(monster->hpPct(), 0);
   // The player's dealt factor reads its own HP fraction; a zero maximum must stay finite too.
   SetHp(player, 0, 0);
-  TalentTreeSaveData::values[214] = 0.02f;
+  testing_support::SetTalents({{214, 0.02f}});
   EXPECT_TRUE(monster->HitDmg(10, true, DamageType::Melee, {}, player, 0));
   EXPECT_EQ(monster->hp(), 0);
   EXPECT_TRUE(monster->isDeath);

@@ -11,6 +11,7 @@
 #include "engine/render/sprite_view.hpp"
 #include "game/treasures/treasures_dash_data.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -157,14 +158,15 @@ TEST_F(DashTest, ADashThroughAStunnedMonsterCutsItAndTheOneBehind) {
   ExpectNoErrors();
 }
 
-TEST_F(DashTest, WithTheKeyedDashSlashTheAttackKeyCutsAnUnstunnedMonsterAndTheIconShowsFiveSeconds) {
+// The stage's talent 207 is at level 3: a 4 s cooldown.
+TEST_F(DashTest, WithTheKeyedDashSlashTheAttackKeyCutsAnUnstunnedMonsterAndTheIconShowsFourSeconds) {
   Run("dash_slash_keyed.txt", 60 + 15);
   ASSERT_EQ(monsters.size(), 1u);
   EXPECT_EQ(monsters[0].hits, 1);
   EXPECT_EQ(monsters[0].stateAfterHit, "Unbalance");
   EXPECT_TRUE(UI_IconTips::IsShown("DashIISen"));
-  EXPECT_NEAR(player->rigidbodyCtrl->dashIISenCD, 5 - 10 / 60.0f, 0.1f);
-  Seconds(4.5f);
+  EXPECT_NEAR(player->rigidbodyCtrl->dashIISenCD, 4 - 10 / 60.0f, 0.1f);
+  Seconds(3.5f);
   EXPECT_TRUE(UI_IconTips::IsShown("DashIISen"));
   EXPECT_GT(UI_IconTips::dashIISenFill, 0);
   EXPECT_LT(UI_IconTips::dashIISenFill, 0.15f);
@@ -279,7 +281,7 @@ TEST_F(DashStepTest, TheCooldownAJumpEndsAndTheInvincibilityAfterADash) {
 // The keyed dash-slash (talent 207 at 5, here by the interact key) cuts an unstunned slime, then
 // waits out its 5 s before it cuts one again.
 TEST_F(DashStepTest, TheKeyedDashSlashWaitsForItsCooldown) {
-  TalentTreeSaveData::values[207] = 5;
+  testing_support::SetTalents({{207, 5}});
   CharacterEntity* p = StartPlayer({-7, kFloorY + 0.05f}, {At("Enemy_Slime", {-4, kFloorY + 0.05f})});
   CharacterEntity* slime = Char(1);
   ASSERT_TRUE(p && slime);

@@ -18,13 +18,14 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(DropRollTest, SoulsGoldAndTreasuresByRankRunAndRolls) {
     SCOPED_TRACE(c.what);
     LevelSaveData::body->isEndless = c.endless;
     OnStage(c.stage);
-    TalentTreeSaveData::values = c.talents;
+    testing_support::SetTalents(c.talents);
     PlayerData::treasuresAttr() = TreasuresAttr{};
     PlayerData::treasuresAttr().SetAttr(3, c.attr3);
     ScriptedRolls script{{c.ints.begin(), c.ints.end()}, {c.floats.begin(), c.floats.end()}, {}};

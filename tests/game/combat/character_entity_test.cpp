@@ -4,9 +4,12 @@
 #include "engine/anim/clip_player.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/render/material.hpp"
+#include "game/framework/save/run_time_save_data.hpp"
 #include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/combat/damage_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace {
 
@@ -176,14 +179,15 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
        .spd = 2.5f,
        .mpMax = 50,
        .difficultyAfter = 2},
-      {.name = "endless layer 40: level 30, +10 %, atk x 0.75",
+      {.name = "endless layer 40: level 30, +10 %, atk x 0.75, difficulty 2 from the layer",
        .endless = true,
        .layer = 40,
-       .hpMax = 440,
-       .atk = 33,
+       .hpMax = 880,
+       .atk = 49.5f,
        .mgc = 5.5f,
        .spd = 2.5f,
-       .mpMax = 50},
+       .mpMax = 50,
+       .difficultyAfter = 2},
       {.name = "endless layer 10: level 9, atk x 0.75",
        .plusLv = 5,
        .endless = true,
@@ -212,7 +216,7 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
     LevelSaveData::body->sceneData = scene;
     LevelSaveData::body->isEndless = c.endless;
     RunTimeSaveData::body->layerCount = c.layer;
-    UserSaveData::body->gameBalance = c.difficulty;
+    UserSaveData::body->gameBalance(c.difficulty);
     CharacterEntity* m = MakeWith([&](CharSpec& s) {
       s.eid = c.eid;
       s.plusLv = c.plusLv;
@@ -229,7 +233,7 @@ TEST_F(CharacterSetupTest, MonsterStatsFromTheLevelRowTheMonsterRowAndTheDifficu
     EXPECT_EQ(battle.atkDMG, 1) << c.name;
     EXPECT_EQ(battle.mgcDMG, 1) << c.name;
     EXPECT_EQ(m->entityData->eid, c.eid) << c.name;
-    EXPECT_EQ(UserSaveData::body->gameBalance, c.difficultyAfter) << c.name;
+    EXPECT_EQ(UserSaveData::body->gameBalance(), c.difficultyAfter) << c.name;
     ClearStage();
   }
 }
@@ -243,7 +247,7 @@ TEST_F(CharacterSetupTest, MonsterSkillsAndTheStrongAttackWarning) {
   EXPECT_FALSE(log->HasError("|"));
 
   // Monster 7 hits 30 times harder: at difficulty 2 on level 1 its atk is 11 x 1.5 x 30.
-  UserSaveData::body->gameBalance = 2;
+  UserSaveData::body->gameBalance(2);
   CharacterEntity* brute = MakeWith([&](CharSpec& s) {
     s.eid = 7;
     s.plusLv = 1;
@@ -260,7 +264,7 @@ TEST_F(CharacterSetupTest, PlayerStatsFromTheRunDataOrTheLastStage) {
   run.mpMax = 5;
   run.spd = 4;
   PlayerData::body->playerData = run;
-  TalentTreeSaveData::values[107] = 0.25f;
+  testing_support::SetTalents({{107, 0.25f}});
   CharacterEntity* fresh = MakePlayer();
   EXPECT_EQ(fresh->entityData->eid, -1);
   EXPECT_FLOAT_EQ(fresh->entityData->charData.spd, 5);
@@ -413,7 +417,7 @@ TEST_F(CharacterSetupTest, UnbalanceLastsLongerWithAShieldAndHitsShortenIt) {
 }
 
 TEST_F(CharacterSetupTest, TheUnbalanceTalentCountsHits) {
-  TalentTreeSaveData::values[204] = 3;
+  testing_support::SetTalents({{204, 3}});
   CharacterEntity* m = MakeMonster();
   m->UnBlanceHitCount();
   m->UnBlanceHitCount();

@@ -29,7 +29,6 @@
 #include "game/framework/game_state_reset.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_progress.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -241,7 +240,7 @@ class DamageWorld : public testing_support::GameWorld {
     b->datas = std::move(datas);
     b->duration = duration;
     b->exCount = exCount;
-    c->entityData->buffList.Add(b);
+    c->entityData->Buffs().Add(b);
     return b;
   }
 

@@ -231,6 +231,7 @@ TEST(BodyDataTest, AnchorsByNameInWalkOrder) {
 // Entity base.
 
 TEST_F(TestStageWorld, SetUpMakesTheControllersAndKnowsThePlayer) {
+  stillMonsters = false;
   Start({Player({-4.5f, -2}), At("Enemy_Slime", {0.5f, -2})});
   CharacterEntity* player = Char(0);
   CharacterEntity* slime = Char(1);

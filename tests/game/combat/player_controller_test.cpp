@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/config/configs.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/combat/player_fixture.hpp"
@@ -46,7 +47,7 @@ TEST_F(ControllerTest, TheControllerIsOnThePlayerAndTheCameraFollowsIt) {
 
 // The controller's quiet-moment saves: asked with `isNow` false (the battle manager's own save of
 // a fresh stage asks with true).
-long Quiet() { return std::count(SaveManager::autoSaveCalls.begin(), SaveManager::autoSaveCalls.end(), false); }
+long Quiet() { return SaveManager::autoSaveRequests[0]; }
 
 // The first autosave test comes 2 s of controller time after the stage starts. Each frame
 // counts at least 0.02 s, so at 60 frames per second that is 100 frames, not 120.
@@ -316,7 +317,7 @@ TEST_F(ControllerTest, TheMujutsuKeyCastsTheSkillAndItsTemplateRunsOut) {
 // shakes and nothing is paid.
 TEST_F(ControllerTest, TheNinjutsuKeyPaysNpAndBringsItsCompanion) {
   CharacterEntity* p = StartPlayer({0, kFloorY + 0.05f});
-  FusionSaveData::treasureEquipDic[2] = std::make_shared<TreasuresData>(3002, 0);
+  FusionSaveData::SetEquip(std::make_shared<TreasuresData>(3002, 0), 2);
   PlayerData::UpSkillData();
   auto skill = Slot(1);
   auto companion = Slot(3);

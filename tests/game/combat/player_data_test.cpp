@@ -12,10 +12,12 @@
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/run_progress.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/support/talents.hpp"
 
 namespace combat_test {
 namespace {
@@ -96,8 +98,8 @@ class PlayerDataTest : public TestStageWorld {
     PlayerData::body = std::make_shared<PlayerData>();
     TreasuresManager::treasuresAttr() = TreasuresAttr();
     TreasuresManager::treasureDic().Clear();
-    FusionSaveData::treasureEquipDic.clear();
-    TalentTreeSaveData::values.clear();
+    FusionSaveData::body->treasureEquipDic.Clear();
+    TalentTreeSaveData::body->talentDic.Clear();
   }
   void Write(const std::string& path, const std::string& text) {
     std::filesystem::create_directories((root / path).parent_path());
@@ -107,7 +109,7 @@ class PlayerDataTest : public TestStageWorld {
     TreasuresManager::treasureDic().Set(type, std::make_shared<TreasuresData>(id, rank));
   }
   static void Carry(int type, int id, int rank) {
-    FusionSaveData::treasureEquipDic[type] = std::make_shared<TreasuresData>(id, rank);
+    FusionSaveData::SetEquip(std::make_shared<TreasuresData>(id, rank), type);
   }
   static std::shared_ptr<SkillBase> Slot(int i) {
     std::shared_ptr<SkillBase> s;
@@ -176,7 +178,7 @@ TEST_F(PlayerDataTest, ShurikenStockChargeAndDamageFollowRankTalentAndAttributes
   };
   for (const Case& c : cases) {
     Reset();
-    TalentTreeSaveData::values[206] = c.talent206;
+    testing_support::SetTalents({{206, c.talent206}});
     TreasuresManager::treasuresAttr().SetAttr(c.attrId, c.attr);
     BulletData b(c.id, c.lv);
     EXPECT_EQ(b.capacity(), c.capacity) << c.what;
@@ -209,7 +211,7 @@ TEST_F(PlayerDataTest, InitStartsARunAndHandsTheStatsToThePlayer) {
   Equip(0, 10, 0);
   Equip(2, 12, 2);
   Equip(1, 20, 5);
-  TalentTreeSaveData::values = {{210, 20}, {211, 3}, {212, 2.7f}};
+  testing_support::SetTalents({{210, 20}, {211, 3}, {212, 2.7f}});
   PlayerData::body->np = 60;
   PlayerData::skillDic().Set(0, std::make_shared<SkillBase>());
   PlayerData::init();
@@ -337,6 +339,7 @@ TEST_F(PlayerDataTest, UpBuffKeepsTheCharactersBuffsForTheNextStage) {
   ASSERT_NE(PlayerData::body->buffList, nullptr);
   ASSERT_EQ(PlayerData::body->buffList->size(), 1u);
   EXPECT_EQ((*PlayerData::body->buffList)[0], buff);
+  EXPECT_EQ(PlayerData::body->buffList, player->entityData->buffList);  // the very list, as the save keeps it
 }
 
 }  // namespace

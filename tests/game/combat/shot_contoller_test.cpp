@@ -35,7 +35,7 @@ class ShotWorld : public PlayerWorld {
     auto b = std::make_shared<BattleBuff>();
     b->id = id;
     b->duration = 10;
-    player->entityData->buffList.push_back(b);
+    player->entityData->Buffs().push_back(b);
   }
   void SetMp(float mp, float mpMax) {
     player->entityData->battleDatas.mpMax = mpMax;

@@ -12,6 +12,7 @@
 #include "engine/render/tile_map.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "engine/serial/nrbf_schema.hpp"
+#include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
@@ -61,6 +62,10 @@ class TestStageWorld : public testing_support::GameWorld {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
+    // Queued before the stage registers its characters, so this runs ahead of their steps.
+    EachStep([this] {
+      if (stillMonsters) StillMonsters();
+    });
   }
 
   /// A fresh stage, for tables whose cases each need one.
@@ -84,6 +89,12 @@ class TestStageWorld : public testing_support::GameWorld {
     // test counts its frames from a standing start.
     for (const auto& r : BattleManager::entityList)
       if (CharacterEntity* c = r.Get()) c->sceneObject()->SetActive(true);
+    if (stillMonsters) StillMonsters();
+  }
+  /// Takes the AI off every registered monster, so it stands where it was put.
+  static void StillMonsters() {
+    for (const auto& r : BattleManager::entityList)
+      if (CharacterEntity* c = r.Get(); c && c->teamId != 0) c->aiCtrl.reset();
   }
   static void Replace(const std::vector<TestStageSpawn>& spawns) {
     eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
@@ -129,6 +140,8 @@ class TestStageWorld : public testing_support::GameWorld {
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   TestStageSetup* setup = nullptr;
+  /// Monsters stand still (no AI) unless a test about the AI clears this before placing them.
+  bool stillMonsters = true;
 };
 
 }  // namespace combat_test

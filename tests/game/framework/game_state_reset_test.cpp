@@ -18,7 +18,7 @@ using GameStateResetTest = testing_support::GameWorld;
 TEST_F(GameStateResetTest, ASecondStartUpGoesAsTheFirst) {
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
-    ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));
+    ASSERT_TRUE(eng::Scenes::LoadNow("Login"));
     // A map left from the first start would complete this one at once.
     EXPECT_EQ(eng::Scene::FindByName("GameInputCanavs(Clone)"), nullptr);
     EXPECT_EQ(UIManager::initCount, 0);

@@ -19,11 +19,12 @@ TEST_F(StartupTest, FirstSceneStartsThroughTheGameManagerOnceTheMapArrives) {
   auto* canvas = eng::Scene::FindByName("GameInputCanavs(Clone)");
   ASSERT_NE(canvas, nullptr);
   EXPECT_TRUE(canvas->GetInChildren<UI_GameInput>()->isInit);
-  EXPECT_EQ(UIManager::initCount, 1);
   EXPECT_NE(eng::Scene::FindByName("ObjectPool"), nullptr);
-  // A later scene finds the map loaded and completes its start-up at once.
-  ASSERT_TRUE(eng::Scenes::LoadNow("Login"));
+  // The first scene went on to the title, which found the map loaded and started at once.
+  EXPECT_EQ(eng::Scenes::ActiveName(), "Login");
   EXPECT_EQ(UIManager::initCount, 2);
+  ASSERT_TRUE(eng::Scenes::LoadNow("Login"));
+  EXPECT_EQ(UIManager::initCount, 3);
 }
 
 TEST_F(StartupTest, MissingMapIsLoggedAndTheListsKeepRunning) {

@@ -7,11 +7,13 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
+#include "game/combat/battle_buff.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/skills/action_bullet.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
 namespace combat_test {
@@ -320,6 +322,55 @@ TEST_F(BulletWorld, AShotThatIsARunnersStepMovesTwiceAFrame) {
   Frames(1);
   EXPECT_NEAR(X(b) - x0, 2 * b->speed * eng::Clock::frameDelta, 1e-3f);
   EXPECT_FLOAT_EQ(b->hitDmg, player->atk() * skill->pct()) << "the step form's damage";
+}
+
+}  // namespace
+}  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+// The player's treasures on a landed shot: hit action 2001 marks the target to take more damage
+// (certain here, its chance C raised past 1) and dash effect 19 stuns a target about to attack.
+// A monster's shot at the player never uses the player's treasures on the player.
+TEST_F(BulletWorld, ThePlayersTreasuresMarkAndStunWhatItsShotsHit) {
+  struct Case {
+    bool mark;
+    bool stun;
+    bool monsterShoots;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+    SCOPED_TRACE(std::string(c.mark ? "mark " : "") + (c.stun ? "stun " : "") +
+                 (c.monsterShoots ? "by a monster" : ""));
+    Restart();
+    Stage(-6, {-2});
+    TreasuresManager::readyHitActions.clear();
+    TreasuresManager::dashList.clear();
+    if (c.mark) TreasuresManager::readyHitActions.push_back(2001);
+    if (c.stun) TreasuresManager::dashList.push_back(std::make_shared<TreasuresDashData>(19, 0));
+    TreasuresManager::treasuresAttr().SetAttr(25, 3);  // 2001's chance: 0.3 × (1 + 3)
+    CharacterEntity* shooter = c.monsterShoots ? slimes[0] : player;
+    CharacterEntity* target = c.monsterShoots ? player : slimes[0];
+    target->isAttack = target->isAtkReday = true;  // mid-swing, so the hit does not reset it
+    eng::SceneObject* o = eng::SceneObject::Create("TestShot");
+    o->transform.SetPosition(c.monsterShoots ? eng::Vec3{-3, kShotY, 0} : eng::Vec3{-5, kShotY, 0});
+    auto* b = o->Add<ActionBullet>();
+    b->speed = 10;
+    b->maxL = 30;
+    b->isKunai = false;
+    b->init(shooter, 1, 1, 0, true);
+    if (c.monsterShoots) b->dir = 180;
+    Seconds(0.5f);
+    ASSERT_FALSE(Flying(b));
+    const auto mark = target->GetBuff(102001);
+    EXPECT_EQ(mark != nullptr, c.mark && !c.monsterShoots);
+    if (mark) {
+      ASSERT_FALSE(mark->datas.empty());
+      EXPECT_EQ(mark->datas[0], "BEDMG(15%)");  // parameter A at rank 0, no bonus
+    }
+    EXPECT_EQ(target->HasBuff(1003), c.stun && !c.monsterShoots);
+    TreasuresManager::treasuresAttr().SetAttr(25, 0);
+  }
 }
 
 }  // namespace

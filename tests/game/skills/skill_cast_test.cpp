@@ -82,12 +82,10 @@ TEST_F(SkillCastTest, AMujutsuSpawnsTurnedByFacingRunsAndReturnsToThePool) {
     EXPECT_NEAR(t.localPosition.y, 0.9f, 1e-5f);
     EXPECT_NEAR(std::fabs(t.eulerAngles().y), facingLeft ? 180.0f : 0.0f, 1e-3f);
     EXPECT_EQ(t.localScale.x, facingLeft ? -1.0f : 1.0f);  // the row says isInvert
-    EXPECT_FALSE(seq->isEnd);
-    Seconds(0.3f);
-    EXPECT_FALSE(seq->isEnd) << "still running";
+    EXPECT_FALSE(seq->isEnd) << "its sound step waits for the first tick";
     EXPECT_TRUE(seq->sceneObject()->IsActiveSelf());
-    Seconds(0.4f);
-    EXPECT_TRUE(seq->isEnd);
+    Seconds(0.3f);
+    EXPECT_TRUE(seq->isEnd) << "done once its wave is out";
     EXPECT_TRUE(Idle(seq));
   }
   EXPECT_FALSE(log->HasError("Skill"));

@@ -4,9 +4,17 @@
 
 #include <string>
 
+#include "engine/core/scene_object.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/framework/save/flag_save_data.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
+#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/save/user_save_data.hpp"
+#include "game/treasures/treasures_data.hpp"
+#include "game/treasures/treasures_manager.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {
@@ -130,6 +138,109 @@ TEST_F(LevelRecordTest, TheGaugeRisesByTheStagesMonsterCount) {
   EXPECT_TRUE(level.portalList.empty());
   EXPECT_EQ(PlayerData::body->np, 0);
   EXPECT_FALSE(LevelSaveData::isLoad);
+}
+
+// ---- the rules of the other run-progress bodies, on the content's talent table
+
+using RunProgressRules = testing_support::GameWorld;
+
+TEST_F(RunProgressRules, TalentValuesCostsAndPurchases) {
+  auto& talents = TalentTreeSaveData::body->talentDic;
+  EXPECT_EQ(TalentTreeSaveData::GetTalentData(102, 0), 0);  // never bought
+  talents.Set(102, 2);
+  EXPECT_EQ(TalentTreeSaveData::GetTalentData(102, 0), 2.0f);
+  EXPECT_EQ(TalentTreeSaveData::GetTalentData(102, 1), 3.0f);
+  EXPECT_EQ(TalentTreeSaveData::GetTalentData(102, 2), 0);
+  int lv = 0;
+  EXPECT_TRUE(TalentTreeSaveData::isAcquire(102, lv));
+  EXPECT_EQ(lv, 2);
+  EXPECT_EQ(TalentTreeSaveData::GetCost(102), 60 + 2 * 40);
+  // A level beyond the row's values is logged and reads 0.
+  talents.Set(102, 5);
+  EXPECT_EQ(TalentTreeSaveData::GetTalentData(102, 0), 0);
+  EXPECT_TRUE(log->HasError("talent 102 has no ar_paraA value for level 5"));
+
+  // 102 needs 101 at its top level; 103 needs two levels in its tree too.
+  talents.Clear();
+  EXPECT_FALSE(TalentTreeSaveData::isCanAcquire(102));
+  AssetManager::init(true);
+  AssetManager::AddAsset(AssetType::soul, 500);
+  TalentTreeSaveData::Acquire(101, false);
+  EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), 470);
+  EXPECT_TRUE(TalentTreeSaveData::isCanAcquire(102));
+  EXPECT_FALSE(TalentTreeSaveData::isCanAcquire(103));
+  TalentTreeSaveData::Acquire(102, true);  // a test purchase: the level without the souls
+  EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), 470);
+  EXPECT_EQ(TalentTreeSaveData::GetTalentTreeLv(0), 2);
+  EXPECT_TRUE(TalentTreeSaveData::isCanAcquire(103));
+  TalentTreeSaveData::Acquire(101, false);  // at its top level: nothing
+  EXPECT_EQ(*talents.Find(101), 1);
+  EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), 470);
+}
+
+TEST_F(RunProgressRules, FlagsFusionBagsAndDifficulty) {
+  EXPECT_TRUE(FlagSaveData::GetFlag(""));
+  EXPECT_FALSE(FlagSaveData::GetFlag("门"));
+  FlagSaveData::SetFlag("门", 1);
+  EXPECT_TRUE(FlagSaveData::GetFlag("门"));
+  FlagSaveData::SetFlag("门", 0);
+  EXPECT_FALSE(FlagSaveData::GetFlag("门"));
+
+  auto sword = std::make_shared<TreasuresData>(1001, 0);  // a type-0 treasure
+  FusionSaveData::Remove(sword);                          // no bag of its type yet
+  EXPECT_TRUE(log->HasError("FusionSaveData.Remove: no bag of type 0"));
+  EXPECT_TRUE(FusionSaveData::GetBagList(0).empty());
+  FusionSaveData::Add(sword);
+  FusionSaveData::body->treasureBagDic[7] = {sword};  // beyond the counted bags
+  FusionSaveData::SetEquip(sword, -1);
+  EXPECT_EQ(FusionSaveData::GetEquip(0), sword);
+  EXPECT_EQ(FusionSaveData::GetFusionNum(), 1);
+  FusionSaveData::Remove(sword);
+  EXPECT_EQ(FusionSaveData::GetEquip(0), nullptr);
+  EXPECT_TRUE(FusionSaveData::body->treasureBagDic.ContainsKey(0));  // the bag stays, empty
+  EXPECT_EQ(FusionSaveData::GetFusionNum(), 0);
+
+  // The endless mode's difficulty comes from its layers.
+  UserSaveData& user = *UserSaveData::body;
+  user.gameBalance(2);
+  LevelSaveData::body->isEndless = true;
+  for (const auto& [layer, balance] : std::vector<std::pair<int, int>>{{14, 0}, {15, 1}, {74, 4}, {75, 5}, {200, 5}}) {
+    RunTimeSaveData::body->layerCount = layer;
+    EXPECT_EQ(user.gameBalance(), balance) << "layer " << layer;
+  }
+  LevelSaveData::body->isEndless = false;
+  EXPECT_EQ(user.gameBalance(), 2);
+  UserSaveData::ClaerGame();
+  EXPECT_EQ(user.unLockGameBalance, 3);
+  user.gameBalance(5);
+  UserSaveData::ClaerGame();
+  EXPECT_EQ(user.unLockGameBalance, 5);
+  TalentTreeSaveData::body->talentDic.Set(112, 2);
+  EXPECT_EQ(UserSaveData::maxExtractCount(), 3);
+}
+
+TEST_F(RunProgressRules, TheStartingTreasuresGoToTheStartItemsAndStopWhenPlacesRunOut) {
+  auto& talents = TalentTreeSaveData::body->talentDic;
+  talents.Set(101, 1);
+  talents.Set(103, 1);  // two treasures
+  LevelSaveData::body->nowScenenName = "Level_1";
+  eng::SceneObject* places = eng::SceneObject::Create("StartItems");
+  eng::SceneObject* first = eng::SceneObject::Create("P0", places);
+  first->transform.SetPosition({3, 1, 0});
+  TalentTreeSaveData::RunTalent(101);
+  ASSERT_EQ(TreasuresManager::items.size(), 1u);
+  EXPECT_EQ(TreasuresManager::items[0].pos, (eng::Vec3{3, 1, 0}));
+  EXPECT_EQ(TreasuresManager::randomItemLevels, std::vector<int>{0});  // no rank talent: rank 0
+  EXPECT_TRUE(log->HasError("\"StartItems\" has 1 places for 2 starting treasures"));
+  // Elsewhere, in the endless mode or for another talent nothing is placed.
+  TreasuresManager::items.clear();
+  TalentTreeSaveData::RunTalent(102);
+  LevelSaveData::body->isEndless = true;
+  TalentTreeSaveData::RunTalent(101);
+  LevelSaveData::body->isEndless = false;
+  LevelSaveData::body->nowScenenName = "Level_2";
+  TalentTreeSaveData::RunTalent(101);
+  EXPECT_TRUE(TreasuresManager::items.empty());
 }
 
 }  // namespace

@@ -5,28 +5,13 @@
 #include "engine/platform/paths.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
+#include "tests/game/framework/save/peer_world.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {
 
-class SystemSaveInterop : public testing_support::GameWorld {
- protected:
-  void SetUp() override {
-    GameWorld::SetUp();
-    std::string whyNot;
-    exe_ = sample::MonoPeer(whyNot);
-    if (exe_.empty()) GTEST_SKIP() << whyNot;
-  }
-  std::string Run(const std::string& args) {
-    std::string out;
-    EXPECT_EQ(sample::RunPeer(exe_, args, out), 0) << args << "\n" << out;
-    return out;
-  }
-  static std::string Quoted(const std::filesystem::path& p) { return "'" + eng::Paths::ToUtf8(p) + "'"; }
-
-  std::string exe_;
-};
+using SystemSaveInterop = savetest::PeerWorld;
 
 TEST_F(SystemSaveInterop, DotnetReadsOurFileAndWhatItWritesLoadsHere) {
   SystemSave::body = savetest::MakeSample();

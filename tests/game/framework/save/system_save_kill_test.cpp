@@ -3,10 +3,6 @@
 // the last save that finished, and the next start leaves no temporary file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <random>
@@ -16,76 +12,11 @@
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/framework/save/system_save.hpp"
+#include "tests/game/framework/save/save_loop_process.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {
-
-// One run of the save loop, its stdin and stdout piped to the test.
-class SaveLoop {
- public:
-  explicit SaveLoop(const std::filesystem::path& dataDir) {
-    const std::string dir = eng::Paths::ToUtf8(dataDir);
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      close(in[0]);
-      close(in[1]);
-      close(out[0]);
-      close(out[1]);
-      execl(ASHBLADE_SAVE_LOOP_EXE, ASHBLADE_SAVE_LOOP_EXE, dir.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
-  }
-  ~SaveLoop() {
-    Kill();
-    if (toChild_ >= 0) close(toChild_);
-    if (fromChild_ >= 0) close(fromChild_);
-  }
-  SaveLoop(const SaveLoop&) = delete;
-  SaveLoop& operator=(const SaveLoop&) = delete;
-
-  /// The next line the loop prints ("ready N" once started, "saved" after its first save);
-  /// empty when none comes.
-  std::string ReadLine() {
-    std::string line;
-    char c = 0;
-    while (line.size() < 64) {
-      pollfd p{fromChild_, POLLIN, 0};
-      if (poll(&p, 1, 20000) != 1 || read(fromChild_, &c, 1) != 1) return {};
-      if (c == '\n') return line;
-      line += c;
-    }
-    return {};
-  }
-  void Go() { (void)!write(toChild_, "go\n", 3); }
-  /// SIGKILL, then waits for the process, so that its id is free again.
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toChild_ = -1;
-  int fromChild_ = -1;
-};
-
-int TempFilesIn(const std::filesystem::path& folder) {
-  int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    n += eng::IsAtomicWriteTemp(entry.path().filename().string());
-  return n;
-}
 
 class SystemSaveKillTest : public testing_support::HeadlessWorld {
  protected:
@@ -110,11 +41,11 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
   int killsLeavingTemporaries = 0;
   for (int kill = 0; kill <= kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    SaveLoop loop(tempDir);
+    savetest::SaveLoopProcess loop(ASHBLADE_SAVE_LOOP_EXE, tempDir);
     const std::string ready = loop.ReadLine();
     ASSERT_EQ(ready.rfind("ready ", 0), 0u) << "the save loop did not start: '" << ready << "'";
     // Starting removed what the previous kill left, and found the newest save it had finished.
-    ASSERT_EQ(TempFilesIn(folder), 0);
+    ASSERT_EQ(savetest::TempFilesIn(folder), 0);
     ASSERT_EQ(std::stoi(ready.substr(6)), counter);
     if (kill == kKills) break;
 
@@ -123,7 +54,7 @@ TEST_F(SystemSaveKillTest, KilledWhileSavingTheFileReadsWholeAndTheNextStartClea
     ASSERT_EQ(loop.ReadLine(), "saved");
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 6000));
     loop.Kill();
-    killsLeavingTemporaries += TempFilesIn(folder) > 0;
+    killsLeavingTemporaries += savetest::TempFilesIn(folder) > 0;
 
     eng::nrbf::Repairs repairs;
     auto read = SystemSave::DeserializeWithBinary<SystemSave>(savetest::ReadFile(SystemSave::FilePath()), &repairs);

@@ -17,7 +17,10 @@
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/save/fusion_save_data.hpp"
 #include "game/framework/save/save_library.hpp"
+#include "game/framework/save/user_save_data.hpp"
+#include "game/treasures/treasures_data.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/support/game_world.hpp"
 
@@ -215,8 +218,10 @@ TEST_F(SystemSaveTest, SlotSaveRecordsTheSummaryAndWritesTheFile) {
   tzset();
   // 2024-03-05 07:08:59 UTC
   SystemSave::clockSource = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1709622539)); };
-  SystemSave::maxLevelSource = [] { return 3; };
-  SystemSave::fusionNumSource = [] { return 2; };
+  UserSaveData::body->unLockGameBalance = 3;
+  FusionSaveData::body->treasureBagDic[0] = {std::make_shared<TreasuresData>(1, 0), nullptr};
+  FusionSaveData::body->treasureBagDic[6] = {std::make_shared<TreasuresData>(1, 0)};  // beyond the counted bags
+  FusionSaveData::body->treasureBagDic[2] = {std::make_shared<TreasuresData>(1, 0)};
   int ran = 0;
   // No summary for slot 1: the save makes one rather than fail.
   SystemSave::SaveGame(1, 0, [&] { ++ran; });
@@ -246,12 +251,6 @@ TEST_F(SystemSaveTest, SlotSaveRecordsTheSummaryAndWritesTheFile) {
   SystemSave::SaveGame(1, 1, nullptr);
   EXPECT_FALSE(SystemSave::GetSaveData(1)->isBattle);
   EXPECT_EQ(SystemSave::body->saveDic->begin()->first, 1);
-
-  // Without the run's sources the summary keeps what it had.
-  SystemSave::maxLevelSource = nullptr;
-  SystemSave::fusionNumSource = nullptr;
-  SystemSave::SaveGame(1, 0, nullptr);
-  EXPECT_EQ((*SystemSave::body->useDic->Find(1))->maxLevel, 3);
 }
 
 TEST_F(SystemSaveTest, AFailedWriteIsReportedAndTheFollowUpStillRuns) {

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+namespace eng {
+
+/// Lists for per-step work that keep their capacity from step to step, one per nesting level:
+/// a hook that starts the same work again (a physics hook stepping the world) gets its own list
+/// rather than the one being walked. Main thread only.
+template <class T>
+class ScratchLists {
+ public:
+  /// The list of one nesting level, empty when taken; handed back when it goes out of scope.
+  class Lease {
+   public:
+    explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Next()) {}
+    ~Lease() { --owner_.depth_; }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    std::vector<T>& operator*() const { return list_; }
+    std::vector<T>* operator->() const { return &list_; }
+
+   private:
+    ScratchLists& owner_;
+    std::vector<T>& list_;
+  };
+
+  Lease Take() { return Lease(*this); }
+
+ private:
+  std::vector<T>& Next() {
+    // A deque keeps the lists of outer levels where they are while a new level is added.
+    if (depth_ == lists_.size()) lists_.emplace_back();
+    std::vector<T>& list = lists_[depth_++];
+    list.clear();
+    return list;
+  }
+
+  std::deque<std::vector<T>> lists_;
+  std::size_t depth_ = 0;
+};
+
+}  // namespace eng

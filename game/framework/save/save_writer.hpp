@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+/// The one thread that writes slot files: jobs run one at a time in the order asked, each an
+/// atomic replace of its file. Nothing of the live game is touched there: a job carries its bytes.
+class SaveWriter {
+ public:
+  struct Job {
+    std::filesystem::path file;
+    std::vector<std::uint8_t> bytes;
+    /// Keep the file on disk as file + ".bad" before writing over it (it was damaged).
+    bool keepOld = false;
+    /// Called on the writer thread with whether the file now holds `bytes`; must not throw.
+    std::function<void(bool)> done;
+  };
+  /// Queues a job; starts the thread on first use.
+  static void Write(Job job);
+  /// Blocks until every queued job has run.
+  static void Wait();
+};

@@ -1,0 +1,99 @@
+#include "game/skills/action_particle_collision.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "game/combat/camera_controller.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/skills/action_add_buff.hpp"
+#include "game/skills/action_audio.hpp"
+#include "game/skills/particle_collision_eevent.hpp"
+#include "game/skills/particle_collision_instance.hpp"
+#include "game/skills/skill_base.hpp"
+#include "game/treasures/treasures_data.hpp"
+#include "game/treasures/treasures_manager.hpp"
+
+void ActionParticleCollision::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skill) {
+  hitList.clear();
+  AddEFT(sceneObject());
+  self = _self;
+  skill = std::move(_skill);
+  actionAddBuff = sceneObject()->Get<ActionAddBuff>();
+  if (ActionAddBuff* add = actionAddBuff.Get()) add->init(_self, skill, {}, 0);
+  OnUpdateFunc(true);
+}
+
+void ActionParticleCollision::AddEFT(eng::SceneObject* eft) {
+  if (!eft) return;
+  eng::Ref<ActionParticleCollision> me(this);
+  auto run = [me](eng::Vec3 pos) {
+    if (ActionParticleCollision* p = me.Get()) p->EventRun(pos);
+  };
+  for (ParticleCollisionInstance* i : eft->GetAllInChildren<ParticleCollisionInstance>()) i->action = run;
+  for (ParticleCollisionEevent* e : eft->GetAllInChildren<ParticleCollisionEevent>()) {
+    e->action = run;
+    e->hitAction = [me](eng::SceneObject* obj) {
+      if (ActionParticleCollision* p = me.Get()) p->HitAction(obj);
+    };
+  }
+}
+
+bool ActionParticleCollision::InHitList(const CharacterEntity* c) const {
+  return std::any_of(hitList.begin(), hitList.end(), [c](const eng::Ref<CharacterEntity>& r) { return r.Get() == c; });
+}
+
+void ActionParticleCollision::StartCooldown(CharacterEntity* c) {
+  float cd = hitColod;
+  const CharacterEntity* caster = self.Get();
+  if (caster && caster->isPlayer()) cd = hitColod * (1 - TreasuresManager::treasuresAttr().GetAttr(0));
+  if (cd <= 0) return;  // hit again at once: it never waits in the list
+  hitList.emplace_back(c);
+  eng::Ref<ActionParticleCollision> me(this);
+  eng::Ref<CharacterEntity> who(c);
+  const std::uint32_t use = sceneObject()->useGeneration;
+  GameManager::DelayAction(cd, [me, who, use] {
+    ActionParticleCollision* p = me.Get();
+    // A later use of the pooled object keeps its own list.
+    if (!p || p->sceneObject()->useGeneration != use) return;
+    std::erase(p->hitList, who);
+  });
+}
+
+void ActionParticleCollision::EventRun(eng::Vec3 pos) {
+  if (eventType != EventType::HitDMG) return;
+  CharacterEntity* caster = self.Get();
+  if (!caster) return;  // armed by no cast, or its caster is gone
+  if (shake != 0)
+    if (CameraController* cam = CameraController::instance()) cam->PlusShake(shake);
+  const float dmg = skill ? caster->atk() * skill->pct() : 0.0f;
+  caster->BoomHit(
+      dmg, boomRange, pos, damageType, 0, 0,
+      [this](std::vector<CharacterEntity*>& found) {
+        std::erase_if(found, [this](CharacterEntity* c) { return InHitList(c); });
+        for (CharacterEntity* c : found) {
+          if (ActionAddBuff* add = actionAddBuff.Get()) add->AddBuff(c);
+          StartCooldown(c);
+        }
+      },
+      "", "", isCanBlock);
+  PlayAuiod();
+}
+
+void ActionParticleCollision::HitAction(eng::SceneObject* obj) {
+  CharacterEntity* caster = self.Get();
+  CharacterEntity* c = obj ? obj->Get<CharacterEntity>() : nullptr;
+  if (!c || !caster || InHitList(c) || !caster->isEnemy(*c)) return;
+  const float dmg = skill ? caster->atk() * skill->pct() : 0.0f;
+  const float power = skill ? skill->power() : 0.0f;
+  eng::Ref<CharacterEntity> hit(c);
+  c->HitDmg(dmg, false, damageType, isCanBlock ? transform().position() : eng::Vec3{}, caster, power, false, 0, -1);
+  if (!hit.IsAlive()) return;
+  StartCooldown(c);
+  if (ActionAddBuff* add = actionAddBuff.Get()) add->AddBuff(c);
+  PlayAuiod();
+}
+
+void ActionParticleCollision::PlayAuiod() {
+  if (ActionAudio* audio = sceneObject()->Get<ActionAudio>()) audio->JustPlay(self.Get() != nullptr, nullptr);
+}
