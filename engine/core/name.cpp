@@ -10,7 +10,7 @@ namespace eng {
 struct Name::Table {
   std::mutex lock;
   // A deque keeps every entry where it is as more are added, so names point into it for good.
-  std::deque<Entry> entries{Entry{std::string(), 0}};  // id 0: the empty name
+  std::deque<Entry> entries{Entry{std::string(), 0}};         // id 0: the empty name
   std::unordered_map<std::string_view, const Entry*> byText;  // views into `entries`
 };
 

@@ -174,7 +174,7 @@ void Physics::CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::u
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
   auto hits = CastRayAll(origin, direction, length, layerMask);
   if (hits.empty()) return std::nullopt;
-  return std::move(hits.front());
+  return hits.front();
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t layerMask) {
