@@ -36,7 +36,7 @@ void TestStageSetup::SetUp() {
   done_ = true;
   for (int id : {mujutsuTreasure, ninjutsuTreasure}) {
     if (id <= 0) continue;
-    auto treasure = std::make_shared<TreasuresData>(id, 0);
+    auto treasure = TreasuresData::Create(id, 0);
     if (treasure->data())
       TreasuresManager::Add(treasure, false);
     else

@@ -67,13 +67,11 @@ void ResetRunState() {
   UI_PlayerState::skillShakes.clear();
   UI_PlayerState::shurikenShakes = 0;
   // treasures/
-  TreasuresManager::upTimeTotal = 0;
-  TreasuresManager::triggers.clear();
-  TreasuresManager::readyHitActions.clear();
+  TreasuresManager::onTrigger = nullptr;
   TreasuresManager::dashList.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
-  TreasuresManager::initCount = TreasuresManager::upAttrCount = TreasuresManager::upUICount = 0;
+  TreasuresManager::hitActList().clear();
   TreasuresManager::randomItemStages.clear();
   TreasuresManager::randomItemLevels.clear();
   TreasuresManager::chests.clear();

@@ -22,6 +22,7 @@
 #include "game/skills/skill_base.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
 
 namespace combat_test {
@@ -413,7 +414,7 @@ TEST_F(AnimeEventTest, TheShotSlashShowsOnTheLastShurikenOrAFullStock) {
                  std::to_string(c.ready.size()) + " hit actions");
     player->entityData->battleDatas.mp = c.mp;
     player->entityData->battleDatas.mpMax = c.mpMax;
-    TreasuresManager::readyHitActions = c.ready;
+    treasures_test::WearHitActions(c.ready);
     receiver->ShowEFT(100);
     int shown = 0;
     std::vector<eng::SceneObject*> found;
@@ -435,7 +436,7 @@ TEST_F(AnimeEventTest, TheSwordStormStrikesEachEnemyOnce) {
   Stage({1.5f});
   CharacterEntity* slime = Monster(0);
   slime->entityData->battleDatas.hp = slime->entityData->battleDatas.hpMax = 1000;
-  TreasuresManager::readyHitActions = {5039};
+  treasures_test::WearHitActions({5039});
   Swing(2);
   eng::Transform* storm = receiver->transform().Find("SEF_SwordStorm(Clone)");
   ASSERT_NE(storm, nullptr);
