@@ -45,7 +45,7 @@ class TreasuresData : public std::enable_shared_from_this<TreasuresData> {
   eng::List<std::shared_ptr<TreasuresDashData>> dashList;
   eng::List<std::shared_ptr<HitActionData>> hitActionDataList;
   bool isDamnation = false;
-  int damnationIndex = -1;  // position of the cursed attribute in attrIDList
+  int damnationIndex = 0;  // position of the cursed attribute in attrIDList; -1 once rolled uncursed
   bool isReLifeItem = false;
 
   /// An empty record, for the save reader.

@@ -315,14 +315,11 @@ TEST_F(DamageTest, RevivalChargeOrLastChanceKeepThePlayerAlive) {
   EXPECT_EQ(BattleUIManager::shown[0].color, "00FF1DFF");
   EXPECT_EQ(BattleUIManager::shown[1].text, "15");
 
-  // A worn, ready hit action 5036 (the extra skill of treasure 5107) leaves 1 HP and keeps the
-  // charge.
+  // A worn, ready hit action 5036 leaves 1 HP and keeps the charge.
   player->invincibleTime = 0;
   SetHp(player, 10, 100);
   PlayerData::body->reviveCount = 1;
-  TreasuresManager::Add(TreasuresData::Create(5107, 0), false);
-  std::shared_ptr<HitActionData> lastChance;
-  ASSERT_TRUE(TreasuresManager::GetHitActData(5036, lastChance));
+  treasures_test::WearHitActions({5036});
   EXPECT_TRUE(player->HitDmg(15, true, DamageType::Melee, {}, monster, 0));
   EXPECT_EQ(player->hp(), 1);
   EXPECT_EQ(PlayerData::body->reviveCount, 1);

@@ -28,6 +28,7 @@ class RollTest : public TreasureTables {
   // `n` treasures of row `id` at rank `lv`.
   static std::vector<std::shared_ptr<TreasuresData>> Roll(int id, int lv, int n) {
     std::vector<std::shared_ptr<TreasuresData>> out;
+    out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) out.push_back(TreasuresData::Create(id, lv));
     return out;
   }
