@@ -204,7 +204,7 @@ public class LevelManager {
 [Serializable] public class LevelSaveData {
   [Serializable] public class ExtractData { public HitActionData hitAction; public TreasuresAttr attr; public TreasuresDashData dashData; }
   [Serializable] public class CharacterData {
-    public float alertRange, patroMin, patroMax; public bool isFrozen; public EntityData entityData;
+    public float alertRange = 5, patroMin = -10, patroMax = 10; public bool isFrozen; public EntityData entityData;
     public MyVector3 pos = new MyVector3(); public MyVector3 scl = new MyVector3();
   }
   [Serializable] public class ChestData {
