@@ -134,7 +134,8 @@ void LevelManager::CreateTreasures() {
   std::vector<TreasuresEntity*> markers;
   for (const auto& room : terrain->children())
     if (eng::Transform* group = room->transform.Find("Treasures"))
-      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true)) markers.push_back(marker);
+      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true))
+        markers.push_back(marker);
   const int stage = LevelSaveData::body->stage();
   for (TreasuresEntity* marker : markers) {
     if (marker->timeChest != 0)

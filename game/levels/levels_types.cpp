@@ -13,7 +13,9 @@ void RegisterLevelsTypes() {
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);
-  eng::TypeRegistry::Register<PortalEntity>("PortalEntity").Field("uid", &PortalEntity::uid).Field("par", &PortalEntity::par);
+  eng::TypeRegistry::Register<PortalEntity>("PortalEntity")
+      .Field("uid", &PortalEntity::uid)
+      .Field("par", &PortalEntity::par);
   eng::TypeRegistry::Register<SCA_DoorSwitch>("SCA_DoorSwitch")
       .Field("door", &SCA_DoorSwitch::door)
       .Field("uid", &SCA_DoorSwitch::uid)

@@ -26,8 +26,8 @@ void FogPngCache::Clear() {
   encodeCount = 0;
 }
 
-std::shared_ptr<eng::Texture> FogPngCache::Decode(const std::string& name, std::span<const std::uint8_t> png,
-                                                  int width, int height) {
+std::shared_ptr<eng::Texture> FogPngCache::Decode(const std::string& name, std::span<const std::uint8_t> png, int width,
+                                                  int height) {
   std::optional<eng::RgbaImage> image = eng::DecodePng(png, kMaxFogSide);
   if (!image) {
     eng::LogError("LevelSaveData: the saved map texture \"" + name + "\" does not decode (or is larger than " +

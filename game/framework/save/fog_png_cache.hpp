@@ -25,8 +25,8 @@ class FogPngCache {
   /// Decodes one saved map: the decoded size wins over `size` (the map view's record) and is
   /// bounded by kMaxFogSide; null (logged) when `png` does not decode. Filtered bilinearly,
   /// edges clamped.
-  static std::shared_ptr<eng::Texture> Decode(const std::string& name, std::span<const std::uint8_t> png,
-                                              int width, int height);
+  static std::shared_ptr<eng::Texture> Decode(const std::string& name, std::span<const std::uint8_t> png, int width,
+                                              int height);
   static constexpr int kMaxFogSide = 4096;
 
  private:

@@ -48,8 +48,8 @@ std::shared_ptr<eng::Texture> NoiseTexture(int w, int h) {
   auto t = std::make_shared<eng::Texture>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      t->SetPixel(x, y, {eng::Random::Range(0.0f, 1.0f), eng::Random::Range(0.0f, 1.0f), 0.5f,
-                         eng::Random::Range(0.0f, 1.0f)});
+      t->SetPixel(
+          x, y, {eng::Random::Range(0.0f, 1.0f), eng::Random::Range(0.0f, 1.0f), 0.5f, eng::Random::Range(0.0f, 1.0f)});
   return t;
 }
 
@@ -147,9 +147,12 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   ChestEntity* chest = TreasuresManager::CreateChest(std::make_shared<TreasuresData>(6001, 3), {30, -3.5f, 0}, 0);
   ASSERT_NE(chest, nullptr);
   chest->Load(true);
-  ASSERT_NE(TreasuresManager::CreateItem(std::make_shared<TreasuresData>(1001, 0), {2, -3.5f, 0}, false, false), nullptr);
-  ASSERT_NE(TreasuresManager::CreateItem(std::make_shared<TreasuresData>(3001, 1), {4, -3.5f, 0}, false, true), nullptr);
-  TreasuresEntity* broken = TreasuresManager::CreateItem(std::make_shared<TreasuresData>(0, 0), {5, -3.5f, 0}, false, false);
+  ASSERT_NE(TreasuresManager::CreateItem(std::make_shared<TreasuresData>(1001, 0), {2, -3.5f, 0}, false, false),
+            nullptr);
+  ASSERT_NE(TreasuresManager::CreateItem(std::make_shared<TreasuresData>(3001, 1), {4, -3.5f, 0}, false, true),
+            nullptr);
+  TreasuresEntity* broken =
+      TreasuresManager::CreateItem(std::make_shared<TreasuresData>(0, 0), {5, -3.5f, 0}, false, false);
   ASSERT_NE(broken, nullptr);
   const int brokenUid = broken->uid;
 
@@ -363,7 +366,8 @@ class Level1Flow : public LevelSaveFlow {
     save->levelSaveData->secenName = "Level_1";
     save->levelSaveData->startLink = start;
     std::filesystem::create_directories(SaveManager::saveFilePath());
-    savetest::WriteFile(SaveManager::saveFilePath() / SaveManager::FileName(0), SerializeHelper::SerializeToBinary(save));
+    savetest::WriteFile(SaveManager::saveFilePath() / SaveManager::FileName(0),
+                        SerializeHelper::SerializeToBinary(save));
   }
 };
 
