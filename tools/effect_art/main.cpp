@@ -2,7 +2,8 @@
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
 // shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
 // the double jump's falling sword and air burst, the drop attack's ground wave, the endless waves'
-// monster entrance, the skeleton king's bone spike and the dead he raises. The names are the ones the templates under assets/Prefabs/Effects use.
+// monster entrance, the skeleton king's bone spike and the dead he raises. The names are the ones the templates under
+// assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -164,8 +165,8 @@ bool Spikes(const std::filesystem::path& root, const std::string& name, int w, i
     struct Spike {
       float at, half, tall;
     };
-    const Spike spikes[] = {{w * 0.5f, w * 0.16f, h * 0.98f}, {w * 0.24f, w * 0.12f, h * 0.6f},
-                            {w * 0.77f, w * 0.12f, h * 0.7f}};
+    const Spike spikes[] = {
+        {w * 0.5f, w * 0.16f, h * 0.98f}, {w * 0.24f, w * 0.12f, h * 0.6f}, {w * 0.77f, w * 0.12f, h * 0.7f}};
     for (const Spike& s : spikes) {
       const float half = s.half * (1 - up / s.tall);
       if (up > s.tall || std::fabs(x - s.at) > half) continue;

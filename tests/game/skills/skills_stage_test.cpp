@@ -44,7 +44,8 @@ class SkillsInStage : public combat_test::PlayerWorld {
     EXPECT_FALSE(Listed(seq)) << "an update-list entry was left behind";
   }
   void ExpectNoContentErrors() {
-    for (const char* part : {" in Skill_", " in MSkill_", " in BSkill_", "找不到", "没有粒子组件", "failed and ends the skill"})
+    for (const char* part :
+         {" in Skill_", " in MSkill_", " in BSkill_", "找不到", "没有粒子组件", "failed and ends the skill"})
       EXPECT_FALSE(log->HasError(part)) << part;
   }
 };
@@ -181,8 +182,8 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
     ASSERT_TRUE(own || *c.standIn) << monster->template_ << " is missing and the case names no stand-in";
     // The monster settles without a mind of its own, then gets one for the cast.
     stillMonsters = true;
-    CharacterEntity* p = StartPlayer({-6, kFloorY + 0.05f}, {At(own ? monster->template_ : c.standIn,
-                                                                 {-6 + c.ahead, kFloorY + 0.05f + c.up})});
+    CharacterEntity* p = StartPlayer(
+        {-6, kFloorY + 0.05f}, {At(own ? monster->template_ : c.standIn, {-6 + c.ahead, kFloorY + 0.05f + c.up})});
     CharacterEntity* m = Char(1);
     ASSERT_NE(m, nullptr);
     stillMonsters = false;
