@@ -8,6 +8,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/framework/save/level_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {
@@ -22,6 +23,8 @@ bool Ready() {
 }
 
 }  // namespace
+
+void TestStageSetup::OnCreate() { done_ = LevelSaveData::isLoad; }
 
 void TestStageSetup::OnFirstFrame() {
   if (!done_ && Ready()) SetUp();

@@ -10,6 +10,8 @@
 #include "game/treasures/treasures_data.hpp"
 
 class CharacterEntity;
+class ChestEntity;
+class TreasuresEntity;
 namespace eng {
 class SceneObject;
 }
@@ -84,11 +86,15 @@ class TreasuresManager {
   /// at rank `targetLv` (capped at 5) or 0, not rolled; the stage and rank asked are recorded in
   /// `randomItemStages` and `randomItemLevels`.
   static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
-  /// Places a treasure pickup. Thin: recorded in `items`; with `isEFT` the appearance effect
-  /// "SEF_TreasuresShow_Rank0" shows there (under "BattleObjects/Treasures").
-  static void CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT, bool isGoods);
-  /// Places a chest holding `treasuresData`. Thin: recorded in `chests`; no object is made.
-  static void CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
+  /// Places a treasure pickup "TreasuresPrefabEnity" under "BattleObjects/Treasures" with the
+  /// next pickup uid; with `isEFT` the appearance effect "SEF_TreasuresShow_Rank0" shows there.
+  /// Also recorded in `items`. Null when the template cannot be had (logged by the pool).
+  static TreasuresEntity* CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
+                                     bool isGoods);
+  /// Places a chest "Chest_" + ceil((rank + 1) / 2) holding `treasuresData` under
+  /// "BattleObjects/Treasures" with the next chest uid and the deadline `time`. Also recorded in
+  /// `chests`. Null when the template cannot be had (logged by the pool).
+  static ChestEntity* CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
   static inline std::vector<int> randomItemStages;  // `stage` of each GetRandomItem
   static inline std::vector<int> randomItemLevels;  // `targetLv` of each GetRandomItem
   static inline std::vector<Placed> chests, items;  // CreateChest and CreateItem requests
