@@ -25,6 +25,7 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
 
 namespace combat_test {
@@ -291,15 +292,14 @@ TEST_F(DeathTest, AKillHealsAndRewardsTheKillerAndTheBodyLeavesThenFades) {
   weapon->SetActive(true);  // killed mid-swing
 
   // The killing blow's own gains aside: the death itself.
+  const treasures_test::TriggerLog triggers;
   slime->entityData->battleDatas.hp = 0;
   slime->Death(player);
   ASSERT_TRUE(slime->isDeath);
   EXPECT_FLOAT_EQ(player->hp(), 41.8f);  // 3 % of the missing 60
   EXPECT_EQ(PlayerData::body->np, 10);
   EXPECT_GT(LevelSaveData::body->demonBlod, 0);
-  EXPECT_EQ(std::count(TreasuresManager::triggers.begin(), TreasuresManager::triggers.end(),
-                       TreasuresData::TriggerType::KILL),
-            1);
+  EXPECT_EQ(std::count(triggers.seen.begin(), triggers.seen.end(), TreasuresData::TriggerType::KILL), 1);
   EXPECT_FALSE(weapon->IsActiveSelf());
   EXPECT_EQ(slime->state(), "Death");
 
