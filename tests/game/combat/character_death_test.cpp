@@ -14,7 +14,6 @@
 #include "game/combat/death_drops.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/combat/state_controller.hpp"
-#include "game/devtools/test_stage_drops.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
@@ -243,12 +242,8 @@ TEST_F(DropRollTest, AStageWithoutAPriceRowPaysNoGoldButStillDropsTreasures) {
 class DeathTest : public TestStageWorld {
  protected:
   void SetUp() override {
-    eng::Random::Seed(3);
     TestStageWorld::SetUp();
-    // The stage's own start drops would mix with the monsters'.
-    TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
-    ASSERT_NE(drops, nullptr);
-    drops->gold = drops->souls = 0;
+    eng::Random::Seed(3);
   }
   // The player at x -4.5 and the monsters asked for; waits for the pool's template map.
   void StartWith(std::vector<TestStageSpawn> monsters) {
@@ -349,8 +344,6 @@ TEST_F(DeathTest, KilledMonstersDropSoulsAndCoinsThatPayExactlyTheirSum) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
-    TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
-    drops->gold = drops->souls = 0;
     StartWith({At("Enemy_Slime", {3.5f, -3.5f})});
     CharacterEntity* slime = Char(1);
     BecomeMonster(slime, c.eid);

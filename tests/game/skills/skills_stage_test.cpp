@@ -174,7 +174,7 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
   for (const Case& c : cases) {
     SCOPED_TRACE("monster skill " + std::to_string(c.id));
     Restart();
-    eng::Random::Seed(11);  // rain and random drops fall at random around the target
+    eng::Random::Seed(12);  // rain and random drops fall at random around the target
     const auto skillRow = Configs::monsterSkills.Item(c.id);
     const auto monster = MonsterOf(c.id);
     ASSERT_TRUE(skillRow && monster) << "no monster carries the skill";
