@@ -107,18 +107,7 @@ LevelManager::Outcome LevelManager::Attempt() {
   }
   int expansions = 0;
   while (!findList.empty()) {
-    std::size_t best = 0;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < findList.size(); ++i) {
-      const LinkData& link = *findList[i];
-      const float distance = std::sqrt(static_cast<float>(link.pos.x * link.pos.x + link.pos.y * link.pos.y));
-      const float score = static_cast<float>(100 * dirCount(*link.tileData)) - 100.0f * distance;
-      if (score > bestScore) {
-        bestScore = score;
-        best = i;
-      }
-    }
-    const LinkPtr expanded = findList[best];
+    const LinkPtr expanded = findList[BestFrontier()];
     if (!FindNext(expanded)) {
       Reject("a side of \"" + expanded->tileData->name + "\" had no room left to choose");
       return Outcome::RuleFailure;
@@ -154,15 +143,40 @@ LevelManager::Outcome LevelManager::Attempt() {
     Reject(*hole);
     return Outcome::PlaceFailure;
   }
-  std::vector<Box> boxes;
   float maxX = 0;
+  if (const auto broken = Overlaps(maxX); broken != OverlapResult::Clear) {
+    if (broken == OverlapResult::Unmeasurable) return Outcome::RuleFailure;
+    return Outcome::PlaceFailure;
+  }
+  if (row.minDis > 0 && maxX < row.minDis) return Outcome::PlaceFailure;
+  return Outcome::Accepted;
+}
+
+std::size_t LevelManager::BestFrontier() {
+  std::size_t best = 0;
+  float bestScore = -std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < findList.size(); ++i) {
+    const LinkData& link = *findList[i];
+    const float distance = std::sqrt(static_cast<float>(link.pos.x * link.pos.x + link.pos.y * link.pos.y));
+    const float score = static_cast<float>(100 * dirCount(*link.tileData)) - 100.0f * distance;
+    if (score > bestScore) {
+      bestScore = score;
+      best = i;
+    }
+  }
+  return best;
+}
+
+LevelManager::OverlapResult LevelManager::Overlaps(float& maxX) {
+  std::vector<Box> boxes;
+  maxX = 0;
   for (const auto& child : Terrain()->children()) {
     if (child->IsDestroyed()) continue;
     const eng::SceneObject* main = MainPhysics(*child);
     const eng::TileMap* map = main ? main->GetInChildren<eng::TileMap>(true) : nullptr;
     if (!map) {
       Reject("room \"" + child->name + "\" has no main tile map");
-      return Outcome::RuleFailure;
+      return OverlapResult::Unmeasurable;
     }
     eng::CellPos min;
     const eng::CellPos size = GetTileMapSize(*map->sceneObject(), min);
@@ -175,9 +189,8 @@ LevelManager::Outcome LevelManager::Attempt() {
   // Every pair, a box against itself only excluded: two rooms on one place overlap too.
   for (std::size_t i = 0; i < boxes.size(); ++i)
     for (std::size_t j = i + 1; j < boxes.size(); ++j)
-      if (Intersect(boxes[i], boxes[j])) return Outcome::PlaceFailure;
-  if (row.minDis > 0 && maxX < row.minDis) return Outcome::PlaceFailure;
-  return Outcome::Accepted;
+      if (Intersect(boxes[i], boxes[j])) return OverlapResult::Overlap;
+  return OverlapResult::Clear;
 }
 
 void LevelManager::PlaceMonsters() {

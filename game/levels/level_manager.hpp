@@ -124,7 +124,12 @@ class LevelManager {
   friend struct LevelGeneratorAccess;
   enum class Outcome { Accepted, RuleFailure, ClosureFailure, PlaceFailure };
   static void Run(int token);
+  enum class OverlapResult { Clear, Overlap, Unmeasurable };
   static Outcome Attempt();
+  /// The frontier room to expand next: the best score, the earliest on ties.
+  static std::size_t BestFrontier();
+  /// The overlap test over the built rooms; `maxX` gets the largest room x (0 or more).
+  static OverlapResult Overlaps(float& maxX);
   static void PlaceMonsters();
   static void Finish();
   static void GiveUp(const char* why);

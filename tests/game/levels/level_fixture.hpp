@@ -11,6 +11,10 @@
 struct LevelGeneratorAccess {
   /// 0 accepted, 1 rejected by the layout rules, 2 by the closure test, 3 by placement.
   static int Attempt();
+  /// The frontier index the growth loop expands next.
+  static int Best();
+  /// 0 clear, 1 overlapping, 2 unmeasurable: the overlap test over the rooms under "Terrain".
+  static int Overlap();
 };
 
 namespace level_test {
