@@ -15,10 +15,8 @@
 int LevelGeneratorAccess::Attempt() { return static_cast<int>(LevelManager::Attempt()); }
 
 namespace level_test {
-namespace {
-
-// Files every template under `dir` in the template-name map, as the packaged map would.
-void MapTemplates(const std::filesystem::path& root, const std::string& sub) {
+void MapTemplates(const std::string& rootText, const std::string& sub) {
+  const std::filesystem::path root(rootText);
   std::error_code ec;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / sub, ec)) {
     if (entry.path().extension() != ".json") continue;
@@ -29,8 +27,6 @@ void MapTemplates(const std::filesystem::path& root, const std::string& sub) {
     if (!ObjectPool::nameDic.ContainsKey(key)) ObjectPool::nameDic.Add(key, rel.generic_string());
   }
 }
-
-}  // namespace
 
 void LevelWorld::SetUp() {
   GameWorld::SetUp();

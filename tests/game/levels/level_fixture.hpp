@@ -49,6 +49,9 @@ class LevelWorld : public testing_support::GameWorld {
   eng::SceneObject* team2 = nullptr;
 };
 
+/// Files every template under `root`/`sub` in the template-name map, as the packaged map would.
+void MapTemplates(const std::string& root, const std::string& sub);
+
 /// Every link reachable from `start`, start first.
 std::vector<LevelManager::LinkPtr> Reachable(const LevelManager::LinkPtr& start);
 
