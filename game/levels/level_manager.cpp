@@ -82,7 +82,7 @@ void LevelManager::ClearAttempt() {
   level_build::Clear();
 }
 
-LevelManager::Outcome LevelManager::Attempt() {
+LevelManager::Outcome LevelManager::Grow() {
   ClearAttempt();
   tileList = level_catalogues::Rooms(Catalogue());
   level_rows::Remember(tileList);
@@ -133,7 +133,17 @@ LevelManager::Outcome LevelManager::Attempt() {
       row.maxRate * static_cast<float>(row.maxCount) < static_cast<float>(nowCount))
     return Outcome::RuleFailure;
   if (row.isCanCreateBack && isPassTest()) return Outcome::ClosureFailure;
+  return Outcome::Accepted;
+}
 
+bool LevelManager::GrowLayout() {
+  if (!scene) return false;
+  return Grow() == Outcome::Accepted;
+}
+
+LevelManager::Outcome LevelManager::Attempt() {
+  if (const Outcome grown = Grow(); grown != Outcome::Accepted) return grown;
+  const CFGName::Scenes& row = *scene;
   CreateTile(startLink, nullptr, {0, 0, 0}, 0);
   if (!level_build::Notes().empty()) {
     Reject(level_build::Notes().front());
@@ -225,14 +235,20 @@ void LevelManager::GiveUp(const char* why) {
 }
 
 void LevelManager::Schedule(int token) {
+  ++waitCount;
   GameManager::DelayAction(eng::Clock::frameDelta, [token] { Run(token); }, 1, Terrain());
 }
 
 void LevelManager::Run(int token) {
   if (token != runToken) return;
   if (!Terrain()) return;  // the scene it was meant for is gone
+  // Outside play a wait only counts: the next attempt starts at once.
   for (int started = 0;; ++started) {
-    if (started == kAttemptsPerCall && !authoring) return Schedule(token);
+    if (started == kAttemptsPerCall) {
+      if (!authoring) return Schedule(token);
+      ++waitCount;
+      started = 0;
+    }
     ++attemptCount;
     const Outcome outcome = Attempt();
     if (outcome == Outcome::Accepted) {
@@ -249,7 +265,11 @@ void LevelManager::Run(int token) {
     }
     if (failCount >= kFailureCap) return GiveUp("3000 failed attempts ended the search");
     const bool waits = outcome == Outcome::PlaceFailure || (outcome == Outcome::RuleFailure && loopCount % 50 == 0);
-    if (waits && !authoring) return Schedule(token);
+    if (waits) {
+      if (!authoring) return Schedule(token);
+      ++waitCount;
+      started = -1;
+    }
   }
 }
 
@@ -299,6 +319,7 @@ void LevelManager::ResetForTests() {
   failCount = 0;
   attemptCount = 0;
   fallbackCount = 0;
+  waitCount = 0;
   level_rows::Clear();
   level_build::Clear();
   level_catalogues::Clear();

@@ -59,6 +59,8 @@ class LevelManager {
   /// Attempts started by every call so far, and how many ended in the fallback layout.
   static inline long attemptCount = 0;
   static inline int fallbackCount = 0;
+  /// Retries that waited (or, outside play, would have waited) one frame time.
+  static inline long waitCount = 0;
 
   // ---- catalogue (level_catalogue.cpp) ----
   /// A room record from one catalogue element; an error names what is wrong.
@@ -117,6 +119,9 @@ class LevelManager {
   /// Generates and builds the current scene's stage, places monsters and starts the battle set-up;
   /// may finish in a later fixed step.
   static void CreateLevel();
+  /// Grows one layout of the current `scene` row and runs its acceptance and closure tests,
+  /// without building rooms; true when it passes. For tools and the benchmark.
+  static bool GrowLayout();
   /// Puts every static back to its start (tests).
   static void ResetForTests();
 
@@ -125,6 +130,7 @@ class LevelManager {
   enum class Outcome { Accepted, RuleFailure, ClosureFailure, PlaceFailure };
   static void Run(int token);
   enum class OverlapResult { Clear, Overlap, Unmeasurable };
+  static Outcome Grow();
   static Outcome Attempt();
   /// The frontier room to expand next: the best score, the earliest on ties.
   static std::size_t BestFrontier();
