@@ -93,7 +93,8 @@ class GeneratorWorld {
     Configs::Clear();
     MapTemplates(ASHBLADE_ASSETS_DIR);
     terrain_ = eng::SceneObject::Create("Terrain");
-    eng::SceneObject::Create("Team2", eng::SceneObject::Create("Characters", eng::SceneObject::Create("BattleObjects")));
+    eng::SceneObject::Create("Team2",
+                             eng::SceneObject::Create("Characters", eng::SceneObject::Create("BattleObjects")));
     LevelSaveData::body->nowScenenName = scene;
     LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
     LevelManager::authoring = true;
@@ -145,8 +146,7 @@ void Stages(benchmark::State& state, const std::string& scene, bool fixture) {
     if (++stages % 20 == 0) world.Frame();
   }
   state.counters["stages/s"] = benchmark::Counter(static_cast<double>(stages), benchmark::Counter::kIsRate);
-  state.counters["failures/stage"] =
-      static_cast<double>(attempts - stages) / static_cast<double>(std::max(1L, stages));
+  state.counters["failures/stage"] = static_cast<double>(attempts - stages) / static_cast<double>(std::max(1L, stages));
   state.counters["fallbacks"] = static_cast<double>(fallbacks);
 }
 

@@ -144,16 +144,19 @@ std::optional<std::string> Plan(const Rooms_& rooms) {
   for (int i = 0; i < ordinary; ++i) {
     eng::Vec2 diff;
     auto room = NextRight(rooms, at, &Ordinary, true, diff);
-    if (!room) return "no ordinary room with a left and a right side fits the right side of \"" + at->tileData->name + "\"";
+    if (!room)
+      return "no ordinary room with a left and a right side fits the right side of \"" + at->tileData->name + "\"";
     at = Attach(at, Dir::FRONT, room, diff);
   }
   eng::Vec2 diff;
-  auto elite = NextRight(rooms, at, [](int k) { return k == level_rows::kElite; }, true, diff);
+  auto elite = NextRight(
+      rooms, at, [](int k) { return k == level_rows::kElite; }, true, diff);
   if (!elite) return "no elite room with a right side fits the right side of \"" + at->tileData->name + "\"";
   at = Attach(at, Dir::FRONT, elite, diff);
   LM::eliteIndex = LM::nowCount;
   LM::elitePos = at->pos;
-  auto end = NextRight(rooms, at, [](int k) { return k == level_rows::kEnd; }, false, diff);
+  auto end = NextRight(
+      rooms, at, [](int k) { return k == level_rows::kEnd; }, false, diff);
   if (!end) return "no end room fits the right side of \"" + at->tileData->name + "\"";
   Attach(at, Dir::FRONT, end, diff);
   LM::isEndCreate = true;

@@ -192,7 +192,10 @@ LevelManager::OverlapResult LevelManager::Overlaps(float& maxX) {
     const eng::CellPos size = GetTileMapSize(*map->sceneObject(), min);
     const eng::Vec3 at = child->transform.position();
     const eng::CellPos sum{size.x + min.x, size.y + min.y};
-    boxes.push_back({{at.x + static_cast<float>(sum.x / 2), at.y + static_cast<float>(min.y + size.y / 2)},
+    // Whole cells: the centre is truncated toward zero as the room's extent is.
+    const int halfWidth = sum.x / 2;
+    const int middle = min.y + size.y / 2;
+    boxes.push_back({{at.x + static_cast<float>(halfWidth), at.y + static_cast<float>(middle)},
                      {static_cast<float>(size.x - 1), static_cast<float>(size.y - 1)}});
     maxX = std::max(maxX, at.x);
   }
@@ -219,9 +222,9 @@ void LevelManager::Finish() {
 }
 
 void LevelManager::GiveUp(const char* why) {
-  eng::LogError(std::string("LevelManager: ") + why + " in scene \"" + SceneName() + "\" (catalogue \"" +
-                Catalogue() + "\") after " + std::to_string(failCount) + " failed attempts, loopCount " +
-                std::to_string(loopCount) + "; the stage falls back to a straight chain");
+  eng::LogError(std::string("LevelManager: ") + why + " in scene \"" + SceneName() + "\" (catalogue \"" + Catalogue() +
+                "\") after " + std::to_string(failCount) + " failed attempts, loopCount " + std::to_string(loopCount) +
+                "; the stage falls back to a straight chain");
   loopCount = 0;
   failCount = 0;
   ClearAttempt();
@@ -230,13 +233,15 @@ void LevelManager::GiveUp(const char* why) {
     Finish();
     return;
   }
-  eng::LogError("LevelManager: the catalogue \"" + Catalogue() + "\" cannot build even the fallback stage; back to \"Login\"");
+  eng::LogError("LevelManager: the catalogue \"" + Catalogue() +
+                "\" cannot build even the fallback stage; back to \"Login\"");
   if (!authoring) SceneLoader::SceneChange("Login", true, 0, nullptr);
 }
 
 void LevelManager::Schedule(int token) {
   ++waitCount;
-  GameManager::DelayAction(eng::Clock::frameDelta, [token] { Run(token); }, 1, Terrain());
+  GameManager::DelayAction(
+      eng::Clock::frameDelta, [token] { Run(token); }, 1, Terrain());
 }
 
 void LevelManager::Run(int token) {

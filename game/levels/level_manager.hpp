@@ -81,7 +81,8 @@ class LevelManager {
 
   // ---- choice rules (level_tile_rules.cpp) ----
   static bool FindNode(const eng::List<std::shared_ptr<NodeData>>& nodeList,
-                       const eng::List<std::shared_ptr<NodeData>>& targetNodeList, DirEnums dirType, eng::Vec2& diffPos);
+                       const eng::List<std::shared_ptr<NodeData>>& targetNodeList, DirEnums dirType,
+                       eng::Vec2& diffPos);
   /// Expands every open side of a placed room. False when a side had candidates but every one
   /// was refused (the attempt is then rejected).
   static bool FindNext(const LinkPtr& linkData);

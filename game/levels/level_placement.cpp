@@ -66,7 +66,9 @@ eng::Vec3 Vec(const std::shared_ptr<MyVector3>& v) { return v ? v->ToVector3() :
 
 }  // namespace
 
-const eng::SceneObject* LevelManager::MainPhysics(const eng::SceneObject& room) { return ChildNamed(room, "Main(Physics)"); }
+const eng::SceneObject* LevelManager::MainPhysics(const eng::SceneObject& room) {
+  return ChildNamed(room, "Main(Physics)");
+}
 
 eng::CellPos LevelManager::GetTileMapSize(const eng::SceneObject& measured, eng::CellPos& min) {
   const eng::SceneObject* object = &measured;

@@ -40,7 +40,8 @@ void KeepMin(float& slot, float v) {
 
 }  // namespace
 
-bool LevelManager::FindNode(const NodeList& nodeList, const NodeList& targetNodeList, DirEnums dirType, eng::Vec2& diffPos) {
+bool LevelManager::FindNode(const NodeList& nodeList, const NodeList& targetNodeList, DirEnums dirType,
+                            eng::Vec2& diffPos) {
   const bool vertical = dirType == Dir::TOP || dirType == Dir::DOWN;
   eng::Vec2 minA{-1, -1};
   eng::Vec2 minB{-1, -1};
@@ -194,7 +195,8 @@ LevelManager::LinkPtr LevelManager::GetRandomTile(const LinkPtr& lastLink, POINT
       }
     }
 
-    if (portal && !portals.empty()) pick = portals[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(portals.size())))];
+    if (portal && !portals.empty())
+      pick = portals[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(portals.size())))];
     if (!pick) {
       if (linkList.empty()) return nullptr;
       pick = linkList[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(linkList.size())))];
@@ -302,7 +304,8 @@ bool LevelManager::isPassTest() {
   for (const LinkPtr& link : linkDataList) {
     if (level_rows::TileType(*link->tileData) == level_rows::kCap || link->pos.x == 1 || link->pos.y == 0) continue;
     for (Dir side : {Dir::BACK, Dir::DOWN, Dir::TOP, Dir::FRONT}) {
-      if (auto next = link->Side(side).get(); next && level_rows::TileType(*next->tileData) == level_rows::kCap) continue;
+      if (auto next = link->Side(side).get(); next && level_rows::TileType(*next->tileData) == level_rows::kCap)
+        continue;
       if (Nodes(*link->tileData, side).empty()) continue;
       const POINT step = Step(side);
       const LinkPtr* facing = At({link->pos.x + step.x, link->pos.y + step.y});

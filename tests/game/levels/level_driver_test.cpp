@@ -91,7 +91,10 @@ TEST_F(DriverTest, TheRoomCountLimitAcceptsItsEqualAndRejectsOneMore) {
   const int placed = LM::nowCount;
   for (int limit : {placed, placed - 1}) {
     SCOPED_TRACE(limit);
-    EditScene("Fix_Straight", [&](CFGName::Scenes& s) { s.maxRate = static_cast<float>(limit) / 4.0f; s.maxCount = 4; });
+    EditScene("Fix_Straight", [&](CFGName::Scenes& s) {
+      s.maxRate = static_cast<float>(limit) / 4.0f;
+      s.maxCount = 4;
+    });
     LM::maxL = 6;  // the rules still aim at the fixture's 6 rooms
     eng::Random::Seed(seed);
     EXPECT_EQ(LevelGeneratorAccess::Attempt(), limit == placed ? kAccepted : kRule);
@@ -163,8 +166,10 @@ TEST_F(DriverTest, RoomsOnOnePlaceOrTouchingOverlapButSideBySideDoNot) {
     eng::Vec2 second;
     int overlap;
   };
-  const Case cases[] = {{"side by side", {12, 0}, 0}, {"one on the other", {0, 8}, 0},
-                        {"on one place", {0, 0}, 1}, {"touching", {11, 0}, 1}};
+  const Case cases[] = {{"side by side", {12, 0}, 0},
+                        {"one on the other", {0, 8}, 0},
+                        {"on one place", {0, 0}, 1},
+                        {"touching", {11, 0}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sundries::ChildClear(&terrain->transform, true);
@@ -188,6 +193,25 @@ TEST_F(DriverTest, ARetryDoesNothingOnceItsSceneIsGone) {
   Steps(3);
   EXPECT_EQ(LM::attemptCount, attempts);
   EXPECT_EQ(terrain->children().size(), 0u);
+}
+
+TEST_F(DriverTest, EachCatalogueIsCheckedOnceAndItsFaultsNamed) {
+  UseScene("Fix_Broken");
+  for (int i = 0; i < 2; ++i) LM::CreateLevel();
+  const char* faults[] = {
+      "\"Tile_Broken\": room \"Fix_Ghost\" has no Levels row",
+      "\"Tile_Broken\": room \"Fix_Ghost\" has no template",
+      "room \"Fix_Hall_A\" is painted 12 cells wide, listed 20",
+      "has no elite room (tileType 4)",
+      "no cap fits a TOP opening of extent 2",
+      "no cap fits a BACK opening of extent 3",
+  };
+  for (const char* fault : faults) EXPECT_EQ(log->Count(fault), 1) << fault;
+  EXPECT_FALSE(log->HasError("no cap fits a FRONT opening"));
+  // The check names the missing fallback once; each call that gives up names it again.
+  EXPECT_EQ(log->Count("no fallback stage can be built: no elite room"), 3);
+  EXPECT_EQ(log->Count("cannot build even the fallback stage"), 2);
+  EXPECT_EQ(LM::attemptCount, 0) << "a catalogue without a fallback is not searched";
 }
 
 TEST_F(DriverTest, ACatalogueThatCannotBuildEvenTheFallbackIsNamed) {

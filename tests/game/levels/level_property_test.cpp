@@ -112,7 +112,8 @@ bool Walkable(const eng::SceneObject& terrain, std::string& why) {
     for (int up = 0; up <= kJumpUp; ++up) {
       if (up > 0 && !stage.BodyFree(x, y + up)) break;
       for (int dir : {-1, 1})
-        for (int k = 1; k <= kJumpAcross && stage.BodyFree(x + dir * k, y + up); ++k) reach(stage.Fall(x + dir * k, y + up));
+        for (int k = 1; k <= kJumpAcross && stage.BodyFree(x + dir * k, y + up); ++k)
+          reach(stage.Fall(x + dir * k, y + up));
     }
   }
   why = "no walk or jump reaches \"NextStage\" from the start";

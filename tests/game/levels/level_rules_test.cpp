@@ -73,8 +73,8 @@ TEST_F(CatalogueTest, OpeningsFitByEqualSignedExtentAndShiftByTheirLowestCorners
                             Dir::FRONT, diff));
   EXPECT_EQ(diff.x, 99) << "no shift on a miss";
   // Vertical sides compare widths and shift in x.
-  EXPECT_TRUE(LM::FindNode(Openings("TOP", "[[[8, 8], [4, 8]]]"), Openings("DOWN", "[[[6, 0], [2, 0]]]"), Dir::TOP,
-                           diff));
+  EXPECT_TRUE(
+      LM::FindNode(Openings("TOP", "[[[8, 8], [4, 8]]]"), Openings("DOWN", "[[[6, 0], [2, 0]]]"), Dir::TOP, diff));
   EXPECT_EQ(diff.x, 2);
   EXPECT_EQ(diff.y, 0);
   // Every placed opening needs a partner; extra candidate openings are fine.
@@ -225,7 +225,7 @@ TEST_F(PlacementTest, RoomsArePlacedDepthFirstBesideAboveAndBelowTheirParents) {
   LM::CreateTile(start, nullptr, {0, 0, 0}, 0);
   // Child order: the start, its right subtree depth first, then above.
   const std::vector<std::pair<std::string, eng::Vec3>> expected = {
-      {"Fix_Start_Up", {0, 0, 0}},  {"Fix_Pit", {12, 2, 0}},    {"Fix_Shaft", {12, -6, 0}},
+      {"Fix_Start_Up", {0, 0, 0}},    {"Fix_Pit", {12, 2, 0}}, {"Fix_Shaft", {12, -6, 0}},
       {"Fix_Cap_Front", {24, -6, 0}}, {"Fix_Pit", {0, 8, 0}},
   };
   ASSERT_EQ(terrain->children().size(), expected.size());
@@ -245,11 +245,11 @@ TEST_F(PlacementTest, RoomsArePlacedDepthFirstBesideAboveAndBelowTheirParents) {
 }
 
 TEST_F(PlacementTest, CorridorsOpenTheBlackCoverOfOtherRoomsAndOwnOnesWhenBuildingBackwards) {
-  auto makeRoom = [&](const char* name, float x, std::vector<eng::CellPos> corridor) {
+  auto makeRoom = [&](const char* name, float x, const std::vector<eng::CellPos>& corridor) {
     eng::SceneObject* room = eng::SceneObject::Create(name, terrain);
     room->transform.localPosition = {x, 0, 0};
-    auto* map = eng::SceneObject::Create("Corridor", eng::SceneObject::Create("CorridorLayer", room))
-                    ->Add<eng::TileMap>();
+    auto* map =
+        eng::SceneObject::Create("Corridor", eng::SceneObject::Create("CorridorLayer", room))->Add<eng::TileMap>();
     for (auto c : corridor) map->SetCell(c.x, c.y, 0, 0);
     auto* cover = eng::SceneObject::Create("Cover", eng::SceneObject::Create("Blacks", room))->Add<eng::TileMap>();
     cover->SetCell(0, 0, 0, 0);
