@@ -195,6 +195,20 @@ TEST_F(DriverTest, ARetryDoesNothingOnceItsSceneIsGone) {
   EXPECT_EQ(terrain->children().size(), 0u);
 }
 
+TEST_F(DriverTest, AttemptsThatCannotGoOnAreRejectedWithALog) {
+  // Growth that never closes: no end room before 1000 rooms, so 100 expansions leave a frontier.
+  EditScene("Fix_Straight", [](CFGName::Scenes& s) { s.maxCount = 1000; });
+  EXPECT_EQ(LevelGeneratorAccess::Attempt(), kRule);
+  int a = 0;
+  for (const auto& line : log->Lines()) a += line.channel == eng::LogChannel::Error && line.text == "a";
+  EXPECT_EQ(a, 1);
+  EXPECT_TRUE(log->HasOrdinary("attempt rejected: growth stopped after 100 expansions with"));
+  // A catalogue room without a Levels row.
+  UseScene("Fix_Broken");
+  EXPECT_EQ(LevelGeneratorAccess::Attempt(), kRule);
+  EXPECT_TRUE(log->HasOrdinary("attempt rejected: room \"Fix_Ghost\" has no Levels row"));
+}
+
 TEST_F(DriverTest, EachCatalogueIsCheckedOnceAndItsFaultsNamed) {
   UseScene("Fix_Broken");
   for (int i = 0; i < 2; ++i) LM::CreateLevel();
