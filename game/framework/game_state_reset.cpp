@@ -79,14 +79,13 @@ void ResetRunState() {
   TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
-  LevelManager::createCount = LevelManager::createTreasuresCount = LevelManager::loadLevelCount = 0;
+  LevelManager::ResetForTests();
   Npc_ShopMaster::refreshCount = 0;
   Npc_ShopMaster::treasuresList.clear();
   SCA_BGMove::initPosCount = 0;
   // framework/save/
   LevelSaveData::isLoad = false;
   LevelSaveData::ResetForTests();
-  LevelManager::startLink = nullptr;
 }
 
 void ResetGameState() {

@@ -1,145 +1,331 @@
+// The generator driver: attempts, their checks, the retries and the ends of the search.
 #include "game/levels/level_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
-#include <unordered_set>
-#include <vector>
-
+#include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "game/combat/battle_manager.hpp"
-#include "game/framework/object_pool.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/game_manager.hpp"
 #include "game/framework/save/level_save_data.hpp"
+#include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
-#include "game/levels/treasures_entity.hpp"
-#include "game/treasures/treasures_manager.hpp"
+#include "game/levels/level_build_errors.hpp"
+#include "game/levels/level_catalogues.hpp"
+#include "game/levels/level_rows.hpp"
 
 namespace {
 
-constexpr int kNoCell = 10000;
+// Attempts that may start one after the other inside one call before the next waits a frame.
+constexpr int kAttemptsPerCall = 50;
+// Failures of any kind since the last accepted stage that end the search.
+constexpr int kFailureCap = 3000;
+constexpr int kOverCater = 1000;
+constexpr int kMaxExpansions = 100;
 
-const eng::SceneObject* ChildNamed(const eng::SceneObject& parent, std::string_view name) {
-  for (const auto& c : parent.children())
-    if (!c->IsDestroyed() && c->name == name) return c.get();
-  return nullptr;
+// Bumped by every CreateLevel, so a retry scheduled by an earlier call does nothing.
+int runToken = 0;
+
+eng::SceneObject* Terrain() {
+  if (!LevelManager::terrainRoot) LevelManager::terrainRoot = eng::Scene::FindByName("Terrain");
+  return LevelManager::terrainRoot.Get();
 }
 
-// One map's painted cells within the scan bounds the generator has always used: from the
-// lowest cell up to the map's size in each axis. Walks the painted cells rather than the
-// rectangle, so a sparse map far from its origin costs no more than a dense one.
-eng::CellPos Measure(const eng::TileMap& map, eng::CellPos& min) {
-  eng::CellPos max{0, 0};
-  min = {kNoCell, kNoCell};
-  const eng::CellBounds bounds = map.cellBounds();
-  for (const auto& entry : map.Cells()) {
-    const eng::CellPos cell = entry.first;
-    if (cell.x >= bounds.size.x || cell.y >= bounds.size.y) continue;
-    max = {std::max(max.x, cell.x), std::max(max.y, cell.y)};
-    min = {std::min(min.x, cell.x), std::min(min.y, cell.y)};
-  }
-  return {max.x - min.x + 1, max.y - min.y + 1};
+std::string SceneName() { return LevelSaveData::body ? LevelSaveData::body->nowScenenName : std::string(); }
+
+std::string Catalogue() { return LevelManager::scene ? LevelManager::scene->typeName : std::string(); }
+
+void Reject(const std::string& why) { eng::Log("LevelManager: attempt rejected: " + why); }
+
+void DestroyChildrenOf(eng::Transform* t) {
+  if (t) Sundries::ChildClear(t, true);
+}
+
+eng::Transform* Team2() {
+  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+  return battle ? battle->transform.Find("Characters/Team2") : nullptr;
+}
+
+struct Box {
+  eng::Vec2 center, size;
+};
+
+bool Intersect(const Box& a, const Box& b) {
+  return std::abs(a.center.x - b.center.x) <= (a.size.x + b.size.x) / 2 &&
+         std::abs(a.center.y - b.center.y) <= (a.size.y + b.size.y) / 2;
 }
 
 }  // namespace
 
-eng::CellPos LevelManager::GetTileMapSize(const eng::SceneObject& measured, eng::CellPos& min) {
-  const eng::SceneObject* object = &measured;
-  const eng::TileMap* map = object->Get<eng::TileMap>();
-  if (!map) {
-    if (const eng::SceneObject* tile = ChildNamed(measured, "MainTile")) {
-      object = tile;
-      map = tile->Get<eng::TileMap>();
+void LevelManager::ClearAttempt() {
+  isEndCreate = false;
+  nowCount = 0;
+  eliteIndex = -1;
+  elitePos = {};
+  useTileList.clear();
+  portaList.clear();
+  portaPosList.clear();
+  tileList.clear();
+  tilePosDic.clear();
+  linkDataList.clear();
+  findList.clear();
+  // The tree is owned from its start, so dropping the start frees the whole graph.
+  startLink = nullptr;
+  DestroyChildrenOf(Team2());
+  if (eng::SceneObject* terrain = Terrain()) DestroyChildrenOf(&terrain->transform);
+  level_build::Clear();
+}
+
+LevelManager::Outcome LevelManager::Grow() {
+  ClearAttempt();
+  tileList = level_catalogues::Rooms(Catalogue());
+  level_rows::Remember(tileList);
+  if (!level_rows::Missing().empty()) {
+    Reject("room \"" + level_rows::Missing().front() + "\" has no Levels row");
+    return Outcome::RuleFailure;
+  }
+  std::vector<std::shared_ptr<TileData>> starts;
+  for (const auto& room : tileList)
+    if (level_rows::TileType(*room) == level_rows::kStart) starts.push_back(room);
+  if (starts.empty()) {
+    Reject("the catalogue \"" + Catalogue() + "\" has no start room");
+    return Outcome::RuleFailure;
+  }
+  startLink = std::make_shared<LinkData>();
+  startLink->tileData = starts[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(starts.size())))];
+  startLink->locaPos = std::make_shared<MyVector3>();
+  startLink->diff = std::make_shared<MyVector3>();
+  if (!FindNext(startLink)) {
+    Reject("a side of the start room had no room left to choose");
+    return Outcome::RuleFailure;
+  }
+  int expansions = 0;
+  while (!findList.empty()) {
+    const LinkPtr expanded = findList[BestFrontier()];
+    if (!FindNext(expanded)) {
+      Reject("a side of \"" + expanded->tileData->name + "\" had no room left to choose");
+      return Outcome::RuleFailure;
+    }
+    findList.erase(std::find(findList.begin(), findList.end(), expanded));
+    if (++expansions == kMaxExpansions) {
+      eng::LogError("a");
+      break;
     }
   }
-  if (!map) {
-    eng::LogError("LevelManager: \"" + measured.name + "\" has no tile map to measure");
-    min = {kNoCell, kNoCell};
-    return {1 - kNoCell, 1 - kNoCell};
+  if (!findList.empty()) {
+    // Their openings would lead into the void.
+    Reject("growth stopped after 100 expansions with " + std::to_string(findList.size()) + " rooms unexpanded");
+    return Outcome::RuleFailure;
   }
-  eng::CellPos size = Measure(*map, min);
-  const eng::SceneObject* parent = object->parent();
-  const eng::SceneObject* sub = parent ? ChildNamed(*parent, "SubMainTile") : nullptr;
-  if (sub && sub != object) {
-    if (const auto* subMap = sub->Get<eng::TileMap>()) {
-      eng::CellPos subMin;
-      eng::CellPos h = Measure(*subMap, subMin);
-      h = {h.x + subMin.x, h.y + subMin.y - min.y};
-      size = {std::max(size.x, h.x), std::max(size.y, h.y)};
+  const CFGName::Scenes& row = *scene;
+  const int minSides = row.dirCount && !row.dirCount->empty() ? (*row.dirCount)[0] : 0;
+  const int minRooms = row.dirCount && row.dirCount->size() > 1 ? (*row.dirCount)[1] : 0;
+  int count = 0;
+  if (minSides >= 1)
+    for (const auto& link : linkDataList) count += dirCount(*link->tileData) >= minSides;
+  if (eliteIndex == -1 || !isEndCreate || count < minRooms ||
+      row.maxRate * static_cast<float>(row.maxCount) < static_cast<float>(nowCount))
+    return Outcome::RuleFailure;
+  if (row.isCanCreateBack && isPassTest()) return Outcome::ClosureFailure;
+  return Outcome::Accepted;
+}
+
+bool LevelManager::GrowLayout() {
+  if (!scene) return false;
+  return Grow() == Outcome::Accepted;
+}
+
+LevelManager::Outcome LevelManager::Attempt() {
+  if (const Outcome grown = Grow(); grown != Outcome::Accepted) return grown;
+  const CFGName::Scenes& row = *scene;
+  CreateTile(startLink, nullptr, {0, 0, 0}, 0);
+  if (!level_build::Notes().empty()) {
+    Reject(level_build::Notes().front());
+    return Outcome::RuleFailure;
+  }
+  if (auto hole = level_catalogues::UnmetOpening(startLink)) {
+    Reject(*hole);
+    return Outcome::PlaceFailure;
+  }
+  float maxX = 0;
+  if (const auto broken = Overlaps(maxX); broken != OverlapResult::Clear) {
+    if (broken == OverlapResult::Unmeasurable) return Outcome::RuleFailure;
+    return Outcome::PlaceFailure;
+  }
+  if (row.minDis > 0 && maxX < row.minDis) return Outcome::PlaceFailure;
+  return Outcome::Accepted;
+}
+
+std::size_t LevelManager::BestFrontier() {
+  std::size_t best = 0;
+  float bestScore = -std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < findList.size(); ++i) {
+    const LinkData& link = *findList[i];
+    const float distance = std::sqrt(static_cast<float>(link.pos.x * link.pos.x + link.pos.y * link.pos.y));
+    const float score = static_cast<float>(100 * dirCount(*link.tileData)) - 100.0f * distance;
+    if (score > bestScore) {
+      bestScore = score;
+      best = i;
     }
   }
-  return size;
+  return best;
+}
+
+LevelManager::OverlapResult LevelManager::Overlaps(float& maxX) {
+  std::vector<Box> boxes;
+  maxX = 0;
+  for (const auto& child : Terrain()->children()) {
+    if (child->IsDestroyed()) continue;
+    const eng::SceneObject* main = MainPhysics(*child);
+    const eng::TileMap* map = main ? main->GetInChildren<eng::TileMap>(true) : nullptr;
+    if (!map) {
+      Reject("room \"" + child->name + "\" has no main tile map");
+      return OverlapResult::Unmeasurable;
+    }
+    eng::CellPos min;
+    const eng::CellPos size = GetTileMapSize(*map->sceneObject(), min);
+    const eng::Vec3 at = child->transform.position();
+    const eng::CellPos sum{size.x + min.x, size.y + min.y};
+    // Whole cells: the centre is truncated toward zero as the room's extent is.
+    const int halfWidth = sum.x / 2;
+    const int middle = min.y + size.y / 2;
+    boxes.push_back({{at.x + static_cast<float>(halfWidth), at.y + static_cast<float>(middle)},
+                     {static_cast<float>(size.x - 1), static_cast<float>(size.y - 1)}});
+    maxX = std::max(maxX, at.x);
+  }
+  // Every pair, a box against itself only excluded: two rooms on one place overlap too.
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      if (Intersect(boxes[i], boxes[j])) return OverlapResult::Overlap;
+  return OverlapResult::Clear;
+}
+
+void LevelManager::PlaceMonsters() {
+  eng::SceneObject* terrain = Terrain();
+  std::vector<eng::SceneObject*> rooms;
+  if (terrain)
+    for (const auto& child : terrain->children())
+      if (!child->IsDestroyed()) rooms.push_back(child.get());
+  for (eng::SceneObject* room : rooms) CreateMonsters(room);
+}
+
+void LevelManager::Finish() {
+  PlaceMonsters();
+  SetBlack();
+  if (!authoring) BattleManager::initBattleScene(false);
+}
+
+void LevelManager::GiveUp(const char* why) {
+  eng::LogError(std::string("LevelManager: ") + why + " in scene \"" + SceneName() + "\" (catalogue \"" + Catalogue() +
+                "\") after " + std::to_string(failCount) + " failed attempts, loopCount " + std::to_string(loopCount) +
+                "; the stage falls back to a straight chain");
+  loopCount = 0;
+  failCount = 0;
+  ClearAttempt();
+  if (level_catalogues::BuildFallback(Catalogue())) {
+    ++fallbackCount;
+    Finish();
+    return;
+  }
+  eng::LogError("LevelManager: the catalogue \"" + Catalogue() +
+                "\" cannot build even the fallback stage; back to \"Login\"");
+  if (!authoring) SceneLoader::SceneChange("Login", true, 0, nullptr);
+}
+
+void LevelManager::Schedule(int token) {
+  ++waitCount;
+  GameManager::DelayAction(
+      eng::Clock::frameDelta, [token] { Run(token); }, 1, Terrain());
+}
+
+void LevelManager::Run(int token) {
+  if (token != runToken) return;
+  if (!Terrain()) return;  // the scene it was meant for is gone
+  // Outside play a wait only counts: the next attempt starts at once.
+  for (int started = 0;; ++started) {
+    if (started == kAttemptsPerCall) {
+      if (!authoring) return Schedule(token);
+      ++waitCount;
+      started = 0;
+    }
+    ++attemptCount;
+    const Outcome outcome = Attempt();
+    if (outcome == Outcome::Accepted) {
+      eng::Log("Create:" + std::to_string(loopCount));
+      loopCount = 0;
+      failCount = 0;
+      return Finish();
+    }
+    ++failCount;
+    if (outcome != Outcome::ClosureFailure) ++loopCount;
+    if (outcome == Outcome::PlaceFailure && loopCount >= kOverCater) {
+      eng::LogError("OverCater");
+      return GiveUp("the generator gave up (OverCater)");
+    }
+    if (failCount >= kFailureCap) return GiveUp("3000 failed attempts ended the search");
+    const bool waits = outcome == Outcome::PlaceFailure || (outcome == Outcome::RuleFailure && loopCount % 50 == 0);
+    if (waits) {
+      if (!authoring) return Schedule(token);
+      ++waitCount;
+      started = -1;
+    }
+  }
 }
 
 void LevelManager::CreateLevel() {
   ++createCount;
-  BattleManager::initBattleScene(false);
-}
-
-namespace {
-
-// Every link reachable from `start`, each once, start first, neighbours in the order front,
-// top, down, back. Iterative, so a long saved chain cannot exhaust the stack.
-std::vector<LevelLinkData*> Reachable(const std::shared_ptr<LevelLinkData>& start) {
-  std::vector<LevelLinkData*> order;
-  std::unordered_set<const LevelLinkData*> seen;
-  std::vector<std::shared_ptr<LevelLinkData>> stack{start};
-  while (!stack.empty()) {
-    std::shared_ptr<LevelLinkData> link = std::move(stack.back());
-    stack.pop_back();
-    if (!link || !seen.insert(link.get()).second) continue;
-    order.push_back(link.get());
-    for (const LevelLinkData::Ref* side : {&link->back, &link->down, &link->top, &link->front})
-      if (auto next = side->get()) stack.push_back(std::move(next));
-  }
-  return order;
-}
-
-void DestroyChildren(const char* objectName) {
-  if (eng::SceneObject* o = eng::Scene::FindByName(objectName)) Sundries::ChildClear(&o->transform, true);
-}
-
-}  // namespace
-
-void LevelManager::LoadLevel() {
-  if (!startLink) return;
-  ++loadLevelCount;
-  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
-  if (!terrain) {
-    eng::LogError("LevelManager: the scene has no \"Terrain\"; the saved rooms are not built");
+  const int token = ++runToken;
+  terrainRoot = nullptr;
+  Terrain();
+  const std::string name = SceneName();
+  scene = Configs::scenes.Item(name);
+  if (!scene) eng::Log("LevelManager: the scene \"" + name + "\" has no Scenes row; it runs as a hand-made stage");
+  maxL = scene ? scene->maxCount : 0;
+  if (maxL < 1) {
+    PlaceMonsters();
+    if (!authoring) BattleManager::initBattleScene(false);
+    eng::Log("CreateLevel:Rt");
     return;
   }
-  DestroyChildren("Team2");
-  Sundries::ChildClear(&terrain->transform, true);
-  const std::vector<LevelLinkData*> links = Reachable(startLink);
-  for (LevelLinkData* link : links) link->isCreate = false;
-  for (LevelLinkData* link : links) {
-    const std::string name = link->tileData ? link->tileData->name : std::string();
-    link->isCreate = true;
-    eng::SceneObject* room = name.empty() ? nullptr : ObjectPool::Instantiate(name, terrain);
-    if (!room) {
-      eng::LogError("LevelManager: the room \"" + name + "\" cannot be built; it is left out");
-      continue;
-    }
-    room->transform.SetPosition(link->locaPos ? link->locaPos->ToVector3() : eng::Vec3{});
+  if (!Terrain()) {
+    eng::LogError("LevelManager: the scene \"" + name + "\" has no \"Terrain\"; no stage is generated");
+    return;
   }
+  if (!level_catalogues::Check(Catalogue())) return GiveUp("the catalogue failed its check");
+  Run(token);
 }
 
-void LevelManager::CreateTreasures() {
-  ++createTreasuresCount;
-  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
-  if (!terrain) return;
-  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
-  if (eng::Transform* placed = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr)
-    Sundries::ChildClear(placed, false);
-  std::vector<TreasuresEntity*> markers;
-  for (const auto& room : terrain->children())
-    if (eng::Transform* group = room->transform.Find("Treasures"))
-      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true))
-        markers.push_back(marker);
-  const int stage = LevelSaveData::body->stage();
-  for (TreasuresEntity* marker : markers) {
-    if (marker->timeChest != 0)
-      TreasuresManager::CreateChest(TreasuresManager::GetRandomItem(stage, -1), marker->transform().position(), 0);
-    marker->sceneObject()->SetActive(false);
-  }
+void LevelManager::ResetForTests() {
+  ++runToken;
+  startLink = nullptr;
+  tilePosDic.clear();
+  tileList.clear();
+  terrainRoot = nullptr;
+  maxL = 0;
+  portaList.clear();
+  portaPosList.clear();
+  eliteIndex = -1;
+  elitePos = {};
+  useTileList.clear();
+  nowCount = 0;
+  isEndCreate = false;
+  findList.clear();
+  linkDataList.clear();
+  loopCount = 0;
+  scene = nullptr;
+  authoring = false;
+  createCount = createTreasuresCount = loadLevelCount = 0;
+  failCount = 0;
+  attemptCount = 0;
+  fallbackCount = 0;
+  waitCount = 0;
+  level_rows::Clear();
+  level_build::Clear();
+  level_catalogues::Clear();
 }

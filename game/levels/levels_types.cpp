@@ -4,6 +4,7 @@
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
+#include "game/levels/level_monster_data.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
@@ -13,6 +14,14 @@ void RegisterLevelsTypes() {
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);
+  eng::TypeRegistry::Register<Level_MonsterData>("Level_MonsterData")
+      .Field("eid", &Level_MonsterData::eid)
+      .Field("type", &Level_MonsterData::type)
+      .Field("rank", &Level_MonsterData::rank)
+      .Field("alertRange", &Level_MonsterData::alertRange)
+      .Field("patroMin", &Level_MonsterData::patroMin)
+      .Field("patroMax", &Level_MonsterData::patroMax)
+      .Field("isFrozen", &Level_MonsterData::isFrozen);
   eng::TypeRegistry::Register<PortalEntity>("PortalEntity")
       .Field("uid", &PortalEntity::uid)
       .Field("par", &PortalEntity::par);

@@ -1,0 +1,186 @@
+// The level generator per catalogue: layouts grown and tested per second, whole stages (rooms,
+// overlap test, monsters) per second with the failed attempts each took, and the game time a
+// fresh stage waits before the battle set-up (median of 100 seeds, one frame per wait). Every
+// shipped catalogue under assets/Config/Level/ with its first generating scene row; the test
+// fixture catalogue when none has shipped.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/app.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/assets/scenes.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/null/null_renderer.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/game_state_reset.hpp"
+#include "game/framework/game_types.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_manager.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void MapTemplates(const fs::path& root) {
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "Prefabs", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    fs::path rel = fs::relative(entry.path(), root);
+    rel.replace_extension();
+    std::string key = entry.path().stem().string();
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!ObjectPool::nameDic.ContainsKey(key)) ObjectPool::nameDic.Add(key, rel.generic_string());
+  }
+}
+
+// (scene, uses the fixture root) for every catalogue to measure.
+std::vector<std::pair<std::string, bool>> Scenes() {
+  std::vector<std::pair<std::string, bool>> out;
+  std::error_code ec;
+  std::vector<std::string> catalogues;
+  for (const auto& e : fs::directory_iterator(fs::path(ASHBLADE_ASSETS_DIR) / "Config" / "Level", ec))
+    if (e.path().extension() == ".json") catalogues.push_back(e.path().stem().string());
+  std::sort(catalogues.begin(), catalogues.end());
+  const JsonData scenes = Configs::scenes.jsonData();
+  for (const std::string& catalogue : catalogues)
+    for (int i = 0; i < scenes.Count(); ++i) {
+      auto row = Configs::scenes.Item(scenes.KeyAt(i).Value());
+      if (row && row->typeName == catalogue && row->maxCount >= 1) {
+        out.emplace_back(row->name, false);
+        break;
+      }
+    }
+  if (out.empty()) out.emplace_back("Fix_Straight", true);
+  return out;
+}
+
+class GeneratorWorld {
+ public:
+  GeneratorWorld(const std::string& scene, bool fixture) {
+    eng::SetLogSink([](eng::LogChannel, std::string_view) {});
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    eng::World::ResetForTests();
+    eng::Clock::Reset();
+    ResetGameState();
+    dataDir_ = fs::temp_directory_path() / "ashblade-level-bench";
+    fs::create_directories(dataDir_);
+    eng::AppOptions options;
+    options.headless = true;
+    options.dataDir = dataDir_.string();
+    app_ = std::make_unique<eng::App>(renderer_, events_, options);
+    RegisterGameTypes();
+    eng::Assets::SetRoots({});
+    if (fixture) {
+      auto roots = eng::Assets::Roots();
+      roots.insert(roots.begin(), ASHBLADE_LEVEL_GEN_FIXTURES);
+      eng::Assets::SetRoots(roots);
+      MapTemplates(ASHBLADE_LEVEL_GEN_FIXTURES);
+    }
+    Configs::Clear();
+    MapTemplates(ASHBLADE_ASSETS_DIR);
+    terrain_ = eng::SceneObject::Create("Terrain");
+    eng::SceneObject::Create("Team2",
+                             eng::SceneObject::Create("Characters", eng::SceneObject::Create("BattleObjects")));
+    LevelSaveData::body->nowScenenName = scene;
+    LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
+    LevelManager::authoring = true;
+  }
+  ~GeneratorWorld() {
+    ResetGameState();
+    ObjectPool::nameDic.Clear();
+    Configs::Clear();
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    app_.reset();
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+    eng::SetLogSink(nullptr);
+  }
+  // Frees the rooms destroyed so far.
+  void Frame() { app_->Frame(1.0f / 60.0f); }
+
+ private:
+  eng::NullRenderer renderer_;
+  eng::NullEventPump events_;
+  std::unique_ptr<eng::App> app_;
+  fs::path dataDir_;
+  eng::SceneObject* terrain_ = nullptr;
+};
+
+void Layouts(benchmark::State& state, const std::string& scene, bool fixture) {
+  GeneratorWorld world(scene, fixture);
+  LevelManager::CreateLevel();  // reads and checks the catalogue once
+  long grown = 0, accepted = 0;
+  for (auto _ : state) {
+    accepted += LevelManager::GrowLayout();
+    ++grown;
+  }
+  state.counters["layouts/s"] = benchmark::Counter(static_cast<double>(grown), benchmark::Counter::kIsRate);
+  state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(std::max(1L, grown));
+}
+
+void Stages(benchmark::State& state, const std::string& scene, bool fixture) {
+  GeneratorWorld world(scene, fixture);
+  long stages = 0, attempts = 0, fallbacks = 0;
+  for (auto _ : state) {
+    const long before = LevelManager::attemptCount;
+    const int fell = LevelManager::fallbackCount;
+    LevelManager::CreateLevel();
+    attempts += LevelManager::attemptCount - before;
+    fallbacks += LevelManager::fallbackCount - fell;
+    if (++stages % 20 == 0) world.Frame();
+  }
+  state.counters["stages/s"] = benchmark::Counter(static_cast<double>(stages), benchmark::Counter::kIsRate);
+  state.counters["failures/stage"] = static_cast<double>(attempts - stages) / static_cast<double>(std::max(1L, stages));
+  state.counters["fallbacks"] = static_cast<double>(fallbacks);
+}
+
+// Game time before the battle set-up: one frame time per wait, median of 100 seeds.
+void WaitTime(benchmark::State& state, const std::string& scene, bool fixture) {
+  GeneratorWorld world(scene, fixture);
+  double median = 0;
+  for (auto _ : state) {
+    std::vector<double> waits;
+    for (int seed = 1; seed <= 100; ++seed) {
+      eng::Random::Seed(static_cast<std::uint64_t>(seed));
+      const long before = LevelManager::waitCount;
+      LevelManager::CreateLevel();
+      waits.push_back(static_cast<double>(LevelManager::waitCount - before) / 60.0);
+      if (seed % 20 == 0) world.Frame();
+    }
+    std::nth_element(waits.begin(), waits.begin() + 50, waits.end());
+    median = waits[50];
+  }
+  state.counters["median_wait_s"] = median;
+}
+
+const bool registered = [] {
+  eng::SetLogSink([](eng::LogChannel, std::string_view) {});
+  eng::Assets::SetRoots({});
+  const auto scenes = Scenes();
+  Configs::Clear();
+  eng::SetLogSink(nullptr);
+  for (const auto& [scene, fixture] : scenes) {
+    benchmark::RegisterBenchmark(("layouts/" + scene).c_str(), Layouts, scene, fixture);
+    benchmark::RegisterBenchmark(("stages/" + scene).c_str(), Stages, scene, fixture);
+    benchmark::RegisterBenchmark(("wait_to_battle/" + scene).c_str(), WaitTime, scene, fixture)->Iterations(1);
+  }
+  return true;
+}();
+
+}  // namespace

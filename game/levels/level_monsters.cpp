@@ -1,0 +1,70 @@
+// Turning a room's monster markers into monsters, and the stage's chests.
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/sundries.hpp"
+#include "game/levels/level_manager.hpp"
+#include "game/levels/level_monster_data.hpp"
+#include "game/levels/treasures_entity.hpp"
+#include "game/treasures/treasures_manager.hpp"
+
+void LevelManager::CreateMonsters(eng::SceneObject* room) {
+  eng::Transform* group = room ? room->transform.Find("Monsters") : nullptr;
+  if (!group) return;
+  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+  eng::Transform* team = battle ? battle->transform.Find("Characters/Team2") : nullptr;
+  if (!team) {
+    eng::LogError("LevelManager: no \"BattleObjects/Characters/Team2\"; the monsters of \"" + room->name +
+                  "\" are not placed");
+    return;
+  }
+  std::vector<eng::SceneObject*> markers;
+  for (const auto& child : group->sceneObject()->children())
+    if (!child->IsDestroyed()) markers.push_back(child.get());
+  for (eng::SceneObject* marker : markers) {
+    const Level_MonsterData* data = marker->Get<Level_MonsterData>();
+    if (!data) continue;
+    const int id = data->GetMonsterID();
+    auto row = Configs::enemyData.Item(id);
+    eng::SceneObject* monster = row ? ObjectPool::Instantiate(row->template_, team->sceneObject()) : nullptr;
+    if (!monster) {
+      eng::LogError("LevelManager: monster " + std::to_string(id) + " of \"" + room->name + "|" + marker->name +
+                    "\" cannot be made; the marker is skipped");
+      continue;
+    }
+    Sundries::ApplayTransform(&monster->transform, &marker->transform);
+    marker->SetActive(false);
+    if (CharacterEntity* character = monster->Get<CharacterEntity>()) {
+      character->alertRange = data->alertRange;
+      character->patroMin = data->patroMin;
+      character->patroMax = data->patroMax;
+      character->isFrozen = data->isFrozen;
+    }
+  }
+}
+
+void LevelManager::CreateTreasures() {
+  ++createTreasuresCount;
+  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
+  if (!terrain) return;
+  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
+  if (eng::Transform* placed = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr)
+    Sundries::ChildClear(placed, false);
+  std::vector<TreasuresEntity*> markers;
+  for (const auto& room : terrain->children())
+    if (eng::Transform* group = room->transform.Find("Treasures"))
+      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true))
+        markers.push_back(marker);
+  const int stage = LevelSaveData::body->stage();
+  for (TreasuresEntity* marker : markers) {
+    if (marker->timeChest != 0)
+      TreasuresManager::CreateChest(TreasuresManager::GetRandomItem(stage, -1), marker->transform().position(), 0);
+    marker->sceneObject()->SetActive(false);
+  }
+}

@@ -1,0 +1,262 @@
+// Many seeds over every catalogue: the fixture one, and each shipped catalogue under
+// assets/Config/Level/ with the shipped tables. Every run ends with one start, one end, at most
+// one elite, no overlapping rooms, a two-way tree whose every opening meets a neighbour's at the
+// same cells, and a way for the player to walk and jump from the start to "NextStage".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/assets.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_catalogues.hpp"
+#include "game/levels/level_rows.hpp"
+#include "tests/game/levels/level_fixture.hpp"
+
+namespace level_test {
+namespace {
+
+using LM = LevelManager;
+using Cell = std::pair<int, int>;
+
+// The player in cells: 1 wide, 2 tall, one jump rises 4 and carries 4 across; falls any height.
+constexpr int kJumpUp = 4;
+constexpr int kJumpAcross = 4;
+constexpr int kFallLimit = 400;
+
+// The built stage as solid and one-way cells in world cells.
+struct Stage {
+  std::set<Cell> solid, platform;
+  bool Free(int x, int y) const { return !solid.contains({x, y}); }
+  bool BodyFree(int x, int y) const { return Free(x, y) && Free(x, y + 1); }
+  bool Floor(int x, int y) const { return solid.contains({x, y - 1}) || platform.contains({x, y - 1}); }
+  bool Stands(int x, int y) const { return BodyFree(x, y) && Floor(x, y); }
+  // Where a body let go at (x, y) comes to stand; none when it falls out of the stage.
+  std::optional<Cell> Fall(int x, int y) const {
+    for (int i = 0; i < kFallLimit; ++i, --y) {
+      if (!BodyFree(x, y)) return std::nullopt;
+      if (Floor(x, y)) return Cell{x, y};
+    }
+    return std::nullopt;
+  }
+};
+
+Stage Read(const eng::SceneObject& terrain) {
+  Stage stage;
+  for (const auto& room : terrain.children()) {
+    if (room->IsDestroyed()) continue;
+    const eng::SceneObject* main = LM::MainPhysics(*room);
+    if (!main) continue;
+    for (const eng::TileMap* map : main->GetAllInChildren<eng::TileMap>(true)) {
+      const eng::SceneObject& o = *map->sceneObject();
+      const bool oneWay = o.tag == "Platform" || o.name.find("Platform") != std::string::npos;
+      const eng::Vec3 at = o.transform.position();
+      for (const auto& [cell, tile] : map->Cells()) {
+        const Cell c{cell.x + static_cast<int>(std::lround(at.x)), cell.y + static_cast<int>(std::lround(at.y))};
+        (oneWay ? stage.platform : stage.solid).insert(c);
+      }
+    }
+  }
+  return stage;
+}
+
+// Whether the player can get from the start room's floor near x = 2 to "NextStage".
+bool Walkable(const eng::SceneObject& terrain, std::string& why) {
+  const Stage stage = Read(terrain);
+  const eng::SceneObject& startRoom = *terrain.children().front();
+  const int x0 = static_cast<int>(std::lround(startRoom.transform.position().x));
+  const int y0 = static_cast<int>(std::lround(startRoom.transform.position().y));
+  const int width = static_cast<int>(LM::startLink->tileData->size->x);
+  const int height = static_cast<int>(LM::startLink->tileData->size->y);
+  std::optional<Cell> start;
+  for (int y = y0; y < y0 + height && !start; ++y)
+    for (int d = 0; d < width && !start; ++d)
+      for (int x : {x0 + 2 + d, x0 + 2 - d})
+        if (!start && x >= x0 && x < x0 + width && stage.Stands(x, y)) start = Cell{x, y};
+  if (!start) {
+    why = "the start room has no floor";
+    return false;
+  }
+  std::optional<eng::Vec3> goal;
+  const_cast<eng::SceneObject&>(terrain).Walk([&](eng::SceneObject& o) {
+    if (!goal && o.name == "NextStage") goal = o.transform.position();
+  });
+  if (!goal) {
+    why = "no \"NextStage\"";
+    return false;
+  }
+  const Cell target{static_cast<int>(std::floor(goal->x)), static_cast<int>(std::floor(goal->y))};
+  std::set<Cell> seen{*start};
+  std::queue<Cell> open;
+  open.push(*start);
+  auto reach = [&](std::optional<Cell> c) {
+    if (c && seen.insert(*c).second) open.push(*c);
+  };
+  while (!open.empty()) {
+    const auto [x, y] = open.front();
+    open.pop();
+    if (std::abs(x - target.first) <= 1 && std::abs(y - target.second) <= 1) return true;
+    for (int dir : {-1, 1}) {
+      if (stage.BodyFree(x + dir, y)) reach(stage.Fall(x + dir, y));
+    }
+    for (int up = 0; up <= kJumpUp; ++up) {
+      if (up > 0 && !stage.BodyFree(x, y + up)) break;
+      for (int dir : {-1, 1})
+        for (int k = 1; k <= kJumpAcross && stage.BodyFree(x + dir * k, y + up); ++k)
+          reach(stage.Fall(x + dir * k, y + up));
+    }
+  }
+  why = "no walk or jump reaches \"NextStage\" from the start";
+  return false;
+}
+
+int Kind(int kind) {
+  int n = 0;
+  for (const auto& link : LM::linkDataList) n += level_rows::TileType(*link->tileData) == kind;
+  return n;
+}
+
+std::vector<std::pair<std::string, eng::Vec3>> Built(const eng::SceneObject& terrain) {
+  std::vector<std::pair<std::string, eng::Vec3>> rooms;
+  for (const auto& child : terrain.children())
+    if (!child->IsDestroyed()) rooms.emplace_back(child->name, child->transform.localPosition);
+  return rooms;
+}
+
+// One seed's stage against every property; failures name the seed.
+void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallback) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  ASSERT_NE(LM::startLink, nullptr);
+  EXPECT_EQ(level_rows::TileType(*LM::startLink->tileData), level_rows::kStart);
+  EXPECT_EQ(Kind(level_rows::kStart), 0);
+  EXPECT_EQ(Kind(level_rows::kEnd), 1);
+  EXPECT_LE(Kind(level_rows::kElite), 1);
+  EXPECT_EQ(LevelGeneratorAccess::Overlap(), 0);
+  if (!fallback) {
+    EXPECT_LE(static_cast<float>(LM::nowCount), LM::scene->maxRate * static_cast<float>(LM::scene->maxCount));
+  }
+  // A tree with links both ways: n rooms, n - 1 attachments, each owned once.
+  const auto links = Reachable(LM::startLink);
+  EXPECT_EQ(links.size(), LM::linkDataList.size() + 1);
+  int edges = 0, owned = 0;
+  for (const auto& link : links)
+    for (auto dir : {LevelDirEnums::FRONT, LevelDirEnums::TOP, LevelDirEnums::DOWN, LevelDirEnums::BACK}) {
+      auto next = link->Side(dir).get();
+      if (!next) continue;
+      ++edges;
+      owned += link->Side(dir).owning();
+      EXPECT_EQ(next->Side(LM::Opposite(dir)).get(), link);
+    }
+  EXPECT_EQ(edges, 2 * static_cast<int>(links.size() - 1));
+  EXPECT_EQ(owned, static_cast<int>(links.size() - 1));
+  if (auto hole = level_catalogues::UnmetOpening(LM::startLink)) ADD_FAILURE() << *hole;
+  std::string why;
+  EXPECT_TRUE(Walkable(terrain, why)) << why;
+}
+
+// Runs `seeds` seeds of scene `scene` and checks each; then the same seed twice.
+// `tick` runs a frame now and then, so destroyed rooms are freed and the log stays small.
+void RunSeeds(const std::function<void()>& tick, eng::SceneObject* terrain, const std::string& scene, int seeds) {
+  SCOPED_TRACE(scene);
+  LevelSaveData::body->nowScenenName = scene;
+  LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
+  int fallbacks = 0;
+  for (int s = 1; s <= seeds; ++s) {
+    eng::Random::Seed(static_cast<std::uint64_t>(s));
+    const int before = LM::fallbackCount;
+    LM::CreateLevel();
+    const bool fallback = LM::fallbackCount != before;
+    fallbacks += fallback;
+    CheckStage(*terrain, static_cast<std::uint64_t>(s), fallback);
+    if (::testing::Test::HasFailure()) return;
+    if (s % 20 == 0) tick();
+  }
+  EXPECT_LT(fallbacks * 100, seeds) << fallbacks << " fallbacks in " << seeds << " seeds";
+  for (std::uint64_t seed : {3u, 77u}) {
+    eng::Random::Seed(seed);
+    LM::CreateLevel();
+    const auto first = Built(*terrain);
+    eng::Random::Seed(seed);
+    LM::CreateLevel();
+    EXPECT_EQ(Built(*terrain), first) << "seed " << seed;
+  }
+}
+
+class FixtureSeeds : public LevelWorld {
+ protected:
+  void Tick() {
+    Frames(1);
+    log->Clear();
+  }
+};
+
+TEST_F(FixtureSeeds, EveryStageOfAThousandSeedsHoldsTogether) {
+  for (const char* scene : {"Fix_Straight", "Fix_Back"}) {
+    LM::ResetForTests();
+    LM::authoring = true;
+    RunSeeds([this] { Tick(); }, terrain, scene, 1000);
+  }
+}
+
+// The shipped tables and templates, for every catalogue that has landed.
+class ShippedSeeds : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    Configs::Clear();
+    MapTemplates(ASHBLADE_ASSETS_DIR, "Prefabs");
+    terrain = eng::SceneObject::Create("Terrain");
+    eng::SceneObject* battle = eng::SceneObject::Create("BattleObjects");
+    eng::SceneObject::Create("Team2", eng::SceneObject::Create("Characters", battle));
+    LM::authoring = true;
+  }
+  void TearDown() override {
+    LM::ResetForTests();
+    ObjectPool::nameDic.Clear();
+    GameWorld::TearDown();
+  }
+  void Tick() {
+    Frames(1);
+    log->Clear();
+  }
+  eng::SceneObject* terrain = nullptr;
+};
+
+TEST_F(ShippedSeeds, EveryShippedCatalogueHoldsTogetherOverAThousandSeeds) {
+  const std::filesystem::path folder = std::filesystem::path(ASHBLADE_ASSETS_DIR) / "Config" / "Level";
+  std::error_code ec;
+  std::vector<std::string> catalogues;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") catalogues.push_back(entry.path().stem().string());
+  if (catalogues.empty()) GTEST_SKIP() << "no catalogue shipped yet";
+  std::sort(catalogues.begin(), catalogues.end());
+  const JsonData scenes = Configs::scenes.jsonData();
+  for (const std::string& catalogue : catalogues) {
+    SCOPED_TRACE(catalogue);
+    std::vector<std::string> rows;
+    for (int i = 0; i < scenes.Count(); ++i) {
+      auto row = Configs::scenes.Item(scenes.KeyAt(i).Value());
+      if (row && row->typeName == catalogue && row->maxCount >= 1) rows.push_back(row->name);
+    }
+    EXPECT_FALSE(rows.empty()) << "no Scenes row generates from it";
+    for (const std::string& scene : rows) {
+      LM::ResetForTests();
+      LM::authoring = true;
+      RunSeeds([this] { Tick(); }, terrain, scene, 1000);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace level_test
