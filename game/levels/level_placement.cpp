@@ -114,6 +114,10 @@ void LevelManager::CreateTile(const LinkPtr& linkData, const LinkPtr& fatherData
     LinkData& link = *p.link;
     if (link.isCreate) continue;
     link.isCreate = true;
+    if (!link.tileData) {
+      level_build::Note("a room record without its tile data is left out");
+      continue;
+    }
     const std::string& name = link.tileData->name;
     eng::SceneObject* room = terrain ? ObjectPool::Instantiate(name, terrain) : nullptr;
     if (!room) {
@@ -149,8 +153,20 @@ void LevelManager::CreateTile(const LinkPtr& linkData, const LinkPtr& fatherData
       else
         level_build::Note("the room above \"" + name + "\" cannot be placed");
     }
-    if (auto back = link.back.get()) stack.push_back({back, p.link, {-back->tileData->size->x, 0, 0}, 0});
-    if (auto front = link.front.get()) stack.push_back({front, p.link, {link.tileData->size->x, 0, 0}, 0});
+    // A saved or hand-made graph can hold a room record without its size: leave that side out.
+    auto width = [](const LinkData& l) { return l.tileData && l.tileData->size ? l.tileData->size->x : -1.0f; };
+    if (auto back = link.back.get()) {
+      if (width(*back) >= 0)
+        stack.push_back({back, p.link, {-width(*back), 0, 0}, 0});
+      else
+        level_build::Note("the room behind \"" + name + "\" has no size and cannot be placed");
+    }
+    if (auto front = link.front.get()) {
+      if (width(link) >= 0)
+        stack.push_back({front, p.link, {width(link), 0, 0}, 0});
+      else
+        level_build::Note("the room in front of \"" + name + "\" cannot be placed: \"" + name + "\" has no size");
+    }
   }
 }
 

@@ -57,6 +57,7 @@ std::shared_ptr<LevelLinkData> Room(const std::string& name, bool built) {
   auto link = std::make_shared<LevelLinkData>();
   link->tileData = std::make_shared<LevelTileData>();
   link->tileData->name = name;
+  link->tileData->size = std::make_shared<MyVector3>(20, 10, 0);
   link->isCreate = built;
   return link;
 }
@@ -420,3 +421,17 @@ TEST_F(Level1Flow, AJumpOrBatRoomMakesLevel1GenerateAgain) {
 }
 
 }  // namespace
+
+TEST_F(Level1Flow, ASavedRoomWithoutItsSizeIsLeftOutAndTheRestIsBuilt) {
+  auto start = Room("Room_A", true);
+  auto next = Room("Room_A", true);
+  start->tileData->size = nullptr;
+  LevelLinkData::Link(start, LevelDirEnums::FRONT, next);
+  WriteSlot(start);
+  ContinueFromTitle();
+  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->children().size(), 1u);
+  EXPECT_FALSE(LevelManager::startLink->front->isCreate);
+  EXPECT_EQ(eng::Scenes::ActiveName(), "Level_1");
+}
