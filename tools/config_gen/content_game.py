@@ -188,9 +188,12 @@ def levels(texts):
 
 
 # Shape of each generated stage: dirCount ([sides, rooms]: at least that many rooms with that many
-# sides or more) and minDis (the rightmost room stands at least this far right; rooms are 24 wide).
-# Stages 4 to 6 build backwards as well.
-STAGE_SHAPES = [([3, 1], 72.0), ([3, 2], 96.0), ([3, 2], 120.0), ([3, 1], 0.0), ([3, 2], 72.0), ([0, 0], 0.0)]
+# sides or more), minDis (the rightmost room stands at least this far right; rooms are 24 wide)
+# and maxRate (rooms, caps included, per target room). Stages 4 to 6 build backwards as well;
+# the last two spread wider before they close, so they may use more caps
+# (tools/level_rooms/gen_rooms.py --simulate shows how often layouts pass).
+STAGE_SHAPES = [([3, 1], 72.0, 1.5), ([3, 2], 96.0, 1.5), ([3, 2], 120.0, 1.5), ([3, 1], 0.0, 1.5),
+                ([3, 2], 72.0, 2.0), ([0, 0], 0.0, 2.0)]
 
 
 def scene_row(name, name_id, type_name, type_id, lv, bgm, max_count, *, back=False, blak=False, blak_pos=0,
@@ -218,10 +221,10 @@ def scenes(texts):
     for stype, (prefix, cn, en, lv, bgm) in enumerate(STAGES, start=1):
         name_id = t(10 + stype, cn, en)
         dark = stype >= 5
-        dir_count, min_dis = STAGE_SHAPES[stype - 1]
+        dir_count, min_dis, max_rate = STAGE_SHAPES[stype - 1]
         rows.append(scene_row(f"Level_{stype}", name_id, f"Tile_{prefix}", stype, lv, bgm, 8 + stype,
                               back=stype >= 4, blak=dark, blak_pos=-200 if dark else 0, min_dis=min_dis,
-                              dir_count=dir_count))
+                              dir_count=dir_count, max_rate=max_rate))
         # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 comes before stage n + 1.
         rows.append(scene_row(f"Level_{stype - 1}_ResetArea", t(20 + stype, f"{cn}·憩所", f"{en} Rest"), "",
                               stype, lv, "安息之地", 0, blak=dark))
