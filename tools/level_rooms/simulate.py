@@ -10,6 +10,9 @@ import random
 DIRS = ["FRONT", "TOP", "DOWN", "BACK"]
 STEP = {"FRONT": (1, 0), "TOP": (0, 1), "DOWN": (0, -1), "BACK": (-1, 0)}
 OPP = {"FRONT": "BACK", "BACK": "FRONT", "TOP": "DOWN", "DOWN": "TOP"}
+PLAYER_CELL = (4, 2)  # the stage scenes' player start, on the start room's floor
+# What the walk-and-jump search lets the player do, in cells: well under the player's jump.
+JUMP_RISE, JUMP_REACH = 6, 4
 
 
 class Tile:
@@ -36,8 +39,8 @@ def first_extent(tile, d):
 
 
 class Generator:
-    def __init__(self, tiles, row, rng):
-        self.tiles, self.row, self.rng = tiles, row, rng
+    def __init__(self, tiles, row, rng, walker=None):
+        self.tiles, self.row, self.rng, self.walker = tiles, row, rng, walker
         self.back = row["isCanCreateBack"]
         self.maxl = row["maxCount"]
 
@@ -277,6 +280,8 @@ class Generator:
                     return "same place"
         if self.row["minDis"] > 0 and max_x < self.row["minDis"]:
             return "short"
+        if self.walker and not self.walker.reaches_exit([self.start] + self.links, PLAYER_CELL):
+            return "exit out of reach"
         return "ok"
 
     def pass_test(self):
@@ -335,6 +340,73 @@ class Generator:
         return out
 
 
+class Walker:
+    """Walk-and-jump search over a built stage's cells: can the player get from the start to the
+    exit? The body is one cell wide and two high; a jump rises up to `rise` cells and then
+    moves up to `reach` cells sideways before it falls; one-way platforms are passed from below
+    and dropped through from above."""
+
+    def __init__(self, assets, catalogue, rise, reach):
+        import check_rooms
+        self.rooms, self.rise, self.reach = {}, rise, reach
+        folder = os.path.join(assets, "Prefabs/Levels", catalogue)
+        for f in os.listdir(folder):
+            room = check_rooms.load(os.path.join(folder, f))
+            physics = check_rooms.child(room, "Main(Physics)")
+            solid, plat = set(), set()
+            for layer in physics["children"]:
+                fields = check_rooms.component(layer, "TileMap")
+                (plat if layer.get("tag") == "Platform" else solid).update(check_rooms.painted(fields))
+            exit_ = check_rooms.child(room, "NextStage")
+            self.rooms[room["name"]] = (solid, plat, exit_ and exit_["position"])
+
+    def reaches_exit(self, links, start_cell):
+        solid, plat, goal = set(), set(), None
+        for link in links:
+            s, p, e = self.rooms[link.tile.name]
+            ox, oy = link.loca
+            solid.update((x + ox, y + oy) for x, y in s)
+            plat.update((x + ox, y + oy) for x, y in p)
+            if e:
+                goal = (int(e[0] + ox), int(e[1] + oy))
+        low = min(y for _, y in solid) - 2
+        free = lambda x, y: (x, y) not in solid  # noqa: E731
+        body = lambda x, y: free(x, y) and free(x, y + 1)  # noqa: E731
+        floor = lambda x, y: (x, y - 1) in solid or (x, y - 1) in plat  # noqa: E731
+
+        def fall(x, y):
+            while not floor(x, y):
+                y -= 1
+                if y < low or not free(x, y):
+                    return None
+            return (x, y)
+
+        seen, todo = {start_cell}, [start_cell]
+        while todo:
+            x, y = todo.pop()
+            if abs(x - goal[0]) <= 1 and y == goal[1]:
+                return True
+            nexts = []
+            for dx in (-1, 1):
+                if body(x + dx, y):
+                    nexts.append(fall(x + dx, y))
+            if (x, y - 1) in plat:
+                nexts.append(fall(x, y - 1) if free(x, y - 1) else None)
+            for h in range(1, self.rise + 1):
+                if not body(x, y + h):
+                    break
+                for direction in (-1, 1):
+                    for d in range(0, self.reach + 1):
+                        if not body(x + direction * d, y + h):
+                            break
+                        nexts.append(fall(x + direction * d, y + h))
+            for n in nexts:
+                if n and n not in seen:
+                    seen.add(n)
+                    todo.append(n)
+        return False
+
+
 class EmptyChoice(Exception):
     pass
 
@@ -358,8 +430,9 @@ def main(assets, seeds):
         entries = json.load(open(os.path.join(assets, "Config/Level", row["typeName"] + ".json"), encoding="utf-8"))
         tiles = [Tile(e, levels[e["name"]]["tileType"]) for e in entries]
         reasons, stages, tries, lengths, fallback = {}, 0, [], [], 0
+        walker = Walker(assets, row["typeName"], JUMP_RISE, JUMP_REACH)
         for seed in range(seeds):
-            gen = Generator(tiles, row, random.Random(seed))
+            gen = Generator(tiles, row, random.Random(seed), walker)
             for n in range(1, 3001):
                 r = gen.attempt()
                 reasons[r] = reasons.get(r, 0) + 1
@@ -375,5 +448,5 @@ def main(assets, seeds):
               f"{tries[len(tries) // 2] if tries else '-'} max {tries[-1] if tries else '-'}, rooms "
               f"{min(lengths, default=0)}..{max(lengths, default=0)}; "
               + ", ".join(f"{k} {v}" for k, v in sorted(reasons.items(), key=lambda e: -e[1])))
-        ok_all = ok_all and fallback * 100 < seeds
+        ok_all = ok_all and fallback * 100 < seeds and "exit out of reach" not in reasons
     return ok_all
