@@ -41,6 +41,11 @@ SKINS = {
              "ranks": (2, 2, 2), "elite": (4, 3, 2), "fixed": 12},
 }
 MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True)}
+# What a marker hands its monster, by kind: alert range and patrol span either side (the
+# spawner copies them as they stand); elite markers see further.
+SENSES = {0: (6, -3, 3), 1: (10, -2, 2), 2: (8, -4, 4)}
+ELITE_ALERT = 3
+FIXED_KINDS = {4: 0, 3: 0, 5: 1, 9: 1, 7: 0, 12: 0}  # attackType of each type's fixed monster
 SOLID = "#SW"  # cells a body stands on or bumps into, besides platforms
 STANDS = "mrMRxN"  # markers that stand on the cell below (flyers hover where drawn)
 
@@ -96,6 +101,9 @@ def validate(name, tile, rows):
             raise PlanError(f"{name}: unknown cell {c!r} at {x},{y}")
         if c in STANDS and (y == 0 or grid[(x, y - 1)] not in SOLID + "="):
             raise PlanError(f"{name}: {c!r} at {x},{y} has nothing to stand on")
+        # A body is two cells high: a platform under a low ceiling would trap whoever lands on it.
+        if c == "=" and any(grid.get((x, y + dy), ".") in SOLID for dy in (1, 2)):
+            raise PlanError(f"{name}: the platform at {x},{y} has no room to stand on it")
     # The measured map spans the whole plan: its corner columns and rows are ground.
     for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
         if grid[(x, y)] != "#":
@@ -202,10 +210,15 @@ def template(prefix, name, tile, rows, pos):
     for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
         if c not in MARKERS and c != "x":
             continue
-        fields = {"eid": skin["fixed"], "type": 0, "rank": 0} if c == "x" else None
-        if fields is None:
+        if c == "x":
+            kind, elite = FIXED_KINDS[skin["fixed"]], False
+            fields = {"eid": skin["fixed"], "type": kind, "rank": 0}
+        else:
             kind, elite = MARKERS[c]
             fields = {"eid": -1, "type": kind, "rank": (skin["elite"] if elite else skin["ranks"])[kind]}
+        alert, low, high = SENSES[kind]
+        fields.update({"alertRange": alert + (ELITE_ALERT if elite else 0), "patroMin": low, "patroMax": high,
+                       "isFrozen": False})
         marker = {"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y + (0.5 if c in "fF" else 0)],
                   "components": [{"type": "Level_MonsterData", "fields": fields}]}
         if x >= w // 2:

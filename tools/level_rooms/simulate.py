@@ -12,7 +12,7 @@ STEP = {"FRONT": (1, 0), "TOP": (0, 1), "DOWN": (0, -1), "BACK": (-1, 0)}
 OPP = {"FRONT": "BACK", "BACK": "FRONT", "TOP": "DOWN", "DOWN": "TOP"}
 PLAYER_CELL = (4, 2)  # the stage scenes' player start, on the start room's floor
 # What the walk-and-jump search lets the player do, in cells: well under the player's jump.
-JUMP_RISE, JUMP_REACH = 6, 4
+JUMP_RISE, JUMP_REACH = 4, 4
 
 
 class Tile:
@@ -343,8 +343,8 @@ class Generator:
 class Walker:
     """Walk-and-jump search over a built stage's cells: can the player get from the start to the
     exit? The body is one cell wide and two high; a jump rises up to `rise` cells and then
-    moves up to `reach` cells sideways before it falls; one-way platforms are passed from below
-    and dropped through from above."""
+    moves up to `reach` cells sideways before it falls any height; one-way platforms are stood
+    on and passed from below, never dropped through."""
 
     def __init__(self, assets, catalogue, rise, reach):
         import check_rooms
@@ -390,8 +390,6 @@ class Walker:
             for dx in (-1, 1):
                 if body(x + dx, y):
                     nexts.append(fall(x + dx, y))
-            if (x, y - 1) in plat:
-                nexts.append(fall(x, y - 1) if free(x, y - 1) else None)
             for h in range(1, self.rise + 1):
                 if not body(x, y + h):
                     break
