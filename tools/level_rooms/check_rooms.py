@@ -126,6 +126,11 @@ def check_room(problems, prefix, entry, path, tile):
         if fields is None:
             problems.append(f"{prefix}: monster marker {marker.get('name')} has no Level_MonsterData")
         else:
+            # The spawner copies these to the monster as they stand; the -1 defaults would leave
+            # it blind and rooted.
+            if not (fields.get("alertRange", -1) > 0 and fields.get("patroMin", -1) < fields.get("patroMax", -1)):
+                problems.append(f"{prefix}|{marker.get('name')}: needs an alertRange above 0 and patroMin below "
+                                "patroMax")
             markers.append((marker.get("name"), fields))
     return {"solid": solid, "markers": markers}
 

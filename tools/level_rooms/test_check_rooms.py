@@ -52,6 +52,11 @@ def impossible_rank(room):
     marker["components"][0]["fields"]["rank"] = 9
 
 
+def blind_marker(room):
+    marker = check_rooms.child(room, "Monsters")["children"][0]
+    del marker["components"][0]["fields"]["alertRange"]
+
+
 def lift_player(scene):
     def walk(objs):
         for o in objs:
@@ -88,6 +93,7 @@ class CheckRoomsTest(unittest.TestCase):
             (FOREST + "Forest_Hall.json", wall_in_back, "Forest_Hall: the BACK opening [[0, 6], [0, 2]] is walled"),
             (FOREST + "Forest_End.json", drop_exit, "Forest_End: the end room has no child \"NextStage\""),
             (FOREST + "Forest_Hall.json", impossible_rank, "Forest_Hall|Monster_1 matches no monster"),
+            (FOREST + "Forest_Elite.json", blind_marker, "Forest_Elite|Monster_1: needs an alertRange above 0"),
             ("Scenes/Level_1.json", lift_player, "the start room Forest_Start_1 has no floor under the player"),
             ("Config/Levels.json", drop_row, "Tile_Forest/Forest_Hall: no Levels row"),
             ("Scenes/Level_2.json", drop_terrain, "scene Level_2: no \"Terrain\""),
