@@ -13,6 +13,8 @@ OPP = {"FRONT": "BACK", "BACK": "FRONT", "TOP": "DOWN", "DOWN": "TOP"}
 PLAYER_CELL = (4, 2)  # the stage scenes' player start, on the start room's floor
 # What the walk-and-jump search lets the player do, in cells: well under the player's jump.
 JUMP_RISE, JUMP_REACH = 4, 4
+# Failures found once the layout is placed; the generator waits a frame time after each.
+PLACED_FAILURES = {"overlap", "same place", "hole", "short", "exit out of reach"}
 
 
 class Tile:
@@ -427,10 +429,11 @@ def main(assets, seeds):
             continue
         entries = json.load(open(os.path.join(assets, "Config/Level", row["typeName"] + ".json"), encoding="utf-8"))
         tiles = [Tile(e, levels[e["name"]]["tileType"]) for e in entries]
-        reasons, stages, tries, lengths, fallback = {}, 0, [], [], 0
+        reasons, stages, tries, lengths, fallback, waits = {}, 0, [], [], 0, []
         walker = Walker(assets, row["typeName"], JUMP_RISE, JUMP_REACH)
         for seed in range(seeds):
             gen = Generator(tiles, row, random.Random(seed), walker)
+            frames, run = 0, 0  # frame times waited: after each placed-layout failure, after 50 at once
             for n in range(1, 3001):
                 r = gen.attempt()
                 reasons[r] = reasons.get(r, 0) + 1
@@ -438,12 +441,18 @@ def main(assets, seeds):
                     stages += 1
                     tries.append(n)
                     lengths.append(gen.now)
+                    waits.append(frames)
                     break
+                run += 1
+                if r in PLACED_FAILURES or run == 50:
+                    frames, run = frames + 1, 0
             else:
                 fallback += 1
         tries.sort()
+        waits.sort()
         print(f"{row['name']} ({row['typeName']}): {stages}/{seeds} stages, fallback {fallback}, attempts median "
-              f"{tries[len(tries) // 2] if tries else '-'} max {tries[-1] if tries else '-'}, rooms "
+              f"{tries[len(tries) // 2] if tries else '-'} max {tries[-1] if tries else '-'}, frames waited median "
+              f"{waits[len(waits) // 2] if waits else '-'} max {waits[-1] if waits else '-'}, rooms "
               f"{min(lengths, default=0)}..{max(lengths, default=0)}; "
               + ", ".join(f"{k} {v}" for k, v in sorted(reasons.items(), key=lambda e: -e[1])))
         ok_all = ok_all and fallback * 100 < seeds and "exit out of reach" not in reasons
