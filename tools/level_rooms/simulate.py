@@ -12,7 +12,7 @@ STEP = {"FRONT": (1, 0), "TOP": (0, 1), "DOWN": (0, -1), "BACK": (-1, 0)}
 OPP = {"FRONT": "BACK", "BACK": "FRONT", "TOP": "DOWN", "DOWN": "TOP"}
 PLAYER_CELL = (4, 2)  # the stage scenes' player start, on the start room's floor
 # What the walk-and-jump search lets the player do, in cells: well under the player's jump.
-JUMP_RISE, JUMP_REACH = 4, 4
+JUMP_RISE, JUMP_REACH = 3, 4
 # Failures found once the layout is placed; the generator waits a frame time after each.
 PLACED_FAILURES = {"overlap", "same place", "hole", "short", "exit out of reach"}
 
@@ -346,7 +346,8 @@ class Walker:
     """Walk-and-jump search over a built stage's cells: can the player get from the start to the
     exit? The body is one cell wide and two high; a jump rises up to `rise` cells and then
     moves up to `reach` cells sideways before it falls any height; one-way platforms are stood
-    on and passed from below, never dropped through."""
+    on, never dropped through, and a jump whose feet meet one from below ends standing on it, as
+    in the game."""
 
     def __init__(self, assets, catalogue, rise, reach):
         import check_rooms
@@ -394,6 +395,10 @@ class Walker:
                     nexts.append(fall(x + dx, y))
             for h in range(1, self.rise + 1):
                 if not body(x, y + h):
+                    break
+                # The jump ends where the feet meet a platform from below: on top of it.
+                if (x, y + h - 1) in plat:
+                    nexts.append((x, y + h))
                     break
                 for direction in (-1, 1):
                     for d in range(0, self.reach + 1):
