@@ -1,4 +1,9 @@
 """Rows of the tables in "Config"."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "level_rooms"))
+import plans as level_plans  # noqa: E402
 
 # --- Buffs -------------------------------------------------------------------------------------
 # (id, cn name, en name, icon, sub-kind, entries, once per second, stacks, seconds, charges,
@@ -170,30 +175,32 @@ STAGES = [
     ("Void", "虚无之境", "The Void", 21, "虚无之境"),
 ]
 
-# Rooms of each catalogue: (suffix, tileType). The room templates carry the same names.
-ROOMS = [
-    ("Start", 0), ("Room_1", 1), ("Room_2", 2), ("Room_3", 3), ("Room_4", 1), ("Room_5", 2),
-    ("Elite", 4), ("Portal", 5), ("Cap_Front", 10), ("Cap_Back", 10), ("Cap_Top", 10), ("Cap_Down", 10),
-    ("End", 100),
-]
-
-
 def levels(texts):
+    # One row per room of the stage catalogues; the rooms themselves are drawn in
+    # tools/level_rooms/plans.py, which also writes the catalogues and the room templates.
     rows = []
     index = 0
-    for stype, (prefix, *_rest) in enumerate(STAGES, start=1):
-        for suffix, tile in ROOMS:
-            name = f"{prefix}_{suffix}"
+    for stype, (prefix, _catalogue) in enumerate(level_plans.TYPES, start=1):
+        for name, tile, _rows in level_plans.rooms_of(prefix):
             rows.append((name, {"name": name, "index": index, "tileType": tile, "sceneType": stype, "subType": 0}))
             index += 1
     return rows
 
 
+# Shape of each generated stage: dirCount ([sides, rooms]: at least that many rooms with that many
+# sides or more), minDis (the rightmost room stands at least this far right; rooms are 24 wide)
+# and maxRate (rooms, caps included, per target room). Stages 4 to 6 build backwards as well;
+# the last two spread wider before they close, so they may use more caps
+# (tools/level_rooms/gen_rooms.py --simulate shows how often layouts pass).
+STAGE_SHAPES = [([3, 1], 72.0, 1.5), ([3, 2], 96.0, 1.5), ([3, 2], 120.0, 1.5), ([3, 1], 0.0, 1.5),
+                ([3, 2], 72.0, 2.0), ([0, 0], 0.0, 2.0)]
+
+
 def scene_row(name, name_id, type_name, type_id, lv, bgm, max_count, *, back=False, blak=False, blak_pos=0,
-              min_x=0, min_y=-3, max_rate=1.5, min_dis=0.0):
+              min_x=0, min_y=-3, max_rate=1.5, min_dis=0.0, dir_count=(0, 0)):
     return (name, {
         "name": name, "sceneNameID": name_id, "typeName": type_name, "typeId": type_id, "lv": lv, "bgm": bgm,
-        "minX": min_x, "minY": min_y, "isCanCreateBack": back, "dirCount": [0, 0], "mapBlakPos": blak_pos,
+        "minX": min_x, "minY": min_y, "isCanCreateBack": back, "dirCount": list(dir_count), "mapBlakPos": blak_pos,
         "isBlakMap": blak, "maxCount": max_count, "maxRate": max_rate, "minDis": min_dis,
     })
 
@@ -214,8 +221,10 @@ def scenes(texts):
     for stype, (prefix, cn, en, lv, bgm) in enumerate(STAGES, start=1):
         name_id = t(10 + stype, cn, en)
         dark = stype >= 5
+        dir_count, min_dis, max_rate = STAGE_SHAPES[stype - 1]
         rows.append(scene_row(f"Level_{stype}", name_id, f"Tile_{prefix}", stype, lv, bgm, 8 + stype,
-                              back=stype >= 4, blak=dark, blak_pos=-200 if dark else 0, min_dis=0.0))
+                              back=stype >= 4, blak=dark, blak_pos=-200 if dark else 0, min_dis=min_dis,
+                              dir_count=dir_count, max_rate=max_rate))
         # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 comes before stage n + 1.
         rows.append(scene_row(f"Level_{stype - 1}_ResetArea", t(20 + stype, f"{cn}·憩所", f"{en} Rest"), "",
                               stype, lv, "安息之地", 0, blak=dark))

@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Turns the room plans of plans.py into the generated stages' content in assets/:
+
+  assets/Config/Level/<catalogue>.json          the tile catalogue of a stage type
+  assets/Prefabs/Levels/<catalogue>/<room>.json  one room template per plan
+
+Run after changing a plan: python3 tools/level_rooms/gen_rooms.py
+With --check it writes nothing, fails when the files in assets differ from what the plans make,
+and checks the catalogues and templates in assets against the tables (check_rooms.py).
+With --simulate N it grows N layouts per stage type with the generator's rules and prints how
+many pass (simulate.py); use it when tuning plans or scene rows.
+"""
+import filecmp
+import json
+import os
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(__file__))
+import plans  # noqa: E402
+
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+SHEET = "Image/Stage/Tiles"
+MOSS, WALL, PLANK, STONE = 0, 1, 2, 3
+
+# Per stage type: tint of ground, walls and platforms; monster ranks by kind (melee, ranged,
+# flying) for ordinary and for elite markers; the fixed monster of the type's rooms.
+SKINS = {
+    "Forest": {"ground": [0.85, 1.0, 0.85, 1], "wall": [0.9, 0.8, 0.7, 1], "plank": [1, 1, 1, 1],
+               "ranks": (0, 0, 0), "elite": (2, 0, 0), "fixed": 4},
+    "Cave": {"ground": [0.75, 0.75, 0.85, 1], "wall": [0.7, 0.7, 0.8, 1], "plank": [0.85, 0.85, 0.9, 1],
+             "ranks": (1, 0, 0), "elite": (2, 0, 0), "fixed": 3},
+    "Ruins": {"ground": [0.7, 0.9, 0.9, 1], "wall": [0.7, 0.85, 0.85, 1], "plank": [0.8, 0.9, 0.9, 1],
+              "ranks": (1, 1, 1), "elite": (3, 2, 1), "fixed": 5},
+    "Castle": {"ground": [0.9, 0.75, 0.75, 1], "wall": [0.85, 0.65, 0.65, 1], "plank": [0.9, 0.8, 0.8, 1],
+               "ranks": (1, 1, 1), "elite": (2, 3, 2), "fixed": 9},
+    "Abyss": {"ground": [0.75, 0.65, 0.9, 1], "wall": [0.7, 0.6, 0.85, 1], "plank": [0.8, 0.7, 0.9, 1],
+              "ranks": (2, 1, 1), "elite": (4, 3, 2), "fixed": 7},
+    "Void": {"ground": [0.6, 0.6, 0.65, 1], "wall": [0.55, 0.55, 0.6, 1], "plank": [0.7, 0.7, 0.75, 1],
+             "ranks": (2, 2, 2), "elite": (4, 3, 2), "fixed": 12},
+}
+MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True)}
+# What a marker hands its monster, by kind: alert range and patrol span either side (the
+# spawner copies them as they stand); elite markers see further.
+SENSES = {0: (6, -3, 3), 1: (10, -2, 2), 2: (8, -4, 4)}
+ELITE_ALERT = 3
+FIXED_KINDS = {4: 0, 3: 0, 5: 1, 9: 1, 7: 0, 12: 0}  # attackType of each type's fixed monster
+SOLID = "#SW"  # cells a body stands on or bumps into, besides platforms
+STANDS = "mrMRxN"  # markers that stand on the cell below (flyers hover where drawn)
+
+
+class PlanError(Exception):
+    pass
+
+
+def cells(rows):
+    """{(x, y): char} of a plan, y up from the bottom row."""
+    h = len(rows)
+    return {(x, h - 1 - r): c for r, row in enumerate(rows) for x, c in enumerate(row)}
+
+
+def runs(values):
+    """Start and end (inclusive) of every run of True in a list."""
+    out, start = [], None
+    for i, v in enumerate(values + [False]):
+        if v and start is None:
+            start = i
+        elif not v and start is not None:
+            out.append((start, i - 1))
+            start = None
+    return out
+
+
+def openings(rows):
+    """The room's openings by side, read from the air runs on its border."""
+    h, w = len(rows), len(rows[0])
+    grid = cells(rows)
+    air = lambda x, y: grid[(x, y)] not in SOLID  # noqa: E731
+    pos = {}
+    for side, x in (("FRONT", w - 1), ("BACK", 0)):
+        edge = w if side == "FRONT" else 0
+        found = [[[edge, y1 + 1], [edge, y0]] for y0, y1 in runs([air(x, y) for y in range(h)])]
+        if found:
+            pos[side] = found
+    for side, y in (("TOP", h - 1), ("DOWN", 0)):
+        edge = h if side == "TOP" else 0
+        found = [[[x1 + 1, edge], [x0, edge]] for x0, x1 in runs([air(x, y) for x in range(w)])]
+        if found:
+            pos[side] = found
+    return {k: pos[k] for k in ("FRONT", "TOP", "DOWN", "BACK") if k in pos}
+
+
+def validate(name, tile, rows):
+    if not rows or len({len(r) for r in rows}) != 1:
+        raise PlanError(f"{name}: rows of different lengths")
+    h, w = len(rows), len(rows[0])
+    grid = cells(rows)
+    for (x, y), c in grid.items():
+        if c not in "#SW=.mrfMRFxNo":
+            raise PlanError(f"{name}: unknown cell {c!r} at {x},{y}")
+        if c in STANDS and (y == 0 or grid[(x, y - 1)] not in SOLID + "="):
+            raise PlanError(f"{name}: {c!r} at {x},{y} has nothing to stand on")
+        # A body is two cells high: a platform under a low ceiling would trap whoever lands on it.
+        if c == "=" and any(grid.get((x, y + dy), ".") in SOLID for dy in (1, 2)):
+            raise PlanError(f"{name}: the platform at {x},{y} has no room to stand on it")
+    # The measured map spans the whole plan: its corner columns and rows are ground.
+    for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+        if grid[(x, y)] != "#":
+            raise PlanError(f"{name}: corner {x},{y} must be ground so the room measures {w} x {h}")
+    pos = openings(rows)
+    for side, ops in pos.items():
+        for (ax, ay), (bx, by) in ops:
+            if side in ("FRONT", "BACK") and (by != 2 or ay - by not in (4, 6)):
+                raise PlanError(f"{name}: {side} opening rows {by}..{ay - 1} are off the grid (row 2, 4 or 6 high)")
+            if side in ("TOP", "DOWN") and (ax - bx != 4 or (bx != 10 and tile != 10)):
+                raise PlanError(f"{name}: {side} opening columns {bx}..{ax - 1} are off the grid (10 to 13)")
+    count = sum(len(ops) for ops in pos.values())
+    if count != 1 if tile == 10 else count < (1 if tile in (0, 100) else 2):
+        raise PlanError(f"{name}: {count} openings (a cap has one, start and end rooms one or more, others two or more)")
+    if tile == 100 and "N" not in "".join(rows):
+        raise PlanError(f"{name}: the end room has no exit N")
+    return pos
+
+
+def tile_map(rows, palette, origin=(0, 0)):
+    return {"type": "TileMap", "fields": {"origin": list(origin), "rows": rows, "palette": palette}}
+
+
+def view(color, order=-10):
+    return {"type": "TileMapView", "fields": {"sheet": SHEET, "tilePixels": 16, "sortingOrder": order,
+                                              "color": color}}
+
+
+def layer(rows, keep):
+    return ["".join(c if c in keep else "." for c in row) for row in rows]
+
+
+def main_rows(rows):
+    """Ground with moss on every cell that has air above it."""
+    out = []
+    for r, row in enumerate(rows):
+        line = ""
+        for x, c in enumerate(row):
+            if c != "#":
+                line += "."
+            elif r > 0 and rows[r - 1][x] != "#":
+                line += "^"
+            else:
+                line += "#"
+        out.append(line)
+    return out
+
+
+def corridor_and_cover(rows, pos):
+    """The corridor cells (just outside each opening, where a neighbour's opening lies) and the
+    black cover cells (the opening's own border cells). Both maps also paint cell (0, 0), so that
+    the corridor pass, which scans from the lowest painted cell up to the map's size, reaches
+    every cell of them."""
+    h, w = len(rows), len(rows[0])
+    corridor, cover = {(0, 0)}, {(0, 0)}
+    for side, ops in pos.items():
+        for (ax, ay), (bx, by) in ops:
+            if side in ("FRONT", "BACK"):
+                inside, outside = (w - 1, w) if side == "FRONT" else (0, -1)
+                for y in range(by, ay):
+                    cover.add((inside, y))
+                    corridor.add((outside, y))
+            else:
+                inside = (h - 1, h - 2) if side == "TOP" else (0, 1)
+                outside = (h, h + 1) if side == "TOP" else (-1, -2)
+                for x in range(bx, ax):
+                    cover.update((x, y) for y in inside)
+                    corridor.update((x, y) for y in outside)
+    return corridor, cover
+
+
+def paint(cellset, char):
+    xs = [x for x, _ in cellset]
+    ys = [y for _, y in cellset]
+    x0, y0, x1, y1 = min(xs), min(ys), max(xs), max(ys)
+    rows = ["".join(char if (x, y) in cellset else "." for x in range(x0, x1 + 1)) for y in range(y1, y0 - 1, -1)]
+    return rows, (x0, y0)
+
+
+def template(prefix, name, tile, rows, pos):
+    skin = SKINS[prefix]
+    h, w = len(rows), len(rows[0])
+    grid = cells(rows)
+    physics = [{"name": "MainTile", "tag": "Ground",
+                "components": [tile_map(main_rows(rows), {"^": MOSS, "#": STONE}), view(skin["ground"]),
+                               {"type": "TileMapCollider"}]}]
+    for child, tag, char, tile_id, color in (("WallTile", "Wall", "W", WALL, skin["wall"]),
+                                             ("PlatformTile", "Platform", "=", PLANK, skin["plank"]),
+                                             ("SubMainTile", "Ground", "S", STONE, skin["ground"])):
+        if char in "".join(rows):
+            physics.append({"name": child, "tag": tag,
+                            "components": [tile_map(layer(rows, char), {char: tile_id}), view(color),
+                                           {"type": "TileMapCollider"}]})
+    corridor, cover = corridor_and_cover(rows, pos)
+    corridor_rows, corridor_origin = paint(corridor, "c")
+    cover_rows, cover_origin = paint(cover, "b")
+    children = [
+        {"name": "Main(Physics)", "children": physics},
+        {"name": "CorridorLayer",
+         "children": [{"name": "Corridor", "components": [tile_map(corridor_rows, {"c": STONE}, corridor_origin)]}]},
+        {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11)]},
+    ]
+    markers = []
+    for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
+        if c not in MARKERS and c != "x":
+            continue
+        if c == "x":
+            kind, elite = FIXED_KINDS[skin["fixed"]], False
+            fields = {"eid": skin["fixed"], "type": kind, "rank": 0}
+        else:
+            kind, elite = MARKERS[c]
+            fields = {"eid": -1, "type": kind, "rank": (skin["elite"] if elite else skin["ranks"])[kind]}
+        alert, low, high = SENSES[kind]
+        fields.update({"alertRange": alert + (ELITE_ALERT if elite else 0), "patroMin": low, "patroMax": high,
+                       "isFrozen": False})
+        marker = {"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y + (0.5 if c in "fF" else 0)],
+                  "components": [{"type": "Level_MonsterData", "fields": fields}]}
+        if x >= w // 2:
+            marker["scale"] = [-1, 1, 1]  # faces the way the player comes in
+        markers.append(marker)
+    if markers:
+        children.append({"name": "Monsters", "children": markers})
+    for (x, y), c in sorted(grid.items()):
+        if c == "N":
+            children.append({"name": "NextStage", "position": [x + 0.5, y],
+                             "components": [{"type": "SpriteView",
+                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}}]})
+        elif c == "o":
+            children.append({"name": "PortalStone", "position": [x + 0.5, y + 0.5],
+                             "components": [{"type": "SpriteView",
+                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5,
+                                                        "color": [0.6, 0.8, 1, 1]}}]})
+    kind = {0: "start room", 4: "elite room", 5: "portal room", 10: "cap", 100: "end room"}.get(tile, "room")
+    return {"about": f"Generated from tools/level_rooms/plans.py ({kind}, {w} x {h} cells); edit the plan, "
+                     "not this file.",
+            "name": name, "children": children}
+
+
+# Where the player starts in every stage scene: on the floor of the start room, which the
+# generator puts at the origin.
+PLAYER_START = [4, 2.5]
+BACKDROPS = [[0.55, 0.75, 0.55, 1], [0.55, 0.6, 0.8, 1], [0.5, 0.7, 0.75, 1], [0.75, 0.55, 0.55, 1],
+             [0.6, 0.5, 0.75, 1], [0.45, 0.45, 0.5, 1]]
+
+
+def stage_scene(index, catalogue):
+    return {
+        "about": f"Stage {index} of a run: the level generator grows the stage under Terrain from the rooms of "
+                 f"{catalogue} and places their monsters under Team2; the battle manager sets up the player, "
+                 "who starts on the start room's floor. Generated by tools/level_rooms.",
+        "objects": [
+            {"name": "Main Camera", "position": [PLAYER_START[0], PLAYER_START[1], -10],
+             "components": [
+                 {"type": "Camera", "fields": {"orthographicSize": 7, "backgroundColor": [0.06, 0.06, 0.1]}},
+                 {"type": "SoundListener"},
+                 {"type": "CameraController", "fields": {"distance": 1.5}},
+                 {"type": "ScreenEffects"}],
+             "children": [
+                 {"name": "Backdrop", "position": [0, 0, 10],
+                  "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/Backdrop",
+                                                                   "sortingOrder": -100,
+                                                                   "color": BACKDROPS[index - 1]}}]}]},
+            {"name": "Terrain"},
+            {"name": "Canvas", "components": [
+                {"type": "UiRect"},
+                {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}}]},
+            {"name": "BattleObjects", "children": [
+                {"name": "Coins"},
+                {"name": "Treasures"},
+                {"name": "Characters", "children": [
+                    {"name": "Team1", "children": [{"template": "Prefabs/Characters/PlayerChar", "name": "PlayerChar",
+                                                    "position": PLAYER_START}]},
+                    {"name": "Team2"}]}]},
+            {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerType": 0}}]},
+        ],
+    }
+
+
+def dump(value, indent=0):
+    """JSON with one key or list item a line, but lists of numbers on one line and objects that
+    fit on one line kept whole, like the hand-made templates."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    pad = "  " * (indent + 1)
+    if isinstance(value, list) and all(isinstance(v, (int, float)) for v in value):
+        return flat
+    if not isinstance(value, (list, dict)) or (len(flat) + 2 * indent <= 100 and "rows" not in flat):
+        return flat
+    if isinstance(value, list):
+        return "[\n" + ",\n".join(pad + dump(v, indent + 1) for v in value) + "\n" + "  " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dump(v, indent + 1) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + "  " * indent + "}"
+
+
+def build():
+    """{relative path: text} of every file the plans make."""
+    files = {}
+    for prefix, catalogue in plans.TYPES:
+        entries = []
+        for name, tile, rows in plans.rooms_of(prefix):
+            pos = validate(name, tile, rows)
+            entries.append({"name": name, "size": [len(rows[0]), len(rows)], "pos": pos})
+            text = dump(template(prefix, name, tile, rows, pos))
+            files[f"Prefabs/Levels/{catalogue}/{name}.json"] = text + "\n"
+        body = ",\n".join("  " + json.dumps(e, separators=(", ", ": ")) for e in entries)
+        files[f"Config/Level/{catalogue}.json"] = "[\n" + body + "\n]\n"
+        index = [c for _, c in plans.TYPES].index(catalogue) + 1
+        scene = dump(stage_scene(index, catalogue))
+        files[f"Scenes/Level_{index}.json"] = scene + "\n"
+    return files
+
+
+def write(root, files):
+    for rel, text in files.items():
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+
+
+def generated_dirs():
+    return [f"Prefabs/Levels/{c}" for _, c in plans.TYPES] + ["Config/Level"]
+
+
+def main():
+    args = sys.argv[1:]
+    try:
+        files = build()
+    except PlanError as e:
+        raise SystemExit(f"level_rooms: {e}")
+    if args[:1] == ["--simulate"]:
+        import simulate
+        ok = simulate.main(ASSETS, int(args[1]) if len(args) > 1 else 1000)
+        sys.exit(0 if ok else 1)
+    if args == ["--check"]:
+        stale = []
+        with tempfile.TemporaryDirectory() as out:
+            write(out, files)
+            for rel in files:
+                mine = os.path.join(ASSETS, rel)
+                if not os.path.exists(mine) or not filecmp.cmp(os.path.join(out, rel), mine, shallow=False):
+                    stale.append(rel)
+        extra = [os.path.join(d, f) for d in generated_dirs() if os.path.isdir(os.path.join(ASSETS, d))
+                 for f in os.listdir(os.path.join(ASSETS, d)) if os.path.join(d, f) not in files]
+        if stale or extra:
+            print("level_rooms: assets differ from the plans (run tools/level_rooms/gen_rooms.py): "
+                  + ", ".join(stale + [f"{e} (no plan)" for e in extra]))
+            sys.exit(1)
+        import check_rooms
+        problems = check_rooms.check(ASSETS)
+        for p in problems:
+            print("level_rooms:", p)
+        if problems:
+            sys.exit(1)
+        print(f"level_rooms: {len(files)} files match the plans; catalogues and templates check out")
+        return
+    if args:
+        raise SystemExit("usage: gen_rooms.py [--check | --simulate N]")
+    write(ASSETS, files)
+    print(f"level_rooms: wrote {len(files)} files under {ASSETS}")
+
+
+if __name__ == "__main__":
+    main()
