@@ -232,31 +232,39 @@ class ShippedSeeds : public testing_support::GameWorld {
   eng::SceneObject* terrain = nullptr;
 };
 
-TEST_F(ShippedSeeds, EveryShippedCatalogueHoldsTogetherOverAThousandSeeds) {
+std::vector<std::string> ShippedCatalogues() {
   const std::filesystem::path folder = std::filesystem::path(ASHBLADE_ASSETS_DIR) / "Config" / "Level";
   std::error_code ec;
   std::vector<std::string> catalogues;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.path().extension() == ".json") catalogues.push_back(entry.path().stem().string());
-  if (catalogues.empty()) GTEST_SKIP() << "no catalogue shipped yet";
   std::sort(catalogues.begin(), catalogues.end());
+  return catalogues;
+}
+
+// One catalogue per test, so the thousand seeds of each type run side by side.
+class ShippedCatalogueSeeds : public ShippedSeeds, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ShippedCatalogueSeeds, HoldTogetherOverAThousandSeeds) {
+  const std::string& catalogue = GetParam();
   const JsonData scenes = Configs::scenes.jsonData();
-  for (const std::string& catalogue : catalogues) {
-    SCOPED_TRACE(catalogue);
-    std::vector<std::string> rows;
-    for (int i = 0; i < scenes.Count(); ++i) {
-      auto row = Configs::scenes.Item(scenes.KeyAt(i).Value());
-      if (row && row->typeName == catalogue && row->maxCount >= 1) rows.push_back(row->name);
-    }
-    EXPECT_FALSE(rows.empty()) << "no Scenes row generates from it";
-    for (const std::string& scene : rows) {
-      LM::ResetForTests();
-      LM::authoring = true;
-      RunSeeds([this] { Tick(); }, terrain, scene, 1000);
-      if (HasFailure()) return;
-    }
+  std::vector<std::string> rows;
+  for (int i = 0; i < scenes.Count(); ++i) {
+    auto row = Configs::scenes.Item(scenes.KeyAt(i).Value());
+    if (row && row->typeName == catalogue && row->maxCount >= 1) rows.push_back(row->name);
+  }
+  EXPECT_FALSE(rows.empty()) << "no Scenes row generates from it";
+  for (const std::string& scene : rows) {
+    LM::ResetForTests();
+    LM::authoring = true;
+    RunSeeds([this] { Tick(); }, terrain, scene, 1000);
+    if (HasFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCatalogueSeeds, ::testing::ValuesIn(ShippedCatalogues()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedCatalogueSeeds);
 
 }  // namespace
 }  // namespace level_test
