@@ -127,10 +127,6 @@ void ToGraphContext::RunDeferred() {
   }
 }
 
-std::shared_ptr<const ClassLayout>& ToGraphContext::Layout(std::type_index type, int variant) {
-  return layouts_[type][static_cast<std::size_t>(variant)];
-}
-
 FromGraphContext::Built* FromGraphContext::FindBuilt(const Object* node) {
   auto it = built_.find(node);
   return it == built_.end() ? nullptr : &it->second;
