@@ -10,13 +10,6 @@ namespace {
 
 std::atomic<std::size_t> layoutCount{0};
 
-std::size_t PointerHash(const void* object, const void* tag) {
-  auto a = reinterpret_cast<std::uintptr_t>(object);
-  auto b = reinterpret_cast<std::uintptr_t>(tag);
-  std::uint64_t h = (static_cast<std::uint64_t>(a) ^ (static_cast<std::uint64_t>(b) << 1)) * 0x9E3779B97F4A7C15ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
 }  // namespace
 
 StaticLayout::StaticLayout(ClassLayout made)
@@ -25,7 +18,6 @@ StaticLayout::StaticLayout(ClassLayout made)
 Emitter::Emitter(std::vector<std::uint8_t>& out) : out_(out) {
   out_.reserve(std::size_t{1} << 16);
   queue_.reserve(256);
-  shared_.assign(1024, SharedSlot{nullptr, nullptr, 0});
   strings_.assign(512, StringSlot{{}, 0, 0});
   metadataIds_.assign(layoutCount.load() + 16, 0);
 }
@@ -43,8 +35,7 @@ void Emitter::Begin(std::string_view library, const void* root, const void* tag)
     I32(nextId_++);
     Lps(library_);
   }
-  *FindShared(root, tag) = 1;
-  ++sharedCount_;
+  shared_.Put(root, tag, 1);
 }
 
 void Emitter::BeginNull() {
@@ -139,26 +130,6 @@ void Emitter::String(const std::string& text) {
   if (++stringCount_ * 2 > strings_.size()) GrowStrings();
 }
 
-std::int32_t* Emitter::FindShared(const void* object, const void* tag) {
-  const std::size_t mask = shared_.size() - 1;
-  for (std::size_t i = PointerHash(object, tag) & mask;; i = (i + 1) & mask) {
-    SharedSlot& slot = shared_[i];
-    if (slot.id == 0) {
-      slot.object = object;
-      slot.tag = tag;
-      return &slot.id;
-    }
-    if (slot.object == object && slot.tag == tag) return &slot.id;
-  }
-}
-
-void Emitter::GrowShared() {
-  std::vector<SharedSlot> old(shared_.size() * 2, SharedSlot{nullptr, nullptr, 0});
-  old.swap(shared_);
-  for (const SharedSlot& s : old)
-    if (s.id != 0) *FindShared(s.object, s.tag) = s.id;
-}
-
 void Emitter::Fresh(const void* object, RecordFn record) {
   const std::int32_t id = nextId_++;
   Reference(id);
@@ -170,16 +141,14 @@ void Emitter::Shared(const void* object, const void* tag, RecordFn record) {
     U8(record::ObjectNull);
     return;
   }
-  std::int32_t* id = FindShared(object, tag);
-  if (*id != 0) {
-    Reference(*id);
+  if (const std::int32_t known = shared_.Get(object, tag); known != 0) {
+    Reference(known);
     return;
   }
-  *id = nextId_++;
-  const std::int32_t fresh = *id;
-  Reference(fresh);
-  Enqueue(object, record, fresh);
-  if (++sharedCount_ * 2 > shared_.size()) GrowShared();
+  const std::int32_t id = nextId_++;
+  shared_.Put(object, tag, id);
+  Reference(id);
+  Enqueue(object, record, id);
 }
 
 void Emitter::Comparer(const StaticLayout& comparer) {
@@ -193,8 +162,9 @@ void Emitter::Comparer(const StaticLayout& comparer) {
   const std::int32_t id = nextId_++;
   comparers_.emplace_back(&name, id);
   Reference(id);
-  Enqueue(&comparer, [](Emitter& e, std::int32_t at, const void* c) { e.Metadata(*static_cast<const StaticLayout*>(c), at); },
-          id);
+  Enqueue(
+      &comparer,
+      [](Emitter& e, std::int32_t at, const void* c) { e.Metadata(*static_cast<const StaticLayout*>(c), at); }, id);
 }
 
 std::int32_t Emitter::LibraryId(const std::string& library) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/serial/nrbf_graph.hpp"
+#include "engine/serial/pointer_pair_map.hpp"
 
 /// The typed direct writer's byte end: the schema's Wires write their members straight into
 /// the buffer through it, with no generic graph in between, in the order and with the ids
@@ -100,27 +101,19 @@ class Emitter {
     std::int32_t id;
   };
   // Open addressing, linear probing, a power of two in size; a zero id marks a free slot.
-  struct SharedSlot {
-    const void* object;
-    const void* tag;
-    std::int32_t id;
-  };
   struct StringSlot {
     std::string_view text;
     std::size_t hash;
     std::int32_t id;
   };
-  std::int32_t* FindShared(const void* object, const void* tag);
   std::int32_t* FindString(std::string_view text, std::size_t hash);
-  void GrowShared();
   void GrowStrings();
 
   std::vector<std::uint8_t>& out_;
   std::string library_;
   std::int32_t nextId_ = 1;
   std::vector<Queued> queue_;
-  std::vector<SharedSlot> shared_;
-  std::size_t sharedCount_ = 0;
+  PointerPairMap shared_;
   std::vector<StringSlot> strings_;
   std::size_t stringCount_ = 0;
   std::vector<std::int32_t> metadataIds_;  // by StaticLayout::index; 0 when not yet written

@@ -23,6 +23,7 @@
 #include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_graph.hpp"
 #include "engine/serial/nrbf_reader.hpp"
+#include "engine/serial/pointer_pair_map.hpp"
 
 /// The typed schema: C++ classes declared once with their .NET type name, library and members in
 /// order, so that both directions (objects → MS-NRBF bytes → objects) follow from one declaration.
@@ -188,7 +189,9 @@ class FromGraphContext {
   /// After a failure: zeroes every object built so far, so that cycles among half-read objects
   /// cannot keep them alive.
   void ReleaseAll();
-  void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
+  /// Fills `object` from `node` once the objects met so far are built (breadth first, as .NET).
+  using FillFn = void (*)(FromGraphContext&, const Object* node, void* object);
+  void Defer(const Object* node, void* object, FillFn fill) { deferred_.push_back({node, object, fill}); }
   void RunDeferred();
   /// Called before an array, list or dictionary node is read into a by-value C++ member. A node
   /// that many members share would be copied again for each of them, so repeated copies are
@@ -209,21 +212,18 @@ class FromGraphContext {
   bool IsNoting() const { return repairs_ != nullptr; }
 
  private:
-  struct Key {
-    const ClassLayout* layout;
-    const void* classKey;
-    bool operator==(const Key&) const = default;
+  struct Deferred {
+    const Object* node;
+    void* object;
+    FillFn fill;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.layout) * 31 + std::hash<const void*>()(k.classKey);
-    }
-  };
-  std::unordered_map<const Object*, Built> built_;
-  std::unordered_map<const Object*, bool> copiedByValue_;
+  std::vector<Built> built_;
+  PointerPairMap builtIndex_;  // node → 1 + its index in built_
+  PointerPairMap copiedByValue_;
   std::size_t repeatedCopies_ = 0;
-  std::deque<std::function<void()>> deferred_;
-  std::unordered_map<Key, std::vector<int>, KeyHash> memberMaps_;
+  std::vector<Deferred> deferred_;
+  std::deque<std::vector<int>> memberMaps_;  // a deque: callers hold a map while reading more
+  PointerPairMap memberMapIndex_;            // (file layout, class) → 1 + its index in memberMaps_
   Repairs* repairs_ = nullptr;
   std::unordered_set<std::string> noted_;  // kind, class and member of each repair noted
 };
@@ -697,8 +697,8 @@ std::shared_ptr<X> ReadShared(FromGraphContext& ctx, const Value& v) {
   auto object = std::make_shared<X>();
   Wire<X>::Zero(*object);
   ctx.AddBuilt(node, object, typeid(X), [](void* p) { Wire<X>::Zero(*static_cast<X*>(p)); });
-  X* raw = object.get();
-  ctx.Defer([&ctx, node, raw] { Wire<X>::FillFrom(ctx, node, *raw); });
+  ctx.Defer(node, object.get(),
+            [](FromGraphContext& c, const Object* n, void* p) { Wire<X>::FillFrom(c, n, *static_cast<X*>(p)); });
   return object;
 }
 
@@ -785,7 +785,8 @@ struct Wire<std::vector<T>> {
   }
   static void Record(detail::Emitter& em, std::int32_t id, const std::vector<T>& items) {
     const TypeInfo& element = Ops::Element();
-    const bool jagged = element.binaryType == BinaryType::PrimitiveArray || element.binaryType == BinaryType::StringArray;
+    const bool jagged =
+        element.binaryType == BinaryType::PrimitiveArray || element.binaryType == BinaryType::StringArray;
     em.ArrayHeader(id, element, items.size(), jagged ? BinaryArrayType::Jagged : BinaryArrayType::Single);
     Ops::EmitElements(em, items);
   }
@@ -982,8 +983,11 @@ struct Wire<List<T>> {
   }
   static void Emit(detail::Emitter& em, const List<T>& list) { em.Fresh(&list, &detail::RecordOf<List<T>>); }
   static void CheckNode(const Object* node) {
+    // Our own files and .NET's name the type exactly as we do; others may differ in assemblies.
+    static const std::string full = Name();
+    static const std::string bare = detail::WithoutAssemblies(full);
     if (node->kind != ObjectKind::Class ||
-        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
+        (node->TypeName() != full && detail::WithoutAssemblies(node->TypeName()) != bare))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, List<T>& out) {
@@ -1118,8 +1122,11 @@ struct Wire<Dictionary<K, V, H>> {
   }
   static void Emit(detail::Emitter& em, const Dict& d) { em.Fresh(&d, &detail::RecordOf<Dict>); }
   static void CheckNode(const Object* node) {
+    // Our own files and .NET's name the type exactly as we do; others may differ in assemblies.
+    static const std::string full = Name();
+    static const std::string bare = detail::WithoutAssemblies(full);
     if (node->kind != ObjectKind::Class ||
-        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
+        (node->TypeName() != full && detail::WithoutAssemblies(node->TypeName()) != bare))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Dict& out) {
