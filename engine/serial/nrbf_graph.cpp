@@ -241,7 +241,10 @@ Value Object::Element(std::size_t i) const {
   }
 }
 
-Object* Graph::NewBlankObject() { return &objects_.emplace_back(); }
+Object* Graph::NewBlankObject() {
+  if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique<Object[]>(kBlock));
+  return &objects_.back()[objectCount_++ % kBlock];
+}
 
 Object* Graph::NewClass(std::shared_ptr<const ClassLayout> layout, bool valueType) {
   Object* o = NewBlankObject();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// The generic MS-NRBF object graph: what a file holds, without any knowledge of C++ classes.
@@ -12,7 +13,7 @@
 ///
 /// Ownership: a Graph is an arena. It owns every Object and string in it; Values are small
 /// handles that point into it, so cycles and sharing cost nothing and nothing can leak. A Value
-/// is valid as long as its Graph lives; Objects never move (the arena is a deque).
+/// is valid as long as its Graph lives; Objects never move (the arena keeps them in blocks).
 namespace eng::nrbf {
 
 /// PrimitiveTypeEnumeration of MS-NRBF 2.1.2.3.
@@ -220,8 +221,17 @@ class Object {
 class Graph {
  public:
   Graph() = default;
-  Graph(Graph&&) = default;
-  Graph& operator=(Graph&&) = default;
+  Graph(Graph&& other) noexcept { *this = std::move(other); }
+  Graph& operator=(Graph&& other) noexcept {
+    if (this == &other) return *this;
+    root = other.root;
+    objects_ = std::move(other.objects_);
+    objectCount_ = std::exchange(other.objectCount_, 0);
+    strings_ = std::move(other.strings_);
+    other.objects_.clear();
+    other.root = Value();
+    return *this;
+  }
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
 
@@ -240,12 +250,16 @@ class Graph {
   Value NewString(std::string text);
   Value NewDecimal(std::string text);
 
-  std::size_t ObjectCount() const { return objects_.size(); }
+  std::size_t ObjectCount() const { return objectCount_; }
   /// For the reader: an empty object to fill.
   Object* NewBlankObject();
 
  private:
-  std::deque<Object> objects_;
+  // Objects in blocks of a fixed size, so that they never move and a graph of thousands costs
+  // a few allocations (a deque would take one per two objects).
+  static constexpr std::size_t kBlock = 256;
+  std::vector<std::unique_ptr<Object[]>> objects_;
+  std::size_t objectCount_ = 0;
   std::deque<std::string> strings_;
 };
 

@@ -88,8 +88,7 @@ class Reader {
         ++pos_;
         break;
       }
-      std::vector<Value> ignored(1);
-      ReadRecordInto(ignored, 0, 0, Where::TopLevel, nullptr);
+      ReadRecordInto(topLevel_, 0, 0, Where::TopLevel, nullptr);
     }
 
     for (auto& [type, id] : pendingLibraries_) {
@@ -98,19 +97,19 @@ class Reader {
       type->library = it->second;
     }
     for (const auto& ref : pendingRefs_) {
-      auto it = ids_.find(ref.id);
-      if (it == ids_.end()) Fail(fmt::format("reference to missing object id {}", ref.id), kNoOffset);
+      const Value* known = FindId(ref.id);
+      if (!known) Fail(fmt::format("reference to missing object id {}", ref.id), kNoOffset);
       Value& slot = (*ref.owner)[ref.index];
-      slot = it->second;
+      slot = *known;
       // An object referenced from elsewhere is shared, whatever its id's sign said.
       if (Object* o = slot.AsObject()) o->valueType = false;
     }
     if (rootId == 0) {
       graph_.root = Value();
     } else {
-      auto it = ids_.find(rootId);
-      if (it == ids_.end()) Fail(fmt::format("root object id {} not found", rootId), kNoOffset);
-      graph_.root = it->second;
+      const Value* known = FindId(rootId);
+      if (!known) Fail(fmt::format("root object id {} not found", rootId), kNoOffset);
+      graph_.root = *known;
       if (Object* o = graph_.root.AsObject()) o->valueType = false;
     }
   }
@@ -173,7 +172,27 @@ class Reader {
 
   void RegisterId(std::int32_t id, const Value& value) {
     if (id == 0) Fail("object id 0");
-    if (!ids_.emplace(id, value).second) Fail(fmt::format("duplicate object id {}", id));
+    if (FindId(id)) Fail(fmt::format("duplicate object id {}", id));
+    // Ids count up from 1 (value types down from -1), one per record of at least five bytes,
+    // so those up to a quarter of the input's size go to a flat table that grows with them.
+    const std::uint64_t magnitude = id < 0 ? -static_cast<std::int64_t>(id) : id;
+    if (magnitude <= DenseIdLimit()) {
+      std::vector<Value>& table = id < 0 ? negativeIds_ : positiveIds_;
+      if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
+      table[magnitude] = value;
+    } else {
+      farIds_.emplace(id, value);
+    }
+  }
+  std::uint64_t DenseIdLimit() const { return size_ / 4 + 16; }
+  // The value registered under `id` (an object or a string, never null), or nullptr.
+  const Value* FindId(std::int32_t id) const {
+    const std::uint64_t magnitude = id < 0 ? -static_cast<std::int64_t>(id) : id;
+    const std::vector<Value>& table = id < 0 ? negativeIds_ : positiveIds_;
+    if (magnitude < table.size()) return table[magnitude].IsNull() ? nullptr : &table[magnitude];
+    if (magnitude <= DenseIdLimit()) return nullptr;
+    auto it = farIds_.find(id);
+    return it == farIds_.end() ? nullptr : &it->second;
   }
 
   PrimitiveType PrimitiveTypeByte() {
@@ -485,7 +504,10 @@ class Reader {
   std::size_t maxSlots_ = 0;
   std::size_t slotsUsed_ = 0;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, Value> ids_;
+  std::vector<Value> positiveIds_;
+  std::vector<Value> negativeIds_;
+  std::unordered_map<std::int32_t, Value> farIds_;
+  std::vector<Value> topLevel_ = std::vector<Value>(1);
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
   struct PendingRef {
     std::vector<Value>* owner;

@@ -127,39 +127,40 @@ void ToGraphContext::RunDeferred() {
   }
 }
 
-std::shared_ptr<const ClassLayout>& ToGraphContext::Layout(std::type_index type, int variant) {
-  return layouts_[type][static_cast<std::size_t>(variant)];
-}
-
 FromGraphContext::Built* FromGraphContext::FindBuilt(const Object* node) {
-  auto it = built_.find(node);
-  return it == built_.end() ? nullptr : &it->second;
+  const std::int32_t at = builtIndex_.Get(node, nullptr);
+  return at == 0 ? nullptr : &built_[static_cast<std::size_t>(at - 1)];
 }
 
 void FromGraphContext::AddBuilt(const Object* node, std::shared_ptr<void> object, std::type_index type,
                                 void (*zero)(void*)) {
-  built_.emplace(node, Built{std::move(object), type, zero});
+  built_.push_back(Built{std::move(object), type, zero});
+  builtIndex_.Put(node, nullptr, static_cast<std::int32_t>(built_.size()));
 }
 
 void FromGraphContext::ReleaseAll() {
   deferred_.clear();
-  for (auto& [node, built] : built_) built.zero(built.object.get());
+  for (Built& built : built_) built.zero(built.object.get());
   built_.clear();
+  builtIndex_ = PointerPairMap();
 }
 
 void FromGraphContext::RunDeferred() {
-  while (!deferred_.empty()) {
-    auto fill = std::move(deferred_.front());
-    deferred_.pop_front();
-    fill();
+  for (std::size_t next = 0; next < deferred_.size(); ++next) {
+    const Deferred d = deferred_[next];  // a copy: filling defers more
+    d.fill(*this, d.node, d.object);
   }
+  deferred_.clear();
 }
 
 void FromGraphContext::ChargeByValue(const Object* node, std::size_t elements) {
   // Repeated copies of shared arrays, lists and dictionaries into by-value members, in
   // elements; the first copy of each is bounded by the graph itself.
   constexpr std::size_t kMaxRepeatedCopies = std::size_t{1} << 24;
-  if (copiedByValue_.emplace(node, true).second) return;
+  if (copiedByValue_.Get(node, nullptr) == 0) {
+    copiedByValue_.Put(node, nullptr, 1);
+    return;
+  }
   if (elements > kMaxRepeatedCopies - repeatedCopies_)
     Throw("arrays shared by value are copied more than 2^24 elements over");
   repeatedCopies_ += elements;
@@ -168,19 +169,21 @@ void FromGraphContext::ChargeByValue(const Object* node, std::size_t elements) {
 const std::vector<int>& FromGraphContext::MemberMap(const ClassLayout& fileLayout, const void* classKey,
                                                     const std::string& className,
                                                     const std::vector<std::string>& declared) {
-  auto [it, fresh] = memberMaps_.try_emplace(Key{&fileLayout, classKey});
-  if (fresh) {
-    it->second.reserve(declared.size());
-    for (const auto& name : declared) {
-      it->second.push_back(fileLayout.MemberIndex(name));
-      if (it->second.back() < 0) Note(Repair::Kind::MissingMember, className, name);
-    }
-    if (repairs_)
-      for (const auto& name : fileLayout.memberNames)
-        if (std::find(declared.begin(), declared.end(), name) == declared.end())
-          Note(Repair::Kind::UnknownMember, className, name);
+  if (const std::int32_t at = memberMapIndex_.Get(&fileLayout, classKey); at != 0)
+    return memberMaps_[static_cast<std::size_t>(at - 1)];
+  std::vector<int> map;
+  map.reserve(declared.size());
+  for (const auto& name : declared) {
+    map.push_back(fileLayout.MemberIndex(name));
+    if (map.back() < 0) Note(Repair::Kind::MissingMember, className, name);
   }
-  return it->second;
+  if (repairs_)
+    for (const auto& name : fileLayout.memberNames)
+      if (std::find(declared.begin(), declared.end(), name) == declared.end())
+        Note(Repair::Kind::UnknownMember, className, name);
+  memberMaps_.push_back(std::move(map));
+  memberMapIndex_.Put(&fileLayout, classKey, static_cast<std::int32_t>(memberMaps_.size()));
+  return memberMaps_.back();
 }
 
 void FromGraphContext::Note(Repair::Kind kind, const std::string& className, const std::string& member,

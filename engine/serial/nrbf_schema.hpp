@@ -20,8 +20,10 @@
 #include "engine/core/assert.hpp"
 #include "engine/core/result.hpp"
 #include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_graph.hpp"
 #include "engine/serial/nrbf_reader.hpp"
+#include "engine/serial/pointer_pair_map.hpp"
 
 /// The typed schema: C++ classes declared once with their .NET type name, library and members in
 /// order, so that both directions (objects → MS-NRBF bytes → objects) follow from one declaration.
@@ -155,8 +157,6 @@ class ToGraphContext {
   void AddShared(const void* address, std::type_index type, Object* node);
   void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
   void RunDeferred();
-  /// Per-serialisation cache of the layouts of one C++ type (up to four variants).
-  std::shared_ptr<const ClassLayout>& Layout(std::type_index type, int variant);
   /// One node per system object that .NET keeps as a singleton (equality comparers).
   Object*& Singleton(const std::string& name) { return singletons_[name]; }
 
@@ -171,7 +171,6 @@ class ToGraphContext {
   };
   std::unordered_map<Key, Object*, KeyHash> shared_;
   std::deque<std::function<void()>> deferred_;
-  std::unordered_map<std::type_index, std::array<std::shared_ptr<const ClassLayout>, 4>> layouts_;
   std::unordered_map<std::string, Object*> singletons_;
 };
 
@@ -190,7 +189,9 @@ class FromGraphContext {
   /// After a failure: zeroes every object built so far, so that cycles among half-read objects
   /// cannot keep them alive.
   void ReleaseAll();
-  void Defer(std::function<void()> fill) { deferred_.push_back(std::move(fill)); }
+  /// Fills `object` from `node` once the objects met so far are built (breadth first, as .NET).
+  using FillFn = void (*)(FromGraphContext&, const Object* node, void* object);
+  void Defer(const Object* node, void* object, FillFn fill) { deferred_.push_back({node, object, fill}); }
   void RunDeferred();
   /// Called before an array, list or dictionary node is read into a by-value C++ member. A node
   /// that many members share would be copied again for each of them, so repeated copies are
@@ -211,21 +212,18 @@ class FromGraphContext {
   bool IsNoting() const { return repairs_ != nullptr; }
 
  private:
-  struct Key {
-    const ClassLayout* layout;
-    const void* classKey;
-    bool operator==(const Key&) const = default;
+  struct Deferred {
+    const Object* node;
+    void* object;
+    FillFn fill;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>()(k.layout) * 31 + std::hash<const void*>()(k.classKey);
-    }
-  };
-  std::unordered_map<const Object*, Built> built_;
-  std::unordered_map<const Object*, bool> copiedByValue_;
+  std::vector<Built> built_;
+  PointerPairMap builtIndex_;  // node → 1 + its index in built_
+  PointerPairMap copiedByValue_;
   std::size_t repeatedCopies_ = 0;
-  std::deque<std::function<void()>> deferred_;
-  std::unordered_map<Key, std::vector<int>, KeyHash> memberMaps_;
+  std::vector<Deferred> deferred_;
+  std::deque<std::vector<int>> memberMaps_;  // a deque: callers hold a map while reading more
+  PointerPairMap memberMapIndex_;            // (file layout, class) → 1 + its index in memberMaps_
   Repairs* repairs_ = nullptr;
   std::unordered_set<std::string> noted_;  // kind, class and member of each repair noted
 };
@@ -296,6 +294,7 @@ struct MemberBase {
   virtual ~MemberBase() = default;
   virtual TypeInfo Type() const = 0;
   virtual Value Write(ToGraphContext& ctx, const T& object) const = 0;
+  virtual void Emit(Emitter& em, const T& object) const = 0;
   virtual void Read(FromGraphContext& ctx, const Value& value, T& object) const = 0;
   virtual void Zero(T& object) const = 0;
   /// True when `value` is of the member's kind (primitive type, string, class record or array
@@ -341,6 +340,17 @@ std::string CppName() {
 /// Write, Read (throws detail::SchemaError) and Zero. Reference kinds (usable behind shared_ptr)
 /// add NewNode, Fill, CheckNode and FillFrom.
 template <class T, class = void>
+struct Wire;
+
+namespace detail {
+/// The record of a queued object of type X (see Emitter::RecordFn).
+template <class X>
+void RecordOf(Emitter& em, std::int32_t id, const void* object) {
+  Wire<X>::Record(em, id, *static_cast<const X*>(object));
+}
+}  // namespace detail
+
+template <class T, class>
 struct Wire {
   static_assert(std::is_class_v<T>, "no wire kind for this member type");
 
@@ -352,21 +362,20 @@ struct Wire {
   static std::string Library() { return Desc().library; }
   static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
 
-  static std::shared_ptr<const ClassLayout> Layout(detail::ToGraphContext& ctx) {
-    auto& slot = ctx.Layout(typeid(T), 0);
-    if (!slot) {
+  static const detail::StaticLayout& Layout() {
+    static const detail::StaticLayout layout([] {
       const auto& d = Desc();
-      auto layout = std::make_shared<ClassLayout>();
-      layout->name = d.name;
-      layout->library = d.library;
-      layout->memberNames = d.memberNames;
-      for (const auto& m : d.members) layout->memberTypes.push_back(m->Type());
-      slot = std::move(layout);
-    }
-    return slot;
+      ClassLayout made;
+      made.name = d.name;
+      made.library = d.library;
+      made.memberNames = d.memberNames;
+      for (const auto& m : d.members) made.memberTypes.push_back(m->Type());
+      return made;
+    }());
+    return layout;
   }
   static Object* NewNode(detail::ToGraphContext& ctx, const T&) {
-    return ctx.graph.NewClass(Layout(ctx), Desc().valueType);
+    return ctx.graph.NewClass(Layout().layout, Desc().valueType);
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const T& object) {
     const auto& d = Desc();
@@ -377,6 +386,17 @@ struct Wire {
     Object* node = NewNode(ctx, object);
     Fill(ctx, node, object);
     return Value::Ref(node);
+  }
+  static void Record(detail::Emitter& em, std::int32_t id, const T& object) {
+    const auto& d = Desc();
+    em.Metadata(Layout(), id);
+    for (const auto& m : d.members) m->Emit(em, object);
+  }
+  static void Emit(detail::Emitter& em, const T& object) {
+    if (Desc().valueType)
+      Record(em, em.InlineId(), object);
+    else
+      em.Fresh(&object, &detail::RecordOf<T>);
   }
 
   static void CheckNode(const Object* node) {
@@ -434,6 +454,7 @@ struct Wire<P, std::enable_if_t<detail::kIsPrimitive<P>>> {
     else
       return Value::Integral(kType, static_cast<std::int64_t>(v));
   }
+  static void Emit(detail::Emitter& em, const P& v) { em.Raw(v); }
   static void Read(detail::FromGraphContext&, const Value& v, P& out) {
     if (!v.IsPrimitive() || v.Primitive() != kType)
       detail::Throw("expected " + std::string(PrimitiveName(kType)) + ", found " + detail::Describe(v));
@@ -457,6 +478,7 @@ struct Wire<std::string> {
   static std::string Library() { return {}; }
   static TypeInfo Type() { return TypeInfo::String(); }
   static Value Write(detail::ToGraphContext& ctx, const std::string& s) { return ctx.graph.NewString(s); }
+  static void Emit(detail::Emitter& em, const std::string& s) { em.String(s); }
   static void Read(detail::FromGraphContext&, const Value& v, std::string& out) {
     if (v.IsNull())
       out.clear();
@@ -475,6 +497,12 @@ struct Wire<std::optional<std::string>> {
   static TypeInfo Type() { return TypeInfo::String(); }
   static Value Write(detail::ToGraphContext& ctx, const std::optional<std::string>& s) {
     return s ? ctx.graph.NewString(*s) : Value();
+  }
+  static void Emit(detail::Emitter& em, const std::optional<std::string>& s) {
+    if (s)
+      em.String(*s);
+    else
+      em.Null();
   }
   static void Read(detail::FromGraphContext&, const Value& v, std::optional<std::string>& out) {
     if (v.IsNull())
@@ -497,19 +525,25 @@ struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Name() { return Desc().name; }
   static std::string Library() { return Desc().library; }
   static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
+  static const detail::StaticLayout& Layout() {
+    static const detail::StaticLayout layout([] {
+      ClassLayout made;
+      made.name = Desc().name;
+      made.library = Desc().library;
+      made.memberNames = {"value__"};
+      made.memberTypes = {TypeInfo::Primitive(detail::PrimitiveOf<Under>::kType)};
+      return made;
+    }());
+    return layout;
+  }
   static Value Write(detail::ToGraphContext& ctx, const E& v) {
-    auto& slot = ctx.Layout(typeid(E), 0);
-    if (!slot) {
-      auto layout = std::make_shared<ClassLayout>();
-      layout->name = Desc().name;
-      layout->library = Desc().library;
-      layout->memberNames = {"value__"};
-      layout->memberTypes = {TypeInfo::Primitive(detail::PrimitiveOf<Under>::kType)};
-      slot = std::move(layout);
-    }
-    Object* node = ctx.graph.NewClass(slot, true);
+    Object* node = ctx.graph.NewClass(Layout().layout, true);
     node->members[0] = Wire<Under>::Write(ctx, static_cast<Under>(v));
     return Value::Ref(node);
+  }
+  static void Emit(detail::Emitter& em, const E& v) {
+    em.Metadata(Layout(), em.InlineId());
+    em.Raw(static_cast<Under>(v));
   }
   static void Read(detail::FromGraphContext& ctx, const Value& v, E& out) {
     if (v.IsNull()) {
@@ -533,6 +567,23 @@ struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 namespace detail {
 
+template <class X>
+struct IsSharedPointer : std::false_type {};
+template <class X>
+struct IsSharedPointer<std::shared_ptr<X>> : std::true_type {};
+template <class X>
+struct IsWeakPointer : std::false_type {};
+template <class X>
+struct IsWeakPointer<std::weak_ptr<X>> : std::true_type {};
+template <class X>
+struct IsMeshRef : std::false_type {};
+template <class X>
+struct IsMeshRef<MeshRef<X>> : std::true_type {};
+template <class X>
+struct IsOptional : std::false_type {};
+template <class X>
+struct IsOptional<std::optional<X>> : std::true_type {};
+
 template <class T>
 struct ArrayOps {
   static TypeInfo ElementType() {
@@ -551,6 +602,43 @@ struct ArrayOps {
       return TypeInfo::StringArray();
     else
       return RefTypeInfo(Wire<T>::Name() + "[]", Wire<T>::Library());
+  }
+  /// ElementType(), made once.
+  static const TypeInfo& Element() {
+    static const TypeInfo type = ElementType();
+    return type;
+  }
+  static bool IsNull(const T& v) {
+    if constexpr (IsSharedPointer<T>::value)
+      return v == nullptr;
+    else if constexpr (IsWeakPointer<T>::value)
+      return v.lock() == nullptr;
+    else if constexpr (IsMeshRef<T>::value)
+      return v.get() == nullptr;
+    else if constexpr (IsOptional<T>::value)
+      return !v.has_value();
+    else
+      return false;
+  }
+  static void EmitElements(Emitter& em, const std::vector<T>& items) {
+    if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>) {
+      if (!items.empty()) em.Put(items.data(), items.size() * sizeof(T));
+    } else if constexpr (kIsPrimitive<T>) {
+      for (const T v : items) em.Raw(v);
+    } else {
+      const std::size_t n = items.size();
+      for (std::size_t i = 0; i < n;) {
+        if (IsNull(items[i])) {
+          std::size_t run = 1;
+          while (i + run < n && IsNull(items[i + run])) ++run;
+          em.NullRun(run);
+          i += run;
+          continue;
+        }
+        Wire<T>::Emit(em, items[i]);
+        ++i;
+      }
+    }
   }
   static void WriteElements(ToGraphContext& ctx, Object* node, const std::vector<T>& items) {
     if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool>) {
@@ -609,8 +697,8 @@ std::shared_ptr<X> ReadShared(FromGraphContext& ctx, const Value& v) {
   auto object = std::make_shared<X>();
   Wire<X>::Zero(*object);
   ctx.AddBuilt(node, object, typeid(X), [](void* p) { Wire<X>::Zero(*static_cast<X*>(p)); });
-  X* raw = object.get();
-  ctx.Defer([&ctx, node, raw] { Wire<X>::FillFrom(ctx, node, *raw); });
+  ctx.Defer(node, object.get(),
+            [](FromGraphContext& c, const Object* n, void* p) { Wire<X>::FillFrom(c, n, *static_cast<X*>(p)); });
   return object;
 }
 
@@ -635,6 +723,9 @@ struct Wire<std::shared_ptr<X>> {
   static Value Write(detail::ToGraphContext& ctx, const std::shared_ptr<X>& p) {
     return detail::WriteShared<X>(ctx, p.get());
   }
+  static void Emit(detail::Emitter& em, const std::shared_ptr<X>& p) {
+    em.Shared(p.get(), &detail::kTypeTag<X>, &detail::RecordOf<X>);
+  }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<X>& out) {
     out = detail::ReadShared<X>(ctx, v);
   }
@@ -649,6 +740,10 @@ struct Wire<std::weak_ptr<X>> {
   static Value Write(detail::ToGraphContext& ctx, const std::weak_ptr<X>& p) {
     std::shared_ptr<X> locked = p.lock();
     return detail::WriteShared<X>(ctx, locked.get());
+  }
+  static void Emit(detail::Emitter& em, const std::weak_ptr<X>& p) {
+    // The object stays alive while it is written: whoever owns it is part of the graph.
+    em.Shared(p.lock().get(), &detail::kTypeTag<X>, &detail::RecordOf<X>);
   }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::weak_ptr<X>& out) {
     out = detail::ReadShared<X>(ctx, v);
@@ -688,6 +783,16 @@ struct Wire<std::vector<T>> {
     Fill(ctx, node, items);
     return Value::Ref(node);
   }
+  static void Record(detail::Emitter& em, std::int32_t id, const std::vector<T>& items) {
+    const TypeInfo& element = Ops::Element();
+    const bool jagged =
+        element.binaryType == BinaryType::PrimitiveArray || element.binaryType == BinaryType::StringArray;
+    em.ArrayHeader(id, element, items.size(), jagged ? BinaryArrayType::Jagged : BinaryArrayType::Single);
+    Ops::EmitElements(em, items);
+  }
+  static void Emit(detail::Emitter& em, const std::vector<T>& items) {
+    em.Fresh(&items, &detail::RecordOf<std::vector<T>>);
+  }
   static void CheckNode(const Object* node) {
     Ops::CheckElements(node);
     if (node->lengths.size() != 1)
@@ -720,6 +825,12 @@ struct Wire<std::optional<std::vector<T>>> {
   static Value Write(detail::ToGraphContext& ctx, const std::optional<Vec>& items) {
     return items ? Wire<Vec>::Write(ctx, *items) : Value();
   }
+  static void Emit(detail::Emitter& em, const std::optional<Vec>& items) {
+    if (items)
+      Wire<Vec>::Emit(em, *items);
+    else
+      em.Null();
+  }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::optional<Vec>& out) {
     if (v.IsNull()) {
       out.reset();
@@ -741,6 +852,9 @@ struct Wire<std::shared_ptr<const X>> {
   static Value Write(detail::ToGraphContext& ctx, const std::shared_ptr<const X>& p) {
     return detail::WriteShared<X>(ctx, p.get());
   }
+  static void Emit(detail::Emitter& em, const std::shared_ptr<const X>& p) {
+    em.Shared(p.get(), &detail::kTypeTag<X>, &detail::RecordOf<X>);
+  }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<const X>& out) {
     out = detail::ReadShared<X>(ctx, v);
   }
@@ -755,6 +869,9 @@ struct Wire<MeshRef<X>> {
   static Value Write(detail::ToGraphContext& ctx, const MeshRef<X>& p) {
     std::shared_ptr<X> locked = p.get();
     return detail::WriteShared<X>(ctx, locked.get());
+  }
+  static void Emit(detail::Emitter& em, const MeshRef<X>& p) {
+    em.Shared(p.get().get(), &detail::kTypeTag<X>, &detail::RecordOf<X>);
   }
   static void Read(detail::FromGraphContext& ctx, const Value& v, MeshRef<X>& out) {
     // The first reference to reach an object owns it; later ones only point at it. Each object
@@ -771,9 +888,12 @@ struct Wire<Array2D<T>> {
   static std::string Name() { return Wire<T>::Name() + "[,]"; }
   static std::string Library() { return Wire<T>::Library(); }
   static TypeInfo Type() { return detail::RefTypeInfo(Name(), Library()); }
-  static Object* NewNode(detail::ToGraphContext& ctx, const Array2D<T>& a) {
+  static void Check(const Array2D<T>& a) {
     if (a.rows < 0 || a.cols < 0 || a.cells.size() != static_cast<std::size_t>(a.rows) * a.cols)
       detail::Throw("Array2D cells do not match rows * cols");
+  }
+  static Object* NewNode(detail::ToGraphContext& ctx, const Array2D<T>& a) {
+    Check(a);
     return ctx.graph.NewBinaryArray(BinaryArrayType::Rectangular, {a.rows, a.cols}, detail::ArrayOps<T>::ElementType());
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const Array2D<T>& a) {
@@ -783,6 +903,15 @@ struct Wire<Array2D<T>> {
     Object* node = NewNode(ctx, a);
     Fill(ctx, node, a);
     return Value::Ref(node);
+  }
+  static void Record(detail::Emitter& em, std::int32_t id, const Array2D<T>& a) {
+    Check(a);
+    em.RectangularHeader(id, detail::ArrayOps<T>::Element(), a.rows, a.cols);
+    detail::ArrayOps<T>::EmitElements(em, a.cells);
+  }
+  static void Emit(detail::Emitter& em, const Array2D<T>& a) {
+    Check(a);
+    em.Fresh(&a, &detail::RecordOf<Array2D<T>>);
   }
   static void CheckNode(const Object* node) {
     detail::ArrayOps<T>::CheckElements(node);
@@ -816,18 +945,18 @@ struct Wire<List<T>> {
   }
   static std::string Library() { return {}; }
   static TypeInfo Type() { return TypeInfo::SystemClass(Name()); }
-  static Object* NewNode(detail::ToGraphContext& ctx, const List<T>&) {
-    auto& slot = ctx.Layout(typeid(List<T>), 0);
-    if (!slot) {
-      auto layout = std::make_shared<ClassLayout>();
-      layout->name = Name();
-      layout->memberNames = {"_items", "_size", "_version"};
-      layout->memberTypes = {Ops::ArrayMemberType(), TypeInfo::Primitive(PrimitiveType::Int32),
-                             TypeInfo::Primitive(PrimitiveType::Int32)};
-      slot = std::move(layout);
-    }
-    return ctx.graph.NewClass(slot);
+  static const detail::StaticLayout& Layout() {
+    static const detail::StaticLayout layout([] {
+      ClassLayout made;
+      made.name = Name();
+      made.memberNames = {"_items", "_size", "_version"};
+      made.memberTypes = {Ops::ArrayMemberType(), TypeInfo::Primitive(PrimitiveType::Int32),
+                          TypeInfo::Primitive(PrimitiveType::Int32)};
+      return made;
+    }());
+    return layout;
   }
+  static Object* NewNode(detail::ToGraphContext& ctx, const List<T>&) { return ctx.graph.NewClass(Layout().layout); }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const List<T>& list) {
     Object* items = ctx.graph.NewArray(Ops::ElementType(), list.size());
     Ops::WriteElements(ctx, items, list);
@@ -840,9 +969,25 @@ struct Wire<List<T>> {
     Fill(ctx, node, list);
     return Value::Ref(node);
   }
+  static void Items(detail::Emitter& em, std::int32_t id, const void* list) {
+    const auto& items = *static_cast<const List<T>*>(list);
+    em.ArrayHeader(id, Ops::Element(), items.size(), BinaryArrayType::Single);
+    Ops::EmitElements(em, items);
+  }
+  static void Record(detail::Emitter& em, std::int32_t id, const List<T>& list) {
+    em.Metadata(Layout(), id);
+    em.Fresh(&list, &Items);
+    const auto size = static_cast<std::int32_t>(list.size());
+    em.Raw(size);
+    em.Raw(size);
+  }
+  static void Emit(detail::Emitter& em, const List<T>& list) { em.Fresh(&list, &detail::RecordOf<List<T>>); }
   static void CheckNode(const Object* node) {
+    // Our own files and .NET's name the type exactly as we do; others may differ in assemblies.
+    static const std::string full = Name();
+    static const std::string bare = detail::WithoutAssemblies(full);
     if (node->kind != ObjectKind::Class ||
-        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
+        (node->TypeName() != full && detail::WithoutAssemblies(node->TypeName()) != bare))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, List<T>& out) {
@@ -892,44 +1037,58 @@ struct Wire<Dictionary<K, V, H>> {
            detail::Qualified(Wire<K>::Name(), Wire<K>::Library()) + "]]";
   }
 
-  // Variant 0: the full layout; 1: a dictionary that never held an entry; 2: KeyValuePair.
-  static const std::shared_ptr<const ClassLayout>& LayoutOf(detail::ToGraphContext& ctx, int variant) {
-    auto& slot = ctx.Layout(typeid(Dict), variant);
-    if (slot) return slot;
-    auto layout = std::make_shared<ClassLayout>();
-    if (variant == 2) {
-      layout->name = PairName();
-      layout->memberNames = {"key", "value"};
-      layout->memberTypes = {detail::ArrayOps<K>::ElementType(), detail::ArrayOps<V>::ElementType()};
-    } else {
-      layout->name = Name();
-      layout->memberNames = {"Version", "Comparer", "HashSize"};
-      layout->memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(ComparerName()),
-                             TypeInfo::Primitive(PrimitiveType::Int32)};
-      if (variant == 0) {
-        layout->memberNames.push_back("KeyValuePairs");
-        layout->memberTypes.push_back(TypeInfo::SystemClass(PairName() + "[]"));
-      }
+  static ClassLayout MakeLayout(bool withPairs) {
+    ClassLayout made;
+    made.name = Name();
+    made.memberNames = {"Version", "Comparer", "HashSize"};
+    made.memberTypes = {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(ComparerName()),
+                        TypeInfo::Primitive(PrimitiveType::Int32)};
+    if (withPairs) {
+      made.memberNames.push_back("KeyValuePairs");
+      made.memberTypes.push_back(TypeInfo::SystemClass(PairName() + "[]"));
     }
-    slot = std::move(layout);
-    return slot;
+    return made;
+  }
+  /// The layout of a dictionary with entries, or of one that never held an entry (no pairs).
+  static const detail::StaticLayout& Layout(bool empty) {
+    static const detail::StaticLayout full(MakeLayout(true));
+    static const detail::StaticLayout bare(MakeLayout(false));
+    return empty ? bare : full;
+  }
+  static const detail::StaticLayout& PairLayout() {
+    static const detail::StaticLayout layout([] {
+      ClassLayout made;
+      made.name = PairName();
+      made.memberNames = {"key", "value"};
+      made.memberTypes = {detail::ArrayOps<K>::ElementType(), detail::ArrayOps<V>::ElementType()};
+      return made;
+    }());
+    return layout;
+  }
+  static const TypeInfo& PairType() {
+    static const TypeInfo type = TypeInfo::SystemClass(PairName());
+    return type;
+  }
+  static const detail::StaticLayout& ComparerLayout() {
+    static const detail::StaticLayout layout([] {
+      ClassLayout made;
+      made.name = ComparerName();
+      return made;
+    }());
+    return layout;
   }
   static Object* NewNode(detail::ToGraphContext& ctx, const Dict& d) {
-    return ctx.graph.NewClass(LayoutOf(ctx, d.empty() ? 1 : 0));
+    return ctx.graph.NewClass(Layout(d.empty()).layout);
   }
   static void Fill(detail::ToGraphContext& ctx, Object* node, const Dict& d) {
     Object*& comparer = ctx.Singleton(ComparerName());
-    if (!comparer) {
-      auto layout = std::make_shared<ClassLayout>();
-      layout->name = ComparerName();
-      comparer = ctx.graph.NewClass(std::move(layout));
-    }
+    if (!comparer) comparer = ctx.graph.NewClass(ComparerLayout().layout);
     node->members[0] = Value::Int32(static_cast<std::int32_t>(d.size()));
     node->members[1] = Value::Ref(comparer);
     node->members[2] = Value::Int32(d.empty() ? 0 : detail::HashSizeFor(d.size()));
     if (node->members.size() < 4) return;
-    Object* pairs = ctx.graph.NewArray(TypeInfo::SystemClass(PairName()), d.size());
-    const auto& pairLayout = LayoutOf(ctx, 2);
+    Object* pairs = ctx.graph.NewArray(PairType(), d.size());
+    const auto& pairLayout = PairLayout().layout;
     std::size_t i = 0;
     for (const auto& [key, value] : d) {
       Object* pair = ctx.graph.NewClass(pairLayout, true);
@@ -944,9 +1103,30 @@ struct Wire<Dictionary<K, V, H>> {
     Fill(ctx, node, d);
     return Value::Ref(node);
   }
+  static void Pairs(detail::Emitter& em, std::int32_t id, const void* dict) {
+    const Dict& d = *static_cast<const Dict*>(dict);
+    em.ArrayHeader(id, PairType(), d.size(), BinaryArrayType::Single);
+    const detail::StaticLayout& pair = PairLayout();
+    for (const auto& [key, value] : d) {
+      em.Metadata(pair, em.InlineId());
+      Wire<K>::Emit(em, key);
+      Wire<V>::Emit(em, value);
+    }
+  }
+  static void Record(detail::Emitter& em, std::int32_t id, const Dict& d) {
+    em.Metadata(Layout(d.empty()), id);
+    em.Raw(static_cast<std::int32_t>(d.size()));
+    em.Comparer(ComparerLayout());
+    em.Raw(d.empty() ? std::int32_t{0} : detail::HashSizeFor(d.size()));
+    if (!d.empty()) em.Fresh(&d, &Pairs);
+  }
+  static void Emit(detail::Emitter& em, const Dict& d) { em.Fresh(&d, &detail::RecordOf<Dict>); }
   static void CheckNode(const Object* node) {
+    // Our own files and .NET's name the type exactly as we do; others may differ in assemblies.
+    static const std::string full = Name();
+    static const std::string bare = detail::WithoutAssemblies(full);
     if (node->kind != ObjectKind::Class ||
-        detail::WithoutAssemblies(node->TypeName()) != detail::WithoutAssemblies(Name()))
+        (node->TypeName() != full && detail::WithoutAssemblies(node->TypeName()) != bare))
       detail::Throw("expected " + Name() + ", found " + detail::Describe(Value::Ref(const_cast<Object*>(node))));
   }
   static void FillFrom(detail::FromGraphContext& ctx, const Object* node, Dict& out) {
@@ -1078,6 +1258,7 @@ struct MemberImpl final : MemberBase<T> {
   Value Write(ToGraphContext& ctx, const T& object) const override {
     return Wire<M>::Write(ctx, static_cast<const C&>(object).*field);
   }
+  void Emit(Emitter& em, const T& object) const override { Wire<M>::Emit(em, static_cast<const C&>(object).*field); }
   void Read(FromGraphContext& ctx, const Value& value, T& object) const override {
     Wire<M>::Read(ctx, value, static_cast<C&>(object).*field);
   }
@@ -1230,9 +1411,30 @@ std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph);
 
 template <class T>
 Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
-  auto graph = ToGraph(root);
-  if (!graph) return Fail(graph.Error());
-  return detail::WriteGraphBytes(graph.Value());
+  // Straight from the objects to the bytes; a graph naming several libraries goes through the
+  // generic graph, which orders them (the same bytes either way).
+  std::vector<std::uint8_t> out;
+  try {
+    detail::Emitter em(out);
+    if (!root) {
+      em.BeginNull();
+    } else {
+      std::string library;
+      if constexpr (requires { Wire<T>::Desc().library; }) library = Wire<T>::Desc().library;
+      em.Begin(library, root.get(), &detail::kTypeTag<T>);
+      Wire<T>::Record(em, 1, *root);
+    }
+    em.Finish();
+  } catch (const detail::SchemaError& e) {
+    return Fail("NRBF: " + e.message);
+  } catch (const std::bad_alloc&) {
+    return Fail("NRBF: out of memory while writing objects");
+  } catch (const detail::OtherLibrary&) {
+    auto graph = ToGraph(root);
+    if (!graph) return Fail(graph.Error());
+    return detail::WriteGraphBytes(graph.Value());
+  }
+  return out;
 }
 
 }  // namespace eng::nrbf

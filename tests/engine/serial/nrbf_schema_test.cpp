@@ -516,6 +516,138 @@ TEST_F(NrbfSchema, UnregisteredClassesAreErrorsAndByValueReferencesStandAlone) {
   EXPECT_EQ(nulled.Value()->t.id, 0);
 }
 
+// The kinds the sample lacks, for the writer tests: every one with its null and its runs.
+struct Kinds {
+  char16_t letter = 0;
+  std::vector<char16_t> letters;
+  std::vector<bool> bits;
+  std::optional<std::vector<std::int32_t>> absent;
+  std::optional<std::vector<std::int32_t>> present;
+  std::vector<std::optional<std::string>> gaps;  // null runs of 1, 3 and 300
+  std::vector<std::vector<std::int32_t>> jagged;
+  eng::List<std::vector<std::int32_t>> rows;
+  eng::Array2D<std::int32_t> cells;
+  std::vector<std::shared_ptr<const Treasure>> rowsKept;
+  eng::Dictionary<std::string, std::int32_t> byName;  // shares its comparer with none
+  eng::Dictionary<std::int32_t, sample::KeyCode> keys;
+  MeshRef<Kinds> mesh;
+  std::shared_ptr<Kinds> next;
+};
+struct OtherLibrary {  // a class of a second library, beside the sample's
+  std::shared_ptr<Treasure> treasure;
+};
+
+void RegisterKinds() {
+  static const bool registered = [] {
+    RegisterClass<Kinds>("Kinds", sample::kLibrary)
+        .Member("letter", &Kinds::letter)
+        .Member("letters", &Kinds::letters)
+        .Member("bits", &Kinds::bits)
+        .Member("absent", &Kinds::absent)
+        .Member("present", &Kinds::present)
+        .Member("gaps", &Kinds::gaps)
+        .Member("jagged", &Kinds::jagged)
+        .Member("rows", &Kinds::rows)
+        .Member("cells", &Kinds::cells)
+        .Member("rowsKept", &Kinds::rowsKept)
+        .Member("byName", &Kinds::byName)
+        .Member("keys", &Kinds::keys)
+        .Member("mesh", &Kinds::mesh)
+        .Member("next", &Kinds::next);
+    RegisterClass<OtherLibrary>("OtherLibrary", "Other, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null")
+        .Member("treasure", &OtherLibrary::treasure);
+    return true;
+  }();
+  (void)registered;
+}
+
+std::shared_ptr<Kinds> MakeKinds() {
+  auto k = std::make_shared<Kinds>();
+  k->letter = u'\u4e2d';
+  k->letters = {u'a', u'\u00e9', u'\u4e2d', static_cast<char16_t>(0xD800)};
+  k->bits = {true, false, true};
+  k->present = std::vector<std::int32_t>{1, 2};
+  k->gaps.emplace_back("same");
+  k->gaps.emplace_back();
+  k->gaps.emplace_back("same");
+  k->gaps.resize(k->gaps.size() + 3);
+  k->gaps.emplace_back("\u4e2d\u6587");
+  k->gaps.resize(k->gaps.size() + 300);
+  k->jagged = {{1}, {}, {2, 3}};
+  k->rows.push_back({4, 5});
+  k->cells.rows = 2;
+  k->cells.cols = 3;
+  k->cells.cells = {1, 2, 3, 4, 5, 6};
+  auto row = std::make_shared<const Treasure>();
+  k->rowsKept = {row, nullptr, row};
+  k->byName.Add("same", 1);
+  k->keys.Add(1, sample::KeyCode::Joy0);
+  k->next = std::make_shared<Kinds>();
+  k->next->next = k->next;  // a cycle on itself, not through the root
+  k->next->mesh.Set(k, false);
+  k->mesh.Set(k->next, true);
+  return k;
+}
+
+template <class T>
+std::vector<std::uint8_t> GenericBytes(const std::shared_ptr<T>& root) {
+  auto graph = ToGraph(root);
+  EXPECT_TRUE(graph) << graph.Error();
+  return WriteGraph(graph.Value());
+}
+
+TEST_F(NrbfSchema, SerializeWritesWhatTheGenericGraphWrites) {
+  RegisterKinds();
+  auto sampleRoot = sample::MakeSample();
+  auto big = sample::MakeBig(200, 3, 1000);
+  auto kinds = MakeKinds();
+  auto list = std::make_shared<eng::List<std::shared_ptr<Treasure>>>();
+  list->push_back(sampleRoot->treasureList->front());
+  list->push_back(nullptr);
+  auto other = std::make_shared<OtherLibrary>();
+  other->treasure = sampleRoot->treasureList->front();
+  const std::vector<std::pair<const char*, std::function<std::vector<std::uint8_t>(bool)>>> cases = {
+      {"sample", [&](bool generic) { return generic ? GenericBytes(sampleRoot) : Serialize(sampleRoot).Value(); }},
+      {"big", [&](bool generic) { return generic ? GenericBytes(big) : Serialize(big).Value(); }},
+      {"kinds", [&](bool generic) { return generic ? GenericBytes(kinds) : Serialize(kinds).Value(); }},
+      {"list root", [&](bool generic) { return generic ? GenericBytes(list) : Serialize(list).Value(); }},
+      {"two libraries", [&](bool generic) { return generic ? GenericBytes(other) : Serialize(other).Value(); }},
+      {"null root",
+       [&](bool generic) {
+         const std::shared_ptr<Kinds> none;
+         return generic ? GenericBytes(none) : Serialize(none).Value();
+       }},
+  };
+  for (const auto& [name, bytes] : cases) EXPECT_EQ(bytes(false), bytes(true)) << name;
+
+  // The edge cases read back as they were written.
+  auto back = Deserialize<Kinds>(Serialize(kinds).Value());
+  ASSERT_TRUE(back) << back.Error();
+  const Kinds& k = *back.Value();
+  EXPECT_EQ(k.letter, kinds->letter);
+  EXPECT_EQ(k.letters.size(), 4u);
+  EXPECT_EQ(k.bits, kinds->bits);
+  EXPECT_FALSE(k.absent.has_value());
+  EXPECT_EQ(k.present, kinds->present);
+  EXPECT_EQ(k.gaps, kinds->gaps);
+  EXPECT_EQ(k.jagged, kinds->jagged);
+  EXPECT_EQ(k.cells.cells, kinds->cells.cells);
+  EXPECT_NE(k.rowsKept[0], nullptr);
+  EXPECT_EQ(k.rowsKept[0], k.rowsKept[2]) << "one row, read once";
+  EXPECT_EQ(k.rowsKept[1], nullptr);
+  EXPECT_EQ(k.keys.Find(1) ? *k.keys.Find(1) : sample::KeyCode::None, sample::KeyCode::Joy0);
+  ASSERT_NE(k.next, nullptr);
+  EXPECT_EQ(k.next->next, k.next);
+  EXPECT_EQ(k.mesh.get(), k.next);
+  EXPECT_EQ(k.next->mesh.get(), back.Value());
+  k.next->next.reset();  // break the cycle the test made
+  kinds->next->next.reset();
+
+  // A mismatched 2D array fails the whole write, as the generic graph does.
+  kinds->cells.cells.pop_back();
+  EXPECT_EQ(Serialize(kinds).Error(), "NRBF: Array2D cells do not match rows * cols");
+}
+
 TEST_F(NrbfSchema, RegisteringATypeOrANameTwiceIsAProgrammerError) {
   struct Once {
     std::int32_t v = 0;

@@ -64,6 +64,10 @@ TEST_F(SlotSaveTest, AFullSlotRoundTripsWithItsSharingAndCycles) {
   const auto& back = read.Value();
   EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
   EXPECT_EQ(slottest::Dump(back), slottest::Dump(sample));
+  // The direct writer writes what the generic graph of the same objects writes.
+  auto graph = eng::nrbf::ToGraph(sample);
+  ASSERT_TRUE(graph) << graph.Error();
+  EXPECT_EQ(bytes, eng::nrbf::WriteGraph(graph.Value()));
 
   // What the live graph shares stays one object.
   const LevelSaveData& l = *back->levelSaveData;
