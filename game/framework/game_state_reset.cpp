@@ -29,6 +29,7 @@
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_bg_move.hpp"
+#include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -121,6 +122,8 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
+  PortalEntity::warpLogged = false;
+  MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();
