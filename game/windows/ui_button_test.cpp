@@ -6,6 +6,7 @@
 #include "game/framework/scene_loader.hpp"
 
 void UI_ButtonTest::OnFrame() {
+  if (!GameInput::IsReady()) return;
   // Both bindings in one frame: the mujutsu one counts, so the swap ends off. One write and one
   // scene change either way.
   if (GameInput::GetKey(GameInput::mujutsuKey()))

@@ -92,8 +92,10 @@ void UI_Login::Select(int i) {
 }
 
 void UI_Login::OnFrame() {
+  if (!GameInput::IsReady()) return;  // the keys come with the scene's start-up
   if (UIManager::windowCount > 0) {
     windowWasOpen_ = true;
+    CloseNoticeByKey();
     return;
   }
   // The key that closed a window last frame must not also act on the menu.
@@ -103,6 +105,7 @@ void UI_Login::OnFrame() {
     if (!eng::Keys::AnyDown() && !eng::Pointer::IsPressed()) return;
     UI_TipsWindow::Show(CFG_Text::GetText(40002), CFG_Text::GetText(63), CFG_Text::GetText(21), "", nullptr, nullptr,
                         "", nullptr);
+    notice_ = UI_TipsWindow::lastShow;
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_CN", false);
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_EN", false);
     UIProcessing::SetActive(sceneObject(), "Root", true);
@@ -125,6 +128,14 @@ void UI_Login::OnFrame() {
   if (!afterWindow && GameInput::GetKeyDown(GameInput::acceptKey()) && index >= 0 &&
       index < static_cast<int>(buttonList.size()))
     Action(buttonList[static_cast<std::size_t>(index)]->sceneObject()->name);
+}
+
+void UI_Login::CloseNoticeByKey() {
+  UI_TipsWindow* box = notice_.Get();
+  if (!box || !UI_TipsWindow::isShow || UI_TipsWindow::lastShow.Get() != box || box->IsClosing() || !box->isShow) return;
+  if (!GameInput::GetKeyDown(GameInput::acceptKey()) && !eng::Keys::IsDown(eng::KeyCode::Return)) return;
+  GameInput::SetState(GameInput::acceptKey(), GameInput::kSwallowed);
+  box->Destroy();
 }
 
 void UI_Login::Action(const std::string& name) {

@@ -9,6 +9,7 @@ namespace eng {
 class SceneObject;
 class Transform;
 }  // namespace eng
+class UI_TipsWindow;
 
 /// The title menu of the scene "Login". It starts behind the press-any-key prompt (one per
 /// language); the first key or tap shows the notice box and the menu "Root", whose buttons are
@@ -46,5 +47,9 @@ class UI_Login : public eng::Component {
 
  private:
   void ShowStartTips();
+  /// The notice box takes only taps; on the title the accept key closes it too, so a player
+  /// with keys or a pad is not stuck behind it.
+  void CloseNoticeByKey();
   bool windowWasOpen_ = false;
+  eng::Ref<UI_TipsWindow> notice_;
 };

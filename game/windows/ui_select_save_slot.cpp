@@ -63,7 +63,7 @@ void UI_SelectSaveSlot::UpView() {
 }
 
 void UI_SelectSaveSlot::OnFrame() {
-  if (!SystemSave::body) return;
+  if (!SystemSave::body || !GameInput::IsReady()) return;
   if (Pressed(0, eng::KeyCode::UpArrow)) {
     SystemSave::body->selectSaveDataIndex -= 1;
     UpView();

@@ -70,7 +70,7 @@ void UI_SlectLanguage::Select(int i) {
 }
 
 void UI_SlectLanguage::OnFrame() {
-  if (!shown_ || buttonList.empty()) return;
+  if (!shown_ || buttonList.empty() || !GameInput::IsReady()) return;
   if (UIHelper::FindButton::Find(buttonList, index, 0, -1, false)) {
     AudioManager::PlayEffect("点击", false, 1);
     Select(index);
