@@ -7,6 +7,7 @@
 #include "engine/input/key_code.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
@@ -64,7 +65,9 @@ void UI_Login::UpView() {
     const std::string mark = slot >= 0 && slot < static_cast<int>(TreasuresData::LV_NAME.size())
                                  ? TreasuresData::LV_NAME[static_cast<std::size_t>(slot)]
                                  : "";
-    UIProcessing::SetText(&g->transform, "SaveSlect", CFG_Text::GetText(301) + mark);
+    if (eng::Transform* slotButton = g->transform.Find("SaveSlect"))
+      if (auto* label = slotButton->sceneObject()->GetInChildren<eng::UiLabel>(true))
+        label->SetText(CFG_Text::GetText(301) + mark);
   } else {
     eng::LogError("UI_Login: no grid of menu buttons");
   }
