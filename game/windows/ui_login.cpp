@@ -61,13 +61,7 @@ void UI_Login::UpView() {
       UIEventListener::Get(button)->onClick = [this, name] { Action(name); };
       buttonList.push_back(child);
     }
-    const int slot = Slot();
-    const std::string mark = slot >= 0 && slot < static_cast<int>(TreasuresData::LV_NAME.size())
-                                 ? TreasuresData::LV_NAME[static_cast<std::size_t>(slot)]
-                                 : "";
-    if (eng::Transform* slotButton = g->transform.Find("SaveSlect"))
-      if (auto* label = slotButton->sceneObject()->GetInChildren<eng::UiLabel>(true))
-        label->SetText(CFG_Text::GetText(301) + mark);
+    RefreshSlotLabel();
   } else {
     eng::LogError("UI_Login: no grid of menu buttons");
   }
@@ -82,6 +76,21 @@ void UI_Login::UpView() {
   }
   GameManager::DelayByKeyAction("SystemSave.SaveSystem", 0.1f, [] { SystemSave::SaveSystemAuto(); }, 1, false);
   Select(0);
+}
+
+void UI_Login::RefreshSlotLabel() {
+  eng::SceneObject* g = grid.Get();
+  eng::Transform* button = g ? g->transform.Find("SaveSlect") : nullptr;
+  auto* label = button ? button->sceneObject()->GetInChildren<eng::UiLabel>(true) : nullptr;
+  if (!label) return;
+  const int slot = Slot();
+  const std::string mark = slot >= 0 && slot < static_cast<int>(TreasuresData::LV_NAME.size())
+                               ? TreasuresData::LV_NAME[static_cast<std::size_t>(slot)]
+                               : "";
+  // Set afresh, not only when it differs: a label written while its panel was hidden can be
+  // drawn without its text once the panel shows.
+  label->SetText("");
+  label->SetText(CFG_Text::GetText(301) + mark);
 }
 
 void UI_Login::Select(int i) {
@@ -113,6 +122,7 @@ void UI_Login::OnFrame() {
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_EN", false);
     UIProcessing::SetActive(sceneObject(), "Root", true);
     isShow = true;
+    RefreshSlotLabel();
     UIProcessing::SetActive(sceneObject(), "Root/Logo_CN", IsChinese());
     UIProcessing::SetActive(sceneObject(), "Root/Logo_EN", !IsChinese());
     Select(0);

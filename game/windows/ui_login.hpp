@@ -47,6 +47,8 @@ class UI_Login : public eng::Component {
 
  private:
   void ShowStartTips();
+  /// The slot button's label: text 301 and the slot's mark.
+  void RefreshSlotLabel();
   /// The notice box takes only taps; on the title the accept key closes it too, so a player
   /// with keys or a pad is not stuck behind it.
   void CloseNoticeByKey();
