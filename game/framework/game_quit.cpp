@@ -60,4 +60,6 @@ bool GameQuit::OnWindowClose() {
   return true;
 }
 
-void GameQuit::Install() { eng::QuitRequest::onClose = [] { return OnWindowClose(); }; }
+void GameQuit::Install() {
+  eng::QuitRequest::onClose = [] { return OnWindowClose(); };
+}

@@ -70,11 +70,13 @@ void UI_Login::UpView() {
 
   if (SystemSave::body) {
     auto& body = *SystemSave::body;
-    if (!body.useDic) body.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
+    if (!body.useDic)
+      body.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
     if (!body.useDic->ContainsKey(body.selectSaveDataIndex))
       body.useDic->Add(body.selectSaveDataIndex, std::make_shared<SystemSave::UseData>());
   }
-  GameManager::DelayByKeyAction("SystemSave.SaveSystem", 0.1f, [] { SystemSave::SaveSystemAuto(); }, 1, false);
+  GameManager::DelayByKeyAction(
+      "SystemSave.SaveSystem", 0.1f, [] { SystemSave::SaveSystemAuto(); }, 1, false);
   Select(0);
 }
 
@@ -145,7 +147,8 @@ void UI_Login::OnFrame() {
 
 void UI_Login::CloseNoticeByKey() {
   UI_TipsWindow* box = notice_.Get();
-  if (!box || !UI_TipsWindow::isShow || UI_TipsWindow::lastShow.Get() != box || box->IsClosing() || !box->isShow) return;
+  if (!box || !UI_TipsWindow::isShow || UI_TipsWindow::lastShow.Get() != box || box->IsClosing() || !box->isShow)
+    return;
   if (!GameInput::GetKeyDown(GameInput::acceptKey()) && !eng::Keys::IsDown(eng::KeyCode::Return)) return;
   GameInput::SetState(GameInput::acceptKey(), GameInput::kSwallowed);
   box->Destroy();

@@ -39,7 +39,8 @@ void UI_SelectSaveSlot::UpView() {
   if (!SystemSave::body) return;
   SystemSave& save = *SystemSave::body;
   save.selectSaveDataIndex = std::clamp(save.selectSaveDataIndex, 0, SystemSave::kSlotCount - 1);
-  if (!save.useDic) save.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
+  if (!save.useDic)
+    save.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
   if (eng::SceneObject* rows = grid.Get()) {
     for (int k = 0; k < rows->transform.childCount(); ++k) {
       std::shared_ptr<SystemSave::UseData>* found = save.useDic->Find(k);

@@ -23,7 +23,8 @@ void UI_StudioLogo::Step(float dt) {
     if (fastDelay <= 0.25f && !isPlayEFT) {
       isPlayEFT = true;
       AudioManager::PlayEffect(kSound, false, 1);
-      GameManager::DelayAction(1.75f, [] { AudioManager::StopEffect(kSound); }, 1);
+      GameManager::DelayAction(
+          1.75f, [] { AudioManager::StopEffect(kSound); }, 1);
     }
     return;
   }

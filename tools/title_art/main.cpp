@@ -35,7 +35,7 @@ Picture Backdrop(int w, int h) {
   Picture p(w, h);
   p.Layer(RoundRect(0, 0, fw, fh, 0), Vertical(Hex(0x0C1024), Hex(0x4A2A4E), 0, fh * 0.78f));
   // Stars: a fixed, hand-spread pattern so every build draws the same sky.
-  const Points stars = {{90, 60},   {180, 140}, {260, 40},  {340, 110}, {430, 70},  {520, 160}, {610, 50},
+  const Points stars = {{90, 60},   {180, 140}, {260, 40},  {340, 110}, {430, 70},   {520, 160}, {610, 50},
                         {700, 120}, {760, 30},  {860, 90},  {1120, 60}, {1190, 150}, {1240, 40}, {140, 230},
                         {300, 210}, {480, 250}, {660, 220}, {820, 200}, {1000, 240}, {1160, 220}};
   for (std::size_t i = 0; i < stars.size(); ++i) {
@@ -48,8 +48,9 @@ Picture Backdrop(int w, int h) {
   p.Layer(Circle(mx, my, 78), Vertical(Hex(0xFFF6E0), Hex(0xE9CF9C), my - 78, my + 78));
   p.Layer(Circle(mx - 22, my - 14, 14), Flat(Hex(0xD9BD86)), 0.45f);
   p.Layer(Circle(mx + 26, my + 22, 9), Flat(Hex(0xD9BD86)), 0.4f);
-  p.Layer(Ridge(fw, fh, fh * 0.70f, {{120, 120}, {300, 60}, {470, 170}, {640, 80}, {820, 200}, {1010, 90}, {1180, 150}}),
-          Vertical(Hex(0x3A2950), Hex(0x241C38), fh * 0.4f, fh * 0.75f));
+  p.Layer(
+      Ridge(fw, fh, fh * 0.70f, {{120, 120}, {300, 60}, {470, 170}, {640, 80}, {820, 200}, {1010, 90}, {1180, 150}}),
+      Vertical(Hex(0x3A2950), Hex(0x241C38), fh * 0.4f, fh * 0.75f));
   p.Layer(Ridge(fw, fh, fh * 0.80f, {{60, 60}, {250, 130}, {420, 50}, {600, 120}, {760, 40}, {940, 140}, {1130, 70}}),
           Flat(Hex(0x1A1630)));
   p.Layer(Ridge(fw, fh, fh * 0.90f, {{180, 40}, {380, 90}, {560, 30}, {880, 80}, {1060, 30}, {1240, 60}}),
@@ -69,7 +70,10 @@ Picture Emblem(int size) {
   p.Layer(Band(Circle(c, c, c - 12), 0, 1.5f), Flat(kGoldDark));
   // The blade: a long tapering polygon with a guard and a wrapped grip.
   const float a = s * 0.16f, b = s * 0.84f;
-  p.Layer(Polygon({{b, a}, {b - s * 0.05f, a + s * 0.015f}, {a + s * 0.26f, b - s * 0.30f}, {a + s * 0.30f, b - s * 0.26f},
+  p.Layer(Polygon({{b, a},
+                   {b - s * 0.05f, a + s * 0.015f},
+                   {a + s * 0.26f, b - s * 0.30f},
+                   {a + s * 0.30f, b - s * 0.26f},
                    {b - s * 0.015f, a + s * 0.05f}}),
           Flat(Hex(0xE8ECF4)));
   p.Layer(Segment(a + s * 0.20f, b - s * 0.34f, a + s * 0.34f, b - s * 0.20f, s * 0.022f), Flat(kGold));

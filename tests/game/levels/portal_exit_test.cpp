@@ -116,12 +116,18 @@ TEST(StageExitRoutes, EndlessLayersAndTheRenamedStage) {
     const char* target;
   };
   const Case cases[] = {
-      {"Level_EndlessLoop", 1, ""},           {"Level_EndlessLoop", 9, ""},
-      {"Level_EndlessLoop", 11, ""},          {"Level_EndlessLoop", 59, ""},
-      {"Level_EndlessLoop", 10, "Level_1_ResetArea"}, {"Level_EndlessLoop", 20, "Level_2_ResetArea"},
-      {"Level_EndlessLoop", 30, "Level_3_ResetArea"}, {"Level_EndlessLoop", 40, "Level_4_ResetArea"},
-      {"Level_EndlessLoop", 50, "Level_5_ResetArea"}, {"Level_EndlessLoop", 60, "Level_5_ResetArea"},
-      {"Level_EndlessLoop", 90, "Level_5_ResetArea"}, {"Level_2_ResetArea", 20, "Level_EndlessLoop"},
+      {"Level_EndlessLoop", 1, ""},
+      {"Level_EndlessLoop", 9, ""},
+      {"Level_EndlessLoop", 11, ""},
+      {"Level_EndlessLoop", 59, ""},
+      {"Level_EndlessLoop", 10, "Level_1_ResetArea"},
+      {"Level_EndlessLoop", 20, "Level_2_ResetArea"},
+      {"Level_EndlessLoop", 30, "Level_3_ResetArea"},
+      {"Level_EndlessLoop", 40, "Level_4_ResetArea"},
+      {"Level_EndlessLoop", 50, "Level_5_ResetArea"},
+      {"Level_EndlessLoop", 60, "Level_5_ResetArea"},
+      {"Level_EndlessLoop", 90, "Level_5_ResetArea"},
+      {"Level_2_ResetArea", 20, "Level_EndlessLoop"},
       {"Level_3_ResetArea", 31, "Level_EndlessLoop"},
   };
   for (const Case& c : cases)
