@@ -42,6 +42,7 @@
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
@@ -135,6 +136,7 @@ void ResetGameState() {
   UI_Map::openCount = 0;
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
+  UI_Login::startLogged = false;
   // config/
   Configs::Clear();
   CFG_Text::SetLanguageProvider({});

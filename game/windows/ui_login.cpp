@@ -1,5 +1,8 @@
 #include "game/windows/ui_login.hpp"
 
+#include <chrono>
+#include <cstdio>
+
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
@@ -26,6 +29,9 @@
 
 namespace {
 
+// Read as the program loads, so the title can tell how long the cold start took.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 int Slot() { return SystemSave::body ? SystemSave::body->selectSaveDataIndex : 0; }
 
 bool SlotSavedInBattle() {
@@ -42,6 +48,13 @@ UI_Login* UI_Login::Find() { return eng::Scene::FindFirst<UI_Login>(); }
 void UI_Login::OnFirstFrame() {
   AudioManager::PlayBGM("主题曲", false, 2);
   UpView();
+  if (!startLogged) {
+    startLogged = true;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+    char text[96];
+    std::snprintf(text, sizeof text, "UI_Login: the title's first frame, %.2f s after the program started", seconds);
+    eng::Log(text);
+  }
 }
 
 void UI_Login::ShowStartTips() {

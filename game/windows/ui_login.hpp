@@ -39,6 +39,9 @@ class UI_Login : public eng::Component {
   /// What a click on the button named `name` does.
   void Action(const std::string& name);
 
+  /// The cold-start time has been logged (once per process: the title's first frame).
+  static inline bool startLogged = false;
+
   /// The scene on screen has a title menu; null otherwise.
   static UI_Login* Find();
 
