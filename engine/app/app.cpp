@@ -115,7 +115,7 @@ int App::Run() {
       if (!closing) {
         closing = true;
         if (!QuitRequest::onClose || QuitRequest::onClose()) break;
-      } else if (++closingFrames > QuitRequest::kCloseGraceFrames) {
+      } else if (++closingFrames >= QuitRequest::kCloseGraceFrames) {
         LogError("quit: the work before closing did not finish; closing anyway");
         break;
       }

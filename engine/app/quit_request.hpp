@@ -6,7 +6,7 @@ namespace eng {
 /// Ending the program on purpose. Game code calls Request and the main loop stops once the
 /// frame is done. The window's close button goes to `onClose` first, which ends the program at
 /// once by returning true, or returns false and calls Request itself when its work (a save,
-/// say) is finished; the loop stops on its own if that takes longer than `kCloseGraceFrames`.
+/// say) is finished; the loop stops on its own after `kCloseGraceFrames` frames of waiting.
 /// Main thread only.
 class QuitRequest {
  public:
