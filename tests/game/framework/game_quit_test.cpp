@@ -16,7 +16,9 @@ class GameQuitTest : public combat_test::TestStageWorld {
     eng::QuitRequest::Reset();
     TestStageWorld::TearDown();
   }
-  static bool SlotFileExists() { return std::filesystem::exists(SaveManager::saveFilePath() / SaveManager::FileName(0)); }
+  static bool SlotFileExists() {
+    return std::filesystem::exists(SaveManager::saveFilePath() / SaveManager::FileName(0));
+  }
 };
 
 TEST_F(GameQuitTest, ClosingInBattleSavesTheSlotBeforeTheGameEnds) {
