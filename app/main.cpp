@@ -19,6 +19,7 @@
 #include "engine/render/sdl/sdl_renderer.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
+#include "game/framework/game_quit.hpp"
 #include "game/framework/game_types.hpp"
 #include "game/framework/sundries.hpp"
 
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
       return eng::Vec2(static_cast<float>(screen->Width()), static_cast<float>(screen->Height()));
     };
     Sundries::init();
+    GameQuit::Install();
     if (!app.Start()) return kExitRunFailed;
     code = app.Run();
   }

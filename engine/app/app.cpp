@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/quit_request.hpp"
 #include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
@@ -27,6 +28,7 @@ App::App(Renderer& renderer, EventPump& events, AppOptions options)
   Screen::SetSize(renderer_.Width(), renderer_.Height());
   if (options_.seed) Random::Seed(*options_.seed);
   if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
+  QuitRequest::Reset();
 }
 
 App::~App() {
@@ -106,7 +108,18 @@ int App::Run() {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int done = 0;
-  while (!events_.QuitRequested() && (options_.frames < 0 || done < options_.frames)) {
+  bool closing = false;
+  int closingFrames = 0;
+  while (!QuitRequest::IsRequested() && (options_.frames < 0 || done < options_.frames)) {
+    if (events_.QuitRequested()) {
+      if (!closing) {
+        closing = true;
+        if (!QuitRequest::onClose || QuitRequest::onClose()) break;
+      } else if (++closingFrames >= QuitRequest::kCloseGraceFrames) {
+        LogError("quit: the work before closing did not finish; closing anyway");
+        break;
+      }
+    }
     float dt;
     if (options_.headless) {
       // Headless runs use a fixed frame length, so they repeat exactly.

@@ -29,6 +29,7 @@
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_bg_move.hpp"
+#include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -41,6 +42,7 @@
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
@@ -120,6 +122,8 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
+  PortalEntity::warpLogged = false;
+  MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();
@@ -131,6 +135,7 @@ void ResetGameState() {
   UI_Map::openCount = 0;
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
+  UI_Login::startLogged = false;
   // config/
   Configs::Clear();
   CFG_Text::SetLanguageProvider({});

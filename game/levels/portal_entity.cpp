@@ -1,42 +1,91 @@
 #include "game/levels/portal_entity.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/combat/player_controller.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/save/level_save_data.hpp"
+#include "game/levels/interact_prompt.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/ui/ui_processing.hpp"
 
 namespace {
 
-constexpr float kReach = 5;
+constexpr float kPromptReach = 2.5f;
+constexpr float kActivateReach = 5;
 constexpr float kHealShare = 0.25f;
-
-void Show(const eng::Ref<eng::SceneObject>& object, bool on) {
-  if (eng::SceneObject* o = object.Get(); o && o->IsActiveSelf() != on) o->SetActive(on);
-}
+constexpr int kPromptText = 10004;
 
 }  // namespace
 
-void PortalEntity::OnCreate() { OnFixedUpdateFunc(true); }
+void PortalEntity::OnCreate() {
+  if (eng::SceneObject* effect = par.Get()) effect->SetActive(false);
+  OnFixedUpdateFunc(true);
+}
 
-bool PortalEntity::IsActive() const {
+void PortalEntity::NumberPortals() {
+  const std::vector<PortalEntity*> portals = eng::Scene::FindAll<PortalEntity>();
+  int next = kFirstUid;
+  for (const PortalEntity* p : portals) next = std::max(next, p->uid + 1);
+  for (PortalEntity* p : portals)
+    if (p->uid == 0) p->initUid(next++);
+}
+
+void PortalEntity::initUid(int id) {
+  if (uid != 0) return;
+  uid = id;
+  OnEft();
+}
+
+bool PortalEntity::isOn() const {
+  if (uid == 0 || !LevelSaveData::body) return false;
   const auto& list = LevelSaveData::body->portalList;
   return std::find(list.begin(), list.end(), uid) != list.end();
 }
 
+void PortalEntity::OnEft() {
+  const bool on = isOn();
+  if (eng::SceneObject* effect = par.Get(); on && effect && !effect->IsActiveSelf()) effect->SetActive(true);
+  UIProcessing::SetActive(sceneObject(), "HealTip", !on);
+}
+
 void PortalEntity::FixedUpdateFunc() {
-  if (IsActive()) {
-    Show(par, true);
+  if (uid == 0) NumberPortals();
+  CharacterEntity* player = InteractPrompt::Player();
+  if (!player) {
+    Hide();
     return;
   }
-  PlayerController* pc = PlayerController::instance();
-  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
-  if (!player || player->isDeath) return;
-  if ((player->transform().position() - transform().position()).Length() > kReach) return;
-  AudioManager::PlayEffect("光魔法闪", false, 1);
-  LevelSaveData::body->OnPortal(uid);
-  Show(par, true);
-  player->Heal(player->hpMax() * kHealShare);
+  const float d = (player->transform().position() - transform().position()).Length();
+  if (d > kPromptReach) {
+    Hide();
+  } else if (!isShow && UIManager::windowCount <= 0) {
+    eng::Ref<PortalEntity> self(this);
+    InteractPrompt::Arm(
+        isShow, [self] { return self.Get() && self.Get()->isShow; }, kPromptText, sceneObject(), {0, -0.5f, 0},
+        GameAction::Bind<&PortalEntity::Interact>(this));
+  }
+  if (d <= kActivateReach && uid != 0 && !isOn()) {
+    AudioManager::PlayEffect("光魔法闪", false, 1);
+    LevelSaveData::body->OnPortal(uid);
+    OnEft();
+    player->Heal(player->hpMax() * kHealShare);
+  }
+}
+
+void PortalEntity::Hide() { InteractPrompt::Disarm(isShow); }
+
+void PortalEntity::Interact() {
+  CharacterEntity* player = InteractPrompt::Player();
+  if (!player || !InteractPrompt::OnGround(*player)) return;
+  Hide();
+  if (!warpLogged) {
+    warpLogged = true;
+    eng::Log("PortalEntity: portal " + std::to_string(uid) + " asks for the warp map, which is not built yet");
+  }
 }

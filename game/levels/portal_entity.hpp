@@ -2,19 +2,42 @@
 #include "engine/core/handle.hpp"
 #include "game/framework/mono_update_base.hpp"
 
-/// A warp portal. The first time the player comes within 5 units it lights up, heals the player
-/// by a quarter of the maximum HP and is recorded in the level save, so a restored stage keeps
-/// it lit. Thin until portals are built: warping between portals comes with the map.
+/// A warp portal of a portal room. The first time the player comes within 5 units it lights up
+/// (the effect `par`; the child "HealTip" hides), heals the player by a quarter of the maximum
+/// HP and is recorded in the level save, so a restored stage shows it lit. Within 2.5 units the
+/// prompt shows; interact on the ground opens the map for a warp, which is not built yet: the
+/// press is logged once and nothing opens.
 class PortalEntity : public MonoUpdateBase<PortalEntity> {
  public:
-  /// The portal's number in the stage (0 until the map numbers it).
+  /// The first number given to the portals of a stage; the next ones count up from it.
+  static constexpr int kFirstUid = 101;
+
+  /// The portal's number in the stage (0 until numbered).
   int uid = 0;
   /// The lit effect, shown once the portal is active.
   eng::Ref<eng::SceneObject> par;
+  /// The prompt is up.
+  bool isShow = false;
+
+  /// Gives the portal its number, once (ignored when it has one), and refreshes the look.
+  void initUid(int id);
+  /// The portal's number is in the level save's list of activated portals.
+  bool isOn() const;
+  /// Refreshes the look from that list: lit when listed ("HealTip" shown exactly when not).
+  void OnEft();
+  /// Numbers the scene's active portals that have none, in scene order, after the highest
+  /// number given so far (101 for the first). Portals come to life unnumbered; the first one to
+  /// step numbers them all.
+  static void NumberPortals();
 
   void OnCreate() override;
-  /// Each fixed step: lights up when the player comes close; a recorded portal shows lit.
+  /// Each fixed step: the prompt, then the activation.
   void FixedUpdateFunc() override;
-  /// The portal's uid is in the level save's list of active portals.
-  bool IsActive() const;
+  /// Takes the prompt down.
+  void Hide();
+  /// The interact keys' action while the prompt is up.
+  void Interact();
+
+  /// The warp press has been logged (once per process).
+  static inline bool warpLogged = false;
 };

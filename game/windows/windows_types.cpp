@@ -1,19 +1,26 @@
 #include "game/windows/windows_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "engine/ui/ui_group_alpha.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/windows/ui_button_test.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
+#include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_ver.hpp"
 
 void RegisterWindowsTypes() {
   eng::TypeRegistry::Register<UI_EndlessTip>("UI_EndlessTip");
@@ -38,6 +45,18 @@ void RegisterWindowsTypes() {
   eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_SlectLanguage>("UI_SlectLanguage");
+  eng::TypeRegistry::Register<UI_ButtonTest>("UI_ButtonTest");
+  eng::TypeRegistry::Register<UI_StudioLogo>("UI_StudioLogo")
+      .Field("logo", &UI_StudioLogo::logo)
+      .Field("canvasGroup", &UI_StudioLogo::canvasGroup)
+      .Field("delayTime", &UI_StudioLogo::delayTime)
+      .Field("uiLoginGIF", &UI_StudioLogo::uiLoginGIF)
+      .Field("fastDelay", &UI_StudioLogo::fastDelay);
+  eng::TypeRegistry::Register<UI_Login>("UI_Login").Field("grid", &UI_Login::grid).Field("select", &UI_Login::select);
+  eng::TypeRegistry::Register<UI_Ver>("UI_Ver");
+  eng::TypeRegistry::Register<UI_SelectSaveSlot>("UI_SelectSaveSlot")
+      .Inherit<WindowBase>()
+      .Field("grid", &UI_SelectSaveSlot::grid);
   eng::TypeRegistry::Register<UI_GameOver>("UI_GameOver").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
       .Field("root", &UI_TipBtns::root)

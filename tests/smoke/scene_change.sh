@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Scene changes in whole-game runs, headless: the first scene goes on to the title by itself, and
-# F12 in the test stage starts it again through the loading bar. Each run must end with exit code
+# Scene changes in whole-game runs, headless: F12 in the test stage starts it again through the
+# loading bar (the first scene's own change to the title is checked by title_start.sh). Each run must end with exit code
 # 0, write nothing to the error channel and log its change.
 # usage: scene_change.sh GAME DATA_DIR RELOAD_SCRIPT
 set -uo pipefail
@@ -19,6 +19,5 @@ run() {
   if [[ -n "$err" ]]; then echo "$err"; echo "$*: wrote to the error channel"; status=1; fi
   if ! grep -Fxq -- "$expected" <<<"$out"; then echo "$out"; echo "$*: no line: $expected"; status=1; fi
 }
-run 'SceneLoader: "SelectLanguage" -> "Login"' --frames 300
 run 'SceneLoader: "TestStage" -> "TestStage"' --scene TestStage --input "$script" --frames 200
 exit $status

@@ -17,6 +17,12 @@ UI_TEXTS = [
     (77, "武技效果：", "Art effect: "),
     (78, "忍术效果：", "Ninjutsu effect: "),
     (301, "存档", "Save "),
+    # Title menu and language page.
+    (302, "继续游戏", "Continue"),
+    (303, "开始游戏", "New Game"),
+    (304, "设置", "Settings"),
+    (305, "退出游戏", "Quit"),
+    (306, "选择存档", "Save Slots"),
     # Treasure kinds (2001 + type) and tips words.
     (2001, "武器", "Weapon"),
     (2002, "手里剑", "Shuriken"),

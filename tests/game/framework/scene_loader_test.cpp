@@ -132,7 +132,8 @@ TEST_F(SceneLoaderTest, TheMusicStopsOncePerNormalChangeAndNeverInTheFastMode) {
   Frames(5);
   EXPECT_EQ(AudioManager::lastBGM, "主题曲");
 
-  ASSERT_NE(SceneLoader::SceneChange("Login", false, 0, nullptr), nullptr);
+  // To a scene without music of its own, so nothing plays after the stop.
+  ASSERT_NE(SceneLoader::SceneChange("PhysicsDemo", false, 0, nullptr), nullptr);
   float fillAtStop = -1;
   ASSERT_TRUE(RunUntil([&] {
     if (AudioManager::lastBGM.empty()) {
@@ -253,12 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneLoaderFailureTest, ::testing::ValuesIn(kFai
                          });
 
 TEST_F(SceneLoaderTest, FirstSceneChangesFastToTheTitle) {
+  // Not the first start (the global save is on disk): the language page passes straight on.
+  ASSERT_TRUE(SystemSave::SaveSystem());
   ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));
-  // The one global save the language page is for: its index becomes 0 and the game goes on.
-  SystemSave::body->selectSaveDataIndex = -1;
   ASSERT_TRUE(RunUntil([] { return eng::Scenes::ActiveName() == "Login"; }, 30));
-  EXPECT_EQ(SystemSave::body->selectSaveDataIndex, 0);
-  EXPECT_TRUE(log->HasOrdinary("slot index -1 becomes 0"));
   EXPECT_FALSE(SceneLoader::IsChanging());
   EXPECT_EQ(eng::Scene::FindByName("LoadingBar(Clone)"), nullptr);  // the fast mode shows no bar
   Frames(10);

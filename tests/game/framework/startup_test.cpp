@@ -2,6 +2,7 @@
 #include "engine/core/scene.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/save/system_save.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "tests/support/game_world.hpp"
@@ -12,6 +13,8 @@ namespace {
 using StartupTest = testing_support::GameWorld;
 
 TEST_F(StartupTest, FirstSceneStartsThroughTheGameManagerOnceTheMapArrives) {
+  // A global save on disk: not the first start, so the language page is passed over.
+  ASSERT_TRUE(SystemSave::SaveSystem());
   ASSERT_TRUE(eng::Scenes::LoadNow("SelectLanguage"));
   EXPECT_EQ(eng::Scene::FindByName("GameInputCanavs(Clone)"), nullptr);  // the map loads asynchronously
   Frames(3);

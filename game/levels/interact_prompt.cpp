@@ -1,0 +1,41 @@
+#include "game/levels/interact_prompt.hpp"
+
+#include <utility>
+
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/rigidbody_ctrl.hpp"
+#include "game/config/cfg_text.hpp"
+#include "game/framework/game_input.hpp"
+#include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_tip_btns.hpp"
+
+namespace InteractPrompt {
+
+void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+         const GameAction& action) {
+  isShow = true;
+  if (UI_TipBtns* tips = UI_TipBtns::instance())
+    tips->Show(
+        CFG_Text::GetText(textId), target, offset, GameInput::interactKey(),
+        [still = std::move(stillShown)](UIHelper::ShowData& data) { data.isShow = still && still(); }, "");
+  GameInput::AddKeyFastEvent(GameInput::interactKey(), action);
+  if (UI_GameInput* touch = UI_GameInput::instance()) touch->ShowBtn("Interactive");
+}
+
+void Disarm(bool& isShow) {
+  if (!isShow) return;
+  isShow = false;
+  GameInput::RemoveKeyFastEvent(GameInput::interactKey());
+  if (UI_GameInput* touch = UI_GameInput::instance()) touch->HideBtn("Interactive");
+}
+
+CharacterEntity* Player() {
+  PlayerController* pc = PlayerController::instance();
+  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+  return player && !player->isDeath ? player : nullptr;
+}
+
+bool OnGround(const CharacterEntity& c) { return c.rigidbodyCtrl && c.rigidbodyCtrl->isStand(); }
+
+}  // namespace InteractPrompt

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/math.hpp"
+#include "game/framework/game_action.hpp"
+
+namespace eng {
+class SceneObject;
+}
+class CharacterEntity;
+
+/// The interaction prompt that world objects (portals, the stage exit) show while the player is
+/// in reach: a text over a target, an action on the interact keys and the touch button
+/// "Interactive". The object keeps its own `isShow`; the prompt stays up while `stillShown`
+/// reads true.
+namespace InteractPrompt {
+
+/// Sets `isShow`, shows text `textId` over `target` + `offset`, binds `action` to the interact
+/// keys and shows the touch button.
+void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+         const GameAction& action);
+/// When `isShow`: clears it, unbinds the interact keys and hides the touch button.
+void Disarm(bool& isShow);
+
+/// The player's living character, or null.
+CharacterEntity* Player();
+/// The character stands on the ground.
+bool OnGround(const CharacterEntity& c);
+
+}  // namespace InteractPrompt

@@ -1,0 +1,46 @@
+// Closing the window in the test stage: the slot is saved first and the loop asked to stop once
+// the save is written, unless an enemy is near; outside battle the close ends the game at once.
+#include "game/framework/game_quit.hpp"
+
+#include <filesystem>
+
+#include "engine/app/quit_request.hpp"
+#include "game/framework/save/save_manager.hpp"
+#include "tests/game/combat/test_stage_fixture.hpp"
+
+namespace {
+
+class GameQuitTest : public combat_test::TestStageWorld {
+ protected:
+  void TearDown() override {
+    eng::QuitRequest::Reset();
+    TestStageWorld::TearDown();
+  }
+  static bool SlotFileExists() {
+    return std::filesystem::exists(SaveManager::saveFilePath() / SaveManager::FileName(0));
+  }
+};
+
+TEST_F(GameQuitTest, ClosingInBattleSavesTheSlotBeforeTheGameEnds) {
+  Start({Player({-4.5f, kFloorY + 1})});
+  Seconds(3);  // past the stage's own first save
+  std::filesystem::remove(SaveManager::saveFilePath() / SaveManager::FileName(0));
+  EXPECT_FALSE(GameQuit::OnWindowClose());
+  EXPECT_FALSE(eng::QuitRequest::IsRequested()) << "the save comes first";
+  for (int i = 0; i < 30 && !eng::QuitRequest::IsRequested(); ++i) Frames(1);
+  EXPECT_TRUE(eng::QuitRequest::IsRequested());
+  EXPECT_TRUE(SlotFileExists());
+  EXPECT_TRUE(log->HasOrdinary("Quit"));
+}
+
+TEST_F(GameQuitTest, ClosingBesideAnEnemyEndsTheGameWithoutSaving) {
+  Start({Player({-4.5f, kFloorY + 1}), At("Enemy_Slime", {0, kFloorY + 1})});
+  Seconds(3);
+  std::filesystem::remove(SaveManager::saveFilePath() / SaveManager::FileName(0));
+  EXPECT_TRUE(GameQuit::OnWindowClose());
+  EXPECT_TRUE(eng::QuitRequest::IsRequested());
+  Frames(5);
+  EXPECT_FALSE(SlotFileExists());
+}
+
+}  // namespace
