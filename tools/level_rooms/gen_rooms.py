@@ -183,6 +183,12 @@ def paint(cellset, char):
     return rows, (x0, y0)
 
 
+# Where each type's exit leads. The exit turns "Level_4" into "Level_3", so the third stage goes
+# on to the fifth; the last stage ends the run at the title.
+NEXT_STAGE = {"Forest": "Level_2", "Cave": "Level_3", "Ruins": "Level_5", "Castle": "Level_5", "Abyss": "Level_6",
+              "Void": "Login"}
+
+
 def template(prefix, name, tile, rows, pos):
     skin = SKINS[prefix]
     h, w = len(rows), len(rows[0])
@@ -230,7 +236,9 @@ def template(prefix, name, tile, rows, pos):
         if c == "N":
             children.append({"name": "NextStage", "position": [x + 0.5, y],
                              "components": [{"type": "SpriteView",
-                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}}]})
+                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
+                                            {"type": "SCA_NextStage",
+                                             "fields": {"disRange": 6, "nextStageNmae": NEXT_STAGE[prefix]}}]})
         elif c == "o":
             children.append({"name": "PortalStone", "position": [x + 0.5, y + 0.5],
                              "components": [{"type": "SpriteView",
