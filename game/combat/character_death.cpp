@@ -27,6 +27,7 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_game_over.hpp"
 
 DropRolls CharacterEntity::dropRolls = DropRolls::Game();
