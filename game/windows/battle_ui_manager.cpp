@@ -1,5 +1,6 @@
 #include "game/windows/battle_ui_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -9,6 +10,7 @@
 #include "engine/render/material.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
@@ -33,7 +35,8 @@ eng::Color Opaque(const std::string& hex) {
 }  // namespace
 
 void BattleUIManager::init() {
-  ObjectPool::Instantiate("BattleUI");
+  // One HUD per scene, also when a stage is set up again in the same scene.
+  if (!eng::Scene::FindByName("BattleUI")) ObjectPool::Instantiate("BattleUI");
   canvas = eng::Scene::FindByName("Canvas");
   UIManager::init();
   const LevelSaveData* level = LevelSaveData::body.get();
@@ -47,12 +50,12 @@ void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::
   const int n = ++floatTextDic[key];
   const eng::Ref<eng::SceneObject> ref(target);
   GameManager::DelayAction(
-      static_cast<float>(n) * kStaggerSec,
+      static_cast<float>(std::min(n, kMaxWaiting)) * kStaggerSec,
       [key, ref, dmg, colorStr] {
         int& waiting = floatTextDic[key];
         if (waiting > 0) --waiting;
         // A target gone meanwhile gets no number: it could never be pinned.
-        if (eng::SceneObject* t = ref.Get()) _CreateHitDmg(dmg, t, colorStr, static_cast<float>(waiting) * kStaggerRise);
+        if (eng::SceneObject* t = ref.Get()) _CreateHitDmg(dmg, t, colorStr, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
       },
       1);
 }
@@ -101,8 +104,12 @@ eng::SceneObject* BattleUIManager::TakeNumber(const std::string& text, const std
 void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, float rise) {
   std::vector<UIActions::Action> actions;
   actions.push_back(UIActions::Action_LookTarget(number, target, {0, rise, 0}, kShowSec));
-  if (GameManager* gm = GameManager::instance())
-    gm->StartRoutine(UIActions::ActionPlay(number, std::move(actions)));
+  // The game manager runs it; a scene without one (a bare test world) runs it on the canvas.
+  eng::Component* host = GameManager::instance();
+  if (!host)
+    if (eng::SceneObject* c = canvas.Get()) host = c->Get<eng::UiRect>();
+  if (host)
+    host->StartRoutine(UIActions::ActionPlay(number, std::move(actions)));
   else
     ObjectPool::Return(number);  // nothing would ever give it back
 }

@@ -18,6 +18,9 @@ class BattleUIManager {
   /// units) each shows for every number still waiting behind it.
   static constexpr float kStaggerSec = 0.05f;
   static constexpr float kStaggerRise = 20;
+  /// The stagger and the rise count at most this many waiting numbers: hits faster than one
+  /// per 0.05 s on one target would otherwise push its numbers ever later and higher.
+  static constexpr int kMaxWaiting = 10;
   /// How long a number stays pinned over its target.
   static constexpr float kShowSec = 1.5f;
   static constexpr const char* kNumberTemplate = "Tips_HitDMG";
@@ -25,7 +28,8 @@ class BattleUIManager {
   /// The HUD from "BattleUI", the canvas, the window manager; the guide in "Level_0".
   static void init();
 
-  /// A damage number over `target`; several arriving together wait 0.05 s apart and stack up.
+  /// A damage number over `target`; several arriving together wait 0.05 s apart (at most 0.5 s)
+  /// and stack up.
   static void CreateHitDmg(float dmg, const std::string& colorStr, eng::SceneObject* target);
   /// The delayed part of `CreateHitDmg`: shows the number `offset` canvas units higher.
   static void _CreateHitDmg(float dmg, eng::SceneObject* target, const std::string& colorStr, float offset);

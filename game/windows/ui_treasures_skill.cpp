@@ -83,8 +83,13 @@ void UI_TreasuresSkill::FixedUpdateFunc() {
   PlayerController* pc = PlayerController::instance();
   CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
   if (!player) return;
-  if (eng::UiLabel* label = shurikenNumText.Get())
-    label->SetText("<size=45>" + eng::FormatFixed(player->mp(), 0) + "</size>/" + eng::FormatFixed(player->mpMax(), 0));
+  // Written when the stock or its size changes, so a steady step builds no text.
+  const float mp = player->mp(), mpMax = player->mpMax();
+  if (eng::UiLabel* label = shurikenNumText.Get(); label && (mp != shownMp || mpMax != shownMpMax || label->text().empty())) {
+    shownMp = mp;
+    shownMpMax = mpMax;
+    label->SetText("<size=45>" + eng::FormatFixed(mp, 0) + "</size>/" + eng::FormatFixed(mpMax, 0));
+  }
 
   eng::UiImage* line = shurikenLine.Get();
   if (player->mpPct() >= 1) {
