@@ -23,9 +23,9 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 
 namespace {
 

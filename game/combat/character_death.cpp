@@ -27,8 +27,8 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_guide.hpp"
 
 DropRolls CharacterEntity::dropRolls = DropRolls::Game();
 

@@ -39,20 +39,20 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_endless_tip.hpp"
+#include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
-#include "game/windows/ui_map.hpp"
-#include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_gold_asset.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
-#include "game/windows/ui_treasures_skill.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_treasures_skill.hpp"
 
 void ResetRunState() {
   // combat/

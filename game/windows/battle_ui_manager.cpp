@@ -55,7 +55,8 @@ void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::
         int& waiting = floatTextDic[key];
         if (waiting > 0) --waiting;
         // A target gone meanwhile gets no number: it could never be pinned.
-        if (eng::SceneObject* t = ref.Get()) _CreateHitDmg(dmg, t, colorStr, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
+        if (eng::SceneObject* t = ref.Get())
+          _CreateHitDmg(dmg, t, colorStr, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
       },
       1);
 }

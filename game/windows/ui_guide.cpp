@@ -56,8 +56,9 @@ void UI_Guide::ShowText(int id) {
   eng::UiLabel* label = textUI.Get();
   if (!label) return;
   label->SetText(CFG_Text::GetText(id));
-  eng::SceneObject* line = label->sceneObject()->transform.parent() ? label->sceneObject()->transform.parent()->sceneObject()
-                                                                     : label->sceneObject();
+  eng::SceneObject* line = label->sceneObject()->transform.parent()
+                               ? label->sceneObject()->transform.parent()->sceneObject()
+                               : label->sceneObject();
   const eng::Ref<eng::SceneObject> lineRef(line);
   auto fade = [lineRef] {
     if (eng::SceneObject* o = lineRef.Get()) UIAnimeManager::Play(kFade, o);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_data.hpp"
@@ -65,7 +65,8 @@ void UI_IconTips::UpBuff() {
     if (!icon) continue;
     icon->sceneObject()->SetActive(true);
     if (buff->id == kStackBuff)
-      if (auto* count = icon->sceneObject()->GetInChildren<eng::UiLabel>(true)) count->SetText(std::to_string(buff->exCount));
+      if (auto* count = icon->sceneObject()->GetInChildren<eng::UiLabel>(true))
+        count->SetText(std::to_string(buff->exCount));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/windows/ui_treasures_skill.hpp"
 
+#include <cmath>
+
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/text_format.hpp"
@@ -85,7 +87,8 @@ void UI_TreasuresSkill::FixedUpdateFunc() {
   if (!player) return;
   // Written when the stock or its size changes, so a steady step builds no text.
   const float mp = player->mp(), mpMax = player->mpMax();
-  if (eng::UiLabel* label = shurikenNumText.Get(); label && (mp != shownMp || mpMax != shownMpMax || label->text().empty())) {
+  if (eng::UiLabel* label = shurikenNumText.Get();
+      label && (mp != shownMp || mpMax != shownMpMax || label->text().empty())) {
     shownMp = mp;
     shownMpMax = mpMax;
     label->SetText("<size=45>" + eng::FormatFixed(mp, 0) + "</size>/" + eng::FormatFixed(mpMax, 0));
@@ -115,11 +118,19 @@ void UI_TreasuresSkill::UpCD(int index) {
   if (!skill) return;
   eng::UiLabel* label = (index == 0 ? waeponCDText : ninjutsuCDText).Get();
   eng::UiImage* overlay = (index == 0 ? waeponImage : ninjutsuImage).Get();
+  // Texts are written when what they show changes, so a steady step builds none.
   if (index == 1)
-    if (eng::UiLabel* cost = costText.Get()) cost->SetText(eng::FormatFixed(skill->mpCost(), 0));
+    if (eng::UiLabel* cost = costText.Get(); cost && skill->mpCost() != shownCost) {
+      shownCost = skill->mpCost();
+      cost->SetText(eng::FormatFixed(shownCost, 0));
+    }
   if (skill->nowCD > 0) {
     if (label) {
-      label->SetText(eng::FormatFixed(skill->nowCD, 1));
+      const long tenths = std::lround(skill->nowCD * 10);
+      if (tenths != shownTenths[index]) {
+        shownTenths[index] = tenths;
+        label->SetText(eng::FormatFixed(skill->nowCD, 1));
+      }
       label->sceneObject()->SetActive(true);
     }
     const float cd = skill->cd();

@@ -35,5 +35,6 @@ class UI_TreasuresSkill : public MonoUpdateBase<UI_TreasuresSkill> {
   // The treasures the slots show, so a change of gear refreshes them.
   std::weak_ptr<TreasuresData> shownWeapon, shownNinjutsu, shownShuriken;
   bool viewed = false;
-  float shownMp = -1, shownMpMax = -1;
+  float shownMp = -1, shownMpMax = -1, shownCost = -1;
+  long shownTenths[2] = {-1, -1};
 };

@@ -54,12 +54,12 @@ Colour IdColour(int id) {
 // arrow, gem and so on.
 Sdf Glyph(int kind) {
   switch (kind % 7) {
-    case 1: return Union(Segment(20, 44, 46, 18, 5), Segment(16, 34, 30, 48, 3));    // blade
-    case 2: return Star(32, 32, 22, 8, 4);                                             // throwing star
-    case 3: return Union(Circle(32, 38, 13), Polygon({{20, 34}, {32, 8}, {44, 34}}));  // flame
+    case 1: return Union(Segment(20, 44, 46, 18, 5), Segment(16, 34, 30, 48, 3));                    // blade
+    case 2: return Star(32, 32, 22, 8, 4);                                                           // throwing star
+    case 3: return Union(Circle(32, 38, 13), Polygon({{20, 34}, {32, 8}, {44, 34}}));                // flame
     case 4: return Polygon({{12, 26}, {36, 26}, {36, 16}, {54, 32}, {36, 48}, {36, 38}, {12, 38}});  // dash
-    case 5: return Polygon({{32, 8}, {54, 28}, {32, 56}, {10, 28}});                   // gem
-    case 6: return Ring(32, 32, 20, 11);                                               // charm
+    case 5: return Polygon({{32, 8}, {54, 28}, {32, 56}, {10, 28}});                                 // gem
+    case 6: return Ring(32, 32, 20, 11);                                                             // charm
     default: return Star(32, 32, 22, 11, 5);
   }
 }
@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   // Icons the treasure, treasure-skill and hit-action tables name.
-  std::vector<int> items = {1001, 1002, 1003, 1004, 1005, 2001, 2002, 2003, 2004, 2005, 2006, 3001, 3002, 3003, 3004, 3005,
-                            4001, 4002, 4003, 4004, 5101, 5102, 5103, 5104, 5105, 5106, 5107, 5108, 6001, 6002, 6003};
+  std::vector<int> items = {1001, 1002, 1003, 1004, 1005, 2001, 2002, 2003, 2004, 2005, 2006,
+                            3001, 3002, 3003, 3004, 3005, 4001, 4002, 4003, 4004, 5101, 5102,
+                            5103, 5104, 5105, 5106, 5107, 5108, 6001, 6002, 6003};
   for (int id : items) ok &= Write(root, "Image/Icon/Items/Item_" + std::to_string(id), Icon(id, id / 1000));
   for (int id : {1001, 1002, 1003, 1004, 1005, 3001, 3002, 3003, 3004, 3005})
     ok &= Write(root, "Image/Icon/Items/Skill_" + std::to_string(id), Icon(id + 7, id / 1000 + 3));

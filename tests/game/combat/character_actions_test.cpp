@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/shot_contoller.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
 #include "game/framework/save/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "game/windows/ui_guide.hpp"
-#include "game/config/cfg_text.hpp"
-#include "engine/ui/ui_label.hpp"
-#include "game/framework/object_pool.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 #include "tests/support/talents.hpp"
 

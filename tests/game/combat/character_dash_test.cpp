@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render/sprite_view.hpp"
-#include "game/treasures/treasures_dash_data.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "game/treasures/treasures_dash_data.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 #include "tests/support/talents.hpp"

@@ -75,9 +75,8 @@ class DamageWorld : public testing_support::GameWorld {
     WriteContent();
     ObjectPool::init(nullptr);  // no GameManager: the pool root is made and the map stays ours
     ObjectPool::nameDic.Clear();
-    for (const char* name :
-         {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox", "SEF_BOSS_Show",
-          "Tips_HitDMG"}) {
+    for (const char* name : {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox",
+                             "SEF_BOSS_Show", "Tips_HitDMG"}) {
       std::string lower = name;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       ObjectPool::nameDic.Add(lower, std::string("Prefabs/") + name);
@@ -185,7 +184,8 @@ class DamageWorld : public testing_support::GameWorld {
     Write("Prefabs/FrozenMonsterEventBox.json",
           R"({"name": "FrozenMonsterEventBox", "components": [{"type": "FrozenMonsterEventBox"}]})");
     Write("Prefabs/SEF_BOSS_Show.json", R"({"name": "SEF_BOSS_Show"})");
-    Write("Prefabs/Tips_HitDMG.json", R"({"name": "Tips_HitDMG", "components": [{"type": "UiRect"}, {"type": "UiGroupAlpha"}],
+    Write("Prefabs/Tips_HitDMG.json",
+          R"({"name": "Tips_HitDMG", "components": [{"type": "UiRect"}, {"type": "UiGroupAlpha"}],
       "children": [{"name": "Text", "components": [{"type": "UiRect"}, {"type": "UiLabel"}]}]})");
   }
 

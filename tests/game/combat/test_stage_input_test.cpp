@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/text_format.hpp"
-#include "game/windows/battle_ui_manager.hpp"
 #include "game/ui/ui_helper.hpp"
-#include "tests/support/floating_numbers.hpp"
+#include "game/windows/battle_ui_manager.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/support/floating_numbers.hpp"
 
 namespace combat_test {
 namespace {

@@ -103,9 +103,7 @@ TEST_F(HudTest, AScriptedFightShowsItsValuesOnTheHud) {
   player->invincibleTime = 0;
   ASSERT_TRUE(player->HitDmg(20, true, DamageType::Melee, slime->transform().position(), slime, 0));
   Frames(3);
-  const auto expectHp = [&] {
-    return eng::FormatFixed(player->hp(), 0) + "/" + eng::FormatFixed(player->hpMax(), 0);
-  };
+  const auto expectHp = [&] { return eng::FormatFixed(player->hp(), 0) + "/" + eng::FormatFixed(player->hpMax(), 0); };
   EXPECT_EQ(BarText(panel->hpBar), expectHp());
   EXPECT_FLOAT_EQ(panel->hpBar->lastNow > player->hp() ? 1 : 0, 1) << "still easing down";
   Seconds(1);
@@ -249,9 +247,9 @@ TEST_F(HudTest, TheExtraSkillListSortsItsRowsAndAContinuedSlotShowsTheSame) {
   };
   for (int id : {5001, 5017, 5020, 5025, 5030, 5033, 5040}) ASSERT_NE(entry(id), nullptr) << id;
   for (auto& e : worn) e->maxCD = 4;
-  entry(5001)->cd = 2;    // half cooled
-  entry(5020)->cd = 1;    // nearly ready
-  entry(5030)->cd = 3;    // a quarter
+  entry(5001)->cd = 2;     // half cooled
+  entry(5020)->cd = 1;     // nearly ready
+  entry(5030)->cd = 3;     // a quarter
   entry(5017)->count = 2;  // counts hits
   Frames(2);
   UI_ExSkillList* list = UI_ExSkillList::instance();
@@ -323,7 +321,8 @@ TEST(HudRules, ExtraSkillLayoutAndSortKeys) {
     int rows;
     float backWidth;
   };
-  const Case cases[] = {{0, 90, 0, 107}, {1, 90, 1, 107}, {6, 90, 6, 107}, {7, 180, 4, 195}, {8, 180, 4, 195}, {12, 180, 6, 195}};
+  const Case cases[] = {{0, 90, 0, 107},  {1, 90, 1, 107},  {6, 90, 6, 107},
+                        {7, 180, 4, 195}, {8, 180, 4, 195}, {12, 180, 6, 195}};
   for (const Case& c : cases) {
     const auto l = UI_ExSkillList::LayoutFor(c.used);
     EXPECT_EQ(l.gridWidth, c.gridWidth) << c.used;
@@ -344,11 +343,9 @@ TEST(HudRules, GoldRunUpSteps) {
     int total, pending, step;
   };
   const Case cases[] = {
-      {1 / 60.0f, 5, 5, 5},        // at least 10, but never more than is pending
+      {1 / 60.0f, 5, 5, 5},         // at least 10, but never more than is pending
       {1 / 60.0f, 1000, 1000, 16},  // about a second for the burst
-      {1 / 60.0f, 1000, 8, 8},
-      {1 / 60.0f, 80, 80, 10},
-      {0.5f, 1000, 1000, 500},
+      {1 / 60.0f, 1000, 8, 8},     {1 / 60.0f, 80, 80, 10}, {0.5f, 1000, 1000, 500},
   };
   for (const Case& c : cases) EXPECT_EQ(UI_GoldAsset::GainStep(c.dt, c.total, c.pending), c.step) << c.total;
   // A 1000 burst at 60 frames a second counts out in about a second.
@@ -366,13 +363,8 @@ TEST(HudRules, GuideTextChains) {
     std::vector<int> chain;  // from the first id to the last before the fade
   };
   const Case cases[] = {
-      {0, {200001, 200002, 200003}},
-      {7, {200001, 200002, 200003}},
-      {8, {200004, 200005}},
-      {9, {200119}},
-      {9, {200006, 200007}},
-      {10, {200006, 200007}},
-      {12, {200004, 200005}},
+      {0, {200001, 200002, 200003}}, {7, {200001, 200002, 200003}}, {8, {200004, 200005}},  {9, {200119}},
+      {9, {200006, 200007}},         {10, {200006, 200007}},        {12, {200004, 200005}},
   };
   for (const Case& c : cases) {
     std::vector<int> chain{c.chain.front()};
