@@ -61,6 +61,7 @@ void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::
       1);
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): declared with the game's own name
 void BattleUIManager::_CreateHitDmg(float dmg, eng::SceneObject* target, const std::string& colorStr, float offset) {
   eng::SceneObject* number = TakeNumber(eng::FormatFixed(dmg, 0), colorStr, false);
   if (!number) return;

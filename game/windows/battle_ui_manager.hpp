@@ -32,6 +32,7 @@ class BattleUIManager {
   /// and stack up.
   static void CreateHitDmg(float dmg, const std::string& colorStr, eng::SceneObject* target);
   /// The delayed part of `CreateHitDmg`: shows the number `offset` canvas units higher.
+  // NOLINTNEXTLINE(bugprone-reserved-identifier): the game's own name for this step
   static void _CreateHitDmg(float dmg, eng::SceneObject* target, const std::string& colorStr, float offset);
   /// "+v" `l` units below `target`; a negative v shows a red damage number instead.
   static void ShowHealingTips(float v, float l, const std::string& colorHex, eng::SceneObject* target);
