@@ -114,8 +114,14 @@ TEST_F(HudTest, AScriptedFightShowsItsValuesOnTheHud) {
   Frames(2);
   EXPECT_EQ(BarText(panel->npBar), "37/" + eng::FormatFixed(PlayerData::body->npMax, 0));
 
-  // The run clock: this stage's row counts, and the label follows once a second.
+  // The run clock stands still in a scene whose row has no stages (the test stage's own row)...
   LevelSaveData::body->gameTime = 74.9f;
+  Frames(5, eng::Clock::fixedDelta);
+  EXPECT_FLOAT_EQ(LevelSaveData::body->gameTime, 74.9f);
+  // ...and runs in a stage of a run, the label following once a second.
+  auto row = std::make_shared<CFGName::Scenes>(*LevelSaveData::body->sceneData);
+  row->maxCount = 9;
+  LevelSaveData::body->sceneData = row;
   panel->delayTime = 0;
   Frames(1, eng::Clock::fixedDelta);
   EXPECT_EQ(Text(panel->gameTime), "1m 15s");
