@@ -22,7 +22,9 @@ struct Decimal {
 constexpr int kExactDoubleDigits = 770;
 constexpr int kExactSingleDigits = 120;
 
-Decimal ExactDigits(double magnitude, int exactDigits) {
+// Only the first `keep` digits are kept: rounding to `keep - 1` significant digits reads no
+// further, and a float's text then fits the string's own buffer (no heap).
+Decimal ExactDigits(double magnitude, int exactDigits, int keep) {
   Decimal out;
   if (magnitude == 0.0) {
     out.digits = "0";
@@ -37,7 +39,7 @@ Decimal ExactDigits(double magnitude, int exactDigits) {
       static_cast<const char*>(std::memchr(buffer.data(), 'e', static_cast<std::size_t>(end - buffer.data())));
   int exponent = 0;
   std::from_chars(ePos[1] == '+' ? ePos + 2 : ePos + 1, end, exponent);
-  for (const char* p = buffer.data(); p < ePos; ++p)
+  for (const char* p = buffer.data(); p < ePos && static_cast<int>(out.digits.size()) < keep; ++p)
     if (*p != '.') out.digits.push_back(*p);
   while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
   out.pointPos = exponent + 1;
@@ -80,7 +82,7 @@ std::string FormatFixedImpl(double value, int decimals, int significant, int exa
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   decimals = std::clamp(decimals, 0, 15);
-  Decimal d = ExactDigits(std::fabs(value), exactDigits);
+  Decimal d = ExactDigits(std::fabs(value), exactDigits, significant + 1);
   RoundAt(d, significant);            // the value's general decimal text
   RoundAt(d, d.pointPos + decimals);  // the half judged on that text
   const auto digitAt = [&d](int i) {

@@ -25,6 +25,7 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "game/skills/skill_cast.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_player_state.hpp"
 
 namespace {

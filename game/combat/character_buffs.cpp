@@ -20,6 +20,7 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 
 namespace {
 

@@ -27,6 +27,9 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_guide.hpp"
+#include "game/windows/ui_icon_tips.hpp"
+#include "game/windows/ui_item_contrast.hpp"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_guide.hpp"
 
 DropRolls CharacterEntity::dropRolls = DropRolls::Game();
 

@@ -15,6 +15,7 @@
 #include "game/skills/skill_base.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_player_state.hpp"
 
 namespace {
@@ -57,9 +58,6 @@ void PlayerController::OnFrame() {
   if (!c || c->isDeath) return;
   const float dt = std::max(eng::Clock::frameDelta, kMinFrameTime);
   AutoSaveTimer(*c, dt);
-  // The HUD's frame work on the dash-slash icon, until the HUD has a frame of its own.
-  if (c->rigidbodyCtrl)
-    UI_IconTips::UpDashIISen(c->rigidbodyCtrl->dashIISenCD, TalentTreeSaveData::GetTalentData(207, 0));
 
   if (!c->rigidbodyCtrl || UIManager::windowCount >= 1 || !GameInput::IsReady()) {
     time = kWindowLock;

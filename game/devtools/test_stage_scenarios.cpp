@@ -22,6 +22,7 @@
 #include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 
 namespace {
 

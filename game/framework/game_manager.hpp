@@ -70,6 +70,8 @@ class GameManager : public eng::Component {
   static void FrameWork();
   /// One fixed step's work, in order.
   static void FixedStepWork();
+  /// Counts a delayed-action list down by `step` and runs what falls due.
+  static void TickDelayList(std::vector<DelayActionData>& list, float step);
 
   int ExecutionOrder() const override { return -1000; }
   void OnCreate() override;
@@ -81,5 +83,4 @@ class GameManager : public eng::Component {
 
  private:
   static void RunUpdateList(std::vector<GameAction>& list, const char* prefix);
-  static void TickDelayList(std::vector<DelayActionData>& list, float step);
 };

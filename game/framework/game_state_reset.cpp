@@ -40,8 +40,13 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_endless_tip.hpp"
+#include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_gold_asset.hpp"
+#include "game/windows/ui_guide.hpp"
+#include "game/windows/ui_icon_tips.hpp"
+#include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
@@ -49,6 +54,7 @@
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_treasures_skill.hpp"
 
 void ResetRunState() {
   // combat/
@@ -56,19 +62,12 @@ void ResetRunState() {
   CharacterEntity::dropRolls = DropRolls::Game();
   SaveManager::ResetForTests();
   // windows/
-  BattleUIManager::shown.clear();
-  BattleUIManager::initCount = 0;
+  BattleUIManager::ResetForTests();
   UI_EndlessTip::upViewCount = 0;
   UI_TargetHP::target = nullptr;
-  UI_IconTips::upBuffCount = 0;
-  UI_IconTips::upReviveCount = 0;
-  UI_IconTips::shownIcons.clear();
-  UI_IconTips::dashIISenFill = 0;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
-  UI_Guide::shownTexts.clear();
-  UI_PlayerState::skillShakes.clear();
-  UI_PlayerState::shurikenShakes = 0;
+  UI_GoldAsset::objList.clear();
   // treasures/
   TreasuresManager::onTrigger = nullptr;
   TreasuresManager::dashList.clear();
@@ -117,6 +116,11 @@ void ResetGameState() {
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   InstanceBase<UI_TipBtns>::ResetInstanceForTests();
   MonoUpdateBase<UI_TipsText>::ResetInstanceForTests();
+  MonoUpdateBase<UI_PlayerState>::ResetInstanceForTests();
+  MonoUpdateBase<UI_TreasuresSkill>::ResetInstanceForTests();
+  MonoUpdateBase<UI_ExSkillList>::ResetInstanceForTests();
+  InstanceBase<UI_IconTips>::ResetInstanceForTests();
+  InstanceBase<UI_Guide>::ResetInstanceForTests();
   MonoUpdateBase<UI_GameInput>::ResetInstanceForTests();
   MonoUpdateBase<UI_Controler>::ResetInstanceForTests();
   UI_GameInput::ResetDeviceForTests();

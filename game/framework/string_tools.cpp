@@ -1,6 +1,7 @@
 #include "game/framework/string_tools.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -84,4 +85,11 @@ std::vector<std::string> StringTools::GetBuffs(std::string msg) {
 
 std::string StringTools::SetColor(const std::string& str, const std::string& color) {
   return "<color=#" + color + ">" + str + "</color>";
+}
+
+std::string StringTools::ToText(float v) {
+  if (v == 0) return "0";  // no "-0"
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }

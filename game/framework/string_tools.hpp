@@ -31,4 +31,7 @@ class StringTools {
 
   /// "<color=#" + `color` + ">" + `str` + "</color>".
   static std::string SetColor(const std::string& str, const std::string& color);
+
+  /// `v` as its shortest decimal text ("12.5", "3", "0.1"), the way a plain number is shown.
+  static std::string ToText(float v);
 };

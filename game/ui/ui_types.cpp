@@ -12,12 +12,14 @@
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_multilingual_imgae.hpp"
 #include "game/ui/ui_node.hpp"
+#include "game/ui/ui_safe_area.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/ui/window_base.hpp"
 
 void RegisterUiTypes() {
   RegisterUIAnimeAssetTypes();
   eng::TypeRegistry::Register<UIEventListener>("UIEventListener");
+  eng::TypeRegistry::Register<UI_SafeArea>("UI_SafeArea");
   eng::TypeRegistry::Register<ButtonPro>("ButtonPro")
       .Field("mainImage", &ButtonPro::mainImage)
       .Field("press", &ButtonPro::press)

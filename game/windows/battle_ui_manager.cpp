@@ -1,11 +1,75 @@
 #include "game/windows/battle_ui_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/core/text_format.hpp"
+#include "engine/render/material.hpp"
+#include "engine/ui/ui_group_alpha.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "game/framework/game_manager.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/sundries.hpp"
+#include "game/ui/ui_actions.hpp"
+#include "game/ui/ui_anime_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+
+namespace {
+
+std::uint64_t Key(const eng::SceneObject* o) {
+  const eng::HandleId id = o->Handle();
+  return static_cast<std::uint64_t>(id.generation) << 32 | id.index;
+}
+
+eng::Color Opaque(const std::string& hex) {
+  eng::Color c = Sundries::HexToColor(hex);
+  c.a = 1;
+  return c;
+}
+
+}  // namespace
+
+void BattleUIManager::init() {
+  // One HUD per scene, also when a stage is set up again in the same scene.
+  if (!eng::Scene::FindByName("BattleUI")) ObjectPool::Instantiate("BattleUI");
+  canvas = eng::Scene::FindByName("Canvas");
+  UIManager::init();
+  const LevelSaveData* level = LevelSaveData::body.get();
+  if (level && level->nowScenenName == "Level_0") UIManager::Add("UI_Guide", UILayers::BOTTOM_LAYER);
+  floatTextDic.clear();
+}
 
 void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::SceneObject* target) {
-  shown.push_back({eng::FormatFixed(dmg, 0), colorStr, eng::Ref<eng::SceneObject>(target)});
+  if (!target) return;
+  const std::uint64_t key = Key(target);
+  const int n = ++floatTextDic[key];
+  const eng::Ref<eng::SceneObject> ref(target);
+  GameManager::DelayAction(
+      static_cast<float>(std::min(n, kMaxWaiting)) * kStaggerSec,
+      [key, ref, dmg, colorStr] {
+        int& waiting = floatTextDic[key];
+        if (waiting > 0) --waiting;
+        // A target gone meanwhile gets no number: it could never be pinned.
+        if (eng::SceneObject* t = ref.Get())
+          _CreateHitDmg(dmg, t, colorStr, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
+      },
+      1);
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): declared with the game's own name
+void BattleUIManager::_CreateHitDmg(float dmg, eng::SceneObject* target, const std::string& colorStr, float offset) {
+  eng::SceneObject* number = TakeNumber(eng::FormatFixed(dmg, 0), colorStr, false);
+  if (!number) return;
+  if (auto* label = number->GetInChildren<eng::UiLabel>(true)) {
+    if (!label->material) label->material = eng::Material{};
+    label->material->SetColor(eng::Material::kUnderlayColor, Sundries::HexToColor("000000ff"));
+  }
+  Pin(number, target, offset + 50);
 }
 
 void BattleUIManager::ShowHealingTips(float v, float l, const std::string& colorHex, eng::SceneObject* target) {
@@ -13,10 +77,46 @@ void BattleUIManager::ShowHealingTips(float v, float l, const std::string& color
     CreateHitDmg(std::fabs(v), "ff0000ff", target);
     return;
   }
-  ShowHealingTips("+" + eng::FormatFixed(std::nearbyint(v), 0), l, colorHex, target);
+  ShowHealingTips("+" + eng::FormatFixed(v, 0), l, colorHex, target);
 }
 
-void BattleUIManager::ShowHealingTips(const std::string& msg, float, const std::string& colorHex,
+void BattleUIManager::ShowHealingTips(const std::string& msg, float l, const std::string& colorHex,
                                       eng::SceneObject* target) {
-  shown.push_back({msg, colorHex, eng::Ref<eng::SceneObject>(target)});
+  if (!target) return;
+  eng::SceneObject* number = TakeNumber(msg, colorHex, true);
+  if (number) Pin(number, target, -l);
+}
+
+eng::SceneObject* BattleUIManager::TakeNumber(const std::string& text, const std::string& colorHex, bool isHeal) {
+  eng::SceneObject* number = ObjectPool::Get(kNumberTemplate, canvas.Get());
+  if (!number) return nullptr;
+  if (auto* group = number->Get<eng::UiGroupAlpha>()) group->alpha = 1;
+  auto* label = number->GetInChildren<eng::UiLabel>(true);
+  if (!label) {
+    eng::LogError(std::string("BattleUIManager: the template ") + kNumberTemplate + " has no label");
+    ObjectPool::Return(number);
+    return nullptr;
+  }
+  label->SetText(text);
+  label->SetColor(Opaque(colorHex));
+  if (isHeal) UIAnimeManager::Play("UI_HealingTips", label->sceneObject(), nullptr, 1, false);
+  return number;
+}
+
+void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, float rise) {
+  std::vector<UIActions::Action> actions;
+  actions.push_back(UIActions::Action_LookTarget(number, target, {0, rise, 0}, kShowSec));
+  // The game manager runs it; a scene without one (a bare test world) runs it on the canvas.
+  eng::Component* host = GameManager::instance();
+  if (!host)
+    if (eng::SceneObject* c = canvas.Get()) host = c->Get<eng::UiRect>();
+  if (host)
+    host->StartRoutine(UIActions::ActionPlay(number, std::move(actions)));
+  else
+    ObjectPool::Return(number);  // nothing would ever give it back
+}
+
+void BattleUIManager::ResetForTests() {
+  canvas = nullptr;
+  floatTextDic.clear();
 }

@@ -5,21 +5,28 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/ui/ui_state_slider.hpp"
 #include "game/windows/ui_button_test.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_endless_tip.hpp"
+#include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_gold_asset.hpp"
+#include "game/windows/ui_guide.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_treasures_skill.hpp"
 #include "game/windows/ui_ver.hpp"
 
 void RegisterWindowsTypes() {
@@ -64,4 +71,31 @@ void RegisterWindowsTypes() {
       .Field("target", &UI_TipBtns::target)
       .Field("offset", &UI_TipBtns::offset);
   eng::TypeRegistry::Register<UI_TipsText>("UI_TipsText").Field("textUI", &UI_TipsText::textUI);
+  eng::TypeRegistry::Register<UI_PlayerState>("UI_PlayerState")
+      .Field("hpBar", &UI_PlayerState::hpBar)
+      .Field("npBar", &UI_PlayerState::npBar)
+      .Field("demonBlodImage", &UI_PlayerState::demonBlodImage)
+      .Field("demonBlodText", &UI_PlayerState::demonBlodText)
+      .Field("gameTime", &UI_PlayerState::gameTime)
+      .Field("lvText", &UI_PlayerState::lvText)
+      .Field("atkText", &UI_PlayerState::atkText)
+      .Field("priestsBottle", &UI_PlayerState::priestsBottle)
+      .Field("PriestsBottleImg", &UI_PlayerState::PriestsBottleImg);
+  eng::TypeRegistry::Register<UI_TreasuresSkill>("UI_TreasuresSkill")
+      .Field("waeponCDText", &UI_TreasuresSkill::waeponCDText)
+      .Field("ninjutsuCDText", &UI_TreasuresSkill::ninjutsuCDText)
+      .Field("costText", &UI_TreasuresSkill::costText)
+      .Field("shurikenNumText", &UI_TreasuresSkill::shurikenNumText)
+      .Field("waeponImage", &UI_TreasuresSkill::waeponImage)
+      .Field("ninjutsuImage", &UI_TreasuresSkill::ninjutsuImage)
+      .Field("shurikenLine", &UI_TreasuresSkill::shurikenLine);
+  eng::TypeRegistry::Register<UI_ExSkillList>("UI_ExSkillList")
+      .Field("back", &UI_ExSkillList::back)
+      .Field("grid", &UI_ExSkillList::grid);
+  eng::TypeRegistry::Register<UI_IconTips>("UI_IconTips").Field("iisenCD", &UI_IconTips::iisenCD);
+  eng::TypeRegistry::Register<UI_GoldAsset>("UI_GoldAsset")
+      .Field("text", &UI_GoldAsset::text)
+      .Field("plusText", &UI_GoldAsset::plusText)
+      .Field("assetType", &UI_GoldAsset::assetType);
+  eng::TypeRegistry::Register<UI_Guide>("UI_Guide").Field("textUI", &UI_Guide::textUI);
 }

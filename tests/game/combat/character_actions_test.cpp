@@ -1,5 +1,6 @@
 // Character actions in the test stage: the buffered melee attack and its speeds, the throw
 // animations, player and monster casts, and the player's warp.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,13 +10,18 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/shot_contoller.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
 #include "game/framework/save/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/ui/ui_helper.hpp"
+#include "game/windows/ui_guide.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 #include "tests/support/talents.hpp"
 
@@ -147,7 +153,7 @@ TEST_F(ActionsTest, ThrowsAlternateTheirAnimationsAndNeedAShuriken) {
   p->Shot(nullptr);
   EXPECT_FALSE(p->isShot);
   EXPECT_EQ(p->state(), "Stand");
-  EXPECT_EQ(UI_PlayerState::shurikenShakes, 1);
+  EXPECT_TRUE(UIHelper::Shake::dataList().empty()) << "an empty stock shakes nothing on the HUD";
 }
 
 TEST_F(ActionsTest, APlayerCastPlaysTheSkillsAnimationWithoutControl) {
@@ -224,20 +230,23 @@ TEST_F(ActionsTest, AMonsterCastPlaysItsSkillStateAndFlinchesByItsRow) {
 
 TEST_F(ActionsTest, AWarpMovesThePlayerWithTheRuneAndTheGuidesHint) {
   CharacterEntity* p = StartPlayer({0, kFloorY + 0.05f});
+  ASSERT_NE(ObjectPool::Instantiate("UI_Guide"), nullptr);
+  UI_Guide* guide = UI_Guide::instance();
+  ASSERT_TRUE(guide && guide->textUI.Get());
+  std::vector<std::string> hints;
+  for (int id = 200011; id <= 200014; ++id) hints.push_back(CFG_Text::GetText(id));
   eng::Random::Seed(7);
   for (int i = 0; i < 20; ++i) {
+    guide->textUI->SetText("");
     p->Warp({2, kFloorY, 0}, true);
     EXPECT_EQ(Pos(p), (eng::Vec3{2, kFloorY + 0.2f, 0}));
     EXPECT_FALSE(p->rigidbodyCtrl->isCanCtrl);
     EXPECT_EQ(p->state(), "Warp");
+    EXPECT_NE(std::find(hints.begin(), hints.end(), guide->textUI->text()), hints.end()) << guide->textUI->text();
   }
-  ASSERT_EQ(UI_Guide::shownTexts.size(), 20u);
-  for (int id : UI_Guide::shownTexts) {
-    EXPECT_GE(id, 200011);
-    EXPECT_LE(id, 200014);
-  }
+  guide->textUI->SetText("");
   p->Warp({-2, kFloorY, 0}, false);
-  EXPECT_EQ(UI_Guide::shownTexts.size(), 20u);
+  EXPECT_EQ(guide->textUI->text(), "") << "a warp without the guide shows no hint";
   // Each warp leaves its rune where the player arrives.
   int runesThere = 0;
   eng::Scene::ForEachActiveObject([&](eng::SceneObject& o) {

@@ -82,8 +82,9 @@ TEST_F(CharacterBuffsTest, DamageOverTimeTicksOncePerSecondThroughTheDamagePipel
     EXPECT_FLOAT_EQ(m->hp(), 200 - c.perSecond);
     for (int i = 0; i < 4; ++i) m->UpBuffLief(0.5f);
     EXPECT_FLOAT_EQ(m->hp(), 200 - 3 * c.perSecond);
-    ASSERT_FALSE(BattleUIManager::shown.empty());
-    EXPECT_EQ(BattleUIManager::shown.back().text, eng::FormatFixed(c.perSecond, 0));
+    const auto numbers = Numbers();
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back().text, eng::FormatFixed(c.perSecond, 0));
     ClearStage();
   }
 }
@@ -109,11 +110,11 @@ TEST_F(CharacterBuffsTest, RecomputationKeepsRatiosAndNeverKills) {
   EXPECT_FLOAT_EQ(m->atk(), 60);
 
   m->entityData->battleDatas.hp = 80;
-  BattleUIManager::shown.clear();
+  testing_support::ClearNumbers();
   m->AddBuff(8, false, nullptr);  // HPMAX(50%)
   EXPECT_FLOAT_EQ(m->hpMax(), 150);
   EXPECT_FLOAT_EQ(m->hp(), 120);
-  EXPECT_TRUE(BattleUIManager::shown.empty());  // no healing number
+  EXPECT_TRUE(Numbers().empty());  // no healing number
 
   CharacterEntity* frail = MonsterWith(10, 100);
   frail->AddBuff(12, false, nullptr);  // HPMAX(-99.9%): the HP would drop below 1
@@ -134,14 +135,15 @@ TEST_F(CharacterBuffsTest, ATickKeepsTheOtherBuffsStatsAndAppliesOnlyItsOwnHeali
   m->AddBuff(6, false, nullptr);   // poison HP(-5%) per second
   m->AddBuff(14, false, nullptr);  // HP(10) per second
   m->entityData->battleDatas.hp = 150;
-  BattleUIManager::shown.clear();
+  testing_support::ClearNumbers();
   m->UpBuffLief(1);
   EXPECT_FLOAT_EQ(m->atk(), 60);
   EXPECT_FLOAT_EQ(m->hp(), 150 - 10 + 10);
-  // Each tick showed its own number once: the poison's 10 and the healing "+10".
-  ASSERT_EQ(BattleUIManager::shown.size(), 2u);
-  EXPECT_EQ(BattleUIManager::shown[0].text, "10");
-  EXPECT_EQ(BattleUIManager::shown[1].text, "+10");
+  // Each tick showed its own number once: the healing "+10" at once, the poison's 10 staggered.
+  const auto numbers = Numbers();
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_EQ(numbers[0].text, "+10");
+  EXPECT_EQ(numbers[1].text, "10");
 }
 
 TEST_F(CharacterBuffsTest, MpAndHealing) {
@@ -167,12 +169,13 @@ TEST_F(CharacterBuffsTest, MpAndHealing) {
   UserSaveData::body->gameBalance(0);
 
   CharacterEntity* player = MakePlayer({5, 0, 0});
-  BattleUIManager::shown.clear();
+  testing_support::ClearNumbers();
   const treasures_test::TriggerLog triggers;
   player->Heal(0);  // at full HP: the number 0 still shows and the trigger still runs
-  ASSERT_EQ(BattleUIManager::shown.size(), 1u);
-  EXPECT_EQ(BattleUIManager::shown[0].text, "+0");
-  EXPECT_EQ(BattleUIManager::shown[0].color, "00FF1DFF");
+  const auto numbers = Numbers();
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_EQ(numbers[0].text, "+0");
+  EXPECT_TRUE(Shows(numbers[0].color, "00FF1DFF"));
   EXPECT_EQ(triggers.seen, std::vector{TreasuresData::TriggerType::HEAL_HP});
   EXPECT_FLOAT_EQ(player->hp(), player->hpMax());
 

@@ -2,6 +2,9 @@
 
 #include "engine/particles/particle_emitter.hpp"
 #include "game/skills/effect_auto_return.hpp"
+#include "game/ui/ui_helper.hpp"
+#include "game/windows/ui_guide.hpp"
+#include "game/windows/ui_item_contrast.hpp"
 #include "tests/game/combat/damage_fixture.hpp"
 #include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
@@ -45,7 +48,7 @@ TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
     c.arrange(victim, attacker);
     EXPECT_FALSE(victim->HitDmg(10, true, DamageType::Melee, attacker->transform().position(), attacker, 1)) << c.name;
     EXPECT_EQ(victim->hp(), 50) << c.name;
-    EXPECT_TRUE(BattleUIManager::shown.empty()) << c.name;
+    EXPECT_TRUE(Numbers().empty()) << c.name;
     EXPECT_EQ(victim->transform().position(), (eng::Vec3{0, 0, 0})) << c.name;
     EXPECT_TRUE(triggers.seen.empty()) << c.name;
   }
@@ -65,7 +68,8 @@ TEST_F(DamageTest, BlockChargesTurnBackHitsUntilSpent) {
     EXPECT_EQ(block->exCount, 0);
     EXPECT_EQ(player->HasBuff(1000002), duration == -999.0f) << duration;
     EXPECT_EQ(CountActive("SufferBlock_EFT"), 2) << duration;
-    EXPECT_EQ(UI_IconTips::upBuffCount, 2);
+    // The icon shows the charges left while the buff lasts.
+    EXPECT_EQ(UI_IconTips::IsShown("1000002"), duration == -999.0f) << duration;
     EXPECT_EQ(player->hp(), 100);
     EXPECT_TRUE(player->HitDmg(10, true, DamageType::Melee, {}, monster, 0)) << duration;
     EXPECT_EQ(player->hp(), 90) << duration;
@@ -178,9 +182,14 @@ TEST_F(DamageTest, EachDamageTypeScalesByItsMultiplierAndTreasure) {
     ASSERT_TRUE(victim->HitDmg(c.dmg, false, c.type, {}, attacker, 0));
     const auto label = ::testing::Message() << "type " << static_cast<int>(c.type) << " player " << c.attackerIsPlayer;
     EXPECT_EQ(victim->hp(), 100 - c.expected) << label;
-    ASSERT_EQ(BattleUIManager::shown.size(), 1u) << label;
-    EXPECT_EQ(BattleUIManager::shown[0].color, c.colour) << label;
-    EXPECT_EQ(BattleUIManager::shown[0].target.Get(), victim->sceneObject()) << label;
+    const auto numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 1u) << label;
+    EXPECT_TRUE(Shows(numbers[0].color, c.colour)) << label;
+    eng::Vec2 over;
+    ASSERT_TRUE(UIHelper::SceneToScreen(victim->transform().position(), over));
+    EXPECT_NEAR(numbers[0].screen.x, over.x, 1) << label << ": pinned over the victim";
+    EXPECT_GT(numbers[0].screen.y, over.y) << label;
+    testing_support::ClearNumbers();
     EXPECT_EQ(triggers.seen, c.triggers) << label;
   }
 }
@@ -272,7 +281,7 @@ TEST_F(DamageTest, TalentsScaleTakenAndDealtDamage) {
     SetHp(victim, 500, 500);
     EXPECT_TRUE(victim->HitDmg(100, false, DamageType::Non, {}, attacker, 0)) << c.name;
     EXPECT_FLOAT_EQ(500 - victim->hp(), c.expectedLoss) << c.name;
-    ASSERT_FALSE(BattleUIManager::shown.empty());
+    ASSERT_FALSE(Numbers().empty());
   }
 }
 
@@ -309,11 +318,12 @@ TEST_F(DamageTest, RevivalChargeOrLastChanceKeepThePlayerAlive) {
   EXPECT_EQ(player->invincibleTime, 3);
   EXPECT_EQ(PlayerData::body->reviveCount, 0);
   EXPECT_FALSE(player->isDeath);
-  EXPECT_EQ(UI_IconTips::upReviveCount, 1);
-  ASSERT_EQ(BattleUIManager::shown.size(), 2u);
-  EXPECT_EQ(BattleUIManager::shown[0].text, "复活");
-  EXPECT_EQ(BattleUIManager::shown[0].color, "00FF1DFF");
-  EXPECT_EQ(BattleUIManager::shown[1].text, "15");
+  EXPECT_FALSE(UI_IconTips::IsShown("Revive_1")) << "the spent charge leaves the HUD";
+  const auto numbers = Numbers();
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_EQ(numbers[0].text, "复活");
+  EXPECT_TRUE(Shows(numbers[0].color, "00FF1DFF"));
+  EXPECT_EQ(numbers[1].text, "15");
 
   // A worn, ready hit action 5036 leaves 1 HP and keeps the charge.
   player->invincibleTime = 0;
@@ -334,10 +344,11 @@ TEST_F(DamageTest, ZeroHpKillsAndTheDeadLeaveTheRegistryASecondLater) {
   EXPECT_EQ(monster->hp(), 0);  // never below 0
   EXPECT_TRUE(monster->isDeath);
   EXPECT_EQ(monster->state(), "Death");
-  // The number, then the killer's reward heal.
-  ASSERT_GE(BattleUIManager::shown.size(), 2u);
-  EXPECT_EQ(BattleUIManager::shown[BattleUIManager::shown.size() - 2].text, "25");
-  EXPECT_EQ(BattleUIManager::shown.back().text, "+1");
+  // The killer's reward heal at once, the staggered number after it.
+  const auto numbers = Numbers();
+  ASSERT_GE(numbers.size(), 2u);
+  EXPECT_EQ(numbers[numbers.size() - 2].text, "+1");
+  EXPECT_EQ(numbers.back().text, "25");
   EXPECT_FALSE(monster->HitDmg(5, true, DamageType::Melee, {}, player, 0));  // the dead refuse
   EXPECT_FALSE(player->HitDmg(5, true, DamageType::Melee, {}, monster, 0));  // and hit nobody
   EXPECT_EQ(BattleManager::entityList.size(), 2u);
@@ -361,8 +372,9 @@ TEST_F(DamageTest, ZeroMaximumHpDiesAtTheFirstHitWithoutNaN) {
   EXPECT_TRUE(monster->HitDmg(10, true, DamageType::Melee, {}, player, 0));
   EXPECT_EQ(monster->hp(), 0);
   EXPECT_TRUE(monster->isDeath);
-  ASSERT_FALSE(BattleUIManager::shown.empty());
-  EXPECT_NE(BattleUIManager::shown[0].text, "NaN");
+  const auto numbers = Numbers();
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_NE(numbers[0].text, "NaN");
   SetHp(player, -5, 0);  // below full: 214 reads the guarded fraction
   CharacterEntity* other = MakeMonster({3, 0, 0});
   SetHp(other, 100, 100);
@@ -463,7 +475,7 @@ TEST_F(DamageTest, DamageOverTimeSkipsEveryReaction) {
   monster->unbalanceTime = 1;
   ASSERT_TRUE(monster->HitDmg(7, false, DamageType::Non, {}, player, 2, true));
   EXPECT_EQ(monster->hp(), 93);
-  EXPECT_EQ(BattleUIManager::shown.back().color, "ff0000ff");
+  EXPECT_TRUE(Shows(Numbers().back().color, "ff0000ff"));
   EXPECT_NE(monster->state(), "Hit");
   EXPECT_EQ(monster->transform().position().x, 0);
   EXPECT_EQ(monster->unbalanceTime, 1);
@@ -528,13 +540,13 @@ TEST_F(DamageTest, AreaHitReachesEveryEnemyInRangeInRegistryOrder) {
       {10, {near, mid, far}},
   };
   for (const auto& c : cases) {
-    BattleUIManager::shown.clear();
+    const std::size_t before = Numbers().size();
     std::vector<CharacterEntity*> seen;
     caster->BoomHit(
         10, 8, {0, 0, 0}, DamageType::Ninjutsu, 3, c.maxCount, [&](std::vector<CharacterEntity*>& t) { seen = t; }, "",
         "", false);
     EXPECT_EQ(seen, c.expected) << "maxCount " << c.maxCount;
-    EXPECT_EQ(BattleUIManager::shown.size(), c.expected.size()) << "maxCount " << c.maxCount;
+    EXPECT_EQ(Numbers().size() - before, c.expected.size()) << "maxCount " << c.maxCount;
     for (auto* m : {far, near, mid, out}) m->invincibleTime = 0;
   }
   EXPECT_EQ(out->hp(), 100);

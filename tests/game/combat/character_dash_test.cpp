@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/render/sprite_view.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "game/treasures/treasures_dash_data.hpp"
+#include "game/windows/ui_icon_tips.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 #include "tests/support/talents.hpp"
 
@@ -169,8 +171,11 @@ TEST_F(DashTest, WithTheKeyedDashSlashTheAttackKeyCutsAnUnstunnedMonsterAndTheIc
   EXPECT_NEAR(player->rigidbodyCtrl->dashIISenCD, 4 - 10 / 60.0f, 0.1f);
   Seconds(3.5f);
   EXPECT_TRUE(UI_IconTips::IsShown("DashIISen"));
-  EXPECT_GT(UI_IconTips::dashIISenFill, 0);
-  EXPECT_LT(UI_IconTips::dashIISenFill, 0.15f);
+  ASSERT_NE(UI_IconTips::instance(), nullptr);
+  const eng::UiImage* fill = UI_IconTips::instance()->iisenCD.Get();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_GT(fill->fillAmount(), 0);
+  EXPECT_LT(fill->fillAmount(), 0.15f);
   Seconds(0.75f);
   EXPECT_FALSE(UI_IconTips::IsShown("DashIISen"));
   EXPECT_TRUE(Traced("icon DashIISen on"));

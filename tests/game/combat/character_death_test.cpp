@@ -23,6 +23,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_game_over.hpp"
+#include "game/windows/ui_guide.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"

@@ -391,9 +391,10 @@ TEST_F(CharacterSetupTest, UnbalanceLastsLongerWithAShieldAndHitsShortenIt) {
     m->UnBalance();
     EXPECT_EQ(m->state(), "Unbalance");
     EXPECT_FALSE(m->rigidbodyCtrl->isCanCtrl);
-    ASSERT_FALSE(BattleUIManager::shown.empty());
-    EXPECT_EQ(BattleUIManager::shown[0].text, "失衡");
-    EXPECT_EQ(BattleUIManager::shown[0].color, "FF0000");
+    const auto numbers = Numbers();
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers[0].text, "失衡");
+    EXPECT_TRUE(Shows(numbers[0].color, "FF0000"));
     for (int i = 0; i < c.hits; ++i) {
       m->invincibleTime = 0;
       m->HitDmg(1, false, DamageType::Non, {}, player, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,10 @@
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_view.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
@@ -30,10 +35,13 @@
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/system_save.hpp"
+#include "game/framework/sundries.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
+#include "game/windows/ui_icon_tips.hpp"
+#include "tests/support/floating_numbers.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace damage_test {
@@ -67,8 +75,8 @@ class DamageWorld : public testing_support::GameWorld {
     WriteContent();
     ObjectPool::init(nullptr);  // no GameManager: the pool root is made and the map stays ours
     ObjectPool::nameDic.Clear();
-    for (const char* name :
-         {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox", "SEF_BOSS_Show"}) {
+    for (const char* name : {"SufferBlock_EFT", "Blast", "Puff", "Spark", "EFT_Frozen", "FrozenMonsterEventBox",
+                             "SEF_BOSS_Show", "Tips_HitDMG"}) {
       std::string lower = name;
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       ObjectPool::nameDic.Add(lower, std::string("Prefabs/") + name);
@@ -80,11 +88,28 @@ class DamageWorld : public testing_support::GameWorld {
     eng::SceneObject* camera = eng::SceneObject::Create("Main Camera");
     camera->Add<eng::Camera>();
     camera->Add<CameraController>();
+    // The battle canvas the floating numbers appear on.
+    eng::SceneObject* canvas = eng::SceneObject::Create("Canvas");
+    canvas->Add<eng::UiRect>();
+    canvas->Add<eng::Canvas>();
+    battleCanvas = canvas;
+    BattleUIManager::canvas = canvas;
+    // The HUD's state icons, which buffs and revivals switch.
+    eng::SceneObject* icons = eng::SceneObject::Create("IconTips", canvas);
+    icons->Add<eng::UiRect>();
+    for (const char* name : {"1000002", "Revive_1", "Revive_2", "DashIISen"}) {
+      eng::SceneObject* icon = eng::SceneObject::Create(name, icons);
+      icon->Add<eng::UiRect>();
+      icon->Add<eng::UiImage>();
+    }
+    eng::SceneObject::Create("Count", icons->transform.Find("1000002")->sceneObject())->Add<eng::UiLabel>();
+    icons->Add<UI_IconTips>();
   }
 
   /// A fresh run on "Level_1", for tables whose cases each need one.
   static void ResetServices() {
     ResetRunState();
+    BattleUIManager::canvas = battleCanvas;  // the scene's, which a new run keeps
     LevelSaveData::body->nowScenenName = "Level_1";
     auto scene = std::make_shared<CFGName::Scenes>();
     scene->name = "Level_1";
@@ -159,6 +184,24 @@ class DamageWorld : public testing_support::GameWorld {
     Write("Prefabs/FrozenMonsterEventBox.json",
           R"({"name": "FrozenMonsterEventBox", "components": [{"type": "FrozenMonsterEventBox"}]})");
     Write("Prefabs/SEF_BOSS_Show.json", R"({"name": "SEF_BOSS_Show"})");
+    Write("Prefabs/Tips_HitDMG.json",
+          R"({"name": "Tips_HitDMG", "components": [{"type": "UiRect"}, {"type": "UiGroupAlpha"}],
+      "children": [{"name": "Text", "components": [{"type": "UiRect"}, {"type": "UiLabel"}]}]})");
+  }
+
+  static inline eng::Ref<eng::SceneObject> battleCanvas;
+
+  /// The floating numbers over characters once the damage numbers' stagger has passed, in the
+  /// order they appeared.
+  static std::vector<testing_support::FloatingNumber> Numbers() {
+    testing_support::WaitDelayed();
+    return testing_support::FloatingNumbers();
+  }
+  /// `c` is the colour `hex` shows as: its own red, green and blue at full opacity.
+  static bool Shows(eng::Color c, const std::string& hex) {
+    const eng::Color want = Sundries::HexToColor(hex);
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    return near(c.r, want.r) && near(c.g, want.g) && near(c.b, want.b) && c.a == 1;
   }
 
   eng::SceneObject* Team(const std::string& name) {

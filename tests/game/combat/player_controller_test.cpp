@@ -10,6 +10,7 @@
 #include "game/framework/save/fusion_save_data.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/ui/ui_helper.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 
 namespace combat_test {
@@ -264,7 +265,7 @@ TEST_F(ControllerTest, AnEmptyNinjutsuSlotSwallowsTheFrame) {
   Frames(1);
   CharacterEntity* p = Char(0);
   EXPECT_FALSE(p->isCast);
-  EXPECT_TRUE(UI_PlayerState::skillShakes.empty());
+  EXPECT_TRUE(UIHelper::Shake::dataList().empty());
   // Alone, the mujutsu key casts.
   TouchUp(GameInput::ninjutshKey());
   TouchUp(GameInput::mujutsuKey());
@@ -308,9 +309,8 @@ TEST_F(ControllerTest, TheMujutsuKeyCastsTheSkillAndItsTemplateRunsOut) {
   skill->nowCD = 1;
   Frames(2);
   Press(GameInput::mujutsuKey());
-  ASSERT_EQ(UI_PlayerState::skillShakes.size(), 1u);
-  EXPECT_EQ(UI_PlayerState::skillShakes[0].index, 0);
-  EXPECT_FALSE(UI_PlayerState::skillShakes[0].isCost);
+  ASSERT_EQ(UIHelper::Shake::dataList().size(), 1u);
+  EXPECT_EQ(UIHelper::Shake::dataList()[0].targetObj->name, "Waepon") << "the HUD's weapon slot";
 }
 
 // The ninjutsu pays its NP and brings the fusion bag's companion; with too little NP the gauge
@@ -328,9 +328,8 @@ TEST_F(ControllerTest, TheNinjutsuKeyPaysNpAndBringsItsCompanion) {
 
   PlayerData::body->np = cost - 1;
   Press(GameInput::ninjutshKey());
-  ASSERT_EQ(UI_PlayerState::skillShakes.size(), 1u);
-  EXPECT_EQ(UI_PlayerState::skillShakes[0].index, 1);
-  EXPECT_TRUE(UI_PlayerState::skillShakes[0].isCost);
+  ASSERT_EQ(UIHelper::Shake::dataList().size(), 1u);
+  EXPECT_EQ(UIHelper::Shake::dataList()[0].targetObj->name, "NpBar") << "the HUD's NP gauge";
   EXPECT_FLOAT_EQ(PlayerData::body->np, cost - 1);
   EXPECT_FALSE(p->isCast);
   TouchUp(GameInput::ninjutshKey());

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/core/text_format.hpp"
+#include "game/ui/ui_helper.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/support/floating_numbers.hpp"
 
 namespace combat_test {
 namespace {
@@ -33,7 +35,6 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   ASSERT_TRUE(player && slime);
   WeaponHit* weapon = Weapon(player);
   ASSERT_NE(weapon, nullptr);
-  BattleUIManager::shown.clear();
 
   struct Step {
     eng::Vec3 pos;
@@ -50,20 +51,26 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   float hp = slime->hp();
   // The dead slime fades and is destroyed before the script ends.
   eng::Ref<CharacterEntity> slimeRef(slime);
-  eng::SceneObject* slimeObject = slime->sceneObject();
+  // The numbers that appear over the slime, read from the HUD's canvas frame by frame.
   std::vector<std::string> shownOnSlime;
+  std::vector<const eng::SceneObject*> liveLastFrame;
+  eng::Vec2 slimeScreen;
   for (int frame = 1; frame < kEnd; ++frame) {
     Frames(1);
     steps[frame] = {Pos(player), player->rigidbodyCtrl->isStand(), player->state()};
+    std::vector<const eng::SceneObject*> live;
+    for (const auto& n : testing_support::FloatingNumbers()) {
+      live.push_back(n.object);
+      const bool isNew = std::find(liveLastFrame.begin(), liveLastFrame.end(), n.object) == liveLastFrame.end();
+      if (isNew && std::fabs(n.screen.x - slimeScreen.x) < 60) shownOnSlime.push_back(n.text);
+    }
+    liveLastFrame = live;
     CharacterEntity* s = slimeRef.Get();
     if (!s) continue;
+    if (!s->isDeath) UIHelper::SceneToScreen(s->transform().position(), slimeScreen);
     if (s->hp() < hp) hits.push_back({frame, weapon->dmgPct});
     hp = s->hp();
-    if (deathFrame < 0 && s->isDeath) {
-      deathFrame = frame;
-      for (const auto& shown : BattleUIManager::shown)
-        if (shown.target.Get() == slimeObject) shownOnSlime.push_back(shown.text);
-    }
+    if (deathFrame < 0 && s->isDeath) deathFrame = frame;
   }
   EXPECT_FALSE(slimeRef.IsAlive());
 

@@ -41,8 +41,12 @@ TEST_F(PlayerWorld, TheShotsScriptThrowsAThenBUntilTheStockIsEmpty) {
   std::vector<const ActionBullet*> flying;  // last frame's; a pooled shot may fly again
   std::vector<float> hits;
   std::string last;
+  int recharged = 0;  // points the HUD's recharge gave back
+  float mpBefore = player->mp();
   for (int frame = 1; frame < kEnd; ++frame) {
     Frames(1);
+    if (player->mp() > mpBefore) recharged += static_cast<int>(player->mp() - mpBefore);
+    mpBefore = player->mp();
     const std::string s = player->state();
     if (s != last && s.rfind("Shot", 0) == 0) throws.push_back(s);
     last = s;
@@ -62,7 +66,8 @@ TEST_F(PlayerWorld, TheShotsScriptThrowsAThenBUntilTheStockIsEmpty) {
 
   EXPECT_EQ(throws, (std::vector<std::string>{"Shot_A", "Shot_B", "Shot_A"}));
   EXPECT_EQ(mpAtThrow, (std::vector<float>{2, 1, 0}));
-  EXPECT_FLOAT_EQ(player->mp(), 0);
+  EXPECT_FLOAT_EQ(player->mp(), static_cast<float>(recharged)) << "empty but for what came back";
+  EXPECT_LE(recharged, 1);
   ASSERT_EQ(hits.size(), 3u);
   // Read after the run: the stage's treasures raise the attack a few frames after the start.
   const float perHit = RoundHalfEven(player->atk() * player->bulletData->pct());

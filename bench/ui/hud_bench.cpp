@@ -1,0 +1,147 @@
+// A frame of the test stage's battle HUD with 40 floating numbers kept in flight and every
+// widget changing: HP and NP bars easing, the demon-blood gauge, the clock, the skill slots'
+// cooldown rings, the shuriken recharge, the extra-skill list re-sorting, the wallet counters
+// running. Reports frames per second and heap allocations per frame once warm.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/app.hpp"
+#include "engine/assets/assets.hpp"
+#include "engine/assets/scenes.hpp"
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/null/null_renderer.hpp"
+#include "game/combat/battle_manager.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/player_data.hpp"
+#include "game/devtools/test_stage_drops.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/framework/game_state_reset.hpp"
+#include "game/framework/game_types.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/skills/skill_base.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/windows/battle_ui_manager.hpp"
+#include "support/alloc_count.hpp"
+
+namespace {
+
+constexpr int kNumbers = 40;
+constexpr float kFrame = 1.0f / 60;
+
+class HudStage {
+ public:
+  HudStage() {
+    eng::SetLogSink([](eng::LogChannel, std::string_view) {});
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    eng::World::ResetForTests();
+    eng::Clock::Reset();
+    ResetGameState();
+    dataDir_ = std::filesystem::temp_directory_path() / "ashblade-hud-bench";
+    std::filesystem::create_directories(dataDir_);
+    eng::AppOptions options;
+    options.headless = true;
+    options.dataDir = dataDir_.string();
+    app_ = std::make_unique<eng::App>(renderer_, events_, options);
+    RegisterGameTypes();
+    eng::Assets::SetRoots({});
+    ok_ = eng::Scenes::LoadNow("TestStage");
+    if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
+    Frames(60);
+    PlayerController* pc = PlayerController::instance();
+    player_ = pc ? pc->entity.Get() : nullptr;
+    for (auto& ref : BattleManager::entityList)
+      if (CharacterEntity* c = ref.Get(); c && !c->isPlayer() && !target_) target_ = c;
+    ok_ = ok_ && player_ && target_ && BattleUIManager::canvas.Get();
+    if (!ok_) return;
+    // Extra skills cooling at different speeds, so the list re-sorts as they come ready.
+    auto& worn = TreasuresManager::hitActList();
+    worn.clear();
+    for (int id : {5001, 5003, 5010, 5020, 5025, 5030, 5033, 5040})
+      worn.Add(std::make_shared<HitActionData>(id, 0, std::weak_ptr<TreasuresData>{}));
+    if (!AssetManager::isInit) AssetManager::init(true);
+  }
+  ~HudStage() {
+    ResetGameState();
+    eng::Scene::ResetAll();
+    eng::Routines::Clear();
+    eng::Scenes::ResetForTests();
+    app_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+    eng::SetLogSink(nullptr);
+  }
+  bool ok() const { return ok_; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app_->Frame(kFrame);
+  }
+
+  /// One frame in which every widget has something to show.
+  void Frame() {
+    ++frame_;
+    // Numbers: topped up to 40 in flight over the training target.
+    int live = 0;
+    for (const auto& child : BattleUIManager::canvas->children())
+      if (child->name.starts_with(BattleUIManager::kNumberTemplate) && child->IsActiveSelf()) ++live;
+    for (; live < kNumbers; ++live)
+      BattleUIManager::_CreateHitDmg(static_cast<float>(frame_ % 997), target_->sceneObject(), "ff0000ff",
+                                     static_cast<float>(live % 5) * 20);
+    // Bars, gauge and stock on the move.
+    auto& stats = player_->entityData->battleDatas;
+    stats.hp = stats.hpMax * (0.5f + 0.5f * static_cast<float>(frame_ % 120) / 120);
+    PlayerData::body->np = static_cast<float>(frame_ % 100);
+    LevelSaveData::body->demonBlod = static_cast<float>((frame_ / 30) % 2) * 60;
+    if (frame_ % 90 == 0) stats.mp = 0;
+    for (auto& [index, skill] : PlayerData::skillDic())
+      if (skill && skill->nowCD <= 0) skill->nowCD = skill->cd();
+    for (auto& e : TreasuresManager::hitActList())
+      if (e->cd <= 0) {
+        e->maxCD = 1 + static_cast<float>(e->id % 7) * 0.5f;
+        e->cd = e->maxCD;
+      } else {
+        e->cd -= kFrame;
+      }
+    if (frame_ % 20 == 0) AssetManager::AddAsset(AssetType::gold, 37);
+    if (frame_ % 45 == 0) AssetManager::AddAsset(AssetType::gold, -15);
+    app_->Frame(kFrame);
+  }
+
+ private:
+  eng::NullRenderer renderer_;
+  eng::NullEventPump events_;
+  std::unique_ptr<eng::App> app_;
+  std::filesystem::path dataDir_;
+  CharacterEntity* player_ = nullptr;
+  CharacterEntity* target_ = nullptr;
+  long long frame_ = 0;
+  bool ok_ = false;
+};
+
+void BM_HudFrame40Numbers(benchmark::State& state) {
+  HudStage stage;
+  if (!stage.ok()) {
+    state.SkipWithError("the test stage did not set up its HUD");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) stage.Frame();  // warm: pool and lists at their working size
+  alloc_count::Scope allocations;
+  for (auto _ : state) stage.Frame();
+  state.counters["framesPerSecond"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (alloc_count::Counting() && state.iterations() > 0)
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(allocations.Taken()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HudFrame40Numbers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
