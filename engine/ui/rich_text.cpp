@@ -173,8 +173,21 @@ std::vector<TextSpan> ParseRichText(std::string_view text) {
 }
 
 std::vector<TextSpan> PlainTextSpans(std::string_view text) {
-  if (text.empty()) return {};
-  return {TextSpan{std::string(text), Color(), false, 0}};
+  std::vector<TextSpan> spans;
+  PlainTextSpans(text, spans);
+  return spans;
+}
+
+void PlainTextSpans(std::string_view text, std::vector<TextSpan>& out) {
+  if (text.empty()) {
+    out.clear();
+    return;
+  }
+  out.resize(1);
+  out[0].text.assign(text);
+  out[0].color = Color();
+  out[0].hasColor = false;
+  out[0].size = 0;
 }
 
 }  // namespace eng

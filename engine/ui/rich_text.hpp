@@ -26,6 +26,8 @@ std::vector<TextSpan> ParseRichText(std::string_view text);
 
 /// The whole text as one span in the label's style (a label with rich text off).
 std::vector<TextSpan> PlainTextSpans(std::string_view text);
+/// The same into `out`, reusing its first span's storage.
+void PlainTextSpans(std::string_view text, std::vector<TextSpan>& out);
 
 /// "RRGGBB" or "RRGGBBAA" (no '#'), hex digits in either case; false on anything else.
 bool ParseHexColor(std::string_view hex, Color& out);

@@ -28,7 +28,9 @@ struct Item {
 // Faces of the text, one per size used.
 class FaceList {
  public:
-  FaceList(const std::string& path, TextLayout& out) : path_(path), out_(out) {}
+  FaceList(const std::string& path, TextLayout& out, std::vector<int>& sizes) : path_(path), out_(out), sizes_(sizes) {
+    sizes_.clear();
+  }
   int Index(int size) {
     size = std::clamp(size, kMinFontSize, kMaxFontSize);
     for (std::size_t i = 0; i < sizes_.size(); ++i)
@@ -43,7 +45,7 @@ class FaceList {
  private:
   const std::string& path_;
   TextLayout& out_;
-  std::vector<int> sizes_;
+  std::vector<int>& sizes_;
 };
 
 // CJK fonts rarely kern ideographs, and asking would fill the kerning memo with every pair.
@@ -173,14 +175,32 @@ void Align(TextAlign align, Vec2 box, TextLayout& out) {
 
 TextLayout LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 boxSize) {
   TextLayout out;
-  FaceList faces(style.font, out);
-  std::vector<Item> items;
+  LayoutText(spans, style, boxSize, out);
+  return out;
+}
+
+void LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
+  out.faces.clear();
+  out.colors.clear();
+  out.glyphs.clear();
+  out.lines.clear();
+  out.width = out.height = 0;
+  out.fontMissing = false;
+  // Labels lay out again whenever their text changes (a clock, a cooldown): scratch that keeps
+  // its capacity, as layout is main-thread only and never nested.
+  static std::vector<int> sizes;
+  static std::vector<Item> items;
+  items.clear();
+  FaceList faces(style.font, out, sizes);
   if (faces.Index(style.fontSize) < 0 || !ReadItems(spans, style, faces, out, items)) {
-    out = TextLayout{};
+    out.faces.clear();
+    out.colors.clear();
+    out.glyphs.clear();
+    out.lines.clear();
     out.fontMissing = true;
-    return out;
+    return;
   }
-  if (items.empty()) return out;
+  if (items.empty()) return;
 
   const float spacing = std::isfinite(style.lineSpacing) ? std::max(0.0f, style.lineSpacing) : 1.0f;
   const float width = static_cast<float>(Bounded(boxSize.x));
@@ -197,7 +217,6 @@ TextLayout LayoutText(std::span<const TextSpan> spans, const TextStyle& style, V
   }
   out.height = out.lines.back().top + out.lines.back().height;
   Align(style.align, boxSize, out);
-  return out;
 }
 
 }  // namespace eng

@@ -61,5 +61,7 @@ struct TextLayout {
 /// aligned in it. Text may overflow the box. Span sizes are clamped to the font size range.
 /// Line ends: "\n", "\r\n" and "\r".
 TextLayout LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 boxSize);
+/// The same into `out`, whose lists keep their capacity.
+void LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 boxSize, TextLayout& out);
 
 }  // namespace eng

@@ -63,7 +63,11 @@ void UiLabel::SetLineSpacing(float spacing) {
 
 const std::vector<TextSpan>& UiLabel::Spans() {
   if (!spansValid_ || spansRich_ != richText_ || spansText_ != text_) {
-    spans_ = richText_ ? ParseRichText(text_) : PlainTextSpans(text_);
+    // Text without a '<' has no tags: parsed in place, so a changing number costs no allocation.
+    if (richText_ && text_.find('<') != std::string::npos)
+      spans_ = ParseRichText(text_);
+    else
+      PlainTextSpans(text_, spans_);
     spansText_ = text_;
     spansRich_ = richText_;
     spansValid_ = true;
@@ -84,7 +88,7 @@ const TextLayout& UiLabel::Cached(CachedLayout& c, bool wrap, Vec2 box) {
   c.style.lineSpacing = lineSpacing_;
   c.style.align = alignment_;
   c.style.wrap = wrap;
-  c.layout = LayoutText(spans, c.style, box);
+  LayoutText(spans, c.style, box, c.layout);
   c.box = box;
   c.spansVersion = spansVersion_;
   c.fontGeneration = Fonts::Generation();
