@@ -37,11 +37,13 @@ void KnifeStorm(const eng::Ref<CharacterEntity>& target, const std::shared_ptr<H
   if (!t) return;  // gone: nowhere to put the storm
   Sound("攻击2_命中", 1.5f);
   eng::SceneObject* o = Spawn("SEF_DrawKnife", *t, true);
-  if (!o) return;
-  eng::Vec3 e = o->transform.localEulerAngles();
-  e.x = static_cast<float>(eng::Random::Range(0, 360));
-  o->transform.SetLocalEulerAngles(e);
-  if (auto* relay = o->GetInChildren<ParticleCollisionEevent>(true)) {
+  const auto turn = static_cast<float>(eng::Random::Range(0, 360));
+  if (o) {
+    eng::Vec3 e = o->transform.localEulerAngles();
+    e.x = turn;
+    o->transform.SetLocalEulerAngles(e);
+  }
+  if (auto* relay = o ? o->GetInChildren<ParticleCollisionEevent>(true) : nullptr) {
     auto hitList = std::make_shared<std::vector<eng::Ref<CharacterEntity>>>();
     const float dmg = Strike(*h);
     relay->hitAction = [hitList, dmg](eng::SceneObject* touched) {
