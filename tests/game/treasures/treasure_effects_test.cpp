@@ -106,6 +106,12 @@ TEST_F(Effects, TheBigBlastCountsReadyHitsOnly) {
   TreasuresManager::RunTrigger(Trigger::Ninjutsh, nullptr, {monster(0)});
   EXPECT_EQ(Take(), fire);
   EXPECT_EQ(Entry(5018)->count, 0);
+  // The blast's trigger reaches the three monsters; each is hit once, 0.1 s after the touch.
+  Frames(3);
+  EXPECT_TRUE(Take().empty());
+  Seconds(0.5f);
+  const std::string blow = StrikeHit(1, "Ninjutsu");
+  EXPECT_EQ(Take(), (Calls{blow, blow, blow}));
   TreasuresManager::RunTrigger(Trigger::Ninjutsh, nullptr, {monster(0)});  // cooling: not counted
   EXPECT_EQ(Entry(5018)->count, 0);
 
@@ -196,12 +202,17 @@ TEST_F(Effects, TheKnifeStormAfterItsCount) {
   TreasuresManager::RunTrigger(Trigger::MeleeDMG, nullptr, {monster(0)});
   EXPECT_EQ(Take(), (Calls{"cd 5017"}));
   EXPECT_EQ(Entry(5017)->count, 6);
+  monster(0)->isDeath = false;
   Entry(5017)->cd = 0;
   TreasuresManager::RunTrigger(Trigger::MeleeDMG, nullptr, {monster(1)});
   EXPECT_EQ(Take(), (Calls{"cd 5017"}));
   EXPECT_EQ(Entry(5017)->count, 0);
-  Seconds(0.2f);
-  EXPECT_EQ(Take(), (Calls{"sound 攻击2_命中 1.5", "spawn SEF_DrawKnife", "shake 2.5"}));
+  // The storm's trigger reaches the three monsters (not the player) and cuts each once.
+  Seconds(0.5f);
+  const std::string cut = StrikeHit(1, "Melee");
+  EXPECT_EQ(Take(), (Calls{"sound 攻击2_命中 1.5", "spawn SEF_DrawKnife", "shake 2.5", cut, cut, cut}));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(monster(i)->hp(), monster(i)->hpMax()) << i;
+  EXPECT_FLOAT_EQ(player()->hp(), player()->hpMax());
 }
 
 TEST_F(Effects, AKillHealsThenRunsTheHealEffectsThenSounds) {
