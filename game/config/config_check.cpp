@@ -40,9 +40,9 @@ constexpr int kTimedAfterAdding[] = {1003,   1004,   1009,   1010,   102005, 500
 
 // Effect templates the treasure effects spawn by name.
 const char* const kTreasureEffectTemplates[] = {
-    "Kunai_1",         "SEF_HeavenlyThunder_Hit", "SEF_BOOM",         "SEF_BIG_BOOM", "hit-yellow-1",
-    "SEF_RED_Hit",     "SEF_Blood_BOOM",          "SEF_DrawKnife",    "SEF_Pursuit_Hit", "SEF_Blood_Prison",
-    "SEF_Swamp",       "SEF_Purgatory",           "SEF_Shock",        "SEF_Guard"};
+    "Kunai_1",     "SEF_HeavenlyThunder_Hit", "SEF_BOOM",      "SEF_BIG_BOOM",    "hit-yellow-1",
+    "SEF_RED_Hit", "SEF_Blood_BOOM",          "SEF_DrawKnife", "SEF_Pursuit_Hit", "SEF_Blood_Prison",
+    "SEF_Swamp",   "SEF_Purgatory",           "SEF_Shock",     "SEF_Guard"};
 
 // Monsters named by the code: the fallback monster, the one allowed everywhere, the tutorial's
 // killers and the two bosses of the twin-boss stage.

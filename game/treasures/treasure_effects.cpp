@@ -61,9 +61,7 @@ float Strike(const HitActionData& h) {
 
 float Base(const HitActionData& h, int slot) { return h.GetPara(slot, false, 0, nullptr); }
 
-float DashPara(const TreasuresDashData& d, int slot, bool isPlus) {
-  return d.GetPara(slot, isPlus, 0, nullptr);
-}
+float DashPara(const TreasuresDashData& d, int slot, bool isPlus) { return d.GetPara(slot, isPlus, 0, nullptr); }
 
 void Cooldown(HitActionData& h) {
   TreasuresManager::TriggerAct(h);

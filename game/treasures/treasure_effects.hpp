@@ -23,17 +23,17 @@ namespace treasure_effects {
 using Targets = std::vector<CharacterEntity*>;
 
 // --- Families, in their trigger's order (one file each) ---
-void Shuriken(const Targets& hit);  // treasure_effects_shuriken.cpp
-void Ninjutsu(const Targets& hit);  // treasure_effects_shuriken.cpp
-void Melee(const Targets& hit);     // treasure_effects_melee.cpp
-void Kill();                        // treasure_effects_melee.cpp
-void HitDamage(const Targets& hit); // treasure_effects_behit.cpp
-void BeHit();                       // treasure_effects_behit.cpp
-void Dash();                        // treasure_effects_dash.cpp
-void DashEnd();                     // treasure_effects_dash.cpp
+void Shuriken(const Targets& hit);     // treasure_effects_shuriken.cpp
+void Ninjutsu(const Targets& hit);     // treasure_effects_shuriken.cpp
+void Melee(const Targets& hit);        // treasure_effects_melee.cpp
+void Kill();                           // treasure_effects_melee.cpp
+void HitDamage(const Targets& hit);    // treasure_effects_behit.cpp
+void BeHit();                          // treasure_effects_behit.cpp
+void Dash();                           // treasure_effects_dash.cpp
+void DashEnd();                        // treasure_effects_dash.cpp
 void DashThrough(const Targets& hit);  // treasure_effects_dash.cpp
-void HealHp();                      // treasure_effects_heal.cpp
-void HealMp();                      // treasure_effects_heal.cpp
+void HealHp();                         // treasure_effects_heal.cpp
+void HealMp();                         // treasure_effects_heal.cpp
 
 // --- Shared calls (treasure_effects.cpp) ---
 

@@ -133,8 +133,8 @@ TEST_F(ConfigCheckFaults, ReportsABuffTimedAfterAddingThatLastsNothing) {
            duration + R"j(, "exCount": 0, "details": "", "type": 1, "pos": "", "eft": "", "posV": [""],
       "rotV": [""]})j";
   };
-  Write("Config/Buffs", "{" + row(500004, "0") + ", " + row(500005, "3") + ", " + row(500006, "-999") + ", " +
-                            row(400010, "0") + "}");
+  Write("Config/Buffs",
+        "{" + row(500004, "0") + ", " + row(500005, "3") + ", " + row(500006, "-999") + ", " + row(400010, "0") + "}");
   auto problems = ConfigCheck::Run();
   EXPECT_TRUE(Mentions(problems, "Buffs row 500004: a treasure effect times it after adding it")) << Joined(problems);
   for (const char* ok : {"Buffs row 500005", "Buffs row 500006", "Buffs row 400010: a treasure"})

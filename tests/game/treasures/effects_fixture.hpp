@@ -71,9 +71,7 @@ class EffectsWorld : public combat_test::TestStageWorld {
     TreasuresManager::dashList.push_back(d);
   }
   /// The monster kind of `c` counts as a boss.
-  static void MakeBoss(CharacterEntity& c) {
-    const_cast<CFGName::EnemyData&>(*c.entityData->config()).isBoss = true;
-  }
+  static void MakeBoss(CharacterEntity& c) { const_cast<CFGName::EnemyData&>(*c.entityData->config()).isBoss = true; }
   /// Buff `id` on `c` with `text` first, `left` seconds of `total` to go.
   static std::shared_ptr<BattleBuff> Standing(CharacterEntity& c, int id, const std::string& text, float left,
                                               float total) {

@@ -237,7 +237,7 @@ TEST_F(Effects, HitsOnDebuffedTargets) {
   Row(5010, 1.1f, 0, 0);
   WearHitActions({5008, 5010});
   CharacterEntity& m = *monster(0);
-  Standing(m, 1010, "DMG(-20%)", 3.95f, 4);  // sub-kind 3, fresh
+  Standing(m, 1010, "DMG(-20%)", 3.95f, 4);   // sub-kind 3, fresh
   Standing(m, 1004, "BEDMG(20%)", 3.95f, 4);  // sub-kind 4, fresh
   TreasuresManager::RunTrigger(Trigger::HITDMG, nullptr, {&m});
   EXPECT_TRUE(Take().empty());
@@ -285,10 +285,10 @@ TEST_F(Effects, BeingHitAreaDebuffs) {
   WearHitActions({5032, 5033, 5034});
   MakeBoss(*monster(2));
   TreasuresManager::RunTrigger(Trigger::BEHIT, nullptr, {player()});
-  EXPECT_EQ(Take(), (Calls{"buff 500032", "buff 500032", "buff 500032", "spawn SEF_Swamp", "cd 5032", "sound 法阵展开 1",
-                           "buff 500033", "buff 500033", "buff 500033", "spawn SEF_Purgatory", "sound 火焰爆发 1", "cd 5033",
-                           "buff 1003", "buff 1003", "buff 1003", "spawn SEF_Shock", "cd 5034", "shake 2",
-                           "sound 浮空旋转 1"}));
+  EXPECT_EQ(Take(), (Calls{"buff 500032", "buff 500032", "buff 500032", "spawn SEF_Swamp", "cd 5032",
+                           "sound 法阵展开 1", "buff 500033", "buff 500033", "buff 500033", "spawn SEF_Purgatory",
+                           "sound 火焰爆发 1", "cd 5033", "buff 1003", "buff 1003", "buff 1003", "spawn SEF_Shock",
+                           "cd 5034", "shake 2", "sound 浮空旋转 1"}));
   EXPECT_EQ(monster(0)->GetBuff(500032)->datas.at(0), "DMG(-25%)");
   EXPECT_EQ(monster(0)->GetBuff(500033)->datas.at(0), "HP(-20%)");
   EXPECT_EQ(monster(2)->GetBuff(500033)->datas.at(0), "HP(-6%)");
