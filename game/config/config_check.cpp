@@ -32,6 +32,18 @@ constexpr int kFixedBuffs[] = {1003,   1004,   1009,   1010,   102001, 102005, 4
                                400014, 400015, 500004, 500005, 500006, 500014, 500015,  500016,  500019,  500020,
                                500025, 500026, 500031, 500032, 500033, 500036, 1000001, 1000002, 1000003, 1000004};
 
+// Buffs whose treasure effect writes the duration into the buff after adding it. A row lasting 0
+// s would be gone by then: adding runs the expiry pass, so the effect would time a buff that is
+// no longer on the character.
+constexpr int kTimedAfterAdding[] = {1003,   1004,   1009,   1010,   102005, 500004,
+                                     500005, 500006, 500031, 500032, 500033, 500036};
+
+// Effect templates the treasure effects spawn by name.
+const char* const kTreasureEffectTemplates[] = {
+    "Kunai_1",     "SEF_HeavenlyThunder_Hit", "SEF_BOOM",      "SEF_BIG_BOOM",    "hit-yellow-1",
+    "SEF_RED_Hit", "SEF_Blood_BOOM",          "SEF_DrawKnife", "SEF_Pursuit_Hit", "SEF_Blood_Prison",
+    "SEF_Swamp",   "SEF_Purgatory",           "SEF_Shock",     "SEF_Guard"};
+
 // Monsters named by the code: the fallback monster, the one allowed everywhere, the tutorial's
 // killers and the two bosses of the twin-boss stage.
 constexpr int kFixedMonsters[] = {4, 13, 15, 16, 1021, 1022};
@@ -215,6 +227,11 @@ void Checker::GameTables() {
     if (!row->eft.empty()) Template(row->eft, "Buffs row " + key);
   }
   for (int id : kFixedBuffs) Need(Configs::buffs, id, "fixed buff");
+  for (int id : kTimedAfterAdding)
+    if (auto row = Configs::buffs.Item(id); row && !(row->duration > 0) && row->duration != -999)
+      Problem("Buffs row " + std::to_string(id) +
+              ": a treasure effect times it after adding it, so its own duration must be above 0");
+  for (const char* name : kTreasureEffectTemplates) Template(name, "treasure effect");
 
   for (const auto& [key, row] : Rows(Configs::endlessLevel)) {
     IdKey(Configs::endlessLevel, key, row->id);

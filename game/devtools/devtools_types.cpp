@@ -26,7 +26,11 @@ void RegisterDevtoolsTypes() {
       .Field("position", &TestStageDrops::position);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
-      .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure);
+      .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure)
+      .Field("hitActions", &TestStageSetup::hitActions)
+      .Field("attrIds", &TestStageSetup::attrIds)
+      .Field("attrValues", &TestStageSetup::attrValues)
+      .Field("startNP", &TestStageSetup::startNP);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");

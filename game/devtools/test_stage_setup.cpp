@@ -8,6 +8,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/config/configs.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
@@ -45,9 +46,24 @@ void TestStageSetup::SetUp() {
     else
       eng::LogError("TestStageSetup: no Treasures row for treasure " + std::to_string(id) + "; it stays unequipped");
   }
+  if (auto weapon = TreasuresManager::GetTreasuresData(0); weapon && weapon->attr && !attrIds.empty()) {
+    for (std::size_t i = 0; i < attrIds.size() && i < attrValues.size(); ++i)
+      weapon->attr->SetAttr(attrIds[i], weapon->attr->GetAttr(attrIds[i]) + attrValues[i]);
+    TreasuresManager::UpAttr();
+  }
+  if (auto weapon = TreasuresManager::GetTreasuresData(0); weapon && !hitActions.empty()) {
+    for (int id : hitActions) {
+      if (Configs::hitAction.Item(id))
+        weapon->hitActionDataList.Add(std::make_shared<HitActionData>(id, 0, weapon));
+      else
+        eng::LogError("TestStageSetup: no HitAction row for hit action " + std::to_string(id) + "; left out");
+    }
+    TreasuresManager::UpExSkill();
+  }
   // The run data starts again over the equipment, as a first stage's set-up would have it.
   PlayerData::init();
   PlayerData::UpSkillData();
+  if (startNP > 0) PlayerData::AddNP(startNP);
   PlayerController* pc = PlayerController::instance();
   if (!pc) {
     eng::LogError("TestStageSetup: no character carries a PlayerController");

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/component.hpp"
 
 /// Test stage "TestStage": a tile room with the player and a few monsters standing in it, to
@@ -15,6 +17,15 @@ class TestStageSetup : public eng::Component {
   /// without a Treasures row is logged and equips none.
   int mujutsuTreasure = 1001;
   int ninjutsuTreasure = 3001;
+  /// Hit actions the equipped weapon carries besides its own, each at rank 0 (a demo of their
+  /// effects); ids without a HitAction row are logged and left out.
+  std::vector<int> hitActions;
+  /// Attributes the equipped weapon adds besides its own rolls: `attrIds[i]` by `attrValues[i]`
+  /// (a demo's luck, say). Ids past the end of the values add nothing.
+  std::vector<int> attrIds;
+  std::vector<float> attrValues;
+  /// NP the player starts with (capped at the gauge), so a demo can cast at once.
+  float startNP = 0;
   /// Notes whether the stage is being continued from a slot (then nothing is equipped).
   void OnCreate() override;
   void OnFirstFrame() override;

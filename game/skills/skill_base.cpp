@@ -8,29 +8,12 @@
 #include "engine/core/text_format.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/cfg_text.hpp"
+#include "game/config/param_slot.hpp"
 #include "game/framework/round_decimals.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 namespace {
-
-struct SlotRow {
-  const CFGName::IntArray* type = nullptr;
-  float para = 0;
-  float up = 0;
-  int check = 0;
-  int show = 0;
-};
-
-SlotRow Slot(const CFGName::TreasuresSkill& r, int slot) {
-  switch (slot) {
-    case 0: return {&r.typeA, r.paraA, r.upA, r.checkA, r.showA};
-    case 1: return {&r.typeB, r.paraB, r.upB, r.checkB, r.showB};
-    case 2: return {&r.typeC, r.paraC, r.upC, r.checkC, r.showC};
-    case 3: return {&r.typeD, r.paraD, r.upD, r.checkD, r.showD};
-    default: return {};
-  }
-}
 
 const TreasuresAttr& AttrOr(const TreasuresAttr* attr) { return attr ? *attr : PlayerData::treasuresAttr(); }
 
@@ -88,7 +71,7 @@ float SkillBase::GetPara(int slot, int _lv, bool isPlus, const TreasuresAttr* at
   if (!treasuresSkill || slot < 0 || slot > 3) return 0;
   const CFGName::TreasuresSkill& row = *treasuresSkill;
   const int level = _lv > 0 ? _lv : lv;
-  const SlotRow s = Slot(row, slot);
+  const ParamSlot s = ParamSlotOf(row, slot);
   float v = s.para + s.up * static_cast<float>(level);
   if (*s.type) {
     const TreasuresAttr& a = AttrOr(attr);
@@ -107,7 +90,7 @@ float SkillBase::GetPara(int slot, int _lv, bool isPlus, const TreasuresAttr* at
 
 void SkillBase::CheckPara(float& p, int slot) const {
   if (!treasuresSkill || slot < 0 || slot > 3) return;
-  switch (Slot(*treasuresSkill, slot).check) {
+  switch (ParamSlotOf(*treasuresSkill, slot).check) {
     case 1: p = std::max(std::ceil(p), 0.0f); break;
     case 2: p = std::max(std::floor(p), 1.0f); break;
     case 3: p = std::max(std::ceil(p), 1.0f); break;
@@ -117,7 +100,7 @@ void SkillBase::CheckPara(float& p, int slot) const {
 
 std::string SkillBase::GetShowPara(int slot, int _lv, bool isPlus, const TreasuresAttr* attr) const {
   const float p = GetPara(slot, _lv, isPlus, attr, false);
-  const int show = treasuresSkill && slot >= 0 && slot <= 3 ? Slot(*treasuresSkill, slot).show : 0;
+  const int show = treasuresSkill && slot >= 0 && slot <= 3 ? ParamSlotOf(*treasuresSkill, slot).show : 0;
   if (slot < 0 || slot > 3) return eng::FormatFixed(std::floor(p), 0);
   switch (show) {
     case 0: return eng::FormatFixed(std::floor(p), 0);

@@ -11,29 +11,12 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
+#include "game/config/param_slot.hpp"
 #include "game/framework/round_decimals.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/treasures/treasures_attr.hpp"
 
 namespace {
-
-struct Slot {
-  const CFGName::IntArray* type = nullptr;
-  float para = 0;
-  float up = 0;
-  int check = 0;
-  int show = 0;
-};
-
-Slot SlotOf(const CFGName::HitAction& r, int slot) {
-  switch (slot) {
-    case 0: return {&r.typeA, r.paraA, r.upA, r.checkA, r.showA};
-    case 1: return {&r.typeB, r.paraB, r.upB, r.checkB, r.showB};
-    case 2: return {&r.typeC, r.paraC, r.upC, r.checkC, r.showC};
-    case 3: return {&r.typeD, r.paraD, r.upD, r.checkD, r.showD};
-    default: return {};
-  }
-}
 
 // The number a display text shows, without its "%"; 0 when it shows none.
 double ShownNumber(std::string text) {
@@ -79,7 +62,7 @@ float HitActionData::GetPara(int slot, bool isPlus, int _lv, const TreasuresAttr
   auto row = data();
   if (!row) return 0;
   const int level = lv == -1 ? 0 : (_lv != 0 ? _lv : lv);
-  const Slot s = SlotOf(*row, slot);
+  const ParamSlot s = ParamSlotOf(*row, slot);
   float v = s.para + s.up * static_cast<float>(level);
   if (isPlus && s.type && *s.type) {
     const TreasuresAttr& a = treasuresAttr ? *treasuresAttr : PlayerData::treasuresAttr();
@@ -96,7 +79,7 @@ void HitActionData::CheckPara(float& p, int slot) const {
   if (slot < 0 || slot > 3) return;
   auto row = data();
   if (!row) return;
-  switch (SlotOf(*row, slot).check) {
+  switch (ParamSlotOf(*row, slot).check) {
     case 1: p = static_cast<float>(std::max(0, eng::SaturatingInt(std::ceil(p)))); break;
     case 2: p = static_cast<float>(std::max(1, eng::SaturatingInt(std::floor(p)))); break;
     case 3: p = static_cast<float>(std::max(1, eng::SaturatingInt(std::ceil(p)))); break;
@@ -109,7 +92,7 @@ std::string HitActionData::GetShowPara(int slot, bool isPlus, int _lv, const Tre
   if (slot < 0 || slot > 3) return WholeText(p);
   auto row = data();
   if (!row) return WholeText(p);
-  switch (SlotOf(*row, slot).show) {
+  switch (ParamSlotOf(*row, slot).show) {
     case 0: return WholeText(p);
     case 1: return eng::FormatFixed(static_cast<float>(RoundDecimals(p, 3)) * 100.0f, 1) + "%";
     case 2: return eng::FormatFixed(p, 1);

@@ -9,6 +9,7 @@
 #include "game/config/number_text.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/treasure_effects.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ void TreasuresManager::RunTrigger(TreasuresData::TriggerType triggerType, eng::S
   RunHitAction(triggerType, bullet, hitTarget);
 }
 
-void TreasuresManager::RunHitAction(TreasuresData::TriggerType triggerType, eng::SceneObject* bullet,
+void TreasuresManager::RunHitAction(TreasuresData::TriggerType triggerType, eng::SceneObject*,
                                     const std::vector<CharacterEntity*>& hitTarget) {
   using T = TreasuresData::TriggerType;
   const int type = static_cast<int>(triggerType);
@@ -46,9 +47,20 @@ void TreasuresManager::RunHitAction(TreasuresData::TriggerType triggerType, eng:
   }
   Nested nested(depth_);
   if (onTrigger) onTrigger(triggerType);
+  namespace fx = treasure_effects;
   switch (triggerType) {
-    case T::Shuriken: ShurikenLogic(bullet, hitTarget); break;
-    default: break;  // the other triggers' effects are not built yet
+    case T::Shuriken: fx::Shuriken(hitTarget); break;
+    case T::Ninjutsh: fx::Ninjutsu(hitTarget); break;
+    case T::MeleeDMG: fx::Melee(hitTarget); break;
+    case T::KILL: fx::Kill(); break;
+    case T::BEHIT: fx::BeHit(); break;
+    case T::DASH: fx::Dash(); break;
+    case T::IISEN: fx::DashEnd(); break;
+    case T::IISENHIT: fx::DashThrough(hitTarget); break;
+    case T::HITDMG: fx::HitDamage(hitTarget); break;
+    case T::HEAL_HP: fx::HealHp(); break;
+    case T::HEAL_MP: fx::HealMp(); break;
+    default: break;
   }
 }
 

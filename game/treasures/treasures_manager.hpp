@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -135,6 +136,9 @@ class TreasuresManager {
   static constexpr int kMaxDepth = 32;
   /// Sees each trigger the dispatch runs, before its effects; for tests and tools.
   static inline std::function<void(TreasuresData::TriggerType)> onTrigger;
+  /// Sees each call the effects make, as a short text ("sound 闪电 2", "spawn SEF_BOOM",
+  /// "hit 38 Non buff", "buff 500004", "shake 1.5", "cd 5002"); for tests and tools.
+  static inline std::function<void(const std::string&)> onEffect;
 
  private:
   static inline int depth_ = 0;

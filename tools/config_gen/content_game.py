@@ -217,6 +217,8 @@ def scenes(texts):
         scene_row("Level_EndlessLoop", t(7, "无尽回廊", "Endless Corridor"), "", 1, 1, "无尽回廊", 0),
         # The developers' test stage: a battle scene without generated rooms.
         scene_row("TestStage", t(8, "试炼之地", "Test Stage"), "", 1, 1, "试炼之地", 0),
+        # The test stage with chosen treasures worn, to watch their effects.
+        scene_row("TreasureDemo", t(9, "宝物演示", "Treasure Demo"), "", 1, 1, "试炼之地", 0),
     ]
     for stype, (prefix, cn, en, lv, bgm) in enumerate(STAGES, start=1):
         name_id = t(10 + stype, cn, en)

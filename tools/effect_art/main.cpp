@@ -2,7 +2,8 @@
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
 // shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
 // the double jump's falling sword and air burst, the drop attack's ground wave, the endless waves'
-// monster entrance, the skeleton king's bone spike and the dead he raises. The names are the ones the templates under
+// monster entrance, the skeleton king's bone spike and the dead he raises, and the treasure effects'
+// thunder bolt, blast rings and guard circle. The names are the ones the templates under
 // assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,25 @@ bool RisenDead(const std::filesystem::path& root, const std::string& name, int w
 
 }  // namespace
 
+// A jagged bolt striking down to its pivot at the bottom: a white core in a `col` glow, wide
+// enough to read on a phone.
+bool Bolt(const std::filesystem::path& root, const std::string& name, int w, int h, Rgba col) {
+  auto path = [=](float y) {  // the bolt's x at row y (0 top): zigzags of decreasing swing
+    const float t = y / static_cast<float>(h);
+    const float zig = std::fabs(std::fmod(t * 5.0f, 2.0f) - 1.0f) * 2.0f - 1.0f;
+    return w * 0.5f + zig * w * 0.28f * (1.0f - 0.5f * t);
+  };
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float d = std::fabs(px + 0.5f - path(static_cast<float>(h - 1 - py)));
+    const float core = w * 0.07f, glow = w * 0.2f;
+    if (d > glow) return false;
+    const float k = d < core ? 0.0f : (d - core) / (glow - core);
+    out = {Mix(255, col.r, k), Mix(255, col.g, k), Mix(255, col.b, k), Mix(255, 0, k)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0.0f));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "effect-art CONTENT_DIR\n");
@@ -235,6 +255,14 @@ int main(int argc, char** argv) {
   ok &= Streak(root, "Image/Effects/LightningBolt", 48, 14, Rgba{150, 200, 255, 255}, false);
   ok &= Spikes(root, "Image/Effects/BoneSpike", 40, 56);
   ok &= RisenDead(root, "Image/Effects/RisenDead", 28, 52);
+  // The treasure effects.
+  ok &= Bolt(root, "Image/Effects/ThunderBolt", 40, 160, Rgba{120, 170, 255, 255});
+  // 4.43 units across at scale 1, so the blast of 5009 scaled by 0.2257586 × its size shows that size.
+  ok &= Ring(root, "Image/Effects/BlastRing", 142, 142, 16, Rgba{255, 150, 40, 255}, false);
+  ok &= Ring(root, "Image/Effects/BigBlastRing", 192, 192, 20, Rgba{170, 60, 255, 255}, false);
+  ok &= Ring(root, "Image/Effects/BloodRing", 96, 96, 12, Rgba{220, 20, 40, 255}, false);
+  ok &= Ring(root, "Image/Effects/GroundCircle", 192, 64, 10, Rgba{90, 200, 120, 255}, false);
+  ok &= Ring(root, "Image/Effects/GuardCircle", 96, 96, 8, Rgba{255, 230, 120, 255}, false);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;

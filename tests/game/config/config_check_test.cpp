@@ -122,4 +122,23 @@ TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {
   EXPECT_FALSE(Mentions(problems, "Buffs row 3: no template"));
 }
 
+// A treasure effect that times its buff after adding it needs a row that outlives the adding:
+// one lasting 0 s is removed by the adding's expiry pass first. Permanent rows stay.
+TEST_F(ConfigCheckFaults, ReportsABuffTimedAfterAddingThatLastsNothing) {
+  eng::LogCapture log;
+  auto row = [](int id, const char* duration) {
+    return "\"" + std::to_string(id) + "\": {\"id\": " + std::to_string(id) +
+           R"j(, "nameID": 0, "name": "b", "icon": "", "buffType": 1, "datas": "HP(-1)", "isTimeCount": true,
+      "isOver": false, "duration": )j" +
+           duration + R"j(, "exCount": 0, "details": "", "type": 1, "pos": "", "eft": "", "posV": [""],
+      "rotV": [""]})j";
+  };
+  Write("Config/Buffs",
+        "{" + row(500004, "0") + ", " + row(500005, "3") + ", " + row(500006, "-999") + ", " + row(400010, "0") + "}");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Buffs row 500004: a treasure effect times it after adding it")) << Joined(problems);
+  for (const char* ok : {"Buffs row 500005", "Buffs row 500006", "Buffs row 400010: a treasure"})
+    EXPECT_FALSE(Mentions(problems, ok)) << ok;
+}
+
 }  // namespace
