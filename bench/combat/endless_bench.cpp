@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/stage.hpp"
-#include "engine/core/random.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
@@ -18,8 +17,7 @@ constexpr int kPickups = 300;
 
 class EndlessStage : public bench_support::HeadlessGame {
  public:
-  EndlessStage() : HeadlessGame("ashblade-endless-bench") {
-    eng::Random::Seed(1);
+  EndlessStage() : HeadlessGame("ashblade-endless-bench", 1) {
     ok_ = Load("Level_EndlessLoop");
     if (!ok_) return;
     Frames(10);  // the start-up builds layer 1

@@ -22,7 +22,7 @@
 
 namespace bench_support {
 
-HeadlessGame::HeadlessGame(const std::string& dataDirName) {
+HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed) {
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
   eng::Scene::ResetAll();
   eng::Routines::Clear();
@@ -35,6 +35,7 @@ HeadlessGame::HeadlessGame(const std::string& dataDirName) {
   eng::AppOptions options;
   options.headless = true;
   options.dataDir = dataDir_.string();
+  options.seed = seed;
   app_ = std::make_unique<eng::App>(renderer_, events_, options);
   RegisterGameTypes();
   eng::Assets::SetRoots({});
@@ -100,9 +101,7 @@ MonsterStage::MonsterStage(const std::string& dataDirName, int monsters)
   ok_ = true;
 }
 
-bool MonsterStage::ok() const {
-  return ok_ && static_cast<int>(BattleManager::entityList.size()) == monsters_ + 1;
-}
+bool MonsterStage::ok() const { return ok_ && static_cast<int>(BattleManager::entityList.size()) == monsters_ + 1; }
 
 void PickupThrower::Keep(int count, eng::Vec3 rowStart) {
   if (!AssetManager::isInit) AssetManager::init(true);

@@ -2,8 +2,10 @@
 // and a crowd of monsters, gold pickups kept in flight, and the per-step figures they report.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -18,10 +20,10 @@ constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fix
 constexpr float kRoomLeft = -11, kRoomRight = 11;
 
 /// A headless game, every process-wide state reset, with its saves in a temporary folder named
-/// `dataDirName`; put back and cleaned up when it goes.
+/// `dataDirName` and, when given, its random numbers seeded; put back and cleaned up when it goes.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(const std::string& dataDirName);
+  explicit HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed = std::nullopt);
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
   ~HeadlessGame();

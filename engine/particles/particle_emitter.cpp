@@ -72,9 +72,8 @@ void ParticleEmitter::Clear(bool withChildren) {
 
 bool ParticleEmitter::IsAlive(bool withChildren) const {
   if (!withChildren) return playing_ || !particles_.empty();
-  for (const ParticleEmitter* e : sceneObject()->GetAllInChildren<ParticleEmitter>())
-    if (e->IsAlive(false)) return true;
-  return false;
+  // Asked every frame of every pooled effect: no list is built.
+  return sceneObject()->VisitInChildren<ParticleEmitter>([](const ParticleEmitter& e) { return e.IsAlive(false); });
 }
 
 void ParticleEmitter::PlayAll(SceneObject& root) {

@@ -210,8 +210,11 @@ void PhysicsWorld::AddBody(Body& body) {
   body.appliedMass = -1;
   bodies_.push_back(&body);
   // Colliders below may have been built static before the body went live: check them now.
-  for (Collider* c : body.sceneObject()->GetAllInChildren<Collider>())
-    if (c->PhysicsInternal().registered) MarkDirty(*c);
+  // Pooled pickups come back every step: no list is built.
+  body.sceneObject()->VisitInChildren<Collider>([this](Collider& c) {
+    if (c.PhysicsInternal().registered) MarkDirty(c);
+    return false;
+  });
 }
 
 void PhysicsWorld::RemoveBody(Body& body) {
@@ -408,7 +411,9 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     st.bodyGeneration = generation;
     MakeKey(*c, body, scratchKey_);
     if (!st.built || !SameKey(scratchKey_, st.key)) {
-      std::swap(st.key, scratchKey_);
+      // Copied, not swapped: each key keeps the room its own shape needs, so a collider that
+      // changes shape every few steps (a weapon's swing) rebuilds without allocating.
+      st.key = scratchKey_;
       Rebuild(*c, body);
     }
     st.dirty = false;

@@ -6,6 +6,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
@@ -243,10 +244,13 @@ void ActionBullet::Move(float time, float moveDir, bool isHitOnley) {
 bool ActionBullet::HitCheck(eng::Vec3 origin, eng::Vec3 pos) {
   const eng::Vec2 way = (pos - origin).xy();
   const float reach = way.Length() + useSize;
-  eng::Physics::CastRayAll(origin.xy(), way, reach, eng::kAllLayers, rayHits_);
-  // Hits may end the shot and even start other shots; walk a count fixed before the first.
-  for (std::size_t i = 0; i < rayHits_.size(); ++i) {
-    const eng::RayHit& hit = rayHits_[i];
+  // Every shot every step: one list for them all that keeps its capacity. Hits may end the shot
+  // and even start other shots, whose own tests take lists of their own.
+  static eng::ScratchLists<eng::RayHit> hitLists;
+  const auto rayHits = hitLists.Take();
+  eng::Physics::CastRayAll(origin.xy(), way, reach, eng::kAllLayers, *rayHits);
+  for (std::size_t i = 0; i < rayHits->size(); ++i) {
+    const eng::RayHit& hit = (*rayHits)[i];
     if (hit.distance > reach) break;
     if (!hit.object) continue;
     const eng::Vec3 at{hit.point.x, hit.point.y, origin.z};
@@ -300,8 +304,10 @@ bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
         HitEFT(true);
       }
       if (hitAction) {
-        std::vector<CharacterEntity*> hits{c};
-        hitAction(sceneObject(), hits, hitDmg);
+        static eng::ScratchLists<CharacterEntity*> targetLists;
+        const auto hits = targetLists.Take();
+        hits->push_back(c);
+        hitAction(sceneObject(), *hits, hitDmg);
       }
     }
     if (!isBomb) hitList.emplace_back(c);

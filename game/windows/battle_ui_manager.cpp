@@ -4,8 +4,23 @@
 
 #include "engine/core/text_format.hpp"
 
+namespace {
+
+// Hits come every step of a fight: the oldest half goes once the list is full, so it stays a
+// short record of what was shown lately instead of growing for the whole run.
+constexpr std::size_t kShownKept = 64;
+
+void Keep(std::string text, const std::string& color, eng::SceneObject* target) {
+  auto& shown = BattleUIManager::shown;
+  if (shown.size() >= kShownKept) shown.erase(shown.begin(), shown.begin() + kShownKept / 2);
+  if (shown.capacity() < kShownKept) shown.reserve(kShownKept);
+  shown.push_back({std::move(text), color, eng::Ref<eng::SceneObject>(target)});
+}
+
+}  // namespace
+
 void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::SceneObject* target) {
-  shown.push_back({eng::FormatFixed(dmg, 0), colorStr, eng::Ref<eng::SceneObject>(target)});
+  Keep(eng::FormatFixed(dmg, 0), colorStr, target);
 }
 
 void BattleUIManager::ShowHealingTips(float v, float l, const std::string& colorHex, eng::SceneObject* target) {
@@ -18,5 +33,5 @@ void BattleUIManager::ShowHealingTips(float v, float l, const std::string& color
 
 void BattleUIManager::ShowHealingTips(const std::string& msg, float, const std::string& colorHex,
                                       eng::SceneObject* target) {
-  shown.push_back({msg, colorHex, eng::Ref<eng::SceneObject>(target)});
+  Keep(msg, colorHex, target);
 }

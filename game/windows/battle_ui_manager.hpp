@@ -4,8 +4,8 @@
 
 #include "engine/core/scene_object.hpp"
 
-/// The battle HUD's floating numbers and texts. Thin until the HUD is built: requests are kept in
-/// `shown` (for tests) and written to the ordinary log.
+/// The battle HUD's floating numbers and texts. Thin until the HUD is built: the latest requests
+/// (at least 32, at most 64) are kept in `shown`, for tests.
 class BattleUIManager {
  public:
   struct Shown {
