@@ -12,7 +12,7 @@ namespace eng {
 namespace routine_frames {
 namespace {
 
-constexpr std::size_t kGrain = 64;         // frames are kept by size rounded up to this
+constexpr std::size_t kGrain = 64;             // frames are kept by size rounded up to this
 constexpr std::size_t kLargest = kGrain * 64;  // larger frames are rare and not kept
 
 std::vector<std::vector<void*>>& Free() {
