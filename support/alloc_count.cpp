@@ -1,6 +1,5 @@
 #include "support/alloc_count.hpp"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -21,22 +20,24 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 
 namespace {
 
-std::atomic<long long> gTotal{0};
+// Per thread: the step runs on the main thread, and a save writer or loader allocating meanwhile
+// is not the step's doing.
+thread_local long long tTotal = 0;
 
 #ifdef ALLOC_COUNT_ASAN
-void CountHook(const volatile void*, std::size_t) { gTotal.fetch_add(1, std::memory_order_relaxed); }
+void CountHook(const volatile void*, std::size_t) { ++tTotal; }
 void FreeHook(const volatile void*) {}
 const bool gCounting = __sanitizer_install_malloc_and_free_hooks(CountHook, FreeHook) != 0;
 #else
 const bool gCounting = true;
 // Out of line, so the compiler does not pair the malloc in new with the free in delete.
 [[gnu::noinline]] void* Take(std::size_t n) {
-  gTotal.fetch_add(1, std::memory_order_relaxed);
+  ++tTotal;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 [[gnu::noinline]] void* TakeAligned(std::size_t n, std::size_t align) {
-  gTotal.fetch_add(1, std::memory_order_relaxed);
+  ++tTotal;
   // aligned_alloc wants a size that is a multiple of the alignment.
   const std::size_t rounded = (n + align - 1) / align * align;
   if (void* p = std::aligned_alloc(align, rounded ? rounded : align)) return p;
@@ -49,7 +50,7 @@ const bool gCounting = true;
 
 namespace alloc_count {
 
-long long Total() { return gTotal.load(std::memory_order_relaxed); }
+long long Total() { return tTotal; }
 bool Counting() { return gCounting; }
 
 }  // namespace alloc_count

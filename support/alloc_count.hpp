@@ -5,12 +5,12 @@
 
 namespace alloc_count {
 
-/// Allocations made by the whole process since it started.
+/// Allocations made by the calling thread since it started.
 long long Total();
 /// False where this build cannot count (then Total() stays 0).
 bool Counting();
 
-/// Allocations made from construction to `Taken()`.
+/// Allocations made by the calling thread from construction to `Taken()`.
 class Scope {
  public:
   Scope() : start_(Total()) {}

@@ -1,6 +1,6 @@
 // Slot saves on two workloads: "long-run slot" (six bags of 30 treasures, 40 pickups, 30 chests,
 // 60 characters with 4 buffs and 3 skills each, a 60-link graph over 20 rooms, 64 fog textures of
-// 50 x 50) and "mid-run slot" (one stage, 20 monsters, 30 treasures). Serialise, deserialise, the
+// 50 x 50) and "mid-run slot" (one stage, 20 monsters, 30 treasures, 16 fog textures). Serialise, deserialise, the
 // atomic write and the main-thread part of SaveGame; the Mono* cases run mono's BinaryFormatter
 // on the same graph (the peer reads our file, then times its own serialise and deserialise).
 //   build/bench/bench/framework/game_framework_bench --benchmark_filter=Slot
@@ -10,10 +10,15 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/serial/image_codec.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/framework/save/fog_png_cache.hpp"
 #include "game/framework/save/system_save.hpp"
+#include "game/levels/chest_entity.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
 #include "tests/game/framework/save/slot_test_util.hpp"
 
@@ -41,6 +46,14 @@ std::shared_ptr<SaveManager> MakeWorkload(bool longRun) {
     c->entityData = e;
     l.characterList.Add(c);
   }
+  eng::RgbaImage fog;
+  fog.width = fog.height = 50;
+  fog.pixels.assign(std::size_t{50} * 50 * 4, 0);
+  for (int i = 0; i < (longRun ? 64 : 16); ++i) {
+    for (std::size_t p = 0; p < fog.pixels.size(); p += 4) fog.pixels[p + 3] = static_cast<std::uint8_t>((p + i) % 255);
+    l.textureSaveDic.Add("Map_" + std::to_string(i), eng::EncodePng(fog));
+    l.sizeDic.Add("Map_" + std::to_string(i), MyVector3(50, 50, 0));
+  }
   if (!longRun) return s;
   for (int i = 0; i < 40; ++i) {
     auto p = std::make_shared<LevelSaveData::TreasuresEntityData>();
@@ -66,14 +79,6 @@ std::shared_ptr<SaveManager> MakeWorkload(bool longRun) {
     if (prev) LevelLinkData::Link(prev, i % 10 == 0 ? LevelDirEnums::TOP : LevelDirEnums::FRONT, link);
     if (!l.startLink) l.startLink = link;
     prev = link;
-  }
-  eng::RgbaImage fog;
-  fog.width = fog.height = 50;
-  fog.pixels.assign(std::size_t{50} * 50 * 4, 0);
-  for (int i = 0; i < 64; ++i) {
-    for (std::size_t p = 0; p < fog.pixels.size(); p += 4) fog.pixels[p + 3] = static_cast<std::uint8_t>((p + i) % 255);
-    l.textureSaveDic.Add("Map_" + std::to_string(i), eng::EncodePng(fog));
-    l.sizeDic.Add("Map_" + std::to_string(i), MyVector3(50, 50, 0));
   }
   return s;
 }
@@ -127,22 +132,70 @@ void BM_SlotAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotAtomicWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// What a save costs the frame: the gather and the serialisation; the write is the writer's.
-void BM_SlotSaveGameMainThread(benchmark::State& state) {
+// The workload's stage as scene objects for the gather to find: its characters (holding the
+// workload's EntityData), chests, pickups and live fog textures. Returns the objects made.
+std::vector<eng::SceneObject*> StageScene(const LevelSaveData& l) {
+  std::vector<eng::SceneObject*> made;
+  for (const auto& c : l.characterList) {
+    auto* o = eng::SceneObject::Create("Character");
+    o->Add<CharacterEntity>()->entityData = c->entityData;
+    made.push_back(o);
+  }
+  for (const auto& c : l.chestList) {
+    auto* o = eng::SceneObject::Create("Chest_2");
+    o->Add<ChestEntity>()->init(c->treasuresData, c->uid, 0);
+    made.push_back(o);
+  }
+  for (const auto& p : l.treasuresList) {
+    auto* o = eng::SceneObject::Create("TreasuresPrefabEnity");
+    o->Add<TreasuresEntity>()->init(p->treasuresData, p->uid, false);
+    made.push_back(o);
+  }
+  LevelSaveData::textureDic.Clear();
+  for (const auto& [name, png] : l.textureSaveDic)
+    LevelSaveData::textureDic.Add(name, std::make_shared<eng::Texture>(*eng::DecodePng(png)));
+  return made;
+}
+
+// What a save costs the frame: the gather from the stage and the serialisation; the write is
+// the writer's. Fog textures unchanged since the last save are not encoded again; with
+// `drawn` one texture changes before every save, as the map view draws while the player walks.
+void SaveGameMainThread(benchmark::State& state, bool drawn) {
   const bool longRun = state.range(0) != 0;
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});
   eng::Paths::SetPersistentDataPath(BenchFolder());
-  SaveManager::body = Workload(longRun);
+  const auto& workload = Workload(longRun);
+  // A copy of the record, since every gather rebuilds its lists from the scene.
+  auto body = std::make_shared<SaveManager>(*workload);
+  body->levelSaveData = std::make_shared<LevelSaveData>(*workload->levelSaveData);
+  SaveManager::body = body;
+  std::vector<eng::SceneObject*> stage = StageScene(*workload->levelSaveData);
+  FogPngCache::Clear();
+  SaveManager::SaveGame(1, nullptr);  // the first save encodes every texture
+  SaveManager::WaitForWrites();
+  std::uint8_t ink = 0;
   for (auto _ : state) {
+    if (drawn) {
+      ++ink;
+      LevelSaveData::textureDic.begin()->second->SetPixel(ink % 50, 0, {1, 1, 1, ink / 255.0f});
+    }
     SaveManager::SaveGame(1, nullptr);
     state.PauseTiming();
     SaveManager::WaitForWrites();
     state.ResumeTiming();
   }
+  state.counters["characters"] = static_cast<double>(SaveManager::body->levelSaveData->characterList.size());
+  state.counters["fog"] = static_cast<double>(SaveManager::body->levelSaveData->textureSaveDic.size());
+  for (eng::SceneObject* o : stage) eng::DestroyNow(o);
+  LevelSaveData::textureDic.Clear();
+  FogPngCache::Clear();
   SaveManager::body = std::make_shared<SaveManager>();
   state.SetLabel(longRun ? "long-run slot" : "mid-run slot");
 }
+void BM_SlotSaveGameMainThread(benchmark::State& state) { SaveGameMainThread(state, false); }
+void BM_SlotSaveGameMainThreadFogDrawn(benchmark::State& state) { SaveGameMainThread(state, true); }
 BENCHMARK(BM_SlotSaveGameMainThread)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotSaveGameMainThreadFogDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 struct MonoTimes {
   bool ok = false;

@@ -14,7 +14,7 @@ const AnimController::State* AnimController::FindState(std::string_view stateNam
   return nullptr;
 }
 
-int AnimController::StateForParameter(std::string_view parameter) const {
+int AnimController::StateForParameter(const Name& parameter) const {
   for (std::size_t i = 0; i < states.size(); ++i)
     if (states[i].parameter == parameter) return static_cast<int>(i);
   return -1;
@@ -51,7 +51,7 @@ std::shared_ptr<AnimController> AnimController::Parse(std::string_view text, std
         LogError(at + ": \"parameter\" must be a name");
     }
     if (controller->StateForParameter(state.parameter) >= 0) {
-      LogError(at + ": parameter \"" + state.parameter + "\" already picks another state");
+      LogError(at + ": parameter \"" + state.parameter.str() + "\" already picks another state");
       continue;
     }
     if (s.contains("clip")) {

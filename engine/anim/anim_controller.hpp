@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/anim_clip.hpp"
+#include "engine/core/name.hpp"
 
 namespace eng {
 
@@ -23,7 +24,8 @@ class AnimController {
   struct State {
     std::string name;
     std::shared_ptr<AnimClip> clip;  // may be null: the state holds no pose
-    std::string parameter;
+    /// Interned, so machines find a raised parameter without comparing text.
+    Name parameter;
     float speed = 1;
     bool loop = false;
     /// Raising the parameter again while this state plays restarts its clip.
@@ -37,7 +39,7 @@ class AnimController {
 
   const State* FindState(std::string_view stateName) const;
   /// Index of the state a parameter picks; -1 when no state uses it.
-  int StateForParameter(std::string_view parameter) const;
+  int StateForParameter(const Name& parameter) const;
 
   /// Builds a controller from JSON text; broken states are logged and skipped. Null (logged)
   /// when the JSON is broken or no state is left.

@@ -35,7 +35,7 @@ bool AnimStateMachine::EnsureParams() {
   return true;
 }
 
-void AnimStateMachine::SetBool(std::string_view name, bool value) {
+void AnimStateMachine::SetBool(const Name& name, bool value) {
   if (!EnsureParams()) return;
   if (name.empty()) {
     if (value) emptyRaisedAt_ = ++serial_;
@@ -43,7 +43,7 @@ void AnimStateMachine::SetBool(std::string_view name, bool value) {
   }
   int index = controller->StateForParameter(name);
   if (index < 0) {
-    ReportOnce("param|" + std::string(name), "no parameter \"" + std::string(name) + "\"");
+    ReportOnce("param|" + name.str(), "no parameter \"" + name.str() + "\"");
     return;
   }
   Param& p = params_[static_cast<std::size_t>(index)];
@@ -52,20 +52,20 @@ void AnimStateMachine::SetBool(std::string_view name, bool value) {
   if (value) p.raisedAt = ++serial_;
 }
 
-void AnimStateMachine::SetTrigger(std::string_view name) {
+void AnimStateMachine::SetTrigger(const Name& name) {
   SetBool(name, true);
   if (!controller || name.empty()) return;
   int index = controller->StateForParameter(name);
   if (index >= 0 && paramsFor_ == controller) params_[static_cast<std::size_t>(index)].trigger = true;
 }
 
-bool AnimStateMachine::GetBool(std::string_view name) const {
+bool AnimStateMachine::GetBool(const Name& name) const {
   if (!controller || paramsFor_ != controller) return false;
   int index = controller->StateForParameter(name);
   return index >= 0 && params_[static_cast<std::size_t>(index)].value;
 }
 
-bool AnimStateMachine::HasParameter(std::string_view name) const {
+bool AnimStateMachine::HasParameter(const Name& name) const {
   return controller && controller->StateForParameter(name) >= 0;
 }
 

@@ -34,11 +34,11 @@ class AnimStateMachine : public AnimatedComponent {
   bool unscaledTime = false;
 
   /// Raises or lowers a parameter. An unknown name is logged once per machine and ignored.
-  void SetBool(std::string_view name, bool value);
-  bool GetBool(std::string_view name) const;
+  void SetBool(const Name& name, bool value);
+  bool GetBool(const Name& name) const;
   /// Raises a parameter that lowers itself once its state's clip has played through.
-  void SetTrigger(std::string_view name);
-  bool HasParameter(std::string_view name) const;
+  void SetTrigger(const Name& name);
+  bool HasParameter(const Name& name) const;
 
   /// The state now playing; empty before the first advance.
   const std::string& CurrentStateName() const;

@@ -14,6 +14,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/name.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace eng {
@@ -91,6 +92,14 @@ struct FieldCodec<std::string> {
   static bool Read(const Json& j, std::string& out, FieldLoadContext&) {
     if (!j.is_string()) return false;
     out = j.get<std::string>();
+    return true;
+  }
+};
+template <>
+struct FieldCodec<Name> {
+  static bool Read(const Json& j, Name& out, FieldLoadContext&) {
+    if (!j.is_string()) return false;
+    out = Name(j.get_ref<const std::string&>());
     return true;
   }
 };

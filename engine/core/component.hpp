@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -80,11 +81,23 @@ class Component : public EngineObject {
   LifeState& Life() { return life_; }
   void AttachTo(SceneObject* owner) { owner_ = owner; }
   void MarkDestroyedInternal() { MarkDestroyed(); }
+  /// Whether this is one of the kinds World::LiveOf keeps lists of (`kind` 0..63), worked out
+  /// by `test` the first time a list asks and remembered, so rebuilding a list casts nothing.
+  bool IsKindInternal(unsigned kind, bool (*test)(const Component&)) {
+    const std::uint64_t bit = std::uint64_t{1} << kind;
+    if (!(kindKnown_ & bit)) {
+      kindKnown_ |= bit;
+      if (test(*this)) kindIs_ |= bit;
+    }
+    return (kindIs_ & bit) != 0;
+  }
 
  private:
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   LifeState life_;
+  std::uint64_t kindKnown_ = 0;
+  std::uint64_t kindIs_ = 0;
 };
 
 }  // namespace eng

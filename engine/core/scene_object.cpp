@@ -44,6 +44,11 @@ std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
 
 SceneObject::~SceneObject() = default;
 
+const Name& SceneObject::DefaultTag() {
+  static const Name untagged("Untagged");
+  return untagged;
+}
+
 bool SceneObject::IsLive() const { return scene_ != nullptr && !IsDestroyed(); }
 
 void SceneObject::SetParentInternal(SceneObject* parent, Scene* scene, int) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/name.hpp"
 #include "engine/core/transform.hpp"
 
 namespace eng {
@@ -23,8 +24,12 @@ class SceneObject : public EngineObject {
 
   ~SceneObject() override;
 
+  /// "Untagged", the tag of every new object.
+  static const Name& DefaultTag();
+
   std::string name;
-  std::string tag = "Untagged";
+  /// Interned where it is set, so the step compares tags as pointers.
+  Name tag = DefaultTag();
   int layer = 0;  // 0..31
   Transform transform{this};
   /// Bumped by the game's pool each time it takes the object back, so work captured during an

@@ -153,6 +153,12 @@ std::uint64_t World::LiveGeneration() {
   return S().liveGeneration;
 }
 
+unsigned World::NextLiveKind() {
+  static unsigned next = 0;
+  ENG_ASSERT(next < 64, "more typed live lists than a component can remember");
+  return next++;
+}
+
 void World::ReportFailure(Component* c, const char* hook, const std::exception_ptr& error) {
   std::string what = "unknown error";
   try {

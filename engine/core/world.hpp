@@ -3,9 +3,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/assert.hpp"
+#include "engine/core/component.hpp"
 
 namespace eng {
 
@@ -71,17 +73,23 @@ class World {
 
  private:
   static void ReportFailure(Component* c, const char* hook, const std::exception_ptr& error);
+  /// A fresh kind number for one LiveOf list; asserts past the 64 a component can remember.
+  static unsigned NextLiveKind();
 };
 
 template <class T>
 const std::vector<T*>& World::LiveOf() {
+  static_assert(std::is_base_of_v<Component, T>, "LiveOf lists components");
   static std::vector<T*> list;
   static std::uint64_t generation = 0;  // LiveGeneration starts at 1
+  static const unsigned kind = NextLiveKind();
   const std::vector<Component*>& live = LiveComponents();
   if (generation != LiveGeneration()) {
     list.clear();
+    // Each component is cast once in its life, not at every rebuild.
+    constexpr auto isT = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     for (Component* c : live)
-      if (auto* t = dynamic_cast<T*>(c)) list.push_back(t);
+      if (c->IsKindInternal(kind, isT)) list.push_back(static_cast<T*>(c));
     generation = LiveGeneration();
   }
   return list;

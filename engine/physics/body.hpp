@@ -53,6 +53,11 @@ class Body : public Component {
   float syncedAngle = 0;  // radians
   /// The `mass` last given to Box2D; the sync reapplies it when the field changes.
   float appliedMass = -1;
+  /// World rotation and scale of the body's object, taken once per collider sync for all the
+  /// colliders that move with it rather than by a walk up the tree for each.
+  Quat frameRotation;
+  Vec3 frameScale{1, 1, 1};
+  float frameAngle = 0;  // ProjectedAngle of frameRotation
 
  private:
   b2Body* body_ = nullptr;

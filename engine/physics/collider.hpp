@@ -96,6 +96,7 @@ class Collider : public Component {
   struct PhysicsState {
     std::uint64_t serial = 0;
     std::vector<b2Fixture*> fixtures;
+    std::vector<int> staticProxies;  // in the world's static tree, while built without a body
     Body* body = nullptr;
     BuildKey key;
     bool registered = false;

@@ -30,6 +30,7 @@ struct RayCollector {
   };
   std::uint32_t mask = kAllLayers;
   const b2BroadPhase* broadPhase = nullptr;
+  const b2DynamicTree* staticTree = nullptr;  // walked instead of the broad phase when set
   // Reused from cast to cast, so a cast allocates only when it crosses more colliders than any
   // before it. A ray crosses few colliders, so a linear search beats a map here.
   std::vector<Best> hits;
@@ -46,14 +47,21 @@ struct RayCollector {
   // Called by the broad phase for each fixture box the ray meets; returning the input's
   // fraction keeps the whole ray.
   float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-    auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-    b2Fixture* f = proxy->fixture;
+    b2Fixture* f = nullptr;
+    int32 child = 0;  // every static proxy is a fixture's only child
+    if (staticTree) {
+      f = static_cast<b2Fixture*>(staticTree->GetUserData(proxyId));
+    } else {
+      auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      f = proxy->fixture;
+      child = proxy->childIndex;
+    }
     Collider* c = ColliderOf(f);
     if (!c || !InMask(f, mask)) return input.maxFraction;
     const auto type = f->GetType();
     if (type != b2Shape::e_edge && type != b2Shape::e_chain && f->TestPoint(input.p1)) inside.push_back(c);
     b2RayCastOutput output;
-    if (f->RayCast(&output, input, proxy->childIndex)) {
+    if (f->RayCast(&output, input, child)) {
       const float fraction = output.fraction;
       Offer(c, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction);
     }
@@ -100,21 +108,14 @@ std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
   return SortedUnique(std::move(found));
 }
 
-}  // namespace
-
-std::vector<RayHit> Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
-  std::vector<RayHit> out;
-  CastRayAll(origin, direction, length, layerMask, out);
-  return out;
-}
-
-void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, std::vector<RayHit>& out) {
+void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+              std::vector<RayHit>& out) {
   out.clear();
   if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return;
   Vec2 dir = direction.Normalized();
   if (dir.SqrLength() == 0) return;
-  bool unlimited = !(length <= kMaxRayLength);
-  float len = unlimited ? kMaxRayLength : length;
+  bool unlimited = !(length <= Physics::kMaxRayLength);
+  float len = unlimited ? Physics::kMaxRayLength : length;
 
   PhysicsWorld& w = PhysicsWorld::Get();
   w.FlushDirty();
@@ -123,11 +124,15 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
   rays.inside.clear();
   rays.mask = layerMask;
   rays.broadPhase = &w.world().GetContactManager().m_broadPhase;
+  rays.staticTree = staticOnly ? &w.staticTree() : nullptr;
   b2RayCastInput input;
   input.p1.Set(origin.x, origin.y);
   input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
   input.maxFraction = 1;
-  rays.broadPhase->RayCast(&rays, input);
+  if (staticOnly)
+    rays.staticTree->RayCast(&rays, input);
+  else
+    rays.broadPhase->RayCast(&rays, input);
   // A ray leaving a solid shape hits it at once.
   for (Collider* c : rays.inside) rays.Offer(c, input.p1, b2Vec2(-dir.x, -dir.y), 0);
 
@@ -145,17 +150,31 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
     hit.fraction = unlimited ? 0.0f : h.fraction;
     hit.collider = h.collider;
     hit.object = h.collider->sceneObject();
-    if (hit.object)
-      hit.tag = hit.object->tag;
-    else
-      hit.tag.clear();
+    hit.tag = hit.object ? hit.object->tag : Name();
   }
+}
+
+}  // namespace
+
+std::vector<RayHit> Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
+  std::vector<RayHit> out;
+  CastRays(origin, direction, length, layerMask, false, out);
+  return out;
+}
+
+void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, std::vector<RayHit>& out) {
+  CastRays(origin, direction, length, layerMask, false, out);
+}
+
+void Physics::CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                               std::vector<RayHit>& out) {
+  CastRays(origin, direction, length, layerMask, true, out);
 }
 
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {
   auto hits = CastRayAll(origin, direction, length, layerMask);
   if (hits.empty()) return std::nullopt;
-  return std::move(hits.front());
+  return hits.front();
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::uint32_t layerMask) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/name.hpp"
 
 namespace eng {
 
@@ -26,7 +27,8 @@ struct RayHit {
   float fraction = 0;
   Collider* collider = nullptr;
   SceneObject* object = nullptr;
-  std::string tag;
+  /// The object's tag (empty without an object).
+  Name tag;
 };
 
 /// Queries and settings of the 2D physics world. Queries see colliders as of the last step
@@ -48,6 +50,11 @@ class Physics {
   /// CastRayAll into `out` (cleared first). A caller that keeps `out` from cast to cast casts
   /// without allocating once it has seen its largest crossing count.
   static void CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, std::vector<RayHit>& out);
+  /// CastRayAll over static colliders only (those moving with no body: the terrain). It walks
+  /// a tree of their shapes alone, so it passes no character on the way and stays cheap in a
+  /// crowd.
+  static void CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                               std::vector<RayHit>& out);
   /// The nearest hit of CastRayAll, if any.
   static std::optional<RayHit> CastRay(Vec2 origin, Vec2 direction,
                                        float length = std::numeric_limits<float>::infinity(),

@@ -58,10 +58,8 @@ Affine2 PlacementOf(const Collider& c, const Body* body) {
   Affine3 m;
   float angle = 0;
   if (body) {
-    const Transform& bt = body->transform();
-    Quat r = bt.rotation();
-    m = LinearOf(r, bt.lossyScale());
-    angle = ProjectedAngle(r);
+    m = LinearOf(body->frameRotation, body->frameScale);
+    angle = body->frameAngle;
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.Then(LocalOf((*it)->transform));
   Affine2 a{m.col[0].x, m.col[1].x, m.col[0].y, m.col[1].y, m.t.x, m.t.y};
@@ -268,6 +266,8 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 
 void PhysicsWorld::DropFixtures(Collider& c, bool notifySelf) {
   auto& st = c.PhysicsInternal();
+  for (int proxy : st.staticProxies) staticTree_.DestroyProxy(proxy);
+  st.staticProxies.clear();
   if (!st.fixtures.empty()) {
     b2Body* owner = st.fixtures.front()->GetBody();
     for (b2Fixture* f : st.fixtures) f->GetBody()->DestroyFixture(f);
@@ -332,9 +332,14 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
     target->SetAwake(true);
     return;
   }
-  // A sleeping body never updates a contact with a static shape: wake those the new shape reaches.
+  // Into the static tree too (polygons, circles and edges are one child each, so one proxy per
+  // fixture). A sleeping body never updates a contact with a static shape: wake those the new
+  // shape reaches.
   b2AABB box = st.fixtures.front()->GetAABB(0);
-  for (b2Fixture* f : st.fixtures) box.Combine(f->GetAABB(0));
+  for (b2Fixture* f : st.fixtures) {
+    box.Combine(f->GetAABB(0));
+    st.staticProxies.push_back(staticTree_.CreateProxy(f->GetAABB(0), f));
+  }
   struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
       if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
@@ -402,6 +407,12 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
   AssertOutsideStep("colliders rebuilt");
   // No hook runs in here, so the list cannot change while it is walked.
   const std::uint64_t generation = World::LiveGeneration();
+  for (Body* b : bodies_) {
+    const Transform& t = b->transform();
+    b->frameRotation = t.rotation();
+    b->frameScale = t.lossyScale();
+    b->frameAngle = ProjectedAngle(b->frameRotation);
+  }
   for (Collider* c : colliders_) {
     auto& st = c->PhysicsInternal();
     if (onlyDirty && !st.dirty && st.built) continue;

@@ -30,6 +30,9 @@ class PhysicsWorld {
   static bool Exists();
 
   b2World& world() { return *world_; }
+  /// The fixtures of static colliders (on no body) alone, each proxy's user data its fixture.
+  /// Static shapes never move, so a terrain query here passes no character's shapes.
+  const b2DynamicTree& staticTree() const { return staticTree_; }
   LayerMatrix& layers() { return layers_; }
   /// Pushes the layer matrix into every fixture's filter.
   void Refilter();
@@ -77,6 +80,7 @@ class PhysicsWorld {
   LayerFilter filter_{layers_};
   std::unique_ptr<b2World> world_;
   b2Body* ground_ = nullptr;
+  b2DynamicTree staticTree_;
   ContactTracker tracker_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;

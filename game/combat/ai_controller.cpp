@@ -13,6 +13,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/config/configs.hpp"
 #include "game/config/number_text.hpp"
 #include "game/framework/game_manager.hpp"
@@ -303,7 +304,7 @@ CharacterEntity* AIController::FindAttackTarget() {
     const float h = std::max(static_cast<float>(i) * 0.5f * me->selfSize.y, 0.1f);
     eng::Physics::CastRayAll(eng::Vec2{own.x, own.y + h}, dir, me->alertRange, eng::kAllLayers, *rayHits);
     for (const eng::RayHit& hit : *rayHits) {
-      if (!hit.object || hit.tag != "CharEntity") continue;
+      if (!hit.object || hit.tag != terrain_tags::CharEntity()) continue;
       CharacterEntity* c = hit.object->Get<CharacterEntity>();
       if (!c || !me->isEnemy(*c)) continue;
       target = c;

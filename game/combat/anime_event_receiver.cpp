@@ -16,6 +16,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/shot_contoller.hpp"
+#include "game/combat/state_names.hpp"
 #include "game/combat/weapon_hit.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -146,7 +147,7 @@ void AnimeEventReceiver::Swing() {
       hit->action = [](CharacterEntity* target) { target->UnBlanceHitCount(); };
     hit->init(c, factor);
   }
-  if (CameraController* cam = CameraController::instance(); cam && c->state() != "Run")
+  if (CameraController* cam = CameraController::instance(); cam && c->state() != state_names::Run)
     cam->PlusShake(attackShake * (1 + 0.5f * static_cast<float>(attackCount)));
   c->isAtkReday = false;
 
@@ -169,7 +170,7 @@ void AnimeEventReceiver::NextAttack() {
     c->SetState("Attack_" + std::to_string(attackCount + 1));
   } else if (TalentTreeSaveData::GetTalentData(201, 0) > 0) {
     attackCount = 0;
-    c->SetState("Attack");
+    c->SetState(state_names::Attack);
   }
   c->Move(FacingRight(*c) ? kFaceRight : kFaceLeft, kLungeUnits, 0, true, true, false);
 }
@@ -179,21 +180,21 @@ void AnimeEventReceiver::ActEnd(const std::string& name) {
   if (!c) return;
   if (name == "Attack") {
     if (eng::SceneObject* root = weaponRoot.Get()) root->SetActive(false);
-    c->SetState("");
+    c->SetState(eng::Name());
     c->isAttack = c->isAtkReday = c->isShot = false;
     attackCount = 0;
     if (c->rigidbodyCtrl) c->rigidbodyCtrl->initState();
   } else if (name == "Shot") {
-    c->SetState("");
+    c->SetState(eng::Name());
     c->isShot = c->isAttack = false;
   } else if (name == "DropAttack") {
-    c->SetState("");
+    c->SetState(eng::Name());
     c->isAttack = false;
   } else if (name == "Cast") {
     if (c->rigidbodyCtrl) c->rigidbodyCtrl->isCanCtrl = true;
     c->isAttack = c->isAtkReday = c->isShot = false;
     c->CastEnd();
-    c->SetState("");
+    c->SetState(eng::Name());
     if (c->rigidbodyCtrl) c->rigidbodyCtrl->initState();
   } else if (name == "AtkReday") {
     c->isAtkReday = false;

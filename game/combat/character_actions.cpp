@@ -13,6 +13,7 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/shot_contoller.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/combat/state_names.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
@@ -40,7 +41,7 @@ constexpr int kWarpHintFirst = 200011, kWarpHintEnd = 200015;  // [first, end)
 void CharacterEntity::Attack() {
   if (isDeath || isVTGO() || (rigidbodyCtrl && rigidbodyCtrl->isSide)) return;
   attackKeyDownTime = kAttackBuffer;
-  if (isAttack || state() == "Attack") return;
+  if (isAttack || state() == state_names::Attack) return;
   eng::Ref<CharacterEntity> self(this);
   GameManager::DelayAction(
       kAttackDelay,
@@ -57,7 +58,7 @@ void CharacterEntity::Attack() {
             c->stateCtrl->SetSpeed(kMonsterAttackSpeed);
           }
         }
-        c->SetState("Attack");
+        c->SetState(state_names::Attack);
         c->isAttack = true;
       },
       1, this);
@@ -70,7 +71,7 @@ void CharacterEntity::Shot(const std::function<void()>&) {
     return;
   }
   const std::string side = shotCount == 0 ? "A" : "B";
-  const std::string s = state();
+  const std::string& s = state().str();
   if (isRun > 0 && s.find("ShotRun") == std::string::npos) {
     SetState("ShotRun_" + side);
     isShot = true;
@@ -142,7 +143,7 @@ void CharacterEntity::CastSkill(int index) {
 void CharacterEntity::CastEnd() {
   isCast = false;
   isStoic = _isStoic;
-  SetState("");
+  SetState(eng::Name());
 }
 
 void CharacterEntity::Warp(eng::Vec3 pos, bool isGuide) {
@@ -165,7 +166,7 @@ void CharacterEntity::Warp(eng::Vec3 pos, bool isGuide) {
         CharacterEntity* c = ref.Get();
         if (!c) return;
         if (c->rigidbodyCtrl) c->rigidbodyCtrl->isCanCtrl = true;
-        c->SetState("");
+        c->SetState(eng::Name());
       },
       1, who);
   AudioManager::PlayEffect("符文传送", false, 1);

@@ -16,6 +16,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/combat/state_names.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
@@ -228,7 +229,7 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
   if (!isBuffDMG) {
     const std::string key = std::to_string(uid());
     if (!isStoic && !isAttack) {
-      SetState("Hit");
+      SetState(state_names::Hit);
       if (rigidbodyCtrl) {
         rigidbodyCtrl->initState();
         rigidbodyCtrl->isCanCtrl = false;
@@ -284,7 +285,7 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
       } else if (!attacker) {
         if (TutorialPoint("Event/RetrunPos_3", point)) Warp(point, true);
       }
-    } else if (attacker && attacker->isPlayer() && eid == 15 && attacker->state() == "DropAttack") {
+    } else if (attacker && attacker->isPlayer() && eid == 15 && attacker->state() == state_names::DropAttack) {
       stats.hp = 0;
       Death(attacker);
     }
@@ -297,7 +298,7 @@ void CharacterEntity::HitEnd() {
     rigidbodyCtrl->initState();
     rigidbodyCtrl->isCanCtrl = true;
   }
-  SetState("");
+  SetState(eng::Name());
   if (rigidbodyCtrl && !rigidbodyCtrl->isStand()) rigidbodyCtrl->isFall = true;
 }
 
@@ -323,7 +324,7 @@ void CharacterEntity::SufferBlock() {
 
 void CharacterEntity::SufferBlockEnd() {
   if (stateCtrl) stateCtrl->SetSpeed(1);
-  SetState("");
+  SetState(eng::Name());
   HitEnd();
 }
 

@@ -15,6 +15,8 @@
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/combat/state_names.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/my_mathf.hpp"
@@ -151,7 +153,7 @@ void EntityBase::RigidbodyCtrl::EndDash(CharacterEntity& c) {
           if (!ch || !ch->rigidbodyCtrl) return;
           RigidbodyCtrl& rb = *ch->rigidbodyCtrl;
           if (rb.isStand()) {
-            ch->SetState("IISen");
+            ch->SetState(state_names::IISen);
             GameManager::DelayAction(
                 kIISenPause,
                 [self] {
@@ -159,11 +161,11 @@ void EntityBase::RigidbodyCtrl::EndDash(CharacterEntity& c) {
                   if (!ch2 || !ch2->rigidbodyCtrl) return;
                   ch2->rigidbodyCtrl->SetIISen(false);
                   ch2->rigidbodyCtrl->isCanCtrl = true;
-                  ch2->SetState("");
+                  ch2->SetState(eng::Name());
                 },
                 1, ch);
           } else {
-            ch->SetState("Fall");
+            ch->SetState(state_names::Fall);
             rb.isCanCtrl = true;
             rb.iiSenList.clear();
             rb.SetIISen(false);
@@ -171,7 +173,7 @@ void EntityBase::RigidbodyCtrl::EndDash(CharacterEntity& c) {
         },
         1, &c);
   } else {
-    c.SetState("Run");
+    c.SetState(state_names::Run);
     isCanCtrl = true;
     iiSenList.clear();
     SetIISen(false);
@@ -204,7 +206,7 @@ void EntityBase::RigidbodyCtrl::IISenHit(float dir, float spd) {
     for (const eng::RayHit& hit : eng::Physics::CastRayAll(from, to - from, length)) {
       if (!self.IsAlive()) return;
       eng::SceneObject* o = hit.object;
-      if (!o || o->IsDestroyed() || hit.tag != "CharEntity") continue;
+      if (!o || o->IsDestroyed() || hit.tag != terrain_tags::CharEntity()) continue;
       if (std::any_of(iiSenList.begin(), iiSenList.end(), [o](const auto& r) { return r.Get() == o; })) continue;
       CharacterEntity* t = o->Get<CharacterEntity>();
       if (!t || !c->isEnemy(*t) || t->isFrozen || t->isDeath) continue;
@@ -230,7 +232,7 @@ void EntityBase::RigidbodyCtrl::IISenHit(float dir, float spd) {
         TreasuresManager::RunTrigger(TreasuresData::TriggerType::IISENHIT, nullptr, {tt});
       }
       if (!self.IsAlive()) return;
-      if (c->state() != "IISen") c->SetState("IISen");
+      if (c->state() != state_names::IISen) c->SetState(state_names::IISen);
       if (!iisenSEF.IsAlive())
         if (eng::SceneObject* line = ObjectPool::Instantiate("SEF_IISEN_LINE_2", gameObject())) {
           line->transform.localScale = {2, 2, 2};
@@ -239,7 +241,7 @@ void EntityBase::RigidbodyCtrl::IISenHit(float dir, float spd) {
         }
       if (CharacterEntity* tt = target.Get(); tt && !tt->isDeath) {
         if (tt->rigidbodyCtrl) tt->rigidbodyCtrl->initState();
-        tt->SetState("Unbalance");
+        tt->SetState(state_names::Unbalance);
         tt->unbalanceTime = std::max(kSlashStun, c->unbalanceTime);
       }
       if (firstCut) c->PlayEffect("一闪", false, 1);

@@ -20,6 +20,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
@@ -176,7 +177,7 @@ void CharacterEntity::DropItem() {
     const eng::Vec3 from = pos + eng::Vec3{0, kTreasureLift, 0};
     eng::Vec3 place = from + eng::Vec3{side, 0, 0};
     for (const eng::RayHit& hit : eng::Physics::CastRayAll(from.xy(), {side > 0 ? 1.0f : -1.0f, 0}, kTreasureSide + 1))
-      if (hit.tag.find("Ground") != std::string::npos) {
+      if (terrain_tags::WordsOf(hit.tag).ground) {
         place.x = pos.x;
         break;
       }

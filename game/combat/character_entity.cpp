@@ -22,6 +22,8 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/combat/shot_contoller.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/combat/state_names.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -89,9 +91,9 @@ BodyData& CharacterEntity::bodyData() {
   return *_bodyData;
 }
 
-std::string CharacterEntity::state() const { return stateCtrl ? stateCtrl->stateText() : std::string(); }
+eng::Name CharacterEntity::state() const { return stateCtrl ? stateCtrl->stateText() : eng::Name(); }
 
-void CharacterEntity::SetState(const std::string& value) {
+void CharacterEntity::SetState(const eng::Name& value) {
   if (stateCtrl) stateCtrl->SetState(value);
 }
 
@@ -151,7 +153,7 @@ void CharacterEntity::initChar(bool isLaodGame, int _uid) {
   const bool player = isPlayer();
   if (player && PlayerData::body) bulletData = PlayerData::body->bulletData;
   if (defaultSize == eng::Vec3{}) defaultSize = obj->transform.localScale;
-  obj->tag = "CharEntity";
+  obj->tag = terrain_tags::CharEntity();
   obj->layer = player ? 13 : 10;
   if (isFly)
     if (eng::Body* body = selfRigidbody.Get()) {
@@ -376,7 +378,7 @@ void CharacterEntity::UnFrozen() {
       if (auto* player = ice->GetInChildren<eng::ClipPlayer>()) player->Play("EFT_Frozen_Down");
     if (FrozenMonsterEventBox* box = obj_event_FrozenBox.Get()) ObjectPool::Return(box->sceneObject());
     if (CameraController* cam = CameraController::instance()) cam->shakeV = 2;
-    SetState("Run");
+    SetState(state_names::Run);
     if (aiCtrl)
       if (PlayerController* pc = PlayerController::instance()) aiCtrl->target = pc->entity;
     AudioManager::PlayEffect("石门打开", true, 1);
@@ -389,7 +391,7 @@ void CharacterEntity::UnFrozen() {
           CharacterEntity* c = self.Get();
           if (!c) return;
           if (c->stateCtrl) c->stateCtrl->SetSpeed(1);
-          c->SetState("Idle");
+          c->SetState(state_names::Idle);
           if (eng::SceneObject* ice = c->obj_EFT_Frozen.Get()) ObjectPool::Return(ice);
           c->isFrozen = false;
           AudioManager::StopEffect("石门打开");
@@ -409,7 +411,7 @@ void CharacterEntity::UnFrozen() {
           if (eng::AnimStateMachine* machine = c->stateCtrl->animator.front().Get())
             if (auto* view = machine->sceneObject()->Get<eng::SpriteView>()) view->color = eng::Color::White();
         if (c->stateCtrl) c->stateCtrl->SetSpeed(1);
-        c->SetState("Idle");
+        c->SetState(state_names::Idle);
         c->isFrozen = false;
       },
       1, this);
@@ -418,7 +420,7 @@ void CharacterEntity::UnFrozen() {
 void CharacterEntity::UnBalance() {
   if (rigidbodyCtrl) rigidbodyCtrl->initState();
   unbalanceTime = isShield ? 3.0f : 2.0f;
-  SetState("Unbalance");
+  SetState(state_names::Unbalance);
   if (rigidbodyCtrl) rigidbodyCtrl->isCanCtrl = false;
   ShowText(CFG_Text::GetText(75), "FF0000", 25);
 }
@@ -463,14 +465,14 @@ void CharacterEntity::FixedUpdateFunc() {
     lastInvincible = false;
   }
 
-  if (!isDeath && (unbalanceTime > 0 || state() == "Unbalance")) {
+  if (!isDeath && (unbalanceTime > 0 || state() == state_names::Unbalance)) {
     unbalanceTime -= dt;
     if (unbalanceTime > 0) {
       rigidbodyCtrl->isCanCtrl = false;
-      SetState("Unbalance");
+      SetState(state_names::Unbalance);
     } else {
       rigidbodyCtrl->isCanCtrl = true;
-      SetState("");
+      SetState(eng::Name());
     }
   }
 
@@ -482,9 +484,10 @@ void CharacterEntity::FixedUpdateFunc() {
 void CharacterEntity::ReSetMove() {
   if (isRun <= 0) return;
   if (--isRun > 0) return;
-  const std::string s = state();
-  if (rigidbodyCtrl && rigidbodyCtrl->isStand() && !isAttack && !isShot && s != "Jump_Stand" && s != "IISen")
-    SetState("");
+  const eng::Name s = state();
+  if (rigidbodyCtrl && rigidbodyCtrl->isStand() && !isAttack && !isShot && s != state_names::JumpStand &&
+      s != state_names::IISen)
+    SetState(eng::Name());
   moveSpeed = 0;
 }
 
@@ -492,7 +495,7 @@ void CharacterEntity::UpdateFunc() {
   if (isFrozen) return;
   if (!isDeath) {
     if (shotCtrl) shotCtrl->Update();
-  } else if (state() != "Death") {
-    SetState("Death");
+  } else if (state() != state_names::Death) {
+    SetState(state_names::Death);
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/core/name.hpp"
 #include "engine/physics/body.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/sprite_view.hpp"
@@ -96,9 +97,10 @@ class CharacterEntity : public EntityBase {
   float mpPct() const;
   BodyData& bodyData();
   bool isEnemy(const CharacterEntity& target) const { return teamId != target.teamId; }
-  /// The current animation state name ("" before any).
-  std::string state() const;
-  void SetState(const std::string& value);
+  /// The current animation state name ("" before any); interned, so comparing it with a
+  /// name from state_names.hpp is a pointer compare.
+  eng::Name state() const;
+  void SetState(const eng::Name& value);
 
   // Set-up and stats.
   void OnCreate() override;

@@ -12,6 +12,8 @@
 #include "engine/physics/physics.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/combat/state_names.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/my_mathf.hpp"
 
 namespace {
@@ -27,9 +29,9 @@ constexpr float kLedgeRayLength = 0.5f;
 constexpr float kLedgeReach = 0.8f;  // of the width, ahead of the feet
 constexpr float kRunSteps = 3;
 
-bool Has(const std::string& tag, std::string_view word) { return tag.find(word) != std::string::npos; }
-
-// Ray results kept from cast to cast, so a walking step allocates nothing. Main thread only;
+// Ray results kept from cast to cast, so a walking step allocates nothing. The rays look for
+// terrain (ground, walls, platforms), which never moves with a body, so they walk the static
+// shapes alone and pass no character on the way. Main thread only;
 // nothing inside the loops over them casts again.
 std::vector<eng::RayHit>& RayHits() {
   static std::vector<eng::RayHit> hits;
@@ -44,7 +46,7 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
   RigidbodyCtrl& rb = *rigidbodyCtrl;
   if (power == 0 && !isSkill) {
     if (isVTGO()) return false;
-    if (rb.isStand() && (isAttack || state() == "Jump_Stand")) return false;
+    if (rb.isStand() && (isAttack || state() == state_names::JumpStand)) return false;
   }
   const bool facingRight = transform().localScale.x > 0;
   if (rb.isSide && ((dir == kFaceRight && facingRight) || (dir == kFaceLeft && !facingRight))) return false;
@@ -68,9 +70,9 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
     const eng::Vec2 ahead{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
     const eng::Vec2 origin = transform().position().xy() + ahead;
     bool ground = false;
-    eng::Physics::CastRayAll(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, RayHits());
+    eng::Physics::CastRayAllStatic(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, RayHits());
     for (const eng::RayHit& hit : RayHits())
-      if (Has(hit.tag, "Ground") || Has(hit.tag, "Platform")) {
+      if (const terrain_tags::Words w = terrain_tags::WordsOf(hit.tag); w.ground || w.platform) {
         ground = true;
         break;
       }
@@ -93,9 +95,9 @@ void CharacterEntity::Move(eng::Vec3 target, bool isFast) {
   if (rigidbodyCtrl) {
     const RigidbodyCtrl& rb = *rigidbodyCtrl;
     const eng::Body* body = selfRigidbody.Get();
-    if (state() != "Run" && !rb.isJump && !rb.isFall && !isAttack && !rb.isDash && !isShot && body &&
+    if (state() != state_names::Run && !rb.isJump && !rb.isFall && !isAttack && !rb.isDash && !isShot && body &&
         body->IsTouchingAny())
-      SetState("Run");
+      SetState(state_names::Run);
   }
   isRun = static_cast<int>(kRunSteps);
   if (!isPlayer()) Rotation(target.x > from.x ? kFaceRight : kFaceLeft, false);
@@ -140,10 +142,10 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
     float length = std::max(eng::Vec2::Distance(pos, dPos), reach);
     if (rb.isSideJump) length *= 1.5f;
     // Each ray aims where the earlier blocking hits have left the destination.
-    eng::Physics::CastRayAll(from, dPos + lift - from, length, eng::kAllLayers, RayHits());
+    eng::Physics::CastRayAllStatic(from, dPos + lift - from, length, eng::kAllLayers, RayHits());
     for (const eng::RayHit& hit : RayHits()) {
-      const bool blocks =
-          Has(hit.tag, "Ground") || Has(hit.tag, "Wall") || (Has(hit.tag, "Platform") && platformBlocks);
+      const terrain_tags::Words w = terrain_tags::WordsOf(hit.tag);
+      const bool blocks = w.ground || w.wall || (w.platform && platformBlocks);
       if (!blocks) continue;
       dPos = hit.point - lift;
       const float d = eng::Vec2::Distance(pos, dPos);

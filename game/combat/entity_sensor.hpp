@@ -1,14 +1,14 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/name.hpp"
 
 /// Counts trigger contacts of colliders whose tag is in `tags`, on a child of a character
 /// ("Foot", "Body", "SubBody", "Side", "Floor"). The count never goes below zero.
 class EntitySensor : public eng::Component {
  public:
-  std::vector<std::string> tags;
+  std::vector<eng::Name> tags;
   bool isOnStay = false;
 
   int m_ColCount() const { return count_; }

@@ -115,6 +115,9 @@ void PlayerData::UpLv() {
 
   CharacterEntity* c = PlayerChar();
   const float hpPct = c ? c->hpPct() : 0.0f;
+  // The level's stats have no stock (the shuriken brings it), so the recomputation below would
+  // empty the stock in passing; the shuriken in hand stays as it was.
+  const float mp = c ? c->mp() : 0.0f;
   d.playerData = LevelStats(d.lv, d.playerData);
   d.playerData.hpMax += TalentTreeSaveData::GetTalentData(210, 0);
   d.playerData.atk += TalentTreeSaveData::GetTalentData(211, 0);
@@ -124,6 +127,7 @@ void PlayerData::UpLv() {
     c->UpBuff(-1);  // the buffs apply over the new base stats
   }
   if (d.bulletData) UpShuriken(d.bulletData->id, d.bulletData->lv, false);
+  if (c) c->entityData->battleDatas.mp = std::min(std::trunc(mp), c->mpMax());
 }
 
 void PlayerData::UpBuff() {

@@ -9,6 +9,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/state_names.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/game_manager.hpp"
 
 namespace {
@@ -63,7 +65,7 @@ bool Touches(const eng::Ref<EntitySensor>& s) {
 }
 
 bool IsMainTerrain(const eng::RayHit& hit) {
-  if (!hit.object || hit.tag != "Ground") return false;
+  if (!hit.object || hit.tag != terrain_tags::Ground()) return false;
   if (hit.object->name.find("Main") == std::string::npos) return false;
   const eng::SceneObject* parent = hit.object->parent();
   return parent && parent->name.find("Main(Physics)") != std::string::npos;
@@ -160,7 +162,7 @@ void EntityBase::RigidbodyCtrl::UpdateGravityScale() {
 
   if (stand) {
     jumpCount = 0;
-    if (!isJump && (isFall || c->state() == "Fall")) {
+    if (!isJump && (isFall || c->state() == state_names::Fall)) {
       const bool keepDashJump = isDashJump;
       SetStand();
       isDashJump = keepDashJump;
@@ -179,8 +181,9 @@ void EntityBase::RigidbodyCtrl::UpdateGravityScale() {
   totalFloatTime += dt;
   if (player && !isJump) floatTime += dt;
   if (isSide || isJump) return;
-  const std::string state = c->state();
-  if (state != "Shot" && state != "Fall" && !c->isAttack && !c->isShot && floatTime > 2 * dt) c->SetState("Fall");
+  const eng::Name state = c->state();
+  if (state != state_names::Shot && state != state_names::Fall && !c->isAttack && !c->isShot && floatTime > 2 * dt)
+    c->SetState(state_names::Fall);
   isFall = true;
   if (eng::Body* body = c->selfRigidbody.Get(); body && !body->simulated) body->simulated = true;
 }
@@ -219,7 +222,7 @@ bool EntityBase::RigidbodyCtrl::DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos)
   eng::Vec2 from = startPos.xy();
   while (static_cast<int>(points.size()) < kMaxCrossings) {
     bool advanced = false;
-    eng::Physics::CastRayAll(from + dir * kStuckRayStep, dir, kStuckRayLength, eng::kAllLayers, hits);
+    eng::Physics::CastRayAllStatic(from + dir * kStuckRayStep, dir, kStuckRayLength, eng::kAllLayers, hits);
     for (const eng::RayHit& hit : hits) {
       if (!IsMainTerrain(hit)) continue;
       if (!chosen) chosen = hit.collider;
@@ -238,11 +241,11 @@ bool EntityBase::RigidbodyCtrl::DebugCanMove(eng::Vec3 startPos, eng::Vec3 dPos)
 void EntityBase::RigidbodyCtrl::SetStand() {
   CharacterEntity* c = entity();
   if (!c) return;
-  if (c->state() == "DropAttack") return;
+  if (c->state() == state_names::DropAttack) return;
   const bool wasDropAttack = isDropAttack;
   initState();
   if (eng::Body* body = c->selfRigidbody.Get()) body->SetVelocity({0, 0});
-  c->SetState("Stand");
+  c->SetState(state_names::Stand);
   isJumpMax = false;
   jumpFoce = 0;
   jumpFoceUse = 0;
@@ -265,12 +268,13 @@ void EntityBase::RigidbodyCtrl::SetStand() {
 void EntityBase::RigidbodyCtrl::JumpStand() {
   CharacterEntity* c = entity();
   if (!c) return;
-  c->SetState("Jump_Stand");
+  c->SetState(state_names::JumpStand);
   eng::Ref<CharacterEntity> self(c);
   GameManager::DelayAction(
       kLandingLag,
       [self] {
-        if (CharacterEntity* ch = self.Get(); ch && ch->state() == "Jump_Stand") ch->SetState("Stand");
+        if (CharacterEntity* ch = self.Get(); ch && ch->state() == state_names::JumpStand)
+          ch->SetState(state_names::Stand);
       },
       1, c);
 }
@@ -294,7 +298,7 @@ void EntityBase::RigidbodyCtrl::FixedUpdateFunc() {
     isSide = false;
   } else if (Touches(sideSensor)) {
     if (isSide) {
-      if (c->state() != "Side") c->SetState("Side");
+      if (c->state() != state_names::Side) c->SetState(state_names::Side);
     } else {
       SideAct();
     }
@@ -313,7 +317,7 @@ void EntityBase::RigidbodyCtrl::FixedUpdateFunc() {
 }
 
 void EntityBase::RigidbodyCtrl::StepJump(CharacterEntity& c, float dt) {
-  if (isSideJump && c.state() != "Jump") c.SetState("Jump");
+  if (isSideJump && c.state() != state_names::Jump) c.SetState(state_names::Jump);
   if (isStand()) {
     // Landed (or never left the ground): the jump is over.
     isJump = false;

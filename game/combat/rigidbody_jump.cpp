@@ -11,6 +11,7 @@
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/combat/state_names.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/skills/particle_collision_eevent.hpp"
@@ -88,7 +89,7 @@ void EntityBase::RigidbodyCtrl::Jump(float v, bool isDown, bool isDownFloor) {
       jumpSpeed = kJumpStartSpeed;
       if (v > 0) isJump = true;
     }
-    if (c->state() != "Jump") c->SetState("Jump");
+    if (c->state() != state_names::Jump) c->SetState(state_names::Jump);
     jumpDir = kUp;
 
     if (isSide) {

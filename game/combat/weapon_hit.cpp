@@ -8,6 +8,7 @@
 #include "engine/physics/polygon_collider.hpp"
 #include "game/combat/anime_event_receiver.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/save/talent_tree_save_data.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ void WeaponHit::ChangeWeaponPolygon(int index) {
 void WeaponHit::Hit(eng::Collider& other) {
   CharacterEntity* attacker = self.Get();
   eng::SceneObject* obj = other.sceneObject();
-  if (!attacker || !obj || obj->tag != "CharEntity") return;
+  if (!attacker || !obj || obj->tag != terrain_tags::CharEntity()) return;
   CharacterEntity* target = obj->Get<CharacterEntity>();
   if (!target || !attacker->isEnemy(*target)) return;
   if (std::any_of(hitList.begin(), hitList.end(), [target](const auto& r) { return r.Get() == target; })) return;

@@ -412,6 +412,11 @@ void Checker::TreasureTables() {
     Slots("HitAction row " + key, *row);
   }
   for (int id = 5001; id <= 5041; ++id) Need(Configs::hitAction, id, "random hit action");
+  // Triggered hit actions deal damage that raises triggers again; without a cooldown two of
+  // them (5010 and 5035, say) would set each other off without end.
+  for (int id = 5001; id <= 5036; ++id)
+    if (auto row = Configs::hitAction.Item(id); row && !(row->cd > 0))
+      Problem("HitAction row " + std::to_string(id) + ": a triggered hit action needs a cd above 0");
   for (int id : {2001, 2002, 2003, 2004, 2005, 2006}) Need(Configs::hitAction, id, "hit action read by the game");
 
   for (const auto& [key, row] : Rows(Configs::treasures)) {

@@ -4,12 +4,19 @@
 
 #include "engine/core/log.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
 
 namespace {
 
 AssetListener Listener(TestStageDrops* self) { return AssetListener::Bind<&TestStageDrops::OnWallet>(self); }
 
 }  // namespace
+
+void TestStageDrops::OnCreate() {
+  if (!LevelSaveData::isLoad) return;
+  dropped = true;
+  AssetManager::AddEvent(Listener(this));
+}
 
 void TestStageDrops::OnFrame() {
   if (dropped || ObjectPool::nameDic.empty()) return;

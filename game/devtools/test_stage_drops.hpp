@@ -14,6 +14,8 @@ class TestStageDrops : public eng::Component {
   /// Set once the drop has been made.
   bool dropped = false;
 
+  /// A stage continued from a slot keeps its saved wallet: nothing is dropped.
+  void OnCreate() override;
   /// On the first frame the pool can make pickups (its template-name map loads during the
   /// start-up): sets the wallet up as a run's first stage does, listens to it and drops.
   void OnFrame() override;

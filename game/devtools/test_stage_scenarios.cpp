@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/assets/assets.hpp"
@@ -102,7 +103,15 @@ void TestStageScenarios::LayOut(int key) {
 
   switch (key) {
     case 6:
-      TreasuresManager::readyHitActions = {5037, 5038};
+      // The double-jump strikes, ready, as a worn treasure would carry them.
+      for (int id : {5037, 5038}) {
+        auto& list = TreasuresManager::hitActList();
+        auto it = std::find_if(list.begin(), list.end(), [id](const auto& h) { return h && h->id == id; });
+        if (it == list.end())
+          list.Add(std::make_shared<HitActionData>(id, 0, std::weak_ptr<TreasuresData>{}));
+        else
+          (*it)->cd = 0;
+      }
       Spawn(team, {kPlayerX + 1, kFloorY, 0});
       break;
     case 7:

@@ -8,6 +8,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/framework/save/level_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {
@@ -23,6 +24,8 @@ bool Ready() {
 
 }  // namespace
 
+void TestStageSetup::OnCreate() { done_ = LevelSaveData::isLoad; }
+
 void TestStageSetup::OnFirstFrame() {
   if (!done_ && Ready()) SetUp();
 }
@@ -36,7 +39,7 @@ void TestStageSetup::SetUp() {
   done_ = true;
   for (int id : {mujutsuTreasure, ninjutsuTreasure}) {
     if (id <= 0) continue;
-    auto treasure = std::make_shared<TreasuresData>(id, 0);
+    auto treasure = TreasuresData::Create(id, 0);
     if (treasure->data())
       TreasuresManager::Add(treasure, false);
     else

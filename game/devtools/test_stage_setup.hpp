@@ -7,13 +7,16 @@
 
 /// Equips the treasures of `mujutsuTreasure` and `ninjutsuTreasure` at rank 0 once the battle
 /// manager has set the run up (the run set-up starts with no treasure), then starts the player's
-/// run data again over them and sets a registered player up again.
+/// run data again over them and sets a registered player up again. A stage continued from a
+/// slot keeps its saved run instead.
 class TestStageSetup : public eng::Component {
  public:
   /// Treasure ids equipped in the weapon (mujutsu) and ninjutsu slots; 0 equips none, an id
   /// without a Treasures row is logged and equips none.
   int mujutsuTreasure = 1001;
   int ninjutsuTreasure = 3001;
+  /// Notes whether the stage is being continued from a slot (then nothing is equipped).
+  void OnCreate() override;
   void OnFirstFrame() override;
   /// Waits for the run set-up (the game manager's start-up may come a few frames late) and for
   /// the player to be switched on again after it.

@@ -27,6 +27,7 @@
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/npc_shop_master.hpp"
+#include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_bg_move.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/skills/action_sequence.hpp"
@@ -67,24 +68,24 @@ void ResetRunState() {
   UI_PlayerState::skillShakes.clear();
   UI_PlayerState::shurikenShakes = 0;
   // treasures/
-  TreasuresManager::upTimeTotal = 0;
-  TreasuresManager::triggers.clear();
-  TreasuresManager::readyHitActions.clear();
+  TreasuresManager::onTrigger = nullptr;
   TreasuresManager::dashList.clear();
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
-  TreasuresManager::initCount = TreasuresManager::upAttrCount = TreasuresManager::upUICount = 0;
+  TreasuresManager::hitActList().clear();
   TreasuresManager::randomItemStages.clear();
   TreasuresManager::randomItemLevels.clear();
   TreasuresManager::chests.clear();
   TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
-  LevelManager::createCount = LevelManager::createTreasuresCount = 0;
+  LevelManager::createCount = LevelManager::createTreasuresCount = LevelManager::loadLevelCount = 0;
   Npc_ShopMaster::refreshCount = 0;
+  Npc_ShopMaster::treasuresList.clear();
   SCA_BGMove::initPosCount = 0;
   // framework/save/
   LevelSaveData::isLoad = false;
+  LevelSaveData::ResetForTests();
   LevelManager::startLink = nullptr;
 }
 
@@ -119,6 +120,7 @@ void ResetGameState() {
   MonoUpdateBase<UI_Controler>::ResetInstanceForTests();
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
+  MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include <unordered_set>
+#include <vector>
+
 #include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
 #include "game/combat/battle_manager.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/sundries.hpp"
+#include "game/levels/treasures_entity.hpp"
+#include "game/treasures/treasures_manager.hpp"
 
 namespace {
 
@@ -64,4 +73,73 @@ eng::CellPos LevelManager::GetTileMapSize(const eng::SceneObject& measured, eng:
 void LevelManager::CreateLevel() {
   ++createCount;
   BattleManager::initBattleScene(false);
+}
+
+namespace {
+
+// Every link reachable from `start`, each once, start first, neighbours in the order front,
+// top, down, back. Iterative, so a long saved chain cannot exhaust the stack.
+std::vector<LevelLinkData*> Reachable(const std::shared_ptr<LevelLinkData>& start) {
+  std::vector<LevelLinkData*> order;
+  std::unordered_set<const LevelLinkData*> seen;
+  std::vector<std::shared_ptr<LevelLinkData>> stack{start};
+  while (!stack.empty()) {
+    std::shared_ptr<LevelLinkData> link = std::move(stack.back());
+    stack.pop_back();
+    if (!link || !seen.insert(link.get()).second) continue;
+    order.push_back(link.get());
+    for (const LevelLinkData::Ref* side : {&link->back, &link->down, &link->top, &link->front})
+      if (auto next = side->get()) stack.push_back(std::move(next));
+  }
+  return order;
+}
+
+void DestroyChildren(const char* objectName) {
+  if (eng::SceneObject* o = eng::Scene::FindByName(objectName)) Sundries::ChildClear(&o->transform, true);
+}
+
+}  // namespace
+
+void LevelManager::LoadLevel() {
+  if (!startLink) return;
+  ++loadLevelCount;
+  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
+  if (!terrain) {
+    eng::LogError("LevelManager: the scene has no \"Terrain\"; the saved rooms are not built");
+    return;
+  }
+  DestroyChildren("Team2");
+  Sundries::ChildClear(&terrain->transform, true);
+  const std::vector<LevelLinkData*> links = Reachable(startLink);
+  for (LevelLinkData* link : links) link->isCreate = false;
+  for (LevelLinkData* link : links) {
+    const std::string name = link->tileData ? link->tileData->name : std::string();
+    link->isCreate = true;
+    eng::SceneObject* room = name.empty() ? nullptr : ObjectPool::Instantiate(name, terrain);
+    if (!room) {
+      eng::LogError("LevelManager: the room \"" + name + "\" cannot be built; it is left out");
+      continue;
+    }
+    room->transform.SetPosition(link->locaPos ? link->locaPos->ToVector3() : eng::Vec3{});
+  }
+}
+
+void LevelManager::CreateTreasures() {
+  ++createTreasuresCount;
+  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
+  if (!terrain) return;
+  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
+  if (eng::Transform* placed = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr)
+    Sundries::ChildClear(placed, false);
+  std::vector<TreasuresEntity*> markers;
+  for (const auto& room : terrain->children())
+    if (eng::Transform* group = room->transform.Find("Treasures"))
+      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true))
+        markers.push_back(marker);
+  const int stage = LevelSaveData::body->stage();
+  for (TreasuresEntity* marker : markers) {
+    if (marker->timeChest != 0)
+      TreasuresManager::CreateChest(TreasuresManager::GetRandomItem(stage, -1), marker->transform().position(), 0);
+    marker->sceneObject()->SetActive(false);
+  }
 }

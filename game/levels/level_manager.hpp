@@ -5,7 +5,8 @@
 
 /// The stage generator's static side. Thin until the level generator is built: measuring a
 /// room's painted tile map, which the camera bounds need; every stage is one without generated
-/// rooms, so creating it sets the battle scene up at once.
+/// rooms, so creating it sets the battle scene up at once; a saved stage graph is rebuilt room by
+/// room from its tile rooms' templates.
 class LevelManager {
  public:
   using LinkData = LevelLinkData;
@@ -19,10 +20,21 @@ class LevelManager {
   /// Grows the current stage and then calls `BattleManager::initBattleScene(false)`. Here: the
   /// call comes at once. Counted in `createCount`.
   static void CreateLevel();
-  /// Places the stage's chests and treasures. Thin: counted in `createTreasuresCount`.
-  static void CreateTreasures() { ++createTreasuresCount; }
+  /// Rebuilds the rooms of the graph from `startLink`; nothing when it is null. Under the scene
+  /// object "Terrain" (missing: logged, nothing built), after emptying "Team2" and the terrain,
+  /// every link reachable from the start is built once from the template of its tile room's name
+  /// at its `locaPos` and marked `isCreate`; the marks of the rest are cleared. A room whose
+  /// template is missing is logged and left out (dark areas come with the generator). Counted in `loadLevelCount`.
+  static void LoadLevel();
+  /// Places the stage's chests: nothing without "Terrain"; otherwise the children of
+  /// "BattleObjects/Treasures" go back to the pool and every chest marker (a `TreasuresEntity`
+  /// with `timeChest`) under a "Treasures" group of a room becomes a chest holding a treasure
+  /// drawn for the stage, and every marker is hidden. Thin: the placement's chances, rank offsets
+  /// and special ground item come with the generator. Counted in `createTreasuresCount`.
+  static void CreateTreasures();
   static inline int createCount = 0;
   static inline int createTreasuresCount = 0;
+  static inline int loadLevelCount = 0;
 
   /// The painted area of the tile map on `measured` (or on its child "MainTile") as columns and
   /// rows; `min` receives the lowest painted cell. Cells are scanned from the map's lowest cell

@@ -1,12 +1,31 @@
 #include "game/levels/levels_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "game/levels/chest_entity.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
+#include "game/levels/portal_entity.hpp"
+#include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
+#include "game/levels/treasures_entity.hpp"
 
 void RegisterLevelsTypes() {
+  eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);
+  eng::TypeRegistry::Register<PortalEntity>("PortalEntity")
+      .Field("uid", &PortalEntity::uid)
+      .Field("par", &PortalEntity::par);
+  eng::TypeRegistry::Register<SCA_DoorSwitch>("SCA_DoorSwitch")
+      .Field("door", &SCA_DoorSwitch::door)
+      .Field("uid", &SCA_DoorSwitch::uid)
+      .Field("isOn", &SCA_DoorSwitch::isOn);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
+  eng::TypeRegistry::Register<TreasuresEntity>("TreasuresEntity")
+      .Field("randomRate", &TreasuresEntity::randomRate)
+      .Field("uid", &TreasuresEntity::uid)
+      .Field("id", &TreasuresEntity::id)
+      .Field("isGoods", &TreasuresEntity::isGoods)
+      .Field("timeChest", &TreasuresEntity::timeChest)
+      .Field("pLv", &TreasuresEntity::pLv);
 }

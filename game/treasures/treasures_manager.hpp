@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,13 +10,20 @@
 #include "game/treasures/treasures_data.hpp"
 
 class CharacterEntity;
+class ChestEntity;
+class TreasuresEntity;
 namespace eng {
 class SceneObject;
 }
 
-/// Treasure services. Thin until treasures are built: cooldowns tick, triggers are counted, the
-/// hit bonus is the raw damage, no hit action is ready, the equipped treasures are what tests
-/// put in `treasureDic`, and the run and stage services record their calls.
+/// What the player wears and what it adds up to, and the treasures' part in battle. The worn
+/// treasures (one per type, the type being the slot) and the fusion treasures carried from the
+/// last cycle give three derived things the battle code reads: the summed attributes, the merged
+/// hit actions with their running cooldowns, and the merged dash effects. Battle events come in
+/// as triggers and run the worn hit actions and dash effects of that trigger.
+///
+/// Everything but the dash list lives in the slot save and is reached through it, so a slot
+/// load switches it whole. Main thread only.
 class TreasuresManager {
  public:
   /// One `CreateChest` or `CreateItem` request.
@@ -25,50 +33,109 @@ class TreasuresManager {
     bool isEFT = false;  // CreateItem's appearance effect was asked for
   };
 
-  /// Starts the run's treasures: no treasure equipped, sums rebuilt.
+  // --- Equipment (treasures_equipment.cpp) ---
+
+  /// A fresh run: uid counters 0, nothing worn (the fusion slots stay), the derived state rebuilt.
   static void init();
-  /// Equips `treasuresData` in the slot of its row's `type` (replacing what was there), rebuilds
-  /// the sums and refreshes the skill HUD. A treasure without a row is logged and not equipped.
+  /// Wears `treasuresData` in the slot of its type. What the slot held is dropped one unit above
+  /// the player. A shuriken changes the player's shuriken. The derived state, the player's level
+  /// and the HUD are rebuilt, and rebuilt once more a frame later. A treasure without a row is
+  /// logged and not worn.
   static void Add(const std::shared_ptr<TreasuresData>& treasuresData, bool isAudio);
-  /// Rebuilds the attribute sums and the player level. Thin: counts the calls (the sums stay
-  /// what tests put in `treasuresAttr`).
+  /// Empties the slot of the treasure's type (the key stays) and rebuilds the hit actions.
+  static void UnLoadTreasures(const std::shared_ptr<TreasuresData>& treasuresData);
+  /// The worn treasure of slot `type`, or null.
+  static std::shared_ptr<TreasuresData> GetTreasuresData(int type);
+  /// Rebuilds `hitActList` from the worn and fusion treasures: the same hit action on several
+  /// treasures merges into one entry a level above the highest; an entry that stays keeps its
+  /// cooldown and counter, one no longer worn leaves, a new one comes ready at the end. Then the
+  /// HUD and the dash list.
+  static void UpExSkill();
+  /// Replaces the attribute sums by a new set over the worn and fusion treasures, updates the
+  /// player's level and caps the sums.
   static void UpAttr();
-  /// Refreshes the player's skills and the skill HUD.
+  /// Caps attribute 13 at 0.35 and attributes 14 and 7 at 0.6, in place.
+  static void ChekcAttr(TreasuresAttr& treasuresAttr);
+  /// Rebuilds `dashList`: the worn dash treasure's effects, each one the fusion dash treasure
+  /// also has merged into a new record a level above the higher, then the fusion one's others.
+  static std::vector<std::shared_ptr<TreasuresDashData>>& GetDashDataList();
+  /// Refreshes the player's skills and the skill HUD; nothing while the HUD's extra-skill list
+  /// does not exist (no battle HUD yet).
   static void UpUI();
+  /// After the fusion slots changed: the derived state now and once more a frame later.
+  static void UpFusion();
+  /// A weapon was worn: reads its `Weapon` row; the worn weapon's look does not follow it.
+  static void PutWeapon(const std::shared_ptr<TreasuresData>& treasuresData);
+
+  /// The worn treasures by slot; an emptied slot keeps its key with null.
+  static eng::Dictionary<int, std::shared_ptr<TreasuresData>>& treasureDic();
+  /// The fusion treasures worn by slot; no null values.
+  static eng::Dictionary<int, std::shared_ptr<TreasuresData>>& treasureFusionDic();
+  /// The player's attribute sums. Replaced by every `UpAttr` and slot load: keep no reference.
+  static TreasuresAttr& treasuresAttr();
+  /// The merged hit actions of the worn treasures, records of their own.
+  static eng::List<std::shared_ptr<HitActionData>>& hitActList();
+  /// The merged dash effects; not saved, rebuilt by `GetDashDataList`.
+  static inline std::vector<std::shared_ptr<TreasuresDashData>> dashList;
+  /// The player's character, or null outside a battle scene.
+  static CharacterEntity* self();
+
+  // --- Drops (treasures_drops.cpp); thin until drops are built ---
+
   /// A new treasure drawn for `stage` (clamped to 0..5) or of rank `targetLv`. Thin: treasure 6001
-  /// at rank `targetLv` (capped at 5) or 0; the stage and rank asked are recorded in
+  /// at rank `targetLv` (capped at 5) or 0, not rolled; the stage and rank asked are recorded in
   /// `randomItemStages` and `randomItemLevels`.
   static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
-  /// Places a treasure pickup. Thin: recorded in `items`; with `isEFT` the appearance effect
-  /// "SEF_TreasuresShow_Rank0" shows there (under "BattleObjects/Treasures"). The pickup itself
-  /// comes with the treasures.
-  static void CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT, bool isGoods);
-  /// Places a chest holding `treasuresData`. Thin: recorded in `chests`; no object is made.
-  static void CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
+  /// Places a treasure pickup "TreasuresPrefabEnity" under "BattleObjects/Treasures" with the
+  /// next pickup uid; with `isEFT` the appearance effect "SEF_TreasuresShow_Rank0" shows there.
+  /// Also recorded in `items`. Null when the template cannot be had (logged by the pool).
+  static TreasuresEntity* CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
+                                     bool isGoods);
+  /// Places a chest "Chest_" + ceil((rank + 1) / 2) holding `treasuresData` under
+  /// "BattleObjects/Treasures" with the next chest uid and the deadline `time`. Also recorded in
+  /// `chests`. Null when the template cannot be had (logged by the pool).
+  static ChestEntity* CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
+  static inline std::vector<int> randomItemStages;  // `stage` of each GetRandomItem
+  static inline std::vector<int> randomItemLevels;  // `targetLv` of each GetRandomItem
+  static inline std::vector<Placed> chests, items;  // CreateChest and CreateItem requests
 
-  /// Lowers every hit action's cooldown by `time` seconds.
-  static void UpTime(float time);
-  static float GetHitDMG(float dmg, DamageType damageType, CharacterEntity* hitTarget, int passId);
+  // --- Triggers and cooldowns (treasures_dispatch.cpp) ---
+
+  /// A battle event: runs the worn hit actions and dash effects of `triggerType` at once.
+  /// `hitTarget` holds the characters concerned, valid for this call only.
   static void RunTrigger(TreasuresData::TriggerType triggerType, eng::SceneObject* bullet,
                          const std::vector<CharacterEntity*>& hitTarget);
+  /// The dispatch of `RunTrigger`. Re-entrant (effects deal damage that raises triggers again);
+  /// nested over `kMaxDepth` deep it logs an error and runs nothing.
+  static void RunHitAction(TreasuresData::TriggerType triggerType, eng::SceneObject* bullet,
+                           const std::vector<CharacterEntity*>& hitTarget);
+  /// The first entry of `hitActList` with `id` that is ready (`cd` ≤ 0): `data` is it and true;
+  /// otherwise `data` is null and false. Starts nothing.
   static bool GetHitActData(int id, std::shared_ptr<HitActionData>& data);
+  /// Starts the cooldown of `hitActionData`: `cd` and `maxCD` take its current length.
+  static void TriggerAct(HitActionData& hitActionData);
+  /// Every fixed step: cooldowns above 0 run down by `time` (and may end below 0). They stand
+  /// still between endless waves.
+  static void UpTime(float time);
+  /// Shortens skill slot `index` by `paraA` of its cooldown and the reducible hit actions of the
+  /// matching kind by `paraA` of theirs (index 3: all of them; kind 2 under index 0 or 1: half).
+  static void DownSkillCD(int index, float paraA);
   /// The first dash effect with `id` in `dashList`; found: `data` is it and true, otherwise
   /// false and `data` is left as it was.
   static bool GetDashData(int id, std::shared_ptr<TreasuresDashData>& data);
-  /// The active dash effects of the equipped treasures, in equipment order (tests fill it).
-  static inline std::vector<std::shared_ptr<TreasuresDashData>> dashList;
-  /// The player's attribute sums.
-  static TreasuresAttr& treasuresAttr();
-  /// The equipped treasures by equipment slot (the treasure row's `type`).
-  static eng::Dictionary<int, std::shared_ptr<TreasuresData>>& treasureDic();
-  /// The equipped treasure of slot `type`, or null.
-  static std::shared_ptr<TreasuresData> GetTreasuresData(int type);
+  /// A player hit's damage after the wounded-target bonus of hit action 2003: shuriken hits not
+  /// thrown by 2003's own kunai gain, per worn treasure carrying 2003, atk × shuriken rate × A+
+  /// for every B+ of health the target has lost.
+  static float GetHitDMG(float dmg, DamageType damageType, CharacterEntity* hitTarget, int passId);
+  /// The shuriken passives, first on every shuriken hit: 2004 gains NP, 2005 may poison.
+  static void ShurikenLogic(eng::SceneObject* bullet, const std::vector<CharacterEntity*>& hitTarget);
+  /// The chance roll of an effect: a draw in [0, 1] at most `p`.
+  static bool Chance(float p);
 
-  static inline float upTimeTotal = 0;                              // seconds passed to UpTime, for tests
-  static inline std::vector<TreasuresData::TriggerType> triggers;   // raised triggers, for tests
-  static inline std::vector<int> readyHitActions;                   // ids GetHitActData finds ready (tests set them)
-  static inline int initCount = 0, upAttrCount = 0, upUICount = 0;  // calls, for tests
-  static inline std::vector<int> randomItemStages;                  // `stage` of each GetRandomItem
-  static inline std::vector<int> randomItemLevels;                  // `targetLv` of each GetRandomItem
-  static inline std::vector<Placed> chests, items;                  // CreateChest and CreateItem requests
+  static constexpr int kMaxDepth = 32;
+  /// Sees each trigger the dispatch runs, before its effects; for tests and tools.
+  static inline std::function<void(TreasuresData::TriggerType)> onTrigger;
+
+ private:
+  static inline int depth_ = 0;
 };

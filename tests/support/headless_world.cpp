@@ -34,6 +34,8 @@ void HeadlessWorld::SetUp() {
   eng::AppOptions options;
   options.headless = true;
   options.dataDir = tempDir.string();
+  // The random source is otherwise seeded from the clock: every test starts from the same rolls.
+  options.seed = kTestSeed;
   app = std::make_unique<eng::App>(renderer, events, options);
 }
 

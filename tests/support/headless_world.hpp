@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -11,12 +12,15 @@
 namespace testing_support {
 
 /// A fresh headless world per test: null backends (input and audio put back after the test), an
-/// empty active scene, reset clock, the default asset roots with an empty cache, a temporary save
-/// folder, and a log capture. Step it with Frames(n).
+/// empty active scene, reset clock, the random source seeded, the default asset roots with an
+/// empty cache, a temporary save folder, and a log capture. Step it with Frames(n).
 class HeadlessWorld : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  /// The random source's seed at the start of every test.
+  static constexpr std::uint64_t kTestSeed = 1;
 
   /// Runs n frames of exactly 1/60 s.
   void Frames(int n, float dt = 1.0f / 60.0f);

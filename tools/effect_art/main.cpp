@@ -1,8 +1,9 @@
 // Writes the combat effects' placeholder sprites into the built content folder: the three sword
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
 // shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
-// the double jump's falling sword and air burst, the drop attack's ground wave and the endless waves'
-// monster entrance. The names are the ones the templates under assets/Prefabs/Effects use.
+// the double jump's falling sword and air burst, the drop attack's ground wave, the endless waves'
+// monster entrance, the skeleton king's bone spike and the dead he raises. The names are the ones the templates under
+// assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +158,52 @@ bool Ring(const std::filesystem::path& root, const std::string& name, int w, int
   return tools::PaintSprite(root, name, w, rows, shade, SpriteMeta(0.5f, dome ? 0.0f : 0.5f));
 }
 
+// Three pale spikes rising from a pivot on the ground, the middle one tallest.
+bool Spikes(const std::filesystem::path& root, const std::string& name, int w, int h) {
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float x = px + 0.5f, up = h - (py + 0.5f);  // height above the ground row
+    struct Spike {
+      float at, half, tall;
+    };
+    const Spike spikes[] = {
+        {w * 0.5f, w * 0.16f, h * 0.98f}, {w * 0.24f, w * 0.12f, h * 0.6f}, {w * 0.77f, w * 0.12f, h * 0.7f}};
+    for (const Spike& s : spikes) {
+      const float half = s.half * (1 - up / s.tall);
+      if (up > s.tall || std::fabs(x - s.at) > half) continue;
+      const float light = x < s.at ? 0.3f : 0.0f;
+      out = {Mix(205, 250, light), Mix(195, 245, light), Mix(170, 225, light), 255};
+      return true;
+    }
+    return false;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0));
+}
+
+// One of the raised dead, standing on its pivot: a skull over a ribcage, glowing faintly green.
+bool RisenDead(const std::filesystem::path& root, const std::string& name, int w, int h) {
+  auto shade = [=](int px, int py, Rgba& out) {
+    const float x = px + 0.5f - w / 2.0f, y = py + 0.5f;  // y down from the top
+    const float skullR = w * 0.3f, skullY = skullR + 1;
+    const float ds = std::hypot(x, (y - skullY) * 1.1f);
+    if (ds <= skullR) {
+      const bool eye = std::hypot(std::fabs(x) - skullR * 0.42f, y - skullY) < skullR * 0.24f;
+      out = eye ? Rgba{60, 255, 140, 255} : Rgba{220, 235, 215, 255};
+      return true;
+    }
+    const float top = skullY + skullR + 2;
+    if (y < top) return false;
+    const float spine = std::fabs(x) <= 1.5f ? 1.0f : 0.0f;
+    const float ribRow = std::fmod(y - top, 5.0f);
+    const float ribHalf = w * 0.36f * (1 - (y - top) / (h - top) * 0.5f);
+    const bool rib = ribRow < 2 && std::fabs(x) <= ribHalf && y < h * 0.8f;
+    const bool leg = y >= h * 0.8f && std::fabs(std::fabs(x) - w * 0.16f) <= 1.5f;
+    if (spine <= 0 && !rib && !leg) return false;
+    out = {190, 225, 195, 235};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +233,8 @@ int main(int argc, char** argv) {
   ok &= Beam(root, "Image/Effects/LaserBeam", 12, Rgba{255, 120, 200, 255});
   ok &= Dot(root, "Image/Effects/FireDrop", 24, Rgba{255, 110, 30, 255});
   ok &= Streak(root, "Image/Effects/LightningBolt", 48, 14, Rgba{150, 200, 255, 255}, false);
+  ok &= Spikes(root, "Image/Effects/BoneSpike", 40, 56);
+  ok &= RisenDead(root, "Image/Effects/RisenDead", 28, 52);
   if (!ok) {
     std::fprintf(stderr, "effect-art: could not write every image\n");
     return 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture.hpp"
 #include "engine/serial/dotnet_collections.hpp"
 #include "game/config/datas.hpp"
 #include "game/config/game_tables.hpp"
@@ -18,8 +19,8 @@ class HitActionData;
 class EntityData;
 
 /// The level record of the live slot: the current stage and what lives only for the stage or the
-/// run. Gathering and restoring a stage are thin until slot saves are built. The saved fields
-/// come first, in their saved order.
+/// run. `SaveData` gathers the stage before a slot save, `LoadGame` rebuilds it after a continue
+/// (level_save_restore.cpp). The saved fields come first, in their saved order.
 class LevelSaveData {
  public:
   /// A treasure effect kept on the extraction list.
@@ -32,9 +33,9 @@ class LevelSaveData {
   /// One character of the stage; `entityData` is the character's live data.
   class CharacterData {
    public:
-    float alertRange = 0;
-    float patroMin = 0;
-    float patroMax = 0;
+    float alertRange = 5;
+    float patroMin = -10;
+    float patroMax = 10;
     bool isFrozen = false;
     std::shared_ptr<EntityData> entityData;
     MyVector3 pos;
@@ -103,6 +104,9 @@ class LevelSaveData {
   static inline const SaveBody<LevelSaveData, &SaveManager::levelSaveData> body{};
   /// The next battle-scene start rebuilds the stage from this record instead of making one.
   static inline bool isLoad = false;
+  /// The live fog-of-war textures by map name, drawn and read by the map view (which records
+  /// each one's size in `sizeDic`). Never saved as such: a gather encodes them as PNG.
+  static inline eng::Dictionary<std::string, std::shared_ptr<eng::Texture>> textureDic;
 
   /// `sceneData.typeId` - 1; -1 without a scene row.
   int stage() const { return sceneData ? sceneData->typeId - 1 : -1; }
@@ -111,15 +115,29 @@ class LevelSaveData {
   void UpScene(const std::string& activeScene);
   /// A fresh stage: map data, the gauge, the shop refresh count and the boss mark start over.
   void NextStage();
+  /// A portal lit up: its uid joins `portalList`.
+  void OnPortal(int uid);
+  /// The extraction at `index`, or null when there is none.
+  std::shared_ptr<ExtractData> GetExtractData(int index) const;
   /// A run ends or restarts: the run-bound part of the record is cleared (see the .cpp).
   void Claer();
   /// A kill by the player raises the gauge by max(120 / `monsterCount`, 4), at most to 100; `v`
   /// is not used.
   void AddDemonBlod(float v);
-  /// Gathers the stage into the record before a slot save. Thin until the stage capture is
-  /// built: the scene's name, the wallet itself and the stage graph's start.
+  /// Gathers the stage into the record before a slot save, on the main thread: the wallet
+  /// itself, the scene's name, the stage graph, every active character (its live EntityData; a
+  /// dead monster is left out), chest, initialised treasure pickup and floor switch, and the fog
+  /// textures as PNG (unchanged ones are not encoded again).
   void SaveData();
-  /// Rebuilds the saved stage. Thin until slot saves are built: clears `isLoad` and sets the
-  /// battle scene up as restored.
+  /// Rebuilds the saved stage at the battle scene's start: the wallet, the stage graph (or, in
+  /// "Level_1" with a jump or bat room built, a fresh "Level_1" at the end of the frame), the
+  /// rooms, the characters, the fog textures, the battle scene, the chests, the pickups and the
+  /// switches; then clears `isLoad`. A record that cannot be rebuilt is logged and left out.
   void LoadGame();
+  /// The restore steps of `LoadGame`, each record in list order.
+  void CreateCharacters(const eng::List<std::shared_ptr<CharacterData>>& list);
+  void CreateChests(const eng::List<std::shared_ptr<ChestData>>& list);
+  void CreateTreasures(const eng::List<std::shared_ptr<TreasuresEntityData>>& list);
+  /// Forgets the live fog textures and their kept PNG images (game reset).
+  static void ResetForTests();
 };

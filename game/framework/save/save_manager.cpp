@@ -25,6 +25,7 @@
 #include "game/framework/save/user_save_data.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/treasures/treasures_data.hpp"
+#include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace fs = std::filesystem;
@@ -188,6 +189,8 @@ void SaveManager::LoadCompletion(bool isRestart, int gameMode) {
         if (t) t->ReLoad();
   for (const auto& [slot, t] : body->treasuresSaveData->treasureDic)
     if (t) t->ReLoad();
+  // The dash list is not saved: left as it was, the loaded run's dash effects would not act.
+  TreasuresManager::GetDashDataList();
 
   LevelSaveData& level = *body->levelSaveData;
   if (isRestart) {

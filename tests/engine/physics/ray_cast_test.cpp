@@ -157,6 +157,35 @@ TEST_F(RayCastTest, ARayStartingInsideASolidShapeHitsItAtOnce) {
   EXPECT_EQ(hits[1].object->name, "Wall");
 }
 
+TEST_F(RayCastTest, StaticRaysSeeOnlyCollidersWithoutABodyAndFollowTheirChanges) {
+  auto* crate = Box("Crate", {0, 0, 0}, {2, 2});
+  Box("Wall", {6, 0, 0});
+  BodyBox("Walker", {3, 0, 0});
+  auto* trigger = Box("Zone", {4.5f, 0, 0}, {1, 1}, true);
+  std::vector<eng::RayHit> hits;
+  auto names = [&] {
+    std::vector<std::string> out;
+    out.reserve(hits.size());
+    for (const auto& h : hits) out.push_back(h.object->name);
+    return out;
+  };
+  // The body's box lies on the way but is not static; a start inside a static shape still hits it.
+  Physics::CastRayAllStatic({0, 0}, {1, 0}, 10, eng::kAllLayers, hits);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Crate", "Zone", "Wall"}));
+  EXPECT_EQ(hits[0].distance, 0);
+  EXPECT_EQ(hits[0].tag, crate->tag);
+  Physics::CastRayAll({0, 0}, {1, 0}, 10, eng::kAllLayers, hits);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Crate", "Walker", "Zone", "Wall"}));
+
+  // Switched off, given a body, or moved: the static tree follows.
+  trigger->SetActive(false);
+  crate->Add<eng::Body>()->gravityScale = 0;
+  Box("Post", {2, 0, 0}, {0.5f, 4});
+  Physics::SyncTransforms();
+  Physics::CastRayAllStatic({-3, 0}, {1, 0}, 20, eng::kAllLayers, hits);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Post", "Wall"}));
+}
+
 TEST_F(RayCastTest, OverlapQueriesFindEachColliderOnce) {
   Box("A", {0, 0, 0});
   Box("B", {3, 0, 0}, {1, 1}, true);

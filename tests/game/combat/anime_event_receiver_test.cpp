@@ -22,6 +22,7 @@
 #include "game/skills/skill_base.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
 
 namespace combat_test {
@@ -122,7 +123,7 @@ TEST_F(AnimeEventTest, AnEnemyInsideTheHitBoxIsHitOncePerSwing) {
   CharacterEntity* slime = Monster(0);
   ASSERT_NE(slime, nullptr);
   slime->entityData->battleDatas.hp = slime->entityData->battleDatas.hpMax = 1000;
-  const float hit = std::round(player->atk());
+  const float hit = std::round(Melee(player->atk()));
   auto hits = [&] { return (1000 - slime->hp()) / hit; };
   auto keepClose = [&] { slime->transform().SetPosition({0.6f, kFloorY, 0}); };
 
@@ -150,7 +151,7 @@ TEST_F(AnimeEventTest, AnEnemyInsideTheHitBoxIsHitOncePerSwing) {
     slime->invincibleTime = 0;
     r.run();
     Frames(12);
-    expected += std::round(player->atk() * r.factor) / hit;
+    expected += std::round(Melee(player->atk() * r.factor)) / hit;
     EXPECT_FLOAT_EQ(hits(), expected);
   }
 }
@@ -171,7 +172,7 @@ TEST_F(AnimeEventTest, HitsTakeEnemiesOnceAndSoundByComboStep) {
   weapon->Hit(BodyOf(ally));
   weapon->Hit(*player->rigidbodyCtrl->footSensor->sceneObject()->Get<eng::BoxCollider>());  // untagged
   weapon->Hit(BodyOf(slimes[0]));                                                           // again
-  for (CharacterEntity* s : slimes) EXPECT_FLOAT_EQ(s->hp(), 1000 - std::round(player->atk()));
+  for (CharacterEntity* s : slimes) EXPECT_FLOAT_EQ(s->hp(), 1000 - std::round(Melee(player->atk())));
   EXPECT_EQ(ally->hp(), ally->hpMax());
   EXPECT_EQ(weapon->hitList.size(), 3u);
   EXPECT_EQ(Playing("攻击1_命中"), 3);
@@ -413,7 +414,7 @@ TEST_F(AnimeEventTest, TheShotSlashShowsOnTheLastShurikenOrAFullStock) {
                  std::to_string(c.ready.size()) + " hit actions");
     player->entityData->battleDatas.mp = c.mp;
     player->entityData->battleDatas.mpMax = c.mpMax;
-    TreasuresManager::readyHitActions = c.ready;
+    treasures_test::WearHitActions(c.ready);
     receiver->ShowEFT(100);
     int shown = 0;
     std::vector<eng::SceneObject*> found;
@@ -435,7 +436,7 @@ TEST_F(AnimeEventTest, TheSwordStormStrikesEachEnemyOnce) {
   Stage({1.5f});
   CharacterEntity* slime = Monster(0);
   slime->entityData->battleDatas.hp = slime->entityData->battleDatas.hpMax = 1000;
-  TreasuresManager::readyHitActions = {5039};
+  treasures_test::WearHitActions({5039});
   Swing(2);
   eng::Transform* storm = receiver->transform().Find("SEF_SwordStorm(Clone)");
   ASSERT_NE(storm, nullptr);
@@ -447,7 +448,7 @@ TEST_F(AnimeEventTest, TheSwordStormStrikesEachEnemyOnce) {
   relay->Hit(slime->sceneObject());
   relay->Hit(player->sceneObject());  // the caster's own side
   // 5039's parameter A at level 0 from its row (0.6) times the attack.
-  EXPECT_FLOAT_EQ(before - slime->hp(), std::round(player->atk() * 0.6f));
+  EXPECT_FLOAT_EQ(before - slime->hp(), std::round(Melee(player->atk() * 0.6f)));
   EXPECT_EQ(player->hp(), player->hpMax());
   EXPECT_GE(CameraController::instance()->shakeV, 2);
 

@@ -9,6 +9,7 @@
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/save/treasures_save_data.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
@@ -29,7 +30,6 @@ TEST_F(BattleManagerTest, TheStageStartsThroughTheGameManagerAndTheBattleManager
   EXPECT_TRUE(BattleManager::isInit);
   EXPECT_EQ(BattleManager::initCount, 1);
   EXPECT_EQ(LevelManager::createCount, 1);
-  EXPECT_EQ(TreasuresManager::initCount, 1);
   EXPECT_TRUE(log->HasOrdinary(
       "BattleManager: registered 6 characters: PlayerChar, Enemy_Slime_1, Enemy_Archer_1, Enemy_Archer_2, "
       "Enemy_Slime_2, Enemy_Bat_1"));
@@ -151,17 +151,19 @@ TEST_F(BattleManagerTest, GameOverKeepsHalfTheSoulsAndTheTalentsGold) {
 // The next run's first stage equips the treasure kept at the game over, silently, and clears it.
 TEST_F(BattleManagerTest, TheKeptTreasureIsEquippedWhenTheNextRunStarts) {
   BattleManager::isInit = false;
-  LevelSaveData::body->relifeTreasures = std::make_shared<TreasuresData>(3001, 2);
+  LevelSaveData::body->relifeTreasures = TreasuresData::Create(3001, 2);
+  TreasuresSaveData::body->uidCount = 5;
   ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
+  EXPECT_EQ(TreasuresSaveData::body->uidCount, 0);  // a fresh run starts its treasures
   EXPECT_EQ(LevelSaveData::body->relifeTreasures, nullptr);
   auto kept = TreasuresManager::GetTreasuresData(2);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->id, 3001);
   EXPECT_EQ(kept->lv, 2);
   // A later stage of the same run sets nothing up again.
-  const int inits = TreasuresManager::initCount;
+  TreasuresSaveData::body->uidCount = 5;
   ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
-  EXPECT_EQ(TreasuresManager::initCount, inits);
+  EXPECT_EQ(TreasuresSaveData::body->uidCount, 5);
 }
 
 }  // namespace

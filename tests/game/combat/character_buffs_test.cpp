@@ -2,6 +2,7 @@
 
 #include "buff_fixture.hpp"
 #include "game/framework/save/user_save_data.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 
 namespace buff_test {
 namespace {
@@ -167,12 +168,12 @@ TEST_F(CharacterBuffsTest, MpAndHealing) {
 
   CharacterEntity* player = MakePlayer({5, 0, 0});
   BattleUIManager::shown.clear();
-  TreasuresManager::triggers.clear();
+  const treasures_test::TriggerLog triggers;
   player->Heal(0);  // at full HP: the number 0 still shows and the trigger still runs
   ASSERT_EQ(BattleUIManager::shown.size(), 1u);
   EXPECT_EQ(BattleUIManager::shown[0].text, "+0");
   EXPECT_EQ(BattleUIManager::shown[0].color, "00FF1DFF");
-  EXPECT_EQ(TreasuresManager::triggers, std::vector{TreasuresData::TriggerType::HEAL_HP});
+  EXPECT_EQ(triggers.seen, std::vector{TreasuresData::TriggerType::HEAL_HP});
   EXPECT_FLOAT_EQ(player->hp(), player->hpMax());
 
   PlayerData::body->np = 0;

@@ -3,6 +3,7 @@
 #include "engine/particles/particle_emitter.hpp"
 #include "game/skills/effect_auto_return.hpp"
 #include "tests/game/combat/damage_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
 
 namespace {
@@ -34,6 +35,7 @@ TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
   };
   for (const auto& c : cases) {
     ResetServices();
+    const treasures_test::TriggerLog triggers;
     CharacterEntity* victim = c.victimIsPlayer ? MakePlayer() : MakeMonster({0, 0, 0});
     CharSpec spec;
     spec.team = c.victimIsPlayer ? "Team2" : "Team1";
@@ -45,7 +47,7 @@ TEST_F(DamageTest, RefusedHitsChangeNothingAndShowNoNumber) {
     EXPECT_EQ(victim->hp(), 50) << c.name;
     EXPECT_TRUE(BattleUIManager::shown.empty()) << c.name;
     EXPECT_EQ(victim->transform().position(), (eng::Vec3{0, 0, 0})) << c.name;
-    EXPECT_TRUE(TreasuresManager::triggers.empty()) << c.name;
+    EXPECT_TRUE(triggers.seen.empty()) << c.name;
   }
 }
 
@@ -163,6 +165,7 @@ TEST_F(DamageTest, EachDamageTypeScalesByItsMultiplierAndTreasure) {
   };
   for (const auto& c : cases) {
     ResetServices();
+    const treasures_test::TriggerLog triggers;
     TreasuresManager::treasuresAttr().SetAttr(5, 0.5f);
     TreasuresManager::treasuresAttr().SetAttr(8, 0.25f);
     TreasuresManager::treasuresAttr().SetAttr(19, 1.0f);
@@ -178,7 +181,7 @@ TEST_F(DamageTest, EachDamageTypeScalesByItsMultiplierAndTreasure) {
     ASSERT_EQ(BattleUIManager::shown.size(), 1u) << label;
     EXPECT_EQ(BattleUIManager::shown[0].color, c.colour) << label;
     EXPECT_EQ(BattleUIManager::shown[0].target.Get(), victim->sceneObject()) << label;
-    EXPECT_EQ(TreasuresManager::triggers, c.triggers) << label;
+    EXPECT_EQ(triggers.seen, c.triggers) << label;
   }
 }
 
@@ -312,11 +315,11 @@ TEST_F(DamageTest, RevivalChargeOrLastChanceKeepThePlayerAlive) {
   EXPECT_EQ(BattleUIManager::shown[0].color, "00FF1DFF");
   EXPECT_EQ(BattleUIManager::shown[1].text, "15");
 
-  // A ready hit action 5036 leaves 1 HP and keeps the charge.
+  // A worn, ready hit action 5036 leaves 1 HP and keeps the charge.
   player->invincibleTime = 0;
   SetHp(player, 10, 100);
   PlayerData::body->reviveCount = 1;
-  TreasuresManager::readyHitActions = {5036};
+  treasures_test::WearHitActions({5036});
   EXPECT_TRUE(player->HitDmg(15, true, DamageType::Melee, {}, monster, 0));
   EXPECT_EQ(player->hp(), 1);
   EXPECT_EQ(PlayerData::body->reviveCount, 1);
@@ -425,12 +428,12 @@ TEST_F(DamageTest, DirectHitReactionsAndTheirEnds) {
 
   // The player: 0.1 s of hit state, 0.3 s of invincibility, shake 2, the BEHIT trigger.
   playerController->battleTime = 0;
-  TreasuresManager::triggers.clear();
+  const treasures_test::TriggerLog triggers;
   ASSERT_TRUE(player->HitDmg(5, true, DamageType::Melee, {}, monster, 0));
   EXPECT_EQ(player->state(), "Hit");
   EXPECT_FLOAT_EQ(player->invincibleTime, 0.3f);
   EXPECT_EQ(CameraController::instance()->shakeV, 2);
-  EXPECT_EQ(TreasuresManager::triggers, (std::vector<Trigger>{Trigger::BEHIT}));
+  EXPECT_EQ(triggers.seen, (std::vector<Trigger>{Trigger::BEHIT}));
   EXPECT_EQ(playerController->battleTime, 10);
   EXPECT_NE(UI_TargetHP::target.Get(), player);  // the player's own side has no enemy bar
   Fixed(6);

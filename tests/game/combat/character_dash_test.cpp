@@ -147,7 +147,8 @@ TEST_F(DashTest, ADashThroughAStunnedMonsterCutsItAndTheOneBehind) {
   for (const Monster& m : monsters) {
     SCOPED_TRACE(m.who.IsAlive() ? m.who->sceneObject()->name : "gone");
     EXPECT_EQ(m.hits, 1);
-    EXPECT_FLOAT_EQ(m.hpBefore - lastHp(m), std::min(m.hpBefore, RoundHalfEven(4.5f * player->atk()) + 0.1f * m.hpMax));
+    EXPECT_FLOAT_EQ(m.hpBefore - lastHp(m),
+                    std::min(m.hpBefore, RoundHalfEven(Melee(4.5f * player->atk())) + 0.1f * m.hpMax));
     EXPECT_EQ(m.stateAfterHit, "Unbalance");
   }
   // The dash pauses in "IISen" on the ground and then gives control back standing.
@@ -220,7 +221,7 @@ TEST_F(DashTest, ADropAttackHitsAnEnemyTwoUnitsHigherAndMissesOneFourUnitsHigher
   EXPECT_NEAR(Pos(low->who.Get()).y, kFloorY + 2, 0.1f);
   EXPECT_NEAR(Pos(high->who.Get()).y, kFloorY + 4, 0.1f);
   EXPECT_EQ(low->hits, 1);
-  EXPECT_FLOAT_EQ(low->hpBefore - lastHp(*low), RoundHalfEven(2 * player->atk()));
+  EXPECT_FLOAT_EQ(low->hpBefore - lastHp(*low), RoundHalfEven(Melee(2 * player->atk())));
   EXPECT_EQ(high->hits, 0);
   EXPECT_TRUE(Traced(" DropAttack at ("));
   EXPECT_EQ(record.back().state, "Stand");

@@ -14,7 +14,6 @@
 #include "game/combat/death_drops.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/combat/state_controller.hpp"
-#include "game/devtools/test_stage_drops.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
@@ -25,6 +24,7 @@
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/support/talents.hpp"
 
 namespace combat_test {
@@ -242,12 +242,8 @@ TEST_F(DropRollTest, AStageWithoutAPriceRowPaysNoGoldButStillDropsTreasures) {
 class DeathTest : public TestStageWorld {
  protected:
   void SetUp() override {
-    eng::Random::Seed(3);
     TestStageWorld::SetUp();
-    // The stage's own start drops would mix with the monsters'.
-    TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
-    ASSERT_NE(drops, nullptr);
-    drops->gold = drops->souls = 0;
+    eng::Random::Seed(3);
   }
   // The player at x -4.5 and the monsters asked for; waits for the pool's template map.
   void StartWith(std::vector<TestStageSpawn> monsters) {
@@ -291,15 +287,14 @@ TEST_F(DeathTest, AKillHealsAndRewardsTheKillerAndTheBodyLeavesThenFades) {
   weapon->SetActive(true);  // killed mid-swing
 
   // The killing blow's own gains aside: the death itself.
+  const treasures_test::TriggerLog triggers;
   slime->entityData->battleDatas.hp = 0;
   slime->Death(player);
   ASSERT_TRUE(slime->isDeath);
   EXPECT_FLOAT_EQ(player->hp(), 41.8f);  // 3 % of the missing 60
   EXPECT_EQ(PlayerData::body->np, 10);
   EXPECT_GT(LevelSaveData::body->demonBlod, 0);
-  EXPECT_EQ(std::count(TreasuresManager::triggers.begin(), TreasuresManager::triggers.end(),
-                       TreasuresData::TriggerType::KILL),
-            1);
+  EXPECT_EQ(std::count(triggers.seen.begin(), triggers.seen.end(), TreasuresData::TriggerType::KILL), 1);
   EXPECT_FALSE(weapon->IsActiveSelf());
   EXPECT_EQ(slime->state(), "Death");
 
@@ -349,8 +344,6 @@ TEST_F(DeathTest, KilledMonstersDropSoulsAndCoinsThatPayExactlyTheirSum) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
-    TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
-    drops->gold = drops->souls = 0;
     StartWith({At("Enemy_Slime", {3.5f, -3.5f})});
     CharacterEntity* slime = Char(1);
     BecomeMonster(slime, c.eid);

@@ -33,6 +33,10 @@ class PlayerWorld : public TestStageWorld {
     eng::InputSystem::ResetForTests();
   }
 
+  /// `dmg` raised by the worn treasures' melee damage (attribute 5), as the player's melee hits
+  /// are: the stage's set-up wears a weapon that always has some.
+  static float Melee(float dmg) { return dmg * (1 + TreasuresManager::treasuresAttr().GetAttr(5)); }
+
   /// Replays `file` (a path from the source tree's root) through the scripted device backend.
   static void ReplayFile(const std::string& file) {
     auto script = std::make_unique<eng::ScriptedInput>();

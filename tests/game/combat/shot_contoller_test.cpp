@@ -11,6 +11,7 @@
 #include "game/config/configs.hpp"
 #include "game/skills/action_bullet.hpp"
 #include "tests/game/combat/player_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 
 namespace combat_test {
 namespace {
@@ -21,7 +22,7 @@ class ShotWorld : public PlayerWorld {
     seen_.clear();
     player = StartPlayer({0, kFloorY + 0.1f, 0});
     ASSERT_NE(player, nullptr);
-    TreasuresManager::readyHitActions.clear();
+    treasures_test::WearHitActions({});
   }
   /// The shots thrown since the last call.
   std::vector<ActionBullet*> NewShots() {
@@ -92,7 +93,7 @@ TEST_F(ShotWorld, LastShurikenAndFullStockBonuses) {
     Restart();
     Stage();
     SetMp(c.mp, c.mpMax);
-    TreasuresManager::readyHitActions = c.ready;
+    treasures_test::WearHitActions(c.ready);
     player->shotCtrl->Shot(player->bulletData);
     const std::vector<ActionBullet*> shots = NewShots();
     ASSERT_EQ(shots.size(), 1u);
@@ -127,7 +128,7 @@ TEST_F(ShotWorld, TheMuzzleIsMirroredByTheFacing) {
 TEST_F(ShotWorld, SecondShurikenAndPiercing) {
   Stage();
   SetMp(3, 3);
-  TreasuresManager::readyHitActions = {2006, 2001};
+  treasures_test::WearHitActions({2006, 2001});
   player->shotCtrl->Shot(player->bulletData);
   const std::vector<ActionBullet*> shots = NewShots();
   ASSERT_EQ(shots.size(), 2u);
@@ -148,7 +149,7 @@ TEST_F(ShotWorld, MonstersThrowForNothing) {
   player = StartPlayer({0, kFloorY + 0.1f, 0}, {At("Enemy_Archer", {4, kFloorY + 0.1f, 0})});
   CharacterEntity* archer = Char(1);
   ASSERT_NE(archer, nullptr);
-  TreasuresManager::readyHitActions = {2006, 2001};
+  treasures_test::WearHitActions({2006, 2001});
   archer->entityData->battleDatas.mp = 0;
   archer->shotCtrl->Shot(std::make_shared<BulletData>(0, 0));
   const std::vector<ActionBullet*> shots = NewShots();

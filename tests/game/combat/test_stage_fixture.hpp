@@ -17,6 +17,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
@@ -62,6 +63,11 @@ class TestStageWorld : public testing_support::GameWorld {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
+    // The stage's start shower of coins and souls flies at random, sounds as it lands and is
+    // picked up, and takes its work off the update list mid-pass (so later work misses a frame):
+    // only the tests about it keep it.
+    if (!stageDrops)
+      if (TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     // Queued before the stage registers its characters, so this runs ahead of their steps.
     EachStep([this] {
       if (stillMonsters) StillMonsters();
@@ -142,6 +148,8 @@ class TestStageWorld : public testing_support::GameWorld {
   TestStageSetup* setup = nullptr;
   /// Monsters stand still (no AI) unless a test about the AI clears this before placing them.
   bool stillMonsters = true;
+  /// The stage drops its start coins and souls only when a test sets this before SetUp.
+  bool stageDrops = false;
 };
 
 }  // namespace combat_test

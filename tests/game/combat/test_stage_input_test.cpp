@@ -95,7 +95,7 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE("swing " + std::to_string(i + 1));
     EXPECT_FLOAT_EQ(hits[i].dmgPct, factors[i]);
-    EXPECT_EQ(shownOnSlime[i], eng::FormatFixed(RoundHalfEven(player->atk() * factors[i]), 0));
+    EXPECT_EQ(shownOnSlime[i], eng::FormatFixed(RoundHalfEven(Melee(player->atk() * factors[i])), 0));
     if (i > 0) {
       EXPECT_GT(hits[i].frame, hits[i - 1].frame);
     }

@@ -21,13 +21,8 @@ class PickupTest : public combat_test::TestStageWorld {
  protected:
   void SetUp() override {
     eng::Audio::SetBackend(std::make_unique<eng::NullAudioBackend>());
-    eng::Random::Seed(7);
     TestStageWorld::SetUp();
-    // The stage's own start drops would mix with the ones each test makes.
-    TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();
-    ASSERT_NE(drops, nullptr);
-    drops->gold = 0;
-    drops->souls = 0;
+    eng::Random::Seed(7);
     Start({Player({-4.5f, -3})});
     player = Char(0);
     ASSERT_NE(player, nullptr);
@@ -173,7 +168,10 @@ TEST_F(PickupTest, ADeadPlayerGetsNothingAndHearsTheDrops) {
 }
 
 // The stage as it ships drops its start gold and souls into the player's wallet.
-using StageDropsTest = combat_test::TestStageWorld;
+class StageDropsTest : public combat_test::TestStageWorld {
+ protected:
+  StageDropsTest() { stageDrops = true; }
+};
 
 TEST_F(StageDropsTest, TheStageStartDropsReachTheWallet) {
   const TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>();

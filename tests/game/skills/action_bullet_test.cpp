@@ -15,6 +15,7 @@
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/game/treasures/worn_hit_actions.hpp"
 
 namespace combat_test {
 namespace {
@@ -344,9 +345,8 @@ TEST_F(BulletWorld, ThePlayersTreasuresMarkAndStunWhatItsShotsHit) {
                  (c.monsterShoots ? "by a monster" : ""));
     Restart();
     Stage(-6, {-2});
-    TreasuresManager::readyHitActions.clear();
     TreasuresManager::dashList.clear();
-    if (c.mark) TreasuresManager::readyHitActions.push_back(2001);
+    treasures_test::WearHitActions(c.mark ? std::vector<int>{2001} : std::vector<int>{});
     if (c.stun) TreasuresManager::dashList.push_back(std::make_shared<TreasuresDashData>(19, 0));
     TreasuresManager::treasuresAttr().SetAttr(25, 3);  // 2001's chance: 0.3 × (1 + 3)
     CharacterEntity* shooter = c.monsterShoots ? slimes[0] : player;

@@ -65,11 +65,12 @@ TEST_F(SkillCastTest, EverySkillRowHasATemplateWithARunner) {
 }
 
 TEST_F(SkillCastTest, AMujutsuSpawnsTurnedByFacingRunsAndReturnsToThePool) {
-  // Cooldown attributes at their caps: 8 s × (1 − 0.35 − 0.6) would be 0.4 s; play keeps 2 s.
-  TreasuresManager::treasuresAttr().SetAttr(13, 0.35f);
-  TreasuresManager::treasuresAttr().SetAttr(14, 0.6f);
   for (bool facingLeft : {false, true}) {
     SCOPED_TRACE(facingLeft ? "facing left" : "facing right");
+    // Cooldown attributes at their caps: 8 s × (1 − 0.35 − 0.6) would be 0.4 s; play keeps 2 s.
+    // Set each time: the equipment's rebuilds replace the sums.
+    TreasuresManager::treasuresAttr().SetAttr(13, 0.35f);
+    TreasuresManager::treasuresAttr().SetAttr(14, 0.6f);
     player->transform().localScale.x = facingLeft ? -1.0f : 1.0f;
     auto skill = Skill(1001);
     ASSERT_EQ(skill->treasuresSkill->animeName, "MuJi");

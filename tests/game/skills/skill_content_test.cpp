@@ -1,5 +1,5 @@
-// The templates in the content pack: each skill template loads with its runner and every
-// template it names resolves; every registered step kind is used by some template; ring and
+// The templates in the content pack: each skill, shot and effect template loads cleanly and
+// every template it names resolves; every registered step kind is used by some template; ring and
 // line blasts carry their blast on the same object; and player skills, which are cast without
 // targets, only use target-needing steps where a target finder hands them one.
 #include <algorithm>
@@ -99,30 +99,34 @@ bool Has(const nlohmann::json& node, const char* type) {
 
 class SkillContent : public StepWorld {};
 
+// Skills, the shots they fire and the effects they spawn: each loads from the pool without a
+// broken field, a missing sprite or clip, and every template it names exists.
 TEST_F(SkillContent, SkillTemplatesLoadAndNameWhatExists) {
-  for (const Template& t : TemplatesIn("Prefabs/Skills")) {
-    SCOPED_TRACE(t.name);
-    eng::SceneObject* o = ObjectPool::Instantiate(t.name, nullptr);
-    ASSERT_NE(o, nullptr) << "the pool's map has the template";
-    ObjectPool::Return(o);
-    std::vector<const nlohmann::json*> comps;
-    Components(t.root, comps);
-    for (const nlohmann::json* c : comps) {
-      const std::string type = (*c)["type"].get<std::string>();
-      for (const char* f : {"EFTName", "HitEft", "eftName", "hitEft", "eftPath", "targetName", "bulletName",
-                            "shotTemplateName", "bullet", "shotEft"}) {
-        const std::string named = Field(*c, f);
-        if (named.empty()) continue;
-        eng::SceneObject* n = ObjectPool::Instantiate(named, nullptr);
-        EXPECT_NE(n, nullptr) << type << "." << f << " names \"" << named << "\"";
-        ObjectPool::Return(n);
-      }
-      if (type == "ActionAudio") {
-        EXPECT_FALSE(Field(*c, "clip").empty()) << "a sound step without a clip";
+  for (const char* folder : {"Prefabs/Skills", "Prefabs/Bullets", "Prefabs/Effects"})
+    for (const Template& t : TemplatesIn(folder)) {
+      SCOPED_TRACE(t.name);
+      eng::SceneObject* o = ObjectPool::Instantiate(t.name, nullptr);
+      ASSERT_NE(o, nullptr) << "the pool's map has the template";
+      ObjectPool::Return(o);
+      std::vector<const nlohmann::json*> comps;
+      Components(t.root, comps);
+      for (const nlohmann::json* c : comps) {
+        const std::string type = (*c)["type"].get<std::string>();
+        for (const char* f : {"EFTName", "HitEft", "eftName", "hitEft", "eftPath", "targetName", "bulletName",
+                              "shotTemplateName", "bullet", "shotEft", "boomEFT", "endEft", "tailPar"}) {
+          const std::string named = Field(*c, f);
+          if (named.empty()) continue;
+          eng::SceneObject* n = ObjectPool::Instantiate(named, nullptr);
+          EXPECT_NE(n, nullptr) << type << "." << f << " names \"" << named << "\"";
+          ObjectPool::Return(n);
+        }
+        if (type == "ActionAudio") {
+          EXPECT_FALSE(Field(*c, "clip").empty()) << "a sound step without a clip";
+        }
       }
     }
-  }
-  EXPECT_FALSE(log->HasError("找不到预制件："));
+  for (const char* part : {"找不到预制件：", "missing asset", "unknown field", "unknown component type"})
+    EXPECT_FALSE(log->HasError(part)) << part;
 }
 
 TEST(SkillContentKinds, EveryRegisteredStepKindIsUsedByATemplate) {

@@ -3,13 +3,16 @@
 // in its time with nothing left on the update lists; the monster skills do the same cast by
 // their monsters at the player, and the test-stage skills run every remaining step kind cleanly.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/config/configs.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/skills/skill_cast.hpp"
 #include "tests/game/combat/player_fixture.hpp"
@@ -41,7 +44,8 @@ class SkillsInStage : public combat_test::PlayerWorld {
     EXPECT_FALSE(Listed(seq)) << "an update-list entry was left behind";
   }
   void ExpectNoContentErrors() {
-    for (const char* part : {" in Skill_", " in MSkill_", "找不到", "没有粒子组件", "failed and ends the skill"})
+    for (const char* part :
+         {" in Skill_", " in MSkill_", " in BSkill_", "找不到", "没有粒子组件", "failed and ends the skill"})
       EXPECT_FALSE(log->HasError(part)) << part;
   }
 };
@@ -103,31 +107,140 @@ TEST_F(SkillsInStage, EachPlayerSkillCastByItsKeyTakesItsCostsHurtsAndGoesBack) 
   ExpectNoContentErrors();
 }
 
-// Monster skills, cast by their monsters at the player with the AI's target list.
-TEST_F(SkillsInStage, MonsterSkillsCastByTheirMonstersHurtThePlayerAndGoBack) {
+// The first EnemyData row whose skill list names `skillId`, or null.
+std::shared_ptr<const CFGName::EnemyData> MonsterOf(int skillId) {
+  const JsonData rows = Configs::enemyData.jsonData();
+  for (int i = 0; i < rows.Count(); ++i) {
+    auto row = Configs::enemyData.Item(rows.KeyAt(i).Value());
+    if (row && row->skills && std::find(row->skills->begin(), row->skills->end(), skillId) != row->skills->end())
+      return row;
+  }
+  return nullptr;
+}
+
+bool CharacterTemplateExists(const std::string& name) {
+  return std::filesystem::exists(std::filesystem::path(ASHBLADE_ASSETS_DIR) / "Prefabs/Characters" / (name + ".json"));
+}
+
+// Every monster skill, cast by the AI of the first monster that carries it, standing to the
+// right of the player and facing it: the row's MP and cooldown are taken at the cast, a damaging
+// skill takes the player's health (in as many separate hits as a multi-hit skill promises), a
+// mending one restores the caster's, and the skill's object is back in the pool in its time
+// with no update-list entry left. A monster whose own template is not in the assets yet casts
+// through a stand-in template carrying its EnemyData row.
+TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack) {
+  enum class Does { Hurts, Mends, Shows };
   struct Case {
     int id;
-    std::string monster;
-    float seconds;
+    float ahead;    // the monster's x from the player's; inside its row's range and conditions
+    float seconds;  // from the spawn until the object must be back
+    Does does;
+    int minHits = 1;
+    float hpShare = 1;         // the caster's health share, for the conditions on low health
+    const char* standIn = "";  // template used while the monster's own is missing
+    float up = 0;              // a flyer's height over the floor
   };
-  for (const Case& c : {Case{102, "Enemy_Bat", 0.5f}, Case{105, "Enemy_Archer", 2.5f}}) {
-    SCOPED_TRACE(c.id);
+  const Case cases[] = {
+      {101, 3, 1, Does::Hurts},
+      {102, 3, 0.5f, Does::Hurts},
+      {103, 3, 0.6f, Does::Hurts},
+      {104, 6, 1, Does::Hurts},
+      {105, 7, 2.5f, Does::Hurts},
+      {106, 5, 1, Does::Hurts},
+      {107, 5, 3, Does::Hurts},
+      {108, 3, 0.7f, Does::Mends, 0, 0.3f},
+      {109, 0.3f, 4.2f, Does::Hurts, 1, 1, "", 3},  // the curse falls from a wraith overhead
+      {110, 3, 0.6f, Does::Hurts, 2},
+      {111, 8, 1.5f, Does::Hurts},
+      {201, 5, 1.5f, Does::Hurts, 1, 1, "Enemy_Goblin"},
+      {202, 5, 3, Does::Hurts, 1, 1, "Enemy_Goblin"},
+      {203, 3, 1.5f, Does::Shows, 0, 0.3f, "Enemy_Goblin"},
+      {211, 3, 1.2f, Does::Hurts, 3},
+      {212, 8, 3, Does::Hurts},
+      {221, 3, 1.2f, Does::Shows, 0, 1, "Enemy_Skeleton"},
+      {222, 6, 1.2f, Does::Hurts, 1, 1, "Enemy_Skeleton"},
+      {231, 6, 3, Does::Hurts, 1, 1, "Enemy_Ghost"},
+      {232, 3, 1.5f, Does::Hurts, 1, 1, "Enemy_Ghost"},
+  };
+  std::set<int> covered;
+  for (const Case& c : cases) covered.insert(c.id);
+  const JsonData rows = Configs::monsterSkills.jsonData();
+  for (int i = 0; i < rows.Count(); ++i) {
+    const auto row = Configs::monsterSkills.Item(rows.KeyAt(i).Value());
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(covered.contains(row->id)) << "MonsterSkills row " << row->id << " has no case";
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE("monster skill " + std::to_string(c.id));
     Restart();
-    eng::Random::Seed(11);  // the arrows fall at random around the target
-    CharacterEntity* p = StartPlayer({-6, kFloorY + 0.05f}, {At(c.monster, {-3, kFloorY + 0.05f})});
+    eng::Random::Seed(12);  // rain and random drops fall at random around the target
+    const auto skillRow = Configs::monsterSkills.Item(c.id);
+    const auto monster = MonsterOf(c.id);
+    ASSERT_TRUE(skillRow && monster) << "no monster carries the skill";
+    const bool own = CharacterTemplateExists(monster->template_);
+    ASSERT_TRUE(own || *c.standIn) << monster->template_ << " is missing and the case names no stand-in";
+    // The monster settles without a mind of its own, then gets one for the cast.
+    stillMonsters = true;
+    CharacterEntity* p = StartPlayer(
+        {-6, kFloorY + 0.05f}, {At(own ? monster->template_ : c.standIn, {-6 + c.ahead, kFloorY + 0.05f + c.up})});
     CharacterEntity* m = Char(1);
     ASSERT_NE(m, nullptr);
-    const float hp = p->hp();
-    auto skill = std::make_shared<SkillBase>(Configs::monsterSkills.Item(c.id));
-    ActionSequence* seq = SkillCast::SpawnRunner(skill->monsterSkill->fileName, m->sceneObject());
-    ASSERT_NE(seq, nullptr);
-    seq->init(m, skill, nullptr, 0, {eng::Ref<eng::SceneObject>(p->sceneObject())}, 0);
+    stillMonsters = false;
+    m->aiCtrl = std::make_unique<AIController>(m->sceneObject());
+    // Variant templates share their base's monster id: the caster takes the row's own.
+    m->eid = monster->id;
+    m->initChar(false, m->uid());
+    m->Rotation(90, true);
+    Tough(*p);
+    Datas& stats = m->entityData->battleDatas;
+    stats.hp = stats.hpMax * c.hpShare;
+    stats.mp = stats.mpMax;
+    AIController& brain = *m->aiCtrl;
+    for (const auto& skill : m->entityData->skillList)
+      if (skill && skill->id() != c.id) brain.skillCDDic[skill->id()] = 100;  // only this one is ready
+    brain.target = p;
+    const float mp = m->mp();
+    brain.Run();
+    ASSERT_EQ(m->castSkillID, c.id) << "the AI chose the skill under its row's conditions";
+    EXPECT_FLOAT_EQ(m->mp(), mp - skillRow->mpCost);
+    EXPECT_FLOAT_EQ(brain.skillCDDic[c.id], skillRow->cd);
+
+    // The cast animation's event spawns the skill; from then on nothing but the skill acts.
+    const std::string clone = skillRow->fileName + "(Clone)";
+    eng::Ref<eng::SceneObject> spawned;
+    for (int f = 0; f < 90 && !spawned.Get(); ++f) {
+      Frames(1);
+      if (eng::SceneObject* o = eng::Scene::FindByName(clone); o && o->IsActiveInTree()) spawned = o;
+    }
+    ASSERT_NE(spawned.Get(), nullptr) << "the cast event spawned " << clone;
+    m->aiCtrl.reset();
+    const float playerHp = p->hp(), casterHp = m->hp();
+    int hits = 0;
+    float last = playerHp;
     for (int f = 0; f < static_cast<int>(c.seconds * 60); ++f) {
       p->invincibleTime = 0;
       Frames(1);
+      if (p->hp() < last) ++hits;
+      last = p->hp();
     }
-    EXPECT_LT(p->hp(), hp);
-    ExpectRunsOut(seq, 0.1f);
+    if (c.does == Does::Hurts) {
+      EXPECT_LT(p->hp(), playerHp);
+      EXPECT_GE(hits, c.minHits);
+    } else {
+      EXPECT_FLOAT_EQ(p->hp(), playerHp) << "a skill without damage hurt the player";
+    }
+    if (c.does == Does::Mends) {
+      EXPECT_GT(m->hp(), casterHp);
+    }
+    const eng::SceneObject* o = spawned.Get();
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->IsActiveSelf());
+    EXPECT_EQ(o->parent(), ObjectPool::objectPool.Get()) << "back in the pool";
+    if (const ActionSequence* seq = o->Get<ActionSequence>()) {
+      EXPECT_TRUE(seq->isEnd);
+      EXPECT_FALSE(Listed(seq)) << "an update-list entry was left behind";
+    }
   }
   ExpectNoContentErrors();
 }

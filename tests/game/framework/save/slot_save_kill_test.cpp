@@ -23,12 +23,19 @@ using SlotSaveKillTest = testing_support::GameWorld;
 
 TEST_F(SlotSaveKillTest, KilledWhileSavingTheSlotReadsWholeAsTheLastOrTheCurrentSave) {
   const auto file = tempDir / "Datas" / "SaveData" / SaveManager::FileName(0);
-  // What a save gathers from the scene (its name, the wallet, the stage graph) is left out.
+  // What a save gathers from the scene (its name, the wallet, the stage graph, the characters,
+  // chests, pickups, switches and map textures) is left out.
   const auto comparable = [](const std::shared_ptr<SaveManager>& s) {
-    s->levelSaveData->gameTime = 0;
-    s->levelSaveData->secenName.clear();
-    s->levelSaveData->assetDic = nullptr;
-    s->levelSaveData->startLink = nullptr;
+    LevelSaveData& l = *s->levelSaveData;
+    l.gameTime = 0;
+    l.secenName.clear();
+    l.assetDic = nullptr;
+    l.startLink = nullptr;
+    l.characterList.clear();
+    l.chestList.clear();
+    l.treasuresList.clear();
+    l.doorSwitchList.clear();
+    l.textureSaveDic.Clear();
     return slottest::Dump(s);
   };
   const std::string fullRun = comparable(slottest::MakeSlotSample());

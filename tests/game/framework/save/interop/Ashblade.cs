@@ -6,7 +6,8 @@
 //   mono Ashblade.exe check IN OUT        read IN, check it is the sample, write it again to OUT
 //   mono Ashblade.exe checkdefault IN     read IN, check it equals a new SystemSave
 //   mono Ashblade.exe writeslot OUT       OUT: the sample slot save (SlotSample.Make)
-//   mono Ashblade.exe checkslot IN OUT    read IN, check the sample slot's sharing, write it to OUT
+//   mono Ashblade.exe checkslot IN OUT    read IN, check it is the sample slot field by field with
+//                                         its sharing, write it to OUT
 //   mono Ashblade.exe benchslot IN N      read the slot IN, then print the ms of one serialise and
 //                                         one deserialise of it, each the mean of N
 //   mono Ashblade.exe writeoldslot OUT    OUT: the sample slot without its fusion, talent and run
@@ -203,7 +204,7 @@ public class LevelManager {
 [Serializable] public class LevelSaveData {
   [Serializable] public class ExtractData { public HitActionData hitAction; public TreasuresAttr attr; public TreasuresDashData dashData; }
   [Serializable] public class CharacterData {
-    public float alertRange, patroMin, patroMax; public bool isFrozen; public EntityData entityData;
+    public float alertRange = 5, patroMin = -10, patroMax = 10; public bool isFrozen; public EntityData entityData;
     public MyVector3 pos = new MyVector3(); public MyVector3 scl = new MyVector3();
   }
   [Serializable] public class ChestData {
@@ -441,28 +442,61 @@ public static class SkillSample {
   }
 
   // Every field of `a` and `b`, private ones too, compared deeply; the paths that differ.
+  public static void Compare(object a, object b, string path, List<string> faults) { GraphCompare.Compare(a, b, path, faults); }
+}
+
+// Two object graphs field by field: every instance field, list item, array element and
+// dictionary entry (in order); a pair of objects already being compared is not entered again, so
+// cycles (a hit action's treasure, linked rooms) end.
+public static class GraphCompare {
+  sealed class PairComparer : IEqualityComparer<KeyValuePair<object, object>> {
+    public bool Equals(KeyValuePair<object, object> x, KeyValuePair<object, object> y) {
+      return ReferenceEquals(x.Key, y.Key) && ReferenceEquals(x.Value, y.Value);
+    }
+    public int GetHashCode(KeyValuePair<object, object> p) {
+      return System.Runtime.CompilerServices.RuntimeHelpers.GetHashCode(p.Key) * 31 +
+             System.Runtime.CompilerServices.RuntimeHelpers.GetHashCode(p.Value);
+    }
+  }
+
   public static void Compare(object a, object b, string path, List<string> faults) {
-    if (a == null || b == null) { if (a != b) faults.Add(path); return; }
+    Compare(a, b, path, faults, new HashSet<KeyValuePair<object, object>>(new PairComparer()));
+  }
+
+  static void Compare(object a, object b, string path, List<string> faults, HashSet<KeyValuePair<object, object>> seen) {
+    if (a == null || b == null) { if (a != b) faults.Add(path + " null"); return; }
     var t = a.GetType();
     if (t != b.GetType()) { faults.Add(path + " type"); return; }
-    if (t.IsPrimitive || t.IsEnum || a is string) { if (!a.Equals(b)) faults.Add(path); return; }
+    if (t.IsPrimitive || t.IsEnum || a is string) { if (!a.Equals(b)) faults.Add(path + " " + a + " != " + b); return; }
+    if (!t.IsValueType && !seen.Add(new KeyValuePair<object, object>(a, b))) return;
     if (a is Array x) {
       var y = (Array)b;
       if (x.Rank != y.Rank) { faults.Add(path + " rank"); return; }
       for (int r = 0; r < x.Rank; ++r) if (x.GetLength(r) != y.GetLength(r)) { faults.Add(path + " length"); return; }
       var ea = x.GetEnumerator(); var eb = y.GetEnumerator(); int i = 0;
-      while (ea.MoveNext() && eb.MoveNext()) Compare(ea.Current, eb.Current, path + "[" + i++ + "]", faults);
+      while (ea.MoveNext() && eb.MoveNext()) Compare(ea.Current, eb.Current, path + "[" + i++ + "]", faults, seen);
       return;
     }
     if (a is System.Collections.IList la) {
       var lb = (System.Collections.IList)b;
       if (la.Count != lb.Count) { faults.Add(path + " count"); return; }
-      for (int i = 0; i < la.Count; ++i) Compare(la[i], lb[i], path + "[" + i + "]", faults);
+      for (int i = 0; i < la.Count; ++i) Compare(la[i], lb[i], path + "[" + i + "]", faults, seen);
+      return;
+    }
+    if (a is System.Collections.IDictionary da) {
+      var db = (System.Collections.IDictionary)b;
+      if (da.Count != db.Count) { faults.Add(path + " count"); return; }
+      var ea = da.GetEnumerator(); var eb = db.GetEnumerator(); int i = 0;
+      while (ea.MoveNext() && eb.MoveNext()) {
+        Compare(ea.Key, eb.Key, path + "{" + i + "}.key", faults, seen);
+        Compare(ea.Value, eb.Value, path + "{" + i + "}", faults, seen);
+        ++i;
+      }
       return;
     }
     foreach (var f in t.GetFields(System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.Public |
                                   System.Reflection.BindingFlags.NonPublic))
-      Compare(f.GetValue(a), f.GetValue(b), path + "." + f.Name, faults);
+      Compare(f.GetValue(a), f.GetValue(b), path + "." + f.Name, faults, seen);
   }
 }
 
@@ -576,6 +610,9 @@ public static class Program {
       case "checkslot": {
         var slot = (SaveManager)new BinaryFormatter().Deserialize(new MemoryStream(File.ReadAllBytes(args[1])));
         foreach (var fault in SlotSample.SharingFaults(slot)) Expect(false, "shared " + fault);
+        var faults = new List<string>();
+        GraphCompare.Compare(slot, SlotSample.Make(), "slot", faults);
+        foreach (var fault in faults) Expect(false, fault);
         File.WriteAllBytes(args[2], Serialize(slot));
         break;
       }
