@@ -41,4 +41,11 @@ class ScratchLists {
   std::size_t depth_ = 0;
 };
 
+/// Gives `list` room for at least `n`, half as much again when it must grow: a list that keeps
+/// its room then allocates only at a new high, not at each slightly higher count.
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t n) {
+  if (list.capacity() < n) list.reserve(n + n / 2);
+}
+
 }  // namespace eng
