@@ -216,12 +216,12 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Advance(float dt) {
-  hits_.clear();
+  hitCount_ = 0;
   if (!std::isfinite(dt) || dt <= 0) return;
   Simulate(dt);
   RunEmission(dt);
   if (!emitting_ && particles_.empty()) playing_ = false;
-  if (!hits_.empty()) SendHits();
+  if (hitCount_ > 0) SendHits();
 }
 
 }  // namespace eng
