@@ -8,9 +8,11 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scratch.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/config/number_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
@@ -263,7 +265,7 @@ bool ActionBullet::HitCheck(eng::Vec3 origin, eng::Vec3 pos) {
 }
 
 bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
-  if (isTemp || !isRun || hitTarget->tag == "Wall_Sub") return false;
+  if (isTemp || !isRun || hitTarget->tag == terrain_tags::WallSub()) return false;
   CharacterEntity* c = hitTarget->Get<CharacterEntity>();
   CharacterEntity* caster = self.Get();
   if (c && c == caster) return false;
@@ -310,20 +312,24 @@ bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
         hitAction(sceneObject(), *hits, hitDmg);
       }
     }
-    if (!isBomb) hitList.emplace_back(c);
+    if (!isBomb) {
+      // Each character is hit at most once: room for all of them ends the list's growth.
+      eng::KeepRoom(hitList, BattleManager::entityList.size());
+      hitList.emplace_back(c);
+    }
     if (!isJustMaxOnly) End(false, false);
     return true;
   }
 
   if (isLockTarget) return false;
-  const std::string& tag = hitTarget->tag;
+  const eng::Name& tag = hitTarget->tag;
   if (isDown) {
-    if (tag != "Platform" && tag != "Floor") return false;
+    if (tag != terrain_tags::Platform() && tag != terrain_tags::Floor()) return false;
     if (isBomb) transform().SetPosition(pos);
     if (!isJustMaxOnly) End(false, false);
     return true;
   }
-  if (tag != "Wall" && tag != "Ground") return false;
+  if (tag != terrain_tags::Wall() && tag != terrain_tags::Ground()) return false;
   if (isJustMaxOnly && !isTouchWallStop) return false;
   End(false, true);
   return true;
