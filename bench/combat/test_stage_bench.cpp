@@ -51,7 +51,7 @@ void Run(benchmark::State& state, bool walking, bool buffed = false, int monster
     state.SkipWithError("the test stage did not set up its characters");
     return;
   }
-  stage.Frames(10);  // warm: lists and caches at their working size
+  stage.Frames(bench_support::kWarmFrames);
   const alloc_count::Scope allocations;
   for (auto _ : state) stage.Frames(1);
   bench_support::ReportSteps(state, allocations.Taken());
@@ -64,7 +64,7 @@ void BM_TestStage51With300Pickups(benchmark::State& state) {
     return;
   }
   stage.KeepPickups(kPickups);
-  stage.Frames(30);  // the first ones settle and start flying
+  stage.Frames(bench_support::kWarmFrames);
   const alloc_count::Scope allocations;
   for (auto _ : state) {
     stage.KeepPickups(kPickups);

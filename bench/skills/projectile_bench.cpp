@@ -87,7 +87,7 @@ void Run(benchmark::State& state, int shots) {
     state.SkipWithError("the test stage did not set up 51 characters and the shots");
     return;
   }
-  stage.Frames(10);  // warm: lists and caches at their working size
+  stage.Frames(bench_support::kWarmFrames);
   const alloc_count::Scope allocations;
   for (auto _ : state) stage.Frames(1);
   bench_support::ReportSteps(state, allocations.Taken());

@@ -89,7 +89,7 @@ void skills_10_running_50_monsters(benchmark::State& state) {
     state.SkipWithError("the test stage did not set up 51 characters and 10 running skills");
     return;
   }
-  stage.Frames(10);  // warm: pools, lists and caches at their working size
+  stage.Frames(bench_support::kWarmFrames);
   const long long castsBefore = stage.casts();
   const alloc_count::Scope allocations;
   for (auto _ : state) {

@@ -16,6 +16,10 @@
 
 namespace bench_support {
 
+/// Frames run before measuring, so the figures are of a warm stage: pools, caches, lists and
+/// Box2D's allocator at their working size (the first casts, hits and crowds are behind it).
+constexpr int kWarmFrames = 600;
+
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
 constexpr float kRoomLeft = -11, kRoomRight = 11;
 

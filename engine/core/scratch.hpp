@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -46,6 +47,14 @@ class ScratchLists {
 template <class T>
 void KeepRoom(std::vector<T>& list, std::size_t n) {
   if (list.capacity() < n) list.reserve(n + n / 2);
+}
+
+/// Copies [first, last) into `list`, growing it as KeepRoom does (a plain assign grows to the
+/// exact count, so a list one longer each time allocates each time).
+template <class T, class It>
+void AssignKeepingRoom(std::vector<T>& list, It first, It last) {
+  KeepRoom(list, static_cast<std::size_t>(std::distance(first, last)));
+  list.assign(first, last);
 }
 
 }  // namespace eng

@@ -56,7 +56,7 @@ void Dispatch(const char* hook, F call) {
   AssertMainThread();
   // Snapshot: callees may create, destroy, enable or disable anything.
   auto list = S().snapshots.Take();
-  list->assign(World::LiveComponents().begin(), World::LiveComponents().end());
+  AssignKeepingRoom(*list, World::LiveComponents().begin(), World::LiveComponents().end());
   for (Component* c : *list) {
     if (c->IsDestroyed() || !c->Life().live) continue;
     World::SafeCall(c, hook, [&] { call(c); });

@@ -47,7 +47,7 @@ void AssetManager::AddAsset(AssetType type, int num) {
   // as pickups pay in every step.
   static eng::ScratchLists<AssetListener> snapshots;
   const auto listeners = snapshots.Take();
-  listeners->assign(upEventList.begin(), upEventList.end());
+  eng::AssignKeepingRoom(*listeners, upEventList.begin(), upEventList.end());
   for (const AssetListener& l : *listeners) {
     if (l.IsTargetGone() || !l.run) continue;
     if (std::find(upEventList.begin(), upEventList.end(), l) == upEventList.end()) continue;

@@ -101,7 +101,7 @@ void ActionHitAct::HitDmg(float, float rate, float speed, bool) {
     if (ActionAudio* a = actionAuido.Get()) a->JustPlay(false, nullptr);
   // Copies: a hit may kill a target, and its death may change the lists.
   const auto targetsNow = targetCopies.Take();
-  targetsNow->assign(list.begin(), list.end());
+  eng::AssignKeepingRoom(*targetsNow, list.begin(), list.end());
   for (const auto& ref : *targetsNow) {
     CharacterEntity* c = ref.Get();
     if (!c) continue;
@@ -117,7 +117,7 @@ void ActionHitAct::HitOne(eng::SceneObject* hitTarget) {
       if (ActionAudio* a = actionAuido.Get()) a->JustPlay(false, nullptr);
   }
   const auto targetsNow = targetCopies.Take();
-  targetsNow->assign(list.begin(), list.end());
+  eng::AssignKeepingRoom(*targetsNow, list.begin(), list.end());
   for (const auto& ref : *targetsNow) {
     CharacterEntity* c = ref.Get();
     if (!c || c->sceneObject() != hitTarget) continue;

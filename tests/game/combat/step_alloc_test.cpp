@@ -29,7 +29,9 @@ struct StageCase {
   bool shots = false;    // 30 of the player's shuriken fly through the room
   bool buffed = false;   // four lasting buffs on every monster
   int pickups = 0;       // gold coins kept in flight
-  int warmSteps = 600;
+  // Warm: every monster has cast, swung and been hit, and the crowd closing in has reached the
+  // most touching pairs it comes to (the lists and Box2D's allocator have room for them).
+  int warmSteps = 2400;
 };
 
 class StepAllocWorld : public TestStageWorld {
@@ -126,7 +128,8 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
       {.name = "fighting"},
       {.name = "walking", .walking = true},
       {.name = "shots flying", .shots = true},
-      {.name = "buffed", .buffed = true},
+      // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
+      {.name = "buffed", .buffed = true, .warmSteps = 3600},
       {.name = "300 pickups", .pickups = 300},
   };
   bool first = true;
