@@ -63,8 +63,10 @@ void BM_TestStage51With300Pickups(benchmark::State& state) {
     state.SkipWithError("the test stage did not set up 51 characters");
     return;
   }
-  stage.KeepPickups(kPickups);
-  stage.Frames(bench_support::kWarmFrames);
+  for (int i = 0; i < bench_support::kWarmFrames; ++i) {  // thrown and paid as in the measured frames
+    stage.KeepPickups(kPickups);
+    stage.Frames(1);
+  }
   const alloc_count::Scope allocations;
   for (auto _ : state) {
     stage.KeepPickups(kPickups);
