@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/skills/monster_stage.hpp"
+#include "bench/support/stage.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/game_manager.hpp"
@@ -18,11 +18,11 @@
 
 namespace {
 
-using skills_bench::kRoomLeft;
-using skills_bench::kRoomRight;
-using skills_bench::kStep;
+using bench_support::kRoomLeft;
+using bench_support::kRoomRight;
+using bench_support::kStep;
 
-class Stage : public skills_bench::MonsterStage {
+class Stage : public bench_support::MonsterStage {
  public:
   explicit Stage(int shots) : MonsterStage("ashblade-projectile-bench") {
     if (!MonsterStage::ok()) return;
@@ -87,19 +87,14 @@ void Run(benchmark::State& state, int shots) {
     state.SkipWithError("the test stage did not set up 51 characters and the shots");
     return;
   }
-  stage.Frames(10);  // warm: lists and caches at their working size
+  stage.Frames(bench_support::kWarmFrames);
   const alloc_count::Scope allocations;
   for (auto _ : state) stage.Frames(1);
-  const long long stepAllocations = allocations.Taken();
+  bench_support::ReportSteps(state, allocations.Taken());
   if (!stage.AllFlying()) state.SkipWithError("a shot ended; the benchmark no longer measures them all");
-  state.SetItemsProcessed(state.iterations());
   double allocs = 0, us = 0;
   stage.TickShots(200, allocs, us);
-  if (alloc_count::Counting()) {
-    state.counters["allocsPerShotTick"] = allocs;
-    if (state.iterations() > 0)
-      state.counters["allocsPerStep"] = static_cast<double>(stepAllocations) / static_cast<double>(state.iterations());
-  }
+  if (alloc_count::Counting()) state.counters["allocsPerShotTick"] = allocs;
   state.counters["shotTicksUsPerStep"] = us;
 }
 

@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/skills/monster_stage.hpp"
+#include "bench/support/stage.hpp"
 #include "engine/core/handle.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
@@ -25,7 +25,7 @@ namespace {
 constexpr int kRunners = 10;
 constexpr float kToughHp = 1e9f;
 
-class Stage : public skills_bench::MonsterStage {
+class Stage : public bench_support::MonsterStage {
  public:
   Stage() : MonsterStage("ashblade-skills-bench") {
     if (!MonsterStage::ok()) return;
@@ -71,7 +71,7 @@ class Stage : public skills_bench::MonsterStage {
       }
     // Dashes and warps may carry the player off; bring it back before it leaves the room.
     const eng::Vec3 p = player_->transform().position();
-    if (p.x < skills_bench::kRoomLeft + 1 || p.x > skills_bench::kRoomRight - 1)
+    if (p.x < bench_support::kRoomLeft + 1 || p.x > bench_support::kRoomRight - 1)
       player_->transform().SetPosition(home_);
   }
 
@@ -89,7 +89,7 @@ void skills_10_running_50_monsters(benchmark::State& state) {
     state.SkipWithError("the test stage did not set up 51 characters and 10 running skills");
     return;
   }
-  stage.Frames(10);  // warm: pools, lists and caches at their working size
+  stage.Frames(bench_support::kWarmFrames);
   const long long castsBefore = stage.casts();
   const alloc_count::Scope allocations;
   for (auto _ : state) {
@@ -99,10 +99,9 @@ void skills_10_running_50_monsters(benchmark::State& state) {
     }
     stage.Frames(1);
   }
+  bench_support::ReportSteps(state, allocations.Taken(), "allocsPerFrame");
   const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-  if (alloc_count::Counting()) state.counters["allocsPerFrame"] = static_cast<double>(allocations.Taken()) / frames;
   state.counters["castsPerFrame"] = static_cast<double>(stage.casts() - castsBefore) / frames;
-  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(skills_10_running_50_monsters)->Unit(benchmark::kMillisecond);
 

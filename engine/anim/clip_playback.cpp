@@ -1,7 +1,10 @@
 #include "engine/anim/clip_playback.hpp"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/anim/anim_properties.hpp"
 #include "engine/anim/event_methods.hpp"
@@ -59,18 +62,27 @@ struct ClipPlayback::Run {
 
 namespace {
 
-// Broken content is reported once per clip and detail, not every time a clip starts.
-void ReportOnce(const std::string& key, const std::string& text) {
+// Broken content is reported once per clip and detail, not every time a clip starts. Clips
+// start and fire events every few frames: a detail (`what`, `kind`) of the same clip seen
+// before is passed over before any text is built.
+template <class Key, class Text>
+void ReportOnce(const std::shared_ptr<const AnimClip>& clip, const void* what, int kind, Key key, Text text) {
+  static std::map<std::pair<const void*, int>, std::weak_ptr<const AnimClip>> seen;
+  auto [it, added] = seen.try_emplace({what, kind});
+  if (!added && it->second.lock() == clip) return;
+  it->second = clip;
   static std::set<std::string> reported;
-  if (reported.insert(key).second) LogError(text);
+  if (reported.insert(key()).second) LogError(text());
 }
 
-SceneObject* Resolve(SceneObject& root, const std::string& path, const AnimClip& clip) {
+SceneObject* Resolve(SceneObject& root, const std::string& path, const std::shared_ptr<const AnimClip>& owner) {
   if (path.empty() || path == ".") return &root;
   Transform* t = root.transform.Find(path);
   if (!t) {
-    ReportOnce(clip.name + "|path|" + path,
-               "AnimClip \"" + clip.name + "\": no object \"" + path + "\" below \"" + root.name + "\"");
+    const AnimClip& clip = *owner;
+    ReportOnce(
+        owner, &path, 0, [&] { return clip.name + "|path|" + path; },
+        [&] { return "AnimClip \"" + clip.name + "\": no object \"" + path + "\" below \"" + root.name + "\""; });
     return nullptr;
   }
   return t->sceneObject();
@@ -99,7 +111,7 @@ const Key* KeyAt(const std::vector<Key>& keys, double t) {
 
 void ClipPlayback::Start(std::shared_ptr<const AnimClip> clip, SceneObject& root, bool loop) {
   if (!clip) {
-    run_.reset();
+    Stop();
     return;
   }
   // A run nothing else holds any more (no event of it is firing) is refilled in place, so
@@ -107,6 +119,9 @@ void ClipPlayback::Start(std::shared_ptr<const AnimClip> clip, SceneObject& root
   std::shared_ptr<Run> run;
   if (run_ && run_.use_count() == 1) {
     run = std::move(run_);
+    run->Restart();
+  } else if (spare_) {
+    run = std::move(spare_);
     run->Restart();
   } else {
     run = std::make_shared<Run>();
@@ -116,7 +131,7 @@ void ClipPlayback::Start(std::shared_ptr<const AnimClip> clip, SceneObject& root
   run->loop = loop && run->clip->length > 0;
   const AnimClip& c = *run->clip;
   for (const AnimFloatTrack& track : c.floatTracks) {
-    SceneObject* target = Resolve(root, track.path, c);
+    SceneObject* target = Resolve(root, track.path, run->clip);
     if (!target) continue;
     int axis = RotationAxis(track.property);
     if (axis >= 0) {
@@ -132,25 +147,36 @@ void ClipPlayback::Start(std::shared_ptr<const AnimClip> clip, SceneObject& root
     }
     const AnimProperties::Float* property = AnimProperties::FindFloat(track.property);
     if (!property) {
-      ReportOnce(c.name + "|property|" + track.property,
-                 "AnimClip \"" + c.name + "\": unknown property \"" + track.property + "\"");
+      ReportOnce(
+          run->clip, &track, 1, [&] { return c.name + "|property|" + track.property; },
+          [&] { return "AnimClip \"" + c.name + "\": unknown property \"" + track.property + "\""; });
       continue;
     }
     if (!property->has(*target)) {
-      ReportOnce(c.name + "|lacks|" + track.path + "|" + track.property,
-                 "AnimClip \"" + c.name + "\": \"" + target->name + "\" has nothing for \"" + track.property + "\"");
+      ReportOnce(
+          run->clip, &track, 2, [&] { return c.name + "|lacks|" + track.path + "|" + track.property; },
+          [&] {
+            return "AnimClip \"" + c.name + "\": \"" + target->name + "\" has nothing for \"" + track.property + "\"";
+          });
       continue;
     }
     run->floats.push_back({target, property, &track.curve});
   }
   for (const AnimSpriteTrack& track : c.spriteTracks)
-    if (SceneObject* target = Resolve(root, track.path, c)) run->sprites.push_back({target, &track});
+    if (SceneObject* target = Resolve(root, track.path, run->clip)) run->sprites.push_back({target, &track});
   for (const AnimActiveTrack& track : c.activeTracks)
-    if (SceneObject* target = Resolve(root, track.path, c)) run->actives.push_back({target, &track});
+    if (SceneObject* target = Resolve(root, track.path, run->clip)) run->actives.push_back({target, &track});
   run_ = std::move(run);
 }
 
-void ClipPlayback::Stop() { run_.reset(); }
+void ClipPlayback::Stop() {
+  // Kept for the next Start when nothing else holds it: pooled effects stop and start again.
+  if (run_ && run_.use_count() == 1) {
+    spare_ = std::move(run_);
+    spare_->clip.reset();
+  }
+  run_.reset();
+}
 
 const AnimClip* ClipPlayback::clip() const { return run_ ? run_->clip.get() : nullptr; }
 float ClipPlayback::time() const { return run_ ? static_cast<float>(run_->time) : 0.0f; }
@@ -201,13 +227,17 @@ bool ClipPlayback::FireEvents(const std::shared_ptr<Run>& run, double from, doub
     if (t < from || (t == from && !includeFrom)) continue;
     SceneObject* root = run->root.Get();
     if (!root || !owner.IsActiveAndEnabled()) return false;
-    EventArgs args{e.stringParameter, e.intParameter, e.floatParameter, nullptr};
+    EventArgs args{&e.stringParameter, e.intParameter, e.floatParameter, nullptr};
     if (!e.objectPath.empty()) {
-      args.objectParameter = Resolve(*root, e.objectPath, clip);
+      args.objectParameter = Resolve(*root, e.objectPath, run->clip);
     }
     if (EventMethods::Send(*root, e.functionName, args) == 0)
-      ReportOnce(clip.name + "|event|" + e.functionName, "AnimClip \"" + clip.name + "\": event \"" + e.functionName +
-                                                             "\" has no receiver on \"" + root->name + "\"");
+      ReportOnce(
+          run->clip, &e, 3, [&] { return clip.name + "|event|" + e.functionName; },
+          [&] {
+            return "AnimClip \"" + clip.name + "\": event \"" + e.functionName + "\" has no receiver on \"" +
+                   root->name + "\"";
+          });
     if (run_ != run) return false;
   }
   return true;

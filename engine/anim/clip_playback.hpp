@@ -47,6 +47,7 @@ class ClipPlayback {
 
   // Shared, so a run stays alive while its own events replace it.
   std::shared_ptr<Run> run_;
+  std::shared_ptr<Run> spare_;  // a stopped run, its lists' storage kept for the next Start
 };
 
 }  // namespace eng

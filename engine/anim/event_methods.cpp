@@ -1,9 +1,11 @@
 #include "engine/anim/event_methods.hpp"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
@@ -15,22 +17,28 @@ struct Entry {
   std::function<bool(Component&, const EventArgs&)> call;
 };
 
-std::map<std::string, std::vector<Entry>, std::less<>>& Table() {
-  static std::map<std::string, std::vector<Entry>, std::less<>> table;
+// Each name's list is replaced whole when a registration changes it, so a send in progress
+// keeps the list it started with without copying it.
+using Entries = std::shared_ptr<const std::vector<Entry>>;
+
+std::map<std::string, Entries, std::less<>>& Table() {
+  static std::map<std::string, Entries, std::less<>> table;
   return table;
 }
 
 }  // namespace
 
 void EventMethods::Add(std::string name, std::type_index type, Match matches, Call call) {
-  auto& list = Table()[std::move(name)];
-  for (auto& e : list)
+  Entries& slot = Table()[std::move(name)];
+  auto list = slot ? std::make_shared<std::vector<Entry>>(*slot) : std::make_shared<std::vector<Entry>>();
+  slot = list;
+  for (auto& e : *list)
     if (e.type == type) {
       e.matches = std::move(matches);  // registering again replaces
       e.call = std::move(call);
       return;
     }
-  list.push_back({type, std::move(matches), std::move(call)});
+  list->push_back({type, std::move(matches), std::move(call)});
 }
 
 bool EventMethods::IsKnown(std::string_view name) { return Table().find(name) != Table().end(); }
@@ -38,14 +46,17 @@ bool EventMethods::IsKnown(std::string_view name) { return Table().find(name) !=
 int EventMethods::Send(SceneObject& object, std::string_view name, const EventArgs& args) {
   auto it = Table().find(name);
   if (it == Table().end()) return 0;
-  // A copy, so a receiver that registers more methods cannot move the table under us.
-  const std::vector<Entry> entries = it->second;
-  // Receivers may add or remove components; call through handles to a snapshot.
-  std::vector<Ref<Component>> receivers;
+  // Held, so a receiver that registers more methods cannot change the list under us.
+  const Entries held = it->second;
+  const std::vector<Entry>& entries = *held;
+  // Receivers may add or remove components; call through handles to a snapshot, in a list that
+  // keeps its capacity (events fire every frame; one may send another).
+  static ScratchLists<Ref<Component>> snapshots;
+  const auto receivers = snapshots.Take();
   for (auto& c : object.components())
-    if (!c->IsDestroyed()) receivers.emplace_back(c.get());
+    if (!c->IsDestroyed()) receivers->emplace_back(c.get());
   int called = 0;
-  for (auto& r : receivers) {
+  for (auto& r : *receivers) {
     Component* c = r.Get();
     if (!c || !c->IsEnabled()) continue;
     // The exact type's registration wins; else the first base type that matches.

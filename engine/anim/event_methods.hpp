@@ -14,11 +14,18 @@ class SceneObject;
 /// The argument values one animation event carries. The receiving method takes the one its
 /// signature asks for (none, a string, an int, a float or an object), as content authors expect.
 struct EventArgs {
-  std::string stringParameter;
+  /// The event's text, borrowed from the clip for the call (events fire every frame); null
+  /// reads as "".
+  const std::string* stringParameter = nullptr;
   int intParameter = 0;
   float floatParameter = 0;
   /// Resolved when the event fires; null when the clip names no object or it is gone.
   SceneObject* objectParameter = nullptr;
+
+  const std::string& text() const {
+    static const std::string none;
+    return stringParameter ? *stringParameter : none;
+  }
 };
 
 /// Named methods that animation events may call, registered once per component type:
@@ -55,12 +62,12 @@ class EventMethods {
   }
   template <class T>
   static bool Invoke(T& self, void (T::*m)(std::string), const EventArgs& a) {
-    (self.*m)(a.stringParameter);
+    (self.*m)(a.text());
     return true;
   }
   template <class T>
   static bool Invoke(T& self, void (T::*m)(const std::string&), const EventArgs& a) {
-    (self.*m)(a.stringParameter);
+    (self.*m)(a.text());
     return true;
   }
   template <class T>

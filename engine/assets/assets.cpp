@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <fstream>
+#include <map>
 #include <unordered_map>
 
 #include "engine/assets/resource_path.hpp"
@@ -14,7 +15,10 @@ namespace {
 struct Store {
   std::vector<std::filesystem::path> roots;
   std::unordered_map<std::type_index, AssetTypeInfo> types;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+  // By type, then path. Looked up by the caller's text as it stands: sounds and effects are
+  // loaded by name every time they play. A path no root holds is kept as null, so a missing
+  // sound costs no file-system search the next time.
+  std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>> cache;
   std::deque<std::pair<std::shared_ptr<AsyncOperation>, std::function<void()>>> pending;
 };
 
@@ -98,18 +102,21 @@ void Assets::RegisterType(std::type_index type, AssetTypeInfo info) { S().types[
 
 std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view path) {
   static BuiltinTypes builtins;
-  auto key = std::make_pair(type, std::string(path));
-  auto cached = S().cache.find(key);
-  if (cached != S().cache.end()) return cached->second;
+  auto& byPath = S().cache[type];
+  auto cached = byPath.find(path);
+  if (cached != byPath.end()) return cached->second;
   auto info = S().types.find(type);
   if (info == S().types.end()) {
     LogError("Assets: no loader registered for type " + std::string(type.name()));
     return nullptr;
   }
   auto file = Resolve(path, info->second.extensions);
-  if (!file) return nullptr;
+  if (!file) {
+    byPath.emplace(std::string(path), nullptr);
+    return nullptr;
+  }
   auto asset = info->second.load(*file, path);
-  if (asset) S().cache[key] = asset;
+  if (asset) byPath.emplace(std::string(path), asset);
   return asset;
 }
 

@@ -8,6 +8,47 @@
 #include "engine/core/scene_object.hpp"
 
 namespace eng {
+
+namespace routine_frames {
+namespace {
+
+constexpr std::size_t kGrain = 64;             // frames are kept by size rounded up to this
+constexpr std::size_t kLargest = kGrain * 64;  // larger frames are rare and not kept
+
+std::vector<std::vector<void*>>& Free() {
+  static auto* free = new std::vector<std::vector<void*>>(kLargest / kGrain + 1);  // never freed, like the frames
+  return *free;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+
+}  // namespace
+
+void* Take(std::size_t size) {
+  if (size > kLargest) return ::operator new(size);
+  std::vector<void*>& list = Free()[ClassOf(size)];
+  if (list.empty()) return ::operator new(ClassOf(size) * kGrain);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Give(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  if (size > kLargest) {
+    ::operator delete(frame);
+    return;
+  }
+  std::vector<void*>& list = Free()[ClassOf(size)];
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);  // no room to keep it
+  }
+}
+
+}  // namespace routine_frames
+
 namespace {
 
 struct Entry {

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 
@@ -17,11 +18,20 @@ struct RoutineWait {
   std::shared_ptr<AsyncOperation> operation;
 };
 
+namespace routine_frames {
+/// Storage for coroutine frames, kept for reuse by size once a routine ends: effects and skills
+/// start routines every few steps. Main thread only, as routines are.
+void* Take(std::size_t size);
+void Give(void* frame, std::size_t size) noexcept;
+}  // namespace routine_frames
+
 /// A C++20 coroutine run by the engine on behalf of a host component:
 ///   Routine Fade() { while (a > 0) { a -= 0.1f; co_await NextFrame(); } }
 /// It starts suspended and is handed to Component::StartRoutine, which owns it from then on.
 struct Routine {
   struct promise_type {
+    static void* operator new(std::size_t size) { return routine_frames::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::Give(frame, size); }
     RoutineWait wait;
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

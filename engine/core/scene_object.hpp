@@ -91,6 +91,19 @@ class SceneObject : public EngineObject {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  /// Calls `visit(T&)` for every T GetAllInChildren would list, in its order, without building
+  /// the list; a visit that returns true stops the walk. True when one did.
+  template <class T, class Visit>
+  bool VisitInChildren(Visit&& visit, bool includeInactive = false) const {
+    for (auto& c : components_)
+      if (!c->IsDestroyed())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && visit(*t)) return true;
+    for (auto& child : children_) {
+      if (child->IsDestroyed() || (!includeInactive && !child->IsActiveInTree())) continue;
+      if (child->VisitInChildren<T>(visit, includeInactive)) return true;
+    }
+    return false;
+  }
   /// This object first, then its ancestors.
   template <class T>
   T* GetInParent() const {
@@ -119,13 +132,12 @@ class SceneObject : public EngineObject {
   explicit SceneObject(std::string n) : name(std::move(n)) {}
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    for (auto& c : components_)
-      if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& child : children_) {
-      if (child->IsDestroyed() || (!includeInactive && !child->IsActiveInTree())) continue;
-      child->CollectInChildren(out, includeInactive);
-    }
+    VisitInChildren<T>(
+        [&out](T& t) {
+          out.push_back(&t);
+          return false;
+        },
+        includeInactive);
   }
   void UpdateActivation(bool parentActive);
   void ActivateComponents();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -40,5 +41,20 @@ class ScratchLists {
   std::deque<std::vector<T>> lists_;
   std::size_t depth_ = 0;
 };
+
+/// Gives `list` room for at least `n`, half as much again when it must grow: a list that keeps
+/// its room then allocates only at a new high, not at each slightly higher count.
+template <class T>
+void KeepRoom(std::vector<T>& list, std::size_t n) {
+  if (list.capacity() < n) list.reserve(n + n / 2);
+}
+
+/// Copies [first, last) into `list`, growing it as KeepRoom does (a plain assign grows to the
+/// exact count, so a list one longer each time allocates each time).
+template <class T, class It>
+void AssignKeepingRoom(std::vector<T>& list, It first, It last) {
+  KeepRoom(list, static_cast<std::size_t>(std::distance(first, last)));
+  list.assign(first, last);
+}
 
 }  // namespace eng

@@ -10,25 +10,31 @@
 namespace eng {
 namespace {
 
-// Decimal digits of a magnitude: value = 0.d1 d2 d3 ... x 10^pointPos. `digits` never has a
-// leading zero unless the value is zero.
-struct Decimal {
-  std::string digits;
-  int pointPos = 0;
-};
-
 // The exact expansion of a double has at most 767 significant digits (a float, 112), so asking
 // for more than that is exact and leaves every rounding decision to us.
 constexpr int kExactDoubleDigits = 770;
 constexpr int kExactSingleDigits = 120;
 
-// Only the first `keep` digits are kept: rounding to `keep - 1` significant digits reads no
-// further, and a float's text then fits the string's own buffer (no heap).
-Decimal ExactDigits(double magnitude, int exactDigits, int keep) {
+// Decimal digits of a magnitude: value = 0.d1 d2 d3 ... x 10^pointPos. The digits never have a
+// leading zero unless the value is zero. Held in place: damage numbers are formatted every hit.
+struct Decimal {
+  std::array<char, kExactDoubleDigits + 2> digits{};
+  int size = 0;
+  int pointPos = 0;
+
+  void SetZero() {
+    digits[0] = '0';
+    size = 1;
+    pointPos = 1;
+  }
+  char& at(int i) { return digits[static_cast<std::size_t>(i)]; }
+  char at(int i) const { return digits[static_cast<std::size_t>(i)]; }
+};
+
+Decimal ExactDigits(double magnitude, int exactDigits) {
   Decimal out;
   if (magnitude == 0.0) {
-    out.digits = "0";
-    out.pointPos = 1;
+    out.SetZero();
     return out;
   }
   std::array<char, kExactDoubleDigits + 32> buffer{};
@@ -39,9 +45,9 @@ Decimal ExactDigits(double magnitude, int exactDigits, int keep) {
       static_cast<const char*>(std::memchr(buffer.data(), 'e', static_cast<std::size_t>(end - buffer.data())));
   int exponent = 0;
   std::from_chars(ePos[1] == '+' ? ePos + 2 : ePos + 1, end, exponent);
-  for (const char* p = buffer.data(); p < ePos && static_cast<int>(out.digits.size()) < keep; ++p)
-    if (*p != '.') out.digits.push_back(*p);
-  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  for (const char* p = buffer.data(); p < ePos; ++p)
+    if (*p != '.') out.at(out.size++) = *p;
+  while (out.size > 1 && out.at(out.size - 1) == '0') --out.size;
   out.pointPos = exponent + 1;
   return out;
 }
@@ -49,45 +55,41 @@ Decimal ExactDigits(double magnitude, int exactDigits, int keep) {
 // Keeps the first `keep` digits, rounding half away from zero on the first dropped digit.
 // `keep` may be 0 or negative (everything dropped).
 void RoundAt(Decimal& d, int keep) {
-  const int size = static_cast<int>(d.digits.size());
-  if (keep >= size) return;
+  if (keep >= d.size) return;
   if (keep < 0) {
-    d.digits = "0";
-    d.pointPos = 1;
+    d.SetZero();
     return;
   }
-  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(keep));
+  const bool up = d.at(keep) >= '5';
+  d.size = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && d.at(i) == '9') d.at(i--) = '0';
     if (i >= 0) {
-      ++d.digits[static_cast<std::size_t>(i)];
+      ++d.at(i);
     } else {
-      d.digits.insert(d.digits.begin(), '1');
+      // Every kept digit carried: a leading 1 in front of them (there is room, a digit was dropped).
+      std::memmove(d.digits.data() + 1, d.digits.data(), static_cast<std::size_t>(d.size));
+      d.at(0) = '1';
+      ++d.size;
       ++d.pointPos;
     }
   }
-  if (d.digits.empty()) {
-    d.digits = "0";
-    d.pointPos = 1;
-  }
+  if (d.size == 0) d.SetZero();
 }
 
 bool IsZero(const Decimal& d) {
-  return std::all_of(d.digits.begin(), d.digits.end(), [](char c) { return c == '0'; });
+  return std::all_of(d.digits.begin(), d.digits.begin() + d.size, [](char c) { return c == '0'; });
 }
 
 std::string FormatFixedImpl(double value, int decimals, int significant, int exactDigits) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   decimals = std::clamp(decimals, 0, 15);
-  Decimal d = ExactDigits(std::fabs(value), exactDigits, significant + 1);
+  Decimal d = ExactDigits(std::fabs(value), exactDigits);
   RoundAt(d, significant);            // the value's general decimal text
   RoundAt(d, d.pointPos + decimals);  // the half judged on that text
-  const auto digitAt = [&d](int i) {
-    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0';
-  };
+  const auto digitAt = [&d](int i) { return i >= 0 && i < d.size ? d.at(i) : '0'; };
   std::string out;
   if (std::signbit(value) && !IsZero(d)) out.push_back('-');
   if (d.pointPos <= 0) {

@@ -21,6 +21,14 @@ struct State {
   std::vector<std::unique_ptr<SceneObject>> buriedObjects;
   std::vector<std::unique_ptr<Component>> buriedComponents;
   std::vector<Component*> live;
+  // The live list with each one's order and place, sorted without a temporary buffer: the list
+  // is collected again whenever an object comes or goes, which a fight does every step.
+  struct Ordered {
+    int order;
+    std::size_t at;
+    Component* c;
+  };
+  std::vector<Ordered> liveOrder;
   bool liveDirty = true;
   std::uint64_t liveGeneration = 0;
   ScratchLists<Component*> snapshots;
@@ -48,7 +56,7 @@ void Dispatch(const char* hook, F call) {
   AssertMainThread();
   // Snapshot: callees may create, destroy, enable or disable anything.
   auto list = S().snapshots.Take();
-  list->assign(World::LiveComponents().begin(), World::LiveComponents().end());
+  AssignKeepingRoom(*list, World::LiveComponents().begin(), World::LiveComponents().end());
   for (Component* c : *list) {
     if (c->IsDestroyed() || !c->Life().live) continue;
     World::SafeCall(c, hook, [&] { call(c); });
@@ -128,8 +136,13 @@ const std::vector<Component*>& World::LiveComponents() {
   s.live.clear();
   for (Scene* scene : Scene::Loaded())
     for (auto& r : scene->roots()) CollectLive(*r, s.live);
-  std::stable_sort(s.live.begin(), s.live.end(),
-                   [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+  // By execution order, keeping the tree order among equals.
+  s.liveOrder.clear();
+  for (std::size_t i = 0; i < s.live.size(); ++i) s.liveOrder.push_back({s.live[i]->ExecutionOrder(), i, s.live[i]});
+  std::sort(s.liveOrder.begin(), s.liveOrder.end(), [](const State::Ordered& a, const State::Ordered& b) {
+    return a.order != b.order ? a.order < b.order : a.at < b.at;
+  });
+  for (std::size_t i = 0; i < s.live.size(); ++i) s.live[i] = s.liveOrder[i].c;
   s.liveDirty = false;
   ++s.liveGeneration;
   return s.live;

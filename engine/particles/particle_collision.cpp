@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/physics/collider.hpp"
@@ -67,25 +68,31 @@ bool ParticleEmitter::Collide(Particle& p, Vec3 from, Vec3 to, float dt) {
 
 void ParticleEmitter::Record(SceneObject* other, const ParticleCollisionEvent& e) {
   if (!other) return;
-  for (Hits& h : hits_)
-    if (h.other.Get() == other) {
+  for (std::size_t i = 0; i < hitCount_; ++i)
+    if (Hits& h = hits_[i]; h.other.Get() == other) {
       if (static_cast<int>(h.events.size()) < collision.maxEventsPerObject) h.events.push_back(e);
       return;
     }
-  hits_.push_back({other, {}});
-  if (collision.maxEventsPerObject > 0) hits_.back().events.push_back(e);
+  // The entries of earlier advances are used again with their event lists' room.
+  if (hitCount_ == hits_.size()) hits_.emplace_back();
+  Hits& h = hits_[hitCount_++];
+  h.other = Ref<SceneObject>(other);
+  h.events.clear();
+  if (collision.maxEventsPerObject > 0) h.events.push_back(e);
 }
 
 void ParticleEmitter::SendHits() {
   Ref<Component> self(this);
   // Handlers may destroy anything, this emitter included; go through handles.
-  std::vector<Ref<SceneObject>> others;
-  for (const Hits& h : hits_) others.push_back(h.other);
-  std::vector<Ref<Component>> receivers;
+  static ScratchLists<Ref<SceneObject>> otherLists;
+  static ScratchLists<Ref<Component>> receiverLists;
+  const auto others = otherLists.Take();
+  const auto receivers = receiverLists.Take();
+  for (std::size_t i = 0; i < hitCount_; ++i) others->push_back(hits_[i].other);
   for (auto& c : sceneObject()->components())
-    if (!c->IsDestroyed()) receivers.emplace_back(c.get());
-  for (auto& o : others) {
-    for (auto& r : receivers) {
+    if (!c->IsDestroyed()) receivers->emplace_back(c.get());
+  for (auto& o : *others) {
+    for (auto& r : *receivers) {
       if (!self.IsAlive()) return;
       SceneObject* other = o.Get();
       if (!other) break;
@@ -98,8 +105,8 @@ void ParticleEmitter::SendHits() {
 
 const std::vector<ParticleCollisionEvent>& ParticleEmitter::GetCollisionEvents(const SceneObject& other) const {
   static const std::vector<ParticleCollisionEvent> none;
-  for (const Hits& h : hits_)
-    if (h.other.Get() == &other) return h.events;
+  for (std::size_t i = 0; i < hitCount_; ++i)
+    if (hits_[i].other.Get() == &other) return hits_[i].events;
   return none;
 }
 

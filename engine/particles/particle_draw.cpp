@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/texture.hpp"
@@ -50,8 +51,13 @@ void ParticleEmitter::Draw(const RenderContext& ctx) {
   float localSize = local ? (std::abs(scale.x) + std::abs(scale.y)) * 0.5f : 1.0f;
   float ppu = ctx.camera.PixelsPerUnit(ctx.width, ctx.height);
 
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
+  // Every emitter every frame: the lists keep their capacity.
+  static ScratchLists<Vertex> vertexLists;
+  static ScratchLists<int> indexLists;
+  const auto vertexLease = vertexLists.Take();
+  const auto indexLease = indexLists.Take();
+  std::vector<Vertex>& vertices = *vertexLease;
+  std::vector<int>& indices = *indexLease;
   vertices.reserve(particles_.size() * 4);
   indices.reserve(particles_.size() * 6);
   for (const Particle& p : particles_) {

@@ -72,9 +72,8 @@ void ParticleEmitter::Clear(bool withChildren) {
 
 bool ParticleEmitter::IsAlive(bool withChildren) const {
   if (!withChildren) return playing_ || !particles_.empty();
-  for (const ParticleEmitter* e : sceneObject()->GetAllInChildren<ParticleEmitter>())
-    if (e->IsAlive(false)) return true;
-  return false;
+  // Asked every frame of every pooled effect: no list is built.
+  return sceneObject()->VisitInChildren<ParticleEmitter>([](const ParticleEmitter& e) { return e.IsAlive(false); });
 }
 
 void ParticleEmitter::PlayAll(SceneObject& root) {
@@ -217,12 +216,12 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Advance(float dt) {
-  hits_.clear();
+  hitCount_ = 0;
   if (!std::isfinite(dt) || dt <= 0) return;
   Simulate(dt);
   RunEmission(dt);
   if (!emitting_ && particles_.empty()) playing_ = false;
-  if (!hits_.empty()) SendHits();
+  if (hitCount_ > 0) SendHits();
 }
 
 }  // namespace eng

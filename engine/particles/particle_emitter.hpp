@@ -186,7 +186,8 @@ class ParticleEmitter : public Drawable {
     Ref<SceneObject> other;
     std::vector<ParticleCollisionEvent> events;
   };
-  std::vector<Hits> hits_;
+  std::vector<Hits> hits_;  // the first hitCount_ are this advance's; the rest keep their room
+  std::size_t hitCount_ = 0;
 };
 
 /// {"type": "Cone", "angle": 25, "radius": 0.5, "arc": 360, "boxSize": [1, 1], "position": [0, 0],

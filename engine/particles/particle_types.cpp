@@ -17,7 +17,7 @@ void ParticlePass::Advance(float scaledDelta) {
   static ScratchLists<ParticleEmitter*> snapshots;
   auto list = snapshots.Take();
   const auto& live = World::LiveOf<ParticleEmitter>();
-  list->assign(live.begin(), live.end());
+  AssignKeepingRoom(*list, live.begin(), live.end());
   for (ParticleEmitter* e : *list) {
     if (e->IsDestroyed() || !e->Life().live) continue;
     World::SafeCall(e, "particles", [&] { e->Advance(scaledDelta); });

@@ -1,7 +1,9 @@
 #include "engine/physics/contact_tracker.hpp"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/core/scratch.hpp"
 #include "engine/physics/collider.hpp"
 
 namespace eng {
@@ -47,6 +49,12 @@ void ContactTracker::EndPass(std::vector<PhysicsEvent>& out) {
   begins_.clear();
   stays_.clear();
   merged_.clear();
+  // Each pair gives at most two events and one kept pair.
+  const std::size_t most = pairs_.size() + added_.size();
+  KeepRoom(out, out.size() + 2 * most);
+  KeepRoom(begins_, 2 * most);
+  KeepRoom(stays_, 2 * most);
+  KeepRoom(merged_, most);
   // One walk over both sorted lists, in key order: ends go out at once, begins and stays after.
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < added_.size()) {
@@ -100,6 +108,7 @@ void ContactTracker::Forget(Collider* c) {
 }
 
 void ContactTracker::TakePending(std::vector<PhysicsEvent>& out) {
+  KeepRoom(out, out.size() + pending_.size());
   out.insert(out.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -140,6 +141,7 @@ void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->serial() < b.collider->serial();
   });
+  KeepRoom(out, rays.hits.size());
   out.resize(rays.hits.size());
   for (std::size_t i = 0; i < rays.hits.size(); ++i) {
     const auto& h = rays.hits[i];

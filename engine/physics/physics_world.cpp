@@ -17,6 +17,7 @@ namespace eng {
 namespace {
 
 constexpr float kWeld = 0.5f * b2_linearSlop;  // Box2D merges polygon corners closer than this
+constexpr int kFirstContactRoom = 1024;
 
 // A 3D affine map, to compose a transform chain before projecting it onto XY.
 struct Affine3 {
@@ -208,8 +209,11 @@ void PhysicsWorld::AddBody(Body& body) {
   body.appliedMass = -1;
   bodies_.push_back(&body);
   // Colliders below may have been built static before the body went live: check them now.
-  for (Collider* c : body.sceneObject()->GetAllInChildren<Collider>())
-    if (c->PhysicsInternal().registered) MarkDirty(*c);
+  // Pooled pickups come back every step: no list is built.
+  body.sceneObject()->VisitInChildren<Collider>([this](Collider& c) {
+    if (c.PhysicsInternal().registered) MarkDirty(c);
+    return false;
+  });
 }
 
 void PhysicsWorld::RemoveBody(Body& body) {
@@ -296,6 +300,7 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
   def.filter.categoryBits = static_cast<uint16>(std::clamp(st.key.layer, 0, 31));  // the layer, read by LayerFilter
   def.filter.maskBits = 0xFFFF;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  KeepRoom(st.fixtures, shapes.PolygonCount() + shapes.circles.size() + shapes.edges.size());
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
     st.fixtures.push_back(target->CreateFixture(&def));
@@ -419,7 +424,10 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     st.bodyGeneration = generation;
     MakeKey(*c, body, scratchKey_);
     if (!st.built || !SameKey(scratchKey_, st.key)) {
-      std::swap(st.key, scratchKey_);
+      // Copied, not swapped: each key keeps the room its own shape needs, so a collider that
+      // changes shape every few steps (a weapon's swing) rebuilds without allocating.
+      KeepRoom(st.key.shape, scratchKey_.shape.size());
+      st.key = scratchKey_;
       Rebuild(*c, body);
     }
     st.dirty = false;
@@ -484,11 +492,29 @@ void PhysicsWorld::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   SyncTransforms();
   world_->Step(dt, 8, 3);
+  KeepContactRoom();
   WriteBack();
   auto events = eventLists_.Take();
   tracker_.TakePending(*events);
   CollectEvents(*events);
   Dispatch(*events);
+}
+
+void PhysicsWorld::KeepContactRoom() {
+  // Box2D takes each new contact from its block allocator, which grows a chunk at a time as
+  // the count of touching boxes reaches new highs (a crowd closing in). Room for four times
+  // the count, grown once it is half used, keeps that growth out of most steps.
+  const int count = world_->GetContactCount();
+  if (count <= contactRoom_ / 2) return;
+  const int room = std::max(4 * count, kFirstContactRoom);
+  b2BlockAllocator& blocks = *world_->GetContactManager().m_allocator;
+  roomBlocks_.clear();
+  roomBlocks_.reserve(static_cast<std::size_t>(room - count));
+  // Every contact kind is a b2Contact with no fields of its own, so all share its block size.
+  for (int i = count; i < room; ++i) roomBlocks_.push_back(blocks.Allocate(sizeof(b2Contact)));
+  for (void* b : roomBlocks_) blocks.Free(b, sizeof(b2Contact));
+  roomBlocks_.clear();
+  contactRoom_ = room;
 }
 
 void PhysicsWorld::SendPendingEvents() {

@@ -68,6 +68,7 @@ class PhysicsWorld {
   void WriteBack();
   void CollectEvents(std::vector<PhysicsEvent>& out);
   void Dispatch(std::vector<PhysicsEvent>& events);
+  void KeepContactRoom();
 
   class LayerFilter : public b2ContactFilter {
    public:
@@ -94,6 +95,8 @@ class PhysicsWorld {
   std::vector<std::vector<PhysicsEvent>*> sending_;
   ScratchLists<PhysicsEvent> eventLists_;
   ScratchLists<Component*> hearers_;
+  int contactRoom_ = 0;            // contacts Box2D's block allocator holds room for
+  std::vector<void*> roomBlocks_;  // the blocks taken while growing that room
 };
 
 /// Projects a rotation onto the XY plane as a counter-clockwise angle in radians. A mirror

@@ -1,5 +1,7 @@
 #include "engine/physics/polygon_collider.hpp"
 
+#include <vector>
+
 #include "engine/physics/polygon_math.hpp"
 
 namespace eng {
@@ -10,12 +12,16 @@ void PolygonCollider::SetPath(std::vector<Vec2> outline) {
 }
 
 void PolygonCollider::BuildShapes(const Affine2& toFrame, ColliderShapes& out) const {
-  std::vector<Vec2> local;
-  local.reserve(points.size());
+  // Outlines change while playing (a swing's shape each frame): the working lists keep their
+  // room across rebuilds.
+  thread_local std::vector<Vec2> local;
+  thread_local ConvexSplit split;
+  local.clear();
   for (Vec2 p : points) local.push_back(p + offset);
-  for (const auto& piece : ConvexPieces(std::move(local), 8)) {
+  ConvexPieces(local, 8, split);
+  for (std::size_t i = 0; i < split.Count(); ++i) {
     std::vector<Vec2>& corners = out.AddPolygon();
-    for (Vec2 p : piece) corners.push_back(toFrame.Apply(p));
+    for (Vec2 p : split.Piece(i)) corners.push_back(toFrame.Apply(p));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace eng {
 namespace {
@@ -59,19 +60,26 @@ bool IsConvex(const std::vector<Vec2>& outline) {
   return true;
 }
 
-std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> outline, std::size_t maxCorners) {
-  std::vector<std::vector<Vec2>> pieces;
+void ConvexPieces(std::vector<Vec2>& outline, std::size_t maxCorners, ConvexSplit& out) {
+  out.corners.clear();
+  out.ends.clear();
   for (const Vec2& p : outline)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return pieces;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   Simplify(outline);
-  if (outline.size() < 3) return pieces;
+  if (outline.size() < 3) return;
   if (SignedArea2(outline) < 0) std::reverse(outline.begin(), outline.end());
+  auto addPiece = [&out](std::initializer_list<Vec2> corners) {
+    out.corners.insert(out.corners.end(), corners);
+    out.ends.push_back(out.corners.size());
+  };
   if (outline.size() <= maxCorners && IsConvex(outline)) {
-    pieces.push_back(std::move(outline));
-    return pieces;
+    out.corners.assign(outline.begin(), outline.end());
+    out.ends.push_back(out.corners.size());
+    return;
   }
   // Ear clipping: each pass cuts one ear; a pass that finds none (a crossing outline) stops.
-  std::vector<Vec2> rest = outline;
+  std::vector<Vec2>& rest = out.rest;
+  rest.assign(outline.begin(), outline.end());
   while (rest.size() > 3) {
     bool cut = false;
     std::size_t n = rest.size();
@@ -86,15 +94,14 @@ std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> outline, std::size
         blocked = InTriangle(p, a, b, c);
       }
       if (blocked) continue;
-      pieces.push_back({a, b, c});
+      addPiece({a, b, c});
       rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
       cut = true;
       break;
     }
     if (!cut) break;
   }
-  if (rest.size() == 3 && Cross(rest[0], rest[1], rest[2]) > 0) pieces.push_back(rest);
-  return pieces;
+  if (rest.size() == 3 && Cross(rest[0], rest[1], rest[2]) > 0) addPiece({rest[0], rest[1], rest[2]});
 }
 
 }  // namespace eng

@@ -37,15 +37,20 @@ Color Material::GetColor(std::string_view property, Color fallback) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-  if (!IsKeywordEnabled(keyword)) keywords_.emplace(keyword);
+  if (auto it = keywords_.find(keyword); it != keywords_.end())
+    it->second = true;
+  else
+    keywords_.emplace(keyword, true);
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
-  auto it = keywords_.find(keyword);
-  if (it != keywords_.end()) keywords_.erase(it);
+  if (auto it = keywords_.find(keyword); it != keywords_.end()) it->second = false;
 }
 
-bool Material::IsKeywordEnabled(std::string_view keyword) const { return keywords_.find(keyword) != keywords_.end(); }
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  auto it = keywords_.find(keyword);
+  return it != keywords_.end() && it->second;
+}
 
 std::shared_ptr<Material> Material::Parse(std::string_view text, std::string_view path) {
   std::string file(path);

@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -51,7 +50,9 @@ class Material {
  private:
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, Color, std::less<>> colors_;
-  std::set<std::string, std::less<>> keywords_;
+  // Each keyword ever named, with whether it is on: switching one (a hit's outline, every few
+  // steps) then only flips its flag.
+  std::map<std::string, bool, std::less<>> keywords_;
 };
 
 /// A renderer's own material. Copying the owner (a clone, a template spawn) copies the

@@ -30,10 +30,14 @@ void TileMapView::Draw(const RenderContext& ctx) {
   // Kept from frame to frame: drawing runs on the main thread, one view at a time.
   static std::vector<Vertex> vertices;
   static std::vector<int> indices;
-  static std::vector<std::pair<CellPos, int>> cells;
   vertices.clear();
   indices.clear();
-  map->Cells(cells);
+  if (cellsOf_ != map->Handle() || cellsVersion_ != map->version()) {
+    map->Cells(cells_);
+    cellsOf_ = map->Handle();
+    cellsVersion_ = map->version();
+  }
+  const auto& cells = cells_;
   vertices.reserve(cells.size() * 4);
   indices.reserve(cells.size() * 6);
   float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);

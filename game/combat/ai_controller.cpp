@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
@@ -53,7 +54,24 @@ bool IsStanding(const CharacterEntity& c) { return c.rigidbodyCtrl && c.rigidbod
 
 }  // namespace
 
-AIController::AIController(eng::SceneObject* obj) { init(obj); }
+AIController::AIController(eng::SceneObject* obj) {
+  init(obj);
+  // Room for what a step uses, made once here rather than on the first cast.
+  targets_.reserve(1);
+}
+
+std::shared_ptr<SkillBase> AIController::FreshSkill(std::shared_ptr<const CFGName::MonsterSkills> row) {
+  // Runs keep their skill after they end, so one is shared while it stands as a new one would
+  // (nothing running changes a monster's skill); one that was changed is replaced.
+  for (std::shared_ptr<SkillBase>& s : castSkills_) {
+    if (s->monsterSkill != row) continue;
+    const bool fresh = s->nowCD == 0 && s->lv == 1 && s->effectRate == 1 && !s->treasuresSkill;
+    if (!fresh) s = std::make_shared<SkillBase>(std::move(row));
+    return s;
+  }
+  castSkills_.push_back(std::make_shared<SkillBase>(std::move(row)));
+  return castSkills_.back();
+}
 
 CharacterEntity* AIController::Player() const {
   PlayerController* pc = PlayerController::instance();
@@ -76,7 +94,11 @@ void AIController::initSkill() {
   CharacterEntity* me = entity();
   if (!me || !me->entityData) return;
   for (const auto& skill : me->entityData->skillList)
-    if (skill) skillCDDic[skill->id()] = 0;
+    if (skill) {
+      skillCDDic[skill->id()] = 0;
+      // Made now, so the first cast of each skill in a fight allocates nothing.
+      if (skill->monsterSkill) FreshSkill(skill->monsterSkill);
+    }
 }
 
 void AIController::Run() {
@@ -159,14 +181,34 @@ void AIController::Run() {
 }
 
 void AIController::CacheTarget(eng::Vec3 at) {
-  const std::string name = "skilCachePos|" + gameObject()->name + "|" + FloatText(eng::Clock::fixedDelta);
-  eng::SceneObject* marker = eng::SceneObject::Create(name);
+  const float now = eng::Clock::time;
+  eng::SceneObject* marker = nullptr;
+  for (CacheMarker& m : markers_)
+    if (eng::SceneObject* o = m.object.Get(); o && now >= m.freeAt) {
+      marker = o;
+      m.freeAt = now + kCacheMarkerLife;
+      break;
+    }
+  if (!marker) {
+    std::erase_if(markers_, [](const CacheMarker& m) { return !m.object.IsAlive(); });
+    const std::string name = "skilCachePos|" + gameObject()->name + "|" + FloatText(eng::Clock::fixedDelta);
+    marker = eng::SceneObject::Create(name);
+    markers_.push_back({marker, now + kCacheMarkerLife});
+  }
   marker->transform.SetPosition(at);
   skilCachePos = marker;
-  eng::Ref<eng::SceneObject> ref(marker);
-  GameManager::DelayAction(kCacheMarkerLife, [ref] {
-    if (eng::SceneObject* o = ref.Get()) eng::DestroyLater(o);
-  });
+}
+
+void AIController::ReleaseMarkers() {
+  const float now = eng::Clock::time;
+  for (const CacheMarker& m : markers_) {
+    eng::Ref<eng::SceneObject> ref = m.object;
+    if (!ref.IsAlive()) continue;
+    GameManager::DelayAction(std::max(m.freeAt - now, 0.0f), [ref] {
+      if (eng::SceneObject* o = ref.Get()) eng::DestroyLater(o);
+    });
+  }
+  markers_.clear();
 }
 
 void AIController::Warp() {
@@ -255,10 +297,13 @@ CharacterEntity* AIController::FindAttackTarget() {
     return player;
   }
   const eng::Vec2 dir{transform().localScale.x > 0 ? 1.0f : -1.0f, 0};
+  // One list for every monster's looks: it reaches the longest row of hits once, not once each.
+  static eng::ScratchLists<eng::RayHit> hitLists;
+  const auto rayHits = hitLists.Take();
   for (int i = 0; i < 3; ++i) {
     const float h = std::max(static_cast<float>(i) * 0.5f * me->selfSize.y, 0.1f);
-    eng::Physics::CastRayAll(eng::Vec2{own.x, own.y + h}, dir, me->alertRange, eng::kAllLayers, rayHits_);
-    for (const eng::RayHit& hit : rayHits_) {
+    eng::Physics::CastRayAll(eng::Vec2{own.x, own.y + h}, dir, me->alertRange, eng::kAllLayers, *rayHits);
+    for (const eng::RayHit& hit : *rayHits) {
       if (!hit.object || hit.tag != terrain_tags::CharEntity()) continue;
       CharacterEntity* c = hit.object->Get<CharacterEntity>();
       if (!c || !me->isEnemy(*c)) continue;
@@ -386,7 +431,10 @@ void AIController::CastSkill(std::shared_ptr<SkillBase> skill) {
   eng::SceneObject* o = ObjectPool::Instantiate(row->fileName, obj);
   if (!o) return;  // the pool logged the missing template
 
-  ActionTargets targets;
+  // A cast every few steps: the list keeps its capacity.
+  static eng::ScratchLists<eng::Ref<eng::SceneObject>> targetLists;
+  const auto lease = targetLists.Take();
+  ActionTargets& targets = *lease;
   if (row->useCache) {
     if (eng::SceneObject* marker = skilCachePos.Get())
       targets.emplace_back(marker);

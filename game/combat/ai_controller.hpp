@@ -17,7 +17,7 @@ class SkillBase;
 /// moves (chases its target or patrols). A chosen skill plays the cast animation first; the
 /// animation's cast event hands the skill back to `CastSkill`, which spawns and starts it.
 ///
-/// A step allocates nothing: ray hits and skill targets go into buffers that keep their capacity.
+/// A step allocates nothing: ray hits and skill targets go into lists that keep their capacity.
 /// Positions count as found by flags, so a target standing at the world origin is still a target.
 class AIController : public ControllerBase {
  public:
@@ -55,6 +55,11 @@ class AIController : public ControllerBase {
   /// Spawns and starts the skill (the cast animation's event). A missing row or template is
   /// logged and spawns nothing; a template with nothing to run is logged and given back.
   void CastSkill(std::shared_ptr<SkillBase> skill);
+  /// A monster skill over `row`, as a new one stands, for a cast: this controller's one for the
+  /// row while it is unchanged.
+  std::shared_ptr<SkillBase> FreshSkill(std::shared_ptr<const CFGName::MonsterSkills> row);
+  /// Gives up the target markers: each is destroyed once its 10 seconds are over (at death).
+  void ReleaseMarkers();
   /// The nearest enemy within `minL` (the later one in the registry at equal distances), or null.
   CharacterEntity* FIND_MIN_ENEMY(float minL);
   /// Looks ahead (or all round with isFullRangeFind) for an enemy within alertRange; a find
@@ -67,7 +72,14 @@ class AIController : public ControllerBase {
   const CFGName::EnemyData* EnemyRow();
   void CacheTarget(eng::Vec3 at);
   ActionTargets targets_;
-  std::vector<eng::RayHit> rayHits_;
+  std::vector<std::shared_ptr<SkillBase>> castSkills_;  // FreshSkill's
+  // Target markers live 10 seconds (for the skill cast at them); one whose time is over is
+  // moved and used again instead of made anew.
+  struct CacheMarker {
+    eng::Ref<eng::SceneObject> object;
+    float freeAt = 0;  // game time its life ends
+  };
+  std::vector<CacheMarker> markers_;
   bool hasPatrolPos_ = false;
   int rowEid_ = -1;  // the id enemyRow_ was read for; -1 reads none
   std::shared_ptr<const CFGName::EnemyData> enemyRow_;

@@ -282,7 +282,7 @@ void AnimeEventReceiver::CastSkill() {
   } else {
     c->isAtkReday = false;
     if (auto row = Configs::monsterSkills.Item(c->castSkillID)) {
-      if (c->aiCtrl) c->aiCtrl->CastSkill(std::make_shared<SkillBase>(row));
+      if (c->aiCtrl) c->aiCtrl->CastSkill(c->aiCtrl->FreshSkill(row));
     } else {
       eng::LogError("MonsterSkills: no row " + std::to_string(c->castSkillID) + " for the cast of " +
                     c->sceneObject()->name + "; nothing starts");
@@ -304,12 +304,13 @@ void AnimeEventReceiver::UpWpPos() {
   eng::Transform& t = hit->transform();
   if (startWPPos == eng::Vec3{}) startWPPos = t.localPosition;
   t.localPosition = startWPPos + eng::Vec3{0.01f, 0.01f, 0};
-  eng::Ref<WeaponHit> ref(hit);
-  const eng::Vec3 rest = startWPPos;
+  // Every swing: a key short enough to be held in place, and a call holding only a handle.
+  eng::Ref<AnimeEventReceiver> self(this);
   GameManager::DelayByKeyAction(
-      sceneObject()->name + "|" + std::to_string(c->uid()), eng::Clock::frameDelta,
-      [ref, rest] {
-        if (WeaponHit* h = ref.Get()) h->transform().localPosition = rest;
+      "WpPos" + std::to_string(c->uid()), eng::Clock::frameDelta,
+      [self] {
+        AnimeEventReceiver* r = self.Get();
+        if (WeaponHit* h = r ? r->weaponHit.Get() : nullptr) h->transform().localPosition = r->startWPPos;
       },
       1, false, this);
 }

@@ -1,7 +1,10 @@
 #include "game/combat/battle_buff.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "game/combat/battle_manager.hpp"
@@ -17,7 +20,7 @@ namespace {
 constexpr float kPermanent = -999;
 
 // A decimal number such as 10, -2.5 or +3, read without the locale; the whole text must be it.
-bool ParseNumber(const std::string& text, float& out) {
+bool ParseNumber(std::string_view text, float& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   while (first < last && *first == ' ') ++first;
@@ -27,6 +30,51 @@ bool ParseNumber(const std::string& text, float& out) {
   auto [ptr, ec] = std::from_chars(first, last, v);
   if (ec != std::errc() || ptr != last || first == last || !std::isfinite(v)) return false;
   out = v;
+  return true;
+}
+
+// ParseNumber of the text with every '%' left out. Values are short; one too long for the
+// buffer is no number a buff carries.
+bool ParsePercentNumber(std::string_view text, float& out) {
+  std::array<char, 64> kept{};
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c == '%') continue;
+    if (n == kept.size()) return false;
+    kept[n++] = c;
+  }
+  return ParseNumber(std::string_view(kept.data(), n), out);
+}
+
+// The opening bracket at or after `from`, half or full width: its position and its length in
+// bytes, npos when there is none.
+std::size_t FindMark(std::string_view text, std::size_t from, char half, std::string_view full, std::size_t& length) {
+  const std::size_t h = text.find(half, from), f = text.find(full, from);
+  length = f < h ? full.size() : 1;
+  return std::min(h, f);
+}
+
+// Splits KEY(VALUE) as StringTools::GetData does, without copying: the key is the text before
+// the first opening bracket, the value what stands up to the next closing one; "KEY()" with
+// nothing after gives the value "1". False where GetData gives no value (no brackets, or an
+// entry holding "//", which is logged).
+bool SplitEntry(std::string_view entry, std::string_view& key, std::string_view& value) {
+  if (entry.find("//") != std::string_view::npos) {
+    eng::Log("// Detected");
+    return false;
+  }
+  std::size_t openLength = 0, closeLength = 0;
+  const std::size_t open = FindMark(entry, 0, '(', "（", openLength);
+  if (open == std::string_view::npos) return false;
+  const std::size_t valueStart = open + openLength;
+  const std::size_t close = FindMark(entry, valueStart, ')', "）", closeLength);
+  if (close == std::string_view::npos) return false;
+  key = entry.substr(0, open);
+  // Opening and closing bracket with nothing after: the text from the bracket on is too short to
+  // hold a value.
+  static constexpr std::string_view kOne = "1";
+  value =
+      close == valueStart && close + closeLength == entry.size() ? kOne : entry.substr(valueStart, close - valueStart);
   return true;
 }
 
@@ -110,11 +158,11 @@ void BattleBuff::ApplyBuffData(Datas& plusData, Datas& pctData, float& dmgPct, f
 }
 
 void BattleBuff::ApplyBuffData(const std::string& msg, Datas& plusData, Datas& pctData, float& dmgPct, float& dmgData) {
-  std::string key = msg;
-  const std::string value = StringTools::GetData(key, "(", ")");
-  if (value.empty()) return;
+  // Read in place every time the stats are recomputed: KEY(VALUE), brackets half or full width.
+  std::string_view key, value;
+  if (!SplitEntry(msg, key, value) || value.empty()) return;
   struct Stat {
-    const char* key;
+    std::string_view key;
     float Datas::*field;
   };
   static constexpr Stat kStats[] = {{"ATK", &Datas::atk},        {"ATK_DMG", &Datas::atkDMG}, {"MGC", &Datas::mgc},
@@ -127,9 +175,9 @@ void BattleBuff::ApplyBuffData(const std::string& msg, Datas& plusData, Datas& p
     }
   if (key != "HP") return;
   float f = 0, p = 0;
-  if (const std::size_t open = value.find('['); open != std::string::npos) {
+  if (const std::size_t open = value.find('['); open != std::string_view::npos) {
     const std::size_t close = value.find(']', open + 1);
-    if (value.substr(0, open) == "CMGC" && close != std::string::npos)
+    if (value.substr(0, open) == "CMGC" && close != std::string_view::npos)
       DataSet(f, static_cast<float>(creatorData.mgc), value.substr(open + 1, close - open - 1));
   } else {
     DataSet(f, p, value);
@@ -144,13 +192,12 @@ void BattleBuff::ApplyBuffData(const std::string& msg, Datas& plusData, Datas& p
     dmgPct = p;
 }
 
-void BattleBuff::DataSet(float& plusData, float& pctData, const std::string& parameter) const {
-  const bool percent = parameter.find('%') != std::string::npos;
-  std::string text = parameter;
-  std::erase(text, '%');
+void BattleBuff::DataSet(float& plusData, float& pctData, std::string_view parameter) const {
+  const bool percent = parameter.find('%') != std::string_view::npos;
   float n = 0;
-  if (!ParseNumber(text, n)) {
-    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + parameter + "\" is no number");
+  if (!ParsePercentNumber(parameter, n)) {
+    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + std::string(parameter) +
+                  "\" is no number");
     return;
   }
   if (percent)
@@ -159,16 +206,15 @@ void BattleBuff::DataSet(float& plusData, float& pctData, const std::string& par
     plusData += n * pct;
 }
 
-void BattleBuff::DataSet(float& plusData, const float& data, const std::string& parameter) const {
-  if (parameter.find('%') == std::string::npos) {
+void BattleBuff::DataSet(float& plusData, const float& data, std::string_view parameter) const {
+  if (parameter.find('%') == std::string_view::npos) {
     eng::LogError("错误的BUFF数据");
     return;
   }
-  std::string text = parameter;
-  std::erase(text, '%');
   float n = 0;
-  if (!ParseNumber(text, n)) {
-    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + parameter + "\" is no number");
+  if (!ParsePercentNumber(parameter, n)) {
+    eng::LogError("错误的BUFF数据: buff " + std::to_string(id) + " value \"" + std::string(parameter) +
+                  "\" is no number");
     return;
   }
   plusData += n / 100 * data * pct;

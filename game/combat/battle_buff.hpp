@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/config/config_types.hpp"
@@ -68,9 +69,9 @@ class BattleBuff {
   /// is no number is logged and adds nothing.
   void ApplyBuffData(const std::string& msg, Datas& plusData, Datas& pctData, float& dmgPct, float& dmgData);
   /// VALUE "n%" adds n / 100 × `pct` to `pctData`; a plain "n" adds n × `pct` to `plusData`.
-  void DataSet(float& plusData, float& pctData, const std::string& parameter) const;
+  void DataSet(float& plusData, float& pctData, std::string_view parameter) const;
   /// VALUE "n%" adds n / 100 × `data` × `pct` to `plusData`; without "%" "错误的BUFF数据" is
   /// logged and nothing is added. Pass `data` as a value (a cast or a constant): a plain float
   /// variable picks the overload above.
-  void DataSet(float& plusData, const float& data, const std::string& parameter) const;
+  void DataSet(float& plusData, const float& data, std::string_view parameter) const;
 };

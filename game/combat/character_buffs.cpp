@@ -7,6 +7,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/render/material.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/character_entity.hpp"
@@ -30,17 +31,23 @@ constexpr std::string_view kClone = "(Clone)";
 
 std::string CloneName(const std::string& eft) { return eft + std::string(kClone); }
 
+// The pooled copy of `eft` is named `eft` + "(Clone)"; tested without building the name.
+bool IsCloneOf(std::string_view name, std::string_view eft) {
+  return name.size() == eft.size() + kClone.size() && name.starts_with(eft) && name.ends_with(kClone);
+}
+
 // The name of a pooled object without its "(Clone)".
 std::string_view BaseName(std::string_view name) {
   if (name.ends_with(kClone)) name.remove_suffix(kClone.size());
   return name;
 }
 
-eng::SceneObject* FindChild(eng::SceneObject* parent, const std::string& name) {
+// The child holding the pooled copy of effect template `eft`.
+eng::SceneObject* FindEffect(eng::SceneObject* parent, std::string_view eft) {
   if (!parent) return nullptr;
   for (int i = 0; i < parent->transform.childCount(); ++i) {
     eng::SceneObject* o = parent->transform.GetChild(i)->sceneObject();
-    if (o && !o->IsDestroyed() && o->name == name) return o;
+    if (o && !o->IsDestroyed() && IsCloneOf(o->name, eft)) return o;
   }
   return nullptr;
 }
@@ -313,21 +320,22 @@ void CharacterEntity::UpBuffEFT() {
     buffTrans = MakeAnchor("Body Buff", body, {0, selfSize.y * 0.5f, 0});
   }
 
-  std::vector<std::string_view> handled;
+  // Every step for every character: the list keeps its capacity.
+  static eng::ScratchLists<std::string_view> scratch;
+  const auto handled = scratch.Take();
   bool white = false;
   for (const auto& b : GetBuffList()) {
     if (!b || b->eft.empty()) continue;
-    if (std::find(handled.begin(), handled.end(), b->eft) != handled.end()) continue;
+    if (std::find(handled->begin(), handled->end(), b->eft) != handled->end()) continue;
     if (b->id == kWhiteBuff) white = true;
-    handled.push_back(b->eft);
+    handled->push_back(b->eft);
     eng::SceneObject* anchor = BuffAnchor(b->pos);
     if (isDeath || !anchor) continue;
-    const std::string name = CloneName(b->eft);
-    if (FindChild(anchor, name)) continue;
+    if (FindEffect(anchor, b->eft)) continue;
     eng::SceneObject* effect = ObjectPool::Instantiate(b->eft);
     if (!effect) continue;
     // Found again by this name, whatever the template calls itself.
-    effect->name = name;
+    effect->name = CloneName(b->eft);
     RestartBlinks(effect, b->duration);
     const float takenY = effect->transform.position().y;
     effect->transform.SetParent(anchor, eng::ParentMode::KeepWorld);
@@ -349,14 +357,14 @@ void CharacterEntity::UpBuffEFT() {
     for (int i = anchor->transform.childCount() - 1; i >= 0; --i) {
       eng::SceneObject* o = anchor->transform.GetChild(i)->sceneObject();
       if (!o || o->IsDestroyed()) continue;
-      if (std::find(handled.begin(), handled.end(), BaseName(o->name)) == handled.end()) ObjectPool::Return(o);
+      if (std::find(handled->begin(), handled->end(), BaseName(o->name)) == handled->end()) ObjectPool::Return(o);
     }
   }
 }
 
 void CharacterEntity::BuffUpBlinkSEF(const BattleBuff& v) {
   if (v.eft.empty() || isDeath) return;
-  if (eng::SceneObject* effect = FindChild(BuffAnchor(v.pos), CloneName(v.eft))) RestartBlinks(effect, v.duration);
+  if (eng::SceneObject* effect = FindEffect(BuffAnchor(v.pos), v.eft)) RestartBlinks(effect, v.duration);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_buff.hpp"
@@ -161,7 +162,11 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
     else if (damageType == DamageType::Melee)
       dmg *= attacker->entityData->battleDatas.atkDMG;
     if (attackerPlayer) {
-      const std::vector<CharacterEntity*> hit{this};
+      // Every hit of the player's: the one-entry list keeps its capacity (a trigger may hit again).
+      static eng::ScratchLists<CharacterEntity*> hitLists;
+      const auto hitLease = hitLists.Take();
+      hitLease->push_back(this);
+      const std::vector<CharacterEntity*>& hit = *hitLease;
       int attr = -1;
       TreasuresData::TriggerType trigger = TreasuresData::TriggerType::NULL_;
       switch (damageType) {
@@ -263,7 +268,10 @@ bool CharacterEntity::HitDmg(float dmg, bool isNrmAtk, DamageType damageType, en
   }
 
   if (player) {
-    TreasuresManager::RunTrigger(TreasuresData::TriggerType::BEHIT, obj, {this});
+    static eng::ScratchLists<CharacterEntity*> beHitLists;
+    const auto beHit = beHitLists.Take();
+    beHit->push_back(this);
+    TreasuresManager::RunTrigger(TreasuresData::TriggerType::BEHIT, obj, *beHit);
   } else if (attacker && aiCtrl) {
     aiCtrl->target = attacker;
   }

@@ -12,6 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/combat/ai_controller.hpp"
 #include "game/combat/anime_event_receiver.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
@@ -129,6 +130,7 @@ void CharacterEntity::Death(CharacterEntity* killer) {
   isRun = 0;
   unbalanceTime = 0;
   isDeath = true;
+  if (aiCtrl) aiCtrl->ReleaseMarkers();
   DeathHide();
   DropItem();
   if (isPlayer()) UIManager::AddWindow<UI_GameOver>("UI_GameOver", UILayers::AFTER_LAYER, false);

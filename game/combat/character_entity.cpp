@@ -40,10 +40,6 @@
 
 namespace {
 
-// The effect folders a sound name is looked up in, in order.
-constexpr const char* kEffectFolders[] = {"Audio/Effects/", "Audio/Effects/Story/", "Audio/Effects/Battle/",
-                                          "Audio/Effects/Player/", "Audio/Effects/New/"};
-
 // The number in a "Team" + n parent name, parsed as the whole remaining text.
 bool ParseTeamNumber(std::string name, int& out) {
   for (std::size_t at = name.find("Team"); at != std::string::npos; at = name.find("Team")) name.erase(at, 4);
@@ -334,13 +330,10 @@ void CharacterEntity::LoadAttr() {
 // Sound
 
 void CharacterEntity::PlayEffect(const std::string& se, bool, float) {
-  std::shared_ptr<eng::SoundClip> clip;
-  for (const char* folder : kEffectFolders) {
-    clip = eng::Assets::Load<eng::SoundClip>(std::string(folder) + se);
-    if (clip) break;
-  }
+  bool missing = false;
+  std::shared_ptr<eng::SoundClip> clip = AudioManager::FindEffect(se, &missing);
   if (!clip) {
-    eng::Log("找不到音效:" + se);
+    if (missing) eng::Log("找不到音效:" + se);
     return;
   }
   // By name a sound always plays once at full factor, whatever the caller asked.

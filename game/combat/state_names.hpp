@@ -6,7 +6,9 @@
 namespace state_names {
 
 inline const eng::Name Attack{"Attack"};
+inline const eng::Name BodyDown{"BodyDown"};
 inline const eng::Name Death{"Death"};
+inline const eng::Name Die{"Die"};
 inline const eng::Name DropAttack{"DropAttack"};
 inline const eng::Name Fall{"Fall"};
 inline const eng::Name Hit{"Hit"};

@@ -15,6 +15,26 @@ const eng::Name& Ground() {
   return name;
 }
 
+const eng::Name& Wall() {
+  static const eng::Name name("Wall");
+  return name;
+}
+
+const eng::Name& WallSub() {
+  static const eng::Name name("Wall_Sub");
+  return name;
+}
+
+const eng::Name& Platform() {
+  static const eng::Name name("Platform");
+  return name;
+}
+
+const eng::Name& Floor() {
+  static const eng::Name name("Floor");
+  return name;
+}
+
 Words WordsOf(const eng::Name& tag) {
   // By name id; few tags exist, so the table stays small.
   static std::vector<Words> words;
@@ -27,7 +47,7 @@ Words WordsOf(const eng::Name& tag) {
   if (!known[id]) {
     const std::string& text = tag.str();
     words[id] = {text.find("Ground") != std::string::npos, text.find("Wall") != std::string::npos,
-                 text.find("Platform") != std::string::npos};
+                 text.find("Platform") != std::string::npos, text.find("Floor") != std::string::npos};
     known[id] = true;
   }
   return words[id];

@@ -8,11 +8,16 @@ namespace terrain_tags {
 
 const eng::Name& CharEntity();
 const eng::Name& Ground();
+const eng::Name& Wall();
+const eng::Name& WallSub();  // "Wall_Sub": a wall shots pass
+const eng::Name& Platform();
+const eng::Name& Floor();
 
 struct Words {
   bool ground = false;    // holds "Ground"
   bool wall = false;      // holds "Wall"
   bool platform = false;  // holds "Platform"
+  bool floor = false;     // holds "Floor"
 };
 Words WordsOf(const eng::Name& tag);
 

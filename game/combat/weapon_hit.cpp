@@ -5,8 +5,10 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/physics/polygon_collider.hpp"
 #include "game/combat/anime_event_receiver.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/terrain_tags.hpp"
 #include "game/framework/save/talent_tree_save_data.hpp"
@@ -62,6 +64,8 @@ void WeaponHit::Hit(eng::Collider& other) {
   target->HitDmg(attacker->atk() * dmgPct, true, damageType, hitPos, attacker, kMeleePower, false, 0, -1);
   // The hit may have ended the swing's owner or the target; what is gone takes no further part.
   if (!me.IsAlive() || !self.IsAlive()) return;
+  // A swing hits each character at most once: room for all of them ends the list's growth.
+  eng::KeepRoom(hitList, BattleManager::entityList.size());
   hitList.push_back(targetRef);
 
   if (player) {

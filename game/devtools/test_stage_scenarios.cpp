@@ -141,12 +141,13 @@ void TestStageScenarios::LayOut(int key) {
 
 void PlayerStateTrace::OnFixedStep() {
   ++step_;
-  const std::string at = "trace: " + std::to_string(step_) + " ";
+  // Built only for a line that is written: most steps write none.
+  const auto at = [this] { return "trace: " + std::to_string(step_) + " "; };
   PlayerController* controller = PlayerController::instance();
   if (CharacterEntity* p = controller ? controller->entity.Get() : nullptr; p && p->state() != state_) {
     state_ = p->state();
     const eng::Vec3 pos = p->transform().position();
-    eng::Log(at + state_ + " at (" + Fixed(pos.x) + ", " + Fixed(pos.y) + ")");
+    eng::Log(at() + state_ + " at (" + Fixed(pos.x) + ", " + Fixed(pos.y) + ")");
   }
   // Characters gone from the registry are forgotten; new ones start at their HP now, and so does
   // a character whose maximum HP changed (set up again, as the stage's treasures do at its start).
@@ -161,13 +162,13 @@ void PlayerStateTrace::OnFixedStep() {
       seen->hp = c->hp();
       seen->hpMax = c->hpMax();
     } else if (seen->hp != c->hp()) {
-      eng::Log(at + c->sceneObject()->name + " hp " + Fixed(seen->hp) + " -> " + Fixed(c->hp()) +
+      eng::Log(at() + c->sceneObject()->name + " hp " + Fixed(seen->hp) + " -> " + Fixed(c->hp()) +
                (c->state() == "Unbalance" ? " Unbalance" : ""));
       seen->hp = c->hp();
     }
   }
   if (const bool icon = UI_IconTips::IsShown("DashIISen"); icon != icon_) {
     icon_ = icon;
-    eng::Log(at + "icon DashIISen " + (icon ? "on" : "off"));
+    eng::Log(at() + "icon DashIISen " + (icon ? "on" : "off"));
   }
 }

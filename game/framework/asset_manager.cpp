@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/levels/gold_entity.hpp"
@@ -42,8 +43,12 @@ void AssetManager::AddAsset(AssetType type, int num) {
   }
   // Wraps like the 32-bit counter it is, without undefined behaviour.
   *counter = static_cast<int>(static_cast<unsigned>(*counter) + static_cast<unsigned>(num));
-  const std::vector<AssetListener> listeners = upEventList;
-  for (const AssetListener& l : listeners) {
+  // A snapshot, so a listener may add or remove listeners; in a list that keeps its capacity,
+  // as pickups pay in every step.
+  static eng::ScratchLists<AssetListener> snapshots;
+  const auto listeners = snapshots.Take();
+  eng::AssignKeepingRoom(*listeners, upEventList.begin(), upEventList.end());
+  for (const AssetListener& l : *listeners) {
     if (l.IsTargetGone() || !l.run) continue;
     if (std::find(upEventList.begin(), upEventList.end(), l) == upEventList.end()) continue;
     l.run(type, num);

@@ -154,19 +154,23 @@ void AudioManager::PauseBGM(bool isPause) {
     s->Play();
 }
 
-void AudioManager::PlayEffect(const std::string& se, bool isLoop, float v) {
+std::shared_ptr<eng::SoundClip> AudioManager::FindEffect(const std::string& se, bool* firstMiss) {
+  if (firstMiss) *firstMiss = false;
   auto& found = FoundEffects();
+  if (auto it = found.find(se); it != found.end()) return it->second;
   std::shared_ptr<eng::SoundClip> clip;
-  if (auto it = found.find(se); it != found.end()) {
-    clip = it->second;
-  } else {
-    for (const char* folder : kEffectFolders)
-      if ((clip = eng::Assets::Load<eng::SoundClip>(folder + se))) break;
-    if (clip)
-      found.emplace(se, clip);
-    else
-      eng::LogError("找不到音效:" + se);
-  }
+  for (const char* folder : kEffectFolders)
+    if ((clip = eng::Assets::Load<eng::SoundClip>(folder + se))) break;
+  // A miss is kept too: effects play on every hit and landing.
+  found.emplace(se, clip);
+  if (!clip && firstMiss) *firstMiss = true;
+  return clip;
+}
+
+void AudioManager::PlayEffect(const std::string& se, bool isLoop, float v) {
+  bool missing = false;
+  std::shared_ptr<eng::SoundClip> clip = FindEffect(se, &missing);
+  if (missing) eng::LogError("找不到音效:" + se);
   PlayEffect(clip, isLoop, v);
 }
 

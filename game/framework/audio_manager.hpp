@@ -47,8 +47,12 @@ class AudioManager : public InstanceBase<AudioManager> {
   static void StopBGM(float spd);
   /// Pauses the music, or lets it play on.
   static void PauseBGM(bool isPause);
-  /// Plays the effect clip named `se`, found in "Audio/Effects/" or its fall-back folders, at
-  /// `v` times the effect volume setting; "找不到音效:" is logged when no folder has it.
+  /// The effect clip named `se` from "Audio/Effects/" or its fall-back folders, null when no
+  /// folder has it. Each name is searched once; `firstMiss`, when given, tells whether this call
+  /// was the search that found nothing.
+  static std::shared_ptr<eng::SoundClip> FindEffect(const std::string& se, bool* firstMiss = nullptr);
+  /// Plays the effect clip named `se` (FindEffect) at `v` times the effect volume setting;
+  /// "找不到音效:" is logged the first time a name is missing.
   static void PlayEffect(const std::string& se, bool isLoop, float v);
   /// The same for a loaded clip. Dropped silently before the manager has been set up.
   static void PlayEffect(const std::shared_ptr<eng::SoundClip>& clip, bool isLoop, float v);

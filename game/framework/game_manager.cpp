@@ -1,5 +1,7 @@
 #include "game/framework/game_manager.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 
 #include "engine/assets/scenes.hpp"
@@ -61,14 +63,41 @@ void GameManager::AddFixedUpdate(const GameAction& action) {
   auto& l = fixedUpdateList();
   if (std::find(l.begin(), l.end(), action) == l.end()) l.push_back(action);
 }
-void GameManager::RemoveUpdate(const GameAction& action) {
-  auto& l = updateList();
-  if (auto it = std::find(l.begin(), l.end(), action); it != l.end()) l.erase(it);
+namespace {
+
+/// A pass over an update list in progress. Passes are chained on the stack (one list's work may
+/// run another's pass), so a removal can fix up the place of every pass over that list.
+struct ListPass {
+  const std::vector<GameAction>* list = nullptr;
+  std::size_t current = 0;  // the entry running now; kGone once it was removed
+  std::size_t next = 0;     // the entry to run after it
+  ListPass* outer = nullptr;
+  static constexpr std::size_t kGone = static_cast<std::size_t>(-1);
+};
+ListPass* innermostPass = nullptr;
+
+/// Removes entry `index`, keeping every running pass over the list on the entries it has not run.
+void EraseAt(std::vector<GameAction>& list, std::size_t index) {
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  for (ListPass* p = innermostPass; p; p = p->outer) {
+    if (p->list != &list) continue;
+    if (index < p->next) --p->next;
+    if (p->current == index)
+      p->current = ListPass::kGone;
+    else if (p->current != ListPass::kGone && index < p->current)
+      --p->current;
+  }
 }
-void GameManager::RemoveFixedUpdate(const GameAction& action) {
-  auto& l = fixedUpdateList();
-  if (auto it = std::find(l.begin(), l.end(), action); it != l.end()) l.erase(it);
+
+void Remove(std::vector<GameAction>& list, const GameAction& action) {
+  if (auto it = std::find(list.begin(), list.end(), action); it != list.end())
+    EraseAt(list, static_cast<std::size_t>(it - list.begin()));
 }
+
+}  // namespace
+
+void GameManager::RemoveUpdate(const GameAction& action) { Remove(updateList(), action); }
+void GameManager::RemoveFixedUpdate(const GameAction& action) { Remove(fixedUpdateList(), action); }
 
 void GameManager::DelayAction(float time, std::function<void()> action, int loopCount, eng::EngineObject* owner) {
   DelayActionData d(std::move(action), time, loopCount);
@@ -114,25 +143,29 @@ void GameManager::TrapUpdate() {
 }
 
 void GameManager::RunUpdateList(std::vector<GameAction>& list, const char* prefix) {
-  // Plain indices, read again each time: work appended during the pass runs in it, and removals
-  // before i shift later work (which may then miss this pass), as the lists have always done.
-  for (std::size_t i = 0; i < list.size();) {
+  // Indices read again each time: work appended during the pass runs in it, and a removal during
+  // the pass (through RemoveUpdate/RemoveFixedUpdate) neither skips nor repeats an entry.
+  ListPass pass{&list, 0, 0, innermostPass};
+  innermostPass = &pass;
+  while (pass.next < list.size()) {
+    const std::size_t i = pass.next;
     if (list[i].IsTargetGone() || !list[i].run) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      EraseAt(list, i);
       continue;
     }
+    pass.current = i;
+    pass.next = i + 1;
     // Copy: the work may add or remove list entries while it runs.
     std::function<void()> run = list[i].run;
     try {
       run();
     } catch (...) {
       std::string message = eng::ExceptionText(std::current_exception());
-      if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      if (pass.current != ListPass::kGone && pass.current < list.size()) EraseAt(list, pass.current);
       eng::LogError(std::string(prefix) + message);
-      continue;
     }
-    ++i;
   }
+  innermostPass = pass.outer;
 }
 
 void GameManager::TickDelayList(std::vector<DelayActionData>& list, float step) {

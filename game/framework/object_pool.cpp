@@ -74,15 +74,18 @@ eng::Routine ObjectPool::LoadFile(std::string fileName, std::function<void(std::
   action(bytes);
 }
 
-eng::SceneObject* ObjectPool::Get(const std::string& templateName, eng::SceneObject* parent) {
-  std::string key = pool.ContainsKey(templateName) ? templateName : templateName + "(Clone)";
+eng::SceneObject* ObjectPool::Get(std::string_view templateName, eng::SceneObject* parent) {
+  // Objects are fetched every step: the key is built in a text that keeps its capacity.
+  static std::string key;
+  key = templateName;
+  if (!pool.ContainsKey(key)) key += "(Clone)";
   auto* list = pool.Find(key);
   if (list) {
     // Objects destroyed by other code while idle are dropped from the front.
     while (!list->empty() && !list->front().IsAlive()) list->erase(list->begin());
   }
   if (!list || list->empty()) {
-    std::string lower = Lower(templateName);
+    std::string lower = Lower(std::string(templateName));
     const std::string* path = nameDic.Find(lower);
     eng::SceneObject* made = path ? eng::Templates::Spawn(*path, parent) : nullptr;
     if (!made) {
@@ -90,20 +93,23 @@ eng::SceneObject* ObjectPool::Get(const std::string& templateName, eng::SceneObj
       return nullptr;
     }
     if (IsZero(made->transform.localScale)) {
+      // Built again: the spawn's own start-up may have fetched from the pool meanwhile.
       startSclZeroList.push_back(made->name);
-      startSclZeroList.push_back(key);
+      std::string name(templateName);
+      if (!pool.ContainsKey(name)) name += "(Clone)";
+      startSclZeroList.push_back(std::move(name));
     }
     return made;
   }
   eng::SceneObject* o = list->front().Get();
+  // An emptied kind keeps its (empty) list, so the next return files without adding a key.
   list->erase(list->begin());
-  if (list->empty()) pool.Remove(key);
   o->transform.SetParent(parent, eng::ParentMode::KeepWorld);
   o->SetActive(true);
   return o;
 }
 
-eng::SceneObject* ObjectPool::Instantiate(const std::string& templateName, eng::SceneObject* parent) {
+eng::SceneObject* ObjectPool::Instantiate(std::string_view templateName, eng::SceneObject* parent) {
   eng::SceneObject* o = Get(templateName, parent);
   if (!o) return nullptr;
   if (IsZero(o->transform.localScale) && !Contains(startSclZeroList, o->name)) o->transform.localScale = {1, 1, 1};
@@ -114,7 +120,9 @@ void ObjectPool::Return(eng::SceneObject* o) {
   if (!o || o->IsDestroyed()) return;
   if (!objectPool.IsAlive()) init(nullptr);
   eng::SceneObject* root = objectPool.Get();
-  const std::string key = o->name;
+  // Objects are given back every step: the key is copied into a text that keeps its capacity.
+  static std::string key;
+  key = o->name;
   auto* list = pool.Find(key);
   bool already = list && std::any_of(list->begin(), list->end(), [o](auto& r) { return r.Get() == o; });
   if (!already) {
@@ -127,12 +135,18 @@ void ObjectPool::Return(eng::SceneObject* o) {
   }
   if (root) o->transform.SetParent(root, eng::ParentMode::KeepWorld);
   o->SetActive(false);
-  if (already || pool.size() < 50) return;
+  if (already) return;
+  // Kinds with idle objects; the emptied ones kept for reuse do not count.
+  std::size_t kinds = 0;
+  for (const auto& entry : pool) kinds += entry.second.empty() ? 0 : 1;
+  if (kinds < 50) return;
   // Bound the pool: evict the kind with the fewest idle objects (first found on a tie).
   const std::string* evict = nullptr;
   std::size_t fewest = SIZE_MAX;
   for (auto& [k, objects] : pool) {
-    if (k == key) continue;
+    // Never the kind just filed (found by the object: the moves' hooks may have given back
+    // others and reused the key text).
+    if (objects.empty() || std::any_of(objects.begin(), objects.end(), [o](auto& r) { return r.Get() == o; })) continue;
     if (objects.size() < fewest) {
       fewest = objects.size();
       evict = &k;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/routine.hpp"
@@ -22,8 +23,8 @@ class ObjectPool {
 
   /// An object of the named template, active, under `parent` (null: the active scene's root).
   /// Null when the template cannot be found ("找不到预制件：" logged); callers abandon their step.
-  static eng::SceneObject* Instantiate(const std::string& templateName, eng::SceneObject* parent = nullptr);
-  static eng::SceneObject* Get(const std::string& templateName, eng::SceneObject* parent = nullptr);
+  static eng::SceneObject* Instantiate(std::string_view templateName, eng::SceneObject* parent = nullptr);
+  static eng::SceneObject* Get(std::string_view templateName, eng::SceneObject* parent = nullptr);
   /// Gives an object back: it goes idle under the root, filed under its name. Twice files it once.
   static void Return(eng::SceneObject* o);
   /// Destroys every idle object; the map stays.

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/object_pool.hpp"
@@ -92,6 +93,6 @@ void GoldEntity::UpdateFunc() {
 
 void GoldEntity::OnTriggerBegin(eng::Collider& other) {
   if (type == kSoul) return;
-  if (eng::SceneObject* o = other.sceneObject(); o && o->tag == "Ground")
+  if (eng::SceneObject* o = other.sceneObject(); o && o->tag == terrain_tags::Ground())
     AudioManager::PlayEffect("金币掉落", false, 0.5f);
 }

@@ -6,10 +6,13 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_sensor.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/config/number_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
@@ -243,10 +246,13 @@ void ActionBullet::Move(float time, float moveDir, bool isHitOnley) {
 bool ActionBullet::HitCheck(eng::Vec3 origin, eng::Vec3 pos) {
   const eng::Vec2 way = (pos - origin).xy();
   const float reach = way.Length() + useSize;
-  eng::Physics::CastRayAll(origin.xy(), way, reach, eng::kAllLayers, rayHits_);
-  // Hits may end the shot and even start other shots; walk a count fixed before the first.
-  for (std::size_t i = 0; i < rayHits_.size(); ++i) {
-    const eng::RayHit& hit = rayHits_[i];
+  // Every shot every step: one list for them all that keeps its capacity. Hits may end the shot
+  // and even start other shots, whose own tests take lists of their own.
+  static eng::ScratchLists<eng::RayHit> hitLists;
+  const auto rayHits = hitLists.Take();
+  eng::Physics::CastRayAll(origin.xy(), way, reach, eng::kAllLayers, *rayHits);
+  for (std::size_t i = 0; i < rayHits->size(); ++i) {
+    const eng::RayHit& hit = (*rayHits)[i];
     if (hit.distance > reach) break;
     if (!hit.object) continue;
     const eng::Vec3 at{hit.point.x, hit.point.y, origin.z};
@@ -259,7 +265,7 @@ bool ActionBullet::HitCheck(eng::Vec3 origin, eng::Vec3 pos) {
 }
 
 bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
-  if (isTemp || !isRun || hitTarget->tag == "Wall_Sub") return false;
+  if (isTemp || !isRun || hitTarget->tag == terrain_tags::WallSub()) return false;
   CharacterEntity* c = hitTarget->Get<CharacterEntity>();
   CharacterEntity* caster = self.Get();
   if (c && c == caster) return false;
@@ -300,24 +306,30 @@ bool ActionBullet::Hit(eng::SceneObject* hitTarget, eng::Vec3 pos) {
         HitEFT(true);
       }
       if (hitAction) {
-        std::vector<CharacterEntity*> hits{c};
-        hitAction(sceneObject(), hits, hitDmg);
+        static eng::ScratchLists<CharacterEntity*> targetLists;
+        const auto hits = targetLists.Take();
+        hits->push_back(c);
+        hitAction(sceneObject(), *hits, hitDmg);
       }
     }
-    if (!isBomb) hitList.emplace_back(c);
+    if (!isBomb) {
+      // Each character is hit at most once: room for all of them ends the list's growth.
+      eng::KeepRoom(hitList, BattleManager::entityList.size());
+      hitList.emplace_back(c);
+    }
     if (!isJustMaxOnly) End(false, false);
     return true;
   }
 
   if (isLockTarget) return false;
-  const std::string& tag = hitTarget->tag;
+  const eng::Name& tag = hitTarget->tag;
   if (isDown) {
-    if (tag != "Platform" && tag != "Floor") return false;
+    if (tag != terrain_tags::Platform() && tag != terrain_tags::Floor()) return false;
     if (isBomb) transform().SetPosition(pos);
     if (!isJustMaxOnly) End(false, false);
     return true;
   }
-  if (tag != "Wall" && tag != "Ground") return false;
+  if (tag != terrain_tags::Wall() && tag != terrain_tags::Ground()) return false;
   if (isJustMaxOnly && !isTouchWallStop) return false;
   End(false, true);
   return true;

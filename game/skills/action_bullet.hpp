@@ -124,8 +124,6 @@ class ActionBullet : public ActionBase {
   void MarkTarget(CharacterEntity& c, CharacterEntity* caster);
   bool InHitList(const CharacterEntity* c) const;
   void ReturnToPool();
-  // Targets of the rays cast this tick; kept so a tick casts without allocating.
-  std::vector<eng::RayHit> rayHits_;
   int casterTeam_ = 0;               // the caster's team at init, for a caster destroyed mid-flight
   bool casterWasPlayer_ = false;     // ditto, for the player's treasure effects
   std::uint32_t useGeneration_ = 0;  // the pool's use count of this object at init

@@ -9,6 +9,7 @@
 #include "engine/physics/physics.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/framework/game_manager.hpp"
 
 namespace {
@@ -19,10 +20,6 @@ constexpr float kFloorRayLift = 500;
 constexpr float kFloorRayLength = 5000;
 constexpr float kCeilingRayLength = 50;
 constexpr float kNoCeilingLift = 20;
-
-bool TagHas(const std::string& tag, const char* a, const char* b) {
-  return tag.find(a) != std::string::npos || tag.find(b) != std::string::npos;
-}
 
 }  // namespace
 
@@ -77,7 +74,8 @@ eng::Vec3 ActionFindTarget::FindFloor(eng::Vec3 targetPos, bool) {
   const eng::RayHit* best = nullptr;
   float bestGap = std::numeric_limits<float>::max();
   for (const eng::RayHit& h : hits) {
-    if (!TagHas(h.tag, "Floor", "Platform")) continue;
+    const terrain_tags::Words words = terrain_tags::WordsOf(h.tag);
+    if (!words.floor && !words.platform) continue;
     const float gap = std::fabs(h.point.y - targetPos.y);
     if (gap < bestGap) {  // strict: on a tie the higher hit, met first, stays
       best = &h;
@@ -89,7 +87,8 @@ eng::Vec3 ActionFindTarget::FindFloor(eng::Vec3 targetPos, bool) {
 
 eng::Vec3 ActionFindTarget::FindCeiling(eng::Vec3 targetPos) {
   for (const eng::RayHit& h : eng::Physics::CastRayAll({targetPos.x, targetPos.y}, {0, 1}, kCeilingRayLength))
-    if (TagHas(h.tag, "Ground", "Platform")) return {h.point.x, h.point.y, 0};
+    if (const terrain_tags::Words words = terrain_tags::WordsOf(h.tag); words.ground || words.platform)
+      return {h.point.x, h.point.y, 0};
   return targetPos + eng::Vec3{0, kNoCeilingLift, 0};
 }
 

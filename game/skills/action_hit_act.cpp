@@ -5,9 +5,11 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/state_controller.hpp"
+#include "game/combat/state_names.hpp"
 #include "game/skills/action_audio.hpp"
 #include "game/skills/action_hit.hpp"
 #include "game/skills/action_hit_heal.hpp"
@@ -15,6 +17,9 @@
 #include "game/skills/step_support.hpp"
 
 namespace {
+
+// The targets walked by a hit, one list per nesting level (a hit may start another).
+eng::ScratchLists<eng::Ref<CharacterEntity>> targetCopies;
 
 void Shake(float v) {
   if (v == 0) return;
@@ -81,8 +86,9 @@ float ActionHitAct::BaseOf(const CharacterEntity* c) const {
 }
 
 void ActionHitAct::HitTarget(CharacterEntity& c, float d, float rate) {
-  const std::string state = c.state();
-  if (state != "BodyDown" && state != "Die") c.SetState(downHit ? "BodyDown" : "Hit");
+  const eng::Name state = c.state();
+  if (state != state_names::BodyDown && state != state_names::Die)
+    c.SetState(downHit ? state_names::BodyDown : state_names::Hit);
   c.HitDmg(d * rate, isShot, damageType, {}, self.Get(), 0, false, 0, -1);
   if (isHeal)
     if (ActionHitHeal* h = actionHitHeal.Get()) h->Heal(d * rate);
@@ -94,8 +100,9 @@ void ActionHitAct::HitDmg(float, float rate, float speed, bool) {
   if (isAuido)
     if (ActionAudio* a = actionAuido.Get()) a->JustPlay(false, nullptr);
   // Copies: a hit may kill a target, and its death may change the lists.
-  const auto targetsNow = list;
-  for (const auto& ref : targetsNow) {
+  const auto targetsNow = targetCopies.Take();
+  eng::AssignKeepingRoom(*targetsNow, list.begin(), list.end());
+  for (const auto& ref : *targetsNow) {
     CharacterEntity* c = ref.Get();
     if (!c) continue;
     if (c->stateCtrl) c->stateCtrl->SetSpeed(speed);
@@ -109,8 +116,9 @@ void ActionHitAct::HitOne(eng::SceneObject* hitTarget) {
     if (isAuido)
       if (ActionAudio* a = actionAuido.Get()) a->JustPlay(false, nullptr);
   }
-  const auto targetsNow = list;
-  for (const auto& ref : targetsNow) {
+  const auto targetsNow = targetCopies.Take();
+  eng::AssignKeepingRoom(*targetsNow, list.begin(), list.end());
+  for (const auto& ref : *targetsNow) {
     CharacterEntity* c = ref.Get();
     if (!c || c->sceneObject() != hitTarget) continue;
     HitTarget(*c, BaseOf(c), oncePct);

@@ -5,6 +5,7 @@
 
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/terrain_tags.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
 
@@ -12,7 +13,9 @@ namespace {
 
 const eng::Vec3 kFarAway{9999, 9999, 9999};
 
-bool StopsBeam(const std::string& tag) { return tag == "Wall" || tag == "Platform" || tag == "Ground"; }
+bool StopsBeam(const eng::Name& tag) {
+  return tag == terrain_tags::Wall() || tag == terrain_tags::Platform() || tag == terrain_tags::Ground();
+}
 
 }  // namespace
 
@@ -72,7 +75,7 @@ void ActionLaser::RayHit(eng::Vec3 origin) {
   eng::Vec3 end;
   for (const eng::RayHit& hit : rayHits_) {
     if (!hit.object) continue;
-    if (hit.tag == "CharEntity" && hit.distance <= range) {
+    if (hit.tag == terrain_tags::CharEntity() && hit.distance <= range) {
       CharacterEntity* c = hit.object->Get<CharacterEntity>();
       if (!c || c->isDeath || !caster || !caster->isEnemy(*c)) continue;
       end = {hit.point.x, hit.point.y, origin.z};

@@ -1,5 +1,6 @@
 #include "engine/audio/null/null_audio_backend.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -8,39 +9,43 @@ AudioBackend::VoiceId NullAudioBackend::Start(std::shared_ptr<const SoundClip> c
   if (!clip || clip->IsEmpty()) return 0;
   VoiceId id = next_++;
   if (next_ == 0) next_ = 1;
-  voices_[id] = Voice{id, std::move(clip), loop, false, gain, pan, 0};
+  voices_.push_back(Voice{id, std::move(clip), loop, false, gain, pan, 0});
   ++started_;
   return id;
 }
 
-void NullAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+NullAudioBackend::Voice* NullAudioBackend::Live(VoiceId voice) { return const_cast<Voice*>(Find(voice)); }
+
+void NullAudioBackend::Stop(VoiceId voice) {
+  std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
 
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = paused;
+  if (Voice* v = Live(voice)) v->paused = paused;
 }
 
 void NullAudioBackend::SetLoop(VoiceId voice, bool loop) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.loop = loop;
+  if (Voice* v = Live(voice)) v->loop = loop;
 }
 
 void NullAudioBackend::SetMix(VoiceId voice, float gain, float pan) {
-  if (auto it = voices_.find(voice); it != voices_.end()) {
-    it->second.gain = gain;
-    it->second.pan = pan;
+  if (Voice* v = Live(voice)) {
+    v->gain = gain;
+    v->pan = pan;
   }
 }
 
-bool NullAudioBackend::IsAlive(VoiceId voice) const { return voices_.count(voice) != 0; }
+bool NullAudioBackend::IsAlive(VoiceId voice) const { return Find(voice) != nullptr; }
 
 float NullAudioBackend::Position(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  return it == voices_.end() ? 0.0f : it->second.position;
+  const Voice* v = Find(voice);
+  return v ? v->position : 0.0f;
 }
 
 void NullAudioBackend::Update(float unscaledDelta) {
   if (!(unscaledDelta > 0)) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
-    Voice& v = it->second;
+    Voice& v = *it;
     if (!v.paused) {
       float length = v.clip->length();
       v.position += unscaledDelta;
@@ -56,16 +61,11 @@ void NullAudioBackend::Update(float unscaledDelta) {
   }
 }
 
-std::vector<NullAudioBackend::Voice> NullAudioBackend::Voices() const {
-  std::vector<Voice> out;
-  out.reserve(voices_.size());
-  for (const auto& [id, v] : voices_) out.push_back(v);
-  return out;
-}
+std::vector<NullAudioBackend::Voice> NullAudioBackend::Voices() const { return voices_; }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
-  auto it = voices_.find(voice);
-  return it == voices_.end() ? nullptr : &it->second;
+  auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+  return it == voices_.end() ? nullptr : &*it;
 }
 
 }  // namespace eng

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <vector>
 
 #include "engine/audio/audio_backend.hpp"
@@ -38,7 +37,9 @@ class NullAudioBackend : public AudioBackend {
   int startedCount() const { return started_; }
 
  private:
-  std::map<VoiceId, Voice> voices_;  // ids rise, so map order is start order
+  Voice* Live(VoiceId voice);
+  // In start order. A flat list that keeps its capacity: sounds start and end every few frames.
+  std::vector<Voice> voices_;
   VoiceId next_ = 1;
   int started_ = 0;
 };

@@ -17,18 +17,27 @@ class ShapeTest : public PhysicsTest {};
 TEST_F(ShapeTest, ConcaveOutlinesSplitIntoConvexPiecesOfTheSameArea) {
   // An L of area 3, clockwise, with a repeated corner.
   std::vector<eng::Vec2> l = {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {2, 0}};
-  auto pieces = eng::ConvexPieces(l, 8);
+  eng::ConvexSplit split;
+  eng::ConvexPieces(l, 8, split);
+  EXPECT_GT(split.Count(), 1u);
   float area = 0;
-  for (auto& p : pieces) {
-    EXPECT_TRUE(eng::IsConvex(p));
-    EXPECT_GT(eng::SignedArea2(p), 0);
-    area += eng::SignedArea2(p) / 2;
+  for (std::size_t i = 0; i < split.Count(); ++i) {
+    const std::vector<eng::Vec2> piece(split.Piece(i).begin(), split.Piece(i).end());
+    EXPECT_TRUE(eng::IsConvex(piece));
+    EXPECT_GT(eng::SignedArea2(piece), 0);
+    area += eng::SignedArea2(piece) / 2;
   }
   EXPECT_NEAR(area, 3, 1e-5);
-  // A convex outline stays one piece; a degenerate one gives none.
-  EXPECT_EQ(eng::ConvexPieces({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 8).size(), 1u);
-  EXPECT_TRUE(eng::ConvexPieces({{0, 0}, {1, 1}, {2, 2}}, 8).empty());
-  EXPECT_TRUE(eng::ConvexPieces({{0, 0}, {NAN, 1}, {2, 0}}, 8).empty());
+  // The same split kept for the next outlines: a convex one stays one piece (not added to the
+  // L's), a degenerate one gives none.
+  const auto count = [&split](std::vector<eng::Vec2> outline) {
+    eng::ConvexPieces(outline, 8, split);
+    return split.Count();
+  };
+  EXPECT_EQ(count({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), 1u);
+  EXPECT_EQ(split.corners.size(), 4u);
+  EXPECT_EQ(count({{0, 0}, {1, 1}, {2, 2}}), 0u);
+  EXPECT_EQ(count({{0, 0}, {NAN, 1}, {2, 0}}), 0u);
 }
 
 TEST_F(ShapeTest, ReplacingAPolygonOutlineReportsOverlapsAnew) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/user_save_data.hpp"
@@ -343,6 +344,49 @@ TEST_F(AiWorld, ACachedTargetIsMarkedAndAMarkerDestroyedMeanwhileFallsBackToTheP
   eng::DestroyNow(marker);
   ai.CastSkill(std::make_shared<SkillBase>(row));
   EXPECT_TRUE(log->HasOrdinary("the cached target of skill 902 is gone; aiming at the player"));
+}
+
+TEST_F(AiWorld, ATargetMarkerIsUsedAgainOnlyOnceItsTenSecondsAreOverAndGoesAfterDeath) {
+  CharacterEntity* slime = Stage("Enemy_Slime", 3, true);
+  ASSERT_TRUE(slime && slime->aiCtrl);
+  auto row = Row(902);
+  row->useCache = true;
+  row->fileName = "MSkill_BatDive";
+  row->cd = 100;  // casts only when the test makes the skill ready
+  Skills(slime, {row});
+  AIController& ai = *slime->aiCtrl;
+  // Plays on for `seconds`, then lets the monster cast once more.
+  const auto castAfter = [&](float seconds) {
+    Seconds(seconds);
+    ai.skillCDDic[902] = 0;
+    for (int i = 0; i < 60 && ai.skillCDDic[902] <= 0; ++i) {
+      ai.target = PlayerChar();
+      Frames(1);
+    }
+    EXPECT_GT(ai.skillCDDic[902], 0) << "no cast";
+    return ai.skilCachePos.Get();
+  };
+  eng::SceneObject* first = castAfter(0);
+  ASSERT_NE(first, nullptr);
+  eng::SceneObject* second = castAfter(5);
+  const float secondAt = eng::Clock::time;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "the first marker still has about 5 seconds to live";
+  EXPECT_EQ(castAfter(5.5f), first) << "the first marker's time is over";
+  const float thirdAt = eng::Clock::time;
+
+  // Given up, each lives out its 10 seconds from the cast that last used it.
+  ai.ReleaseMarkers();
+  const eng::Ref<eng::SceneObject> a(first), b(second);
+  const auto until = [&](float t) { Seconds(t - eng::Clock::time); };
+  until(secondAt + 9.8f);
+  EXPECT_TRUE(b.IsAlive());
+  until(secondAt + 10.2f);
+  EXPECT_FALSE(b.IsAlive());
+  until(thirdAt + 9.8f);
+  EXPECT_TRUE(a.IsAlive());
+  until(thirdAt + 10.2f);
+  EXPECT_FALSE(a.IsAlive());
 }
 
 TEST_F(AiWorld, CastsWithBrokenContentAreLoggedAndSpawnNothing) {

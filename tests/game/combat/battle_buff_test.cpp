@@ -41,6 +41,7 @@ TEST_F(BattleBuffTest, EntryLanguage) {
       {"ATK（10）", &Datas::atk, false, 10},  // full-width brackets
       {"ATK（10%)", &Datas::atk, true, 0.1f},
       {"ATK()", &Datas::atk, false, 1},
+      {"ATK()x"},
       {"ATK"},
       {"ATK(10"},
       {"ATK10)"},

@@ -1,9 +1,16 @@
-// A warm fixed step of the test stage allocates nothing: the player and 50 monsters walking
-// back and forth, counted by the allocation hook over 300 steps.
+// A warm fixed step of the test stage allocates nothing, counted by the allocation hook over 300
+// steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
+// top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
+// buffs on every monster, 300 gold pickups kept in flight.
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "game/combat/battle_buff.hpp"
+#include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_scenarios.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/skills/action_bullet.hpp"
 #include "support/alloc_count.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
@@ -13,39 +20,140 @@ namespace {
 constexpr int kMonsters = 50;
 constexpr int kSteps = 300;
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one fixed step
+constexpr float kRoomLeft = -11, kRoomRight = 11;
+constexpr float kTough = 1e9f;
 
-TEST_F(TestStageWorld, WarmStepsOfFiftyWalkingMonstersAllocateNothing) {
-  ASSERT_TRUE(alloc_count::Counting());
-  std::vector<TestStageSpawn> spawns{Player({-4.5f, -3.9f, 0})};
-  const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
-  for (int i = 0; i < kMonsters; ++i) {
-    // Clear of the pillar, on the floor, on the ledge past x = 6, bats in the air.
-    const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
-    const int kind = i % 3;
-    const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
-    spawns.push_back(At(kinds[kind], {x, y, 0}));
+struct StageCase {
+  const char* name;
+  bool walking = false;  // every monster is made to walk one way for a second, then the other
+  bool shots = false;    // 30 of the player's shuriken fly through the room
+  bool buffed = false;   // four lasting buffs on every monster
+  int pickups = 0;       // gold coins kept in flight
+  // Warm: every monster has cast, swung and been hit, and the crowd closing in has reached the
+  // most touching pairs it comes to (the lists and Box2D's allocator have room for them).
+  int warmSteps = 2400;
+};
+
+class StepAllocWorld : public TestStageWorld {
+ protected:
+  void StartStage(const StageCase& c) {
+    stillMonsters = false;
+    std::vector<TestStageSpawn> spawns{Player({-4.5f, -3.9f, 0})};
+    const char* kinds[] = {"Enemy_Slime", "Enemy_Archer", "Enemy_Bat"};
+    for (int i = 0; i < kMonsters; ++i) {
+      // Clear of the pillar, on the floor, on the ledge past x = 6, bats in the air.
+      const float x = -7.0f + 17.5f * static_cast<float>(i) / (kMonsters - 1);
+      const int kind = i % 3;
+      const float y = kind == 2 ? 2.0f + static_cast<float>(i % 4) * 0.8f : (x > 6.2f ? -0.9f : -3.9f);
+      spawns.push_back(At(kinds[kind], {x, y, 0}));
+    }
+    Start(spawns);
+    ASSERT_EQ(BattleManager::entityList.size(), static_cast<std::size_t>(kMonsters + 1));
+    QuietDevTools();
+    EachStep([] {
+      for (auto& ref : BattleManager::entityList)
+        if (CharacterEntity* m = ref.Get()) {
+          m->entityData->battleDatas.hpMax = kTough;
+          m->entityData->battleDatas.hp = kTough;
+        }
+    });
+    if (c.walking)
+      EachStep([] {
+        const bool left = static_cast<int>(eng::Clock::time) % 2 == 0;
+        for (auto& ref : BattleManager::entityList)
+          if (CharacterEntity* m = ref.Get(); m && !m->isPlayer()) m->Move(left ? 90 : 270, 0, 0, false, false, false);
+      });
+    if (c.shots) {
+      CharacterEntity* player = Char(0);
+      for (int i = 0; i < 30; ++i) {
+        eng::SceneObject* o = ObjectPool::Instantiate("Shuriken_Basic");
+        auto* b = o ? o->Get<ActionBullet>() : nullptr;
+        ASSERT_NE(b, nullptr);
+        // Rows of shots at the heights monsters stand and fly at, in both directions, that pierce
+        // and pass walls; one that leaves the room comes back in at the other side.
+        o->transform.SetPosition({kRoomLeft + 22.0f * static_cast<float>(i) / 30.0f, -3.6f + (i % 9) * 0.9f, 0});
+        b->init(player, 1, 1, 0, true);
+        b->isJustMaxOnly = true;
+        b->isTouchWallStop = false;
+        b->maxL = 1e9f;
+        if (i % 2) b->dir = 180;
+        shots_.push_back(b);
+      }
+      EachStep([this] {
+        for (ActionBullet* b : shots_) {
+          eng::Vec3 p = b->transform().position();
+          if (p.x > kRoomRight) p.x = kRoomLeft;
+          if (p.x < kRoomLeft) p.x = kRoomRight;
+          b->transform().SetPosition(p);
+        }
+      });
+    }
+    if (c.buffed)
+      for (auto& ref : BattleManager::entityList)
+        if (CharacterEntity* m = ref.Get(); m && !m->isPlayer())
+          for (int id : {2101, 1004, 102001, 400014})
+            m->AddBuff(id, true, nullptr, [](BattleBuff& b) { b.duration = -999; });
+    if (c.pickups) {
+      AssetManager::init(true);
+      paidBefore_ = AssetManager::GetAsset(AssetType::gold);
+      thrown_ = 0;
+    }
   }
-  Start(spawns);
-  ASSERT_EQ(BattleManager::entityList.size(), static_cast<std::size_t>(kMonsters + 1));
-  // Each monster walks one way for a second, then the other, so every step casts its rays.
-  EachStep([] {
-    const bool left = static_cast<int>(eng::Clock::time) % 2 == 0;
-    for (auto& ref : BattleManager::entityList)
-      if (CharacterEntity* c = ref.Get(); c && !c->isPlayer()) c->Move(left ? 90 : 270, 0, 0, false, false, false);
-  });
-  Frames(120, kStep);  // land, turn both ways once: every list at its working size
-
-  long long worst = 0;
-  int allocatingSteps = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    const alloc_count::Scope step;
+  /// The stage's developer tools log by design (the player's state and hits, each wallet
+  /// change): they are not part of the game's step.
+  static void QuietDevTools() {
+    if (auto* trace = eng::Scene::FindFirst<PlayerStateTrace>()) trace->SetEnabled(false);
+    if (auto* drops = eng::Scene::FindFirst<TestStageDrops>())
+      AssetManager::RemoveEvent(AssetListener::Bind<&TestStageDrops::OnWallet>(drops));
+  }
+  /// Throws 1-gold coins over the room's floor until `count` are out: each one paid has left.
+  void KeepPickups(int count) {
+    const int inFlight = thrown_ - (AssetManager::GetAsset(AssetType::gold) - paidBefore_);
+    for (int i = inFlight; i < count; ++i, ++thrown_)
+      AssetManager::CreateCoin(1, {-7.0f + static_cast<float>(thrown_ % 120) * 0.1f, -3.5f, 0}, false, 10);
+  }
+  void Step(const StageCase& c) {
+    if (c.pickups) KeepPickups(c.pickups);
     Frames(1, kStep);
-    const long long n = step.Taken();
-    allocatingSteps += n > 0;
-    worst = std::max(worst, n);
   }
-  EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
-  for (auto& ref : BattleManager::entityList) EXPECT_NE(ref.Get(), nullptr) << "a character went away";
+
+  std::vector<ActionBullet*> shots_;
+  int thrown_ = 0;
+  int paidBefore_ = 0;
+};
+
+TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  const StageCase cases[] = {
+      {.name = "fighting"},
+      {.name = "walking", .walking = true},
+      {.name = "shots flying", .shots = true},
+      // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
+      {.name = "buffed", .buffed = true, .warmSteps = 3600},
+      {.name = "300 pickups", .pickups = 300},
+  };
+  bool first = true;
+  for (const StageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) Restart();
+    first = false;
+    shots_.clear();
+    StartStage(c);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < c.warmSteps; ++i) Step(c);  // every list and pool at its working size
+
+    long long worst = 0;
+    int allocatingSteps = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const alloc_count::Scope step;
+      Step(c);
+      const long long n = step.Taken();
+      allocatingSteps += n > 0;
+      worst = std::max(worst, n);
+    }
+    EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
+    for (auto& ref : BattleManager::entityList) EXPECT_NE(ref.Get(), nullptr) << "a character went away";
+  }
 }
 
 }  // namespace

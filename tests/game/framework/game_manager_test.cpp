@@ -175,21 +175,53 @@ TEST_F(SpineTest, UpdateListsAddOnceRemoveAndSurviveFailures) {
   EXPECT_EQ(after, 2);
   EXPECT_EQ(log->Count("updateList:bad"), 1);
 
-  // Work that removes itself during the pass.
+  // Work that removes itself, or an entry already run, during the pass: the entries after it
+  // still run in this pass, and none runs twice.
   GameManager::updateList().clear();
-  int selfRemoving = 0;
+  int first = 0, selfRemoving = 0;
+  GameAction firstAct = GameAction::Once([&] { ++first; });
   GameAction act = GameAction::Once([&] {
     ++selfRemoving;
-    GameManager::updateList().erase(GameManager::updateList().begin());
+    GameManager::RemoveUpdate(act);
+    GameManager::RemoveUpdate(firstAct);
   });
+  GameManager::AddUpdate(firstAct);
   GameManager::AddUpdate(act);
   GameManager::AddUpdate(GameAction::Once([&] { ++after; }));
   after = 0;
-  GameManager::FrameWork();  // the second entry shifts into slot 0 and misses this pass
-  EXPECT_EQ(selfRemoving, 1);
-  EXPECT_EQ(after, 0);
   GameManager::FrameWork();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(selfRemoving, 1);
   EXPECT_EQ(after, 1);
+  EXPECT_EQ(GameManager::updateList().size(), 1u);
+  GameManager::FrameWork();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(after, 2);
+
+  // The fixed-step list: an entry removing the one after it and then itself, and one removing
+  // itself after it failed. The rest runs once per step.
+  GameManager::fixedUpdateList().clear();
+  int last = 0, failing = 0;
+  GameAction skipped = GameAction::Once([&] { ADD_FAILURE() << "a removed entry ran"; });
+  GameAction remover = GameAction::Once([&] {
+    GameManager::RemoveFixedUpdate(skipped);
+    GameManager::RemoveFixedUpdate(remover);
+  });
+  GameAction failer = GameAction::Once([&] {
+    ++failing;
+    GameManager::RemoveFixedUpdate(failer);
+    throw std::runtime_error("gone");
+  });
+  GameManager::AddFixedUpdate(remover);
+  GameManager::AddFixedUpdate(skipped);
+  GameManager::AddFixedUpdate(failer);
+  GameManager::AddFixedUpdate(GameAction::Once([&] { ++last; }));
+  GameManager::FixedStepWork();
+  GameManager::FixedStepWork();
+  EXPECT_EQ(failing, 1);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(log->Count("fixedUpdateList:gone"), 1);
+  EXPECT_EQ(GameManager::fixedUpdateList().size(), 1u);
 }
 
 TEST_F(SpineTest, FixedWorkRegisteredWhileDisabledStillUnwindsOnDestroy) {
