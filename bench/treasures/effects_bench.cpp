@@ -9,8 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/skills/monster_stage.hpp"
+#include "bench/support/stage.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_data.hpp"
@@ -36,7 +37,7 @@ void Sturdy(CharacterEntity& c) {
 }
 
 void BM_BeingHitWithEveryEffectReady(benchmark::State& state) {
-  skills_bench::MonsterStage stage("ashblade_bench_treasures_behit");
+  bench_support::MonsterStage stage("ashblade_bench_treasures_behit");
   CharacterEntity* player = Player();
   if (!stage.ok() || !player) {
     state.SkipWithError("the stage did not start");
@@ -57,7 +58,7 @@ void BM_BeingHitWithEveryEffectReady(benchmark::State& state) {
 BENCHMARK(BM_BeingHitWithEveryEffectReady)->Unit(benchmark::kMicrosecond);
 
 void BM_MeleeHitWithEveryMeleeEffectReady(benchmark::State& state) {
-  skills_bench::MonsterStage stage("ashblade_bench_treasures_melee");
+  bench_support::MonsterStage stage("ashblade_bench_treasures_melee");
   CharacterEntity* player = Player();
   CharacterEntity* target = nullptr;
   for (const auto& r : BattleManager::entityList)
