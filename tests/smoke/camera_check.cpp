@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     if (stone < 0.9f) checks.Fail(mode + ": only " + std::to_string(stone) + " of the edge's middle is wall");
   } else if (mode == "centre") {
     long sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < h; ++y)
+    // The HUD's dark blue panels and icons fill the top fifth: the player is looked for below.
+    for (int y = h / 4; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (IsNinja(at(x, y))) {
           sx += x;
