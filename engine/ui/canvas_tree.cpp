@@ -178,7 +178,11 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
   for (auto& comp : o->components()) componentIds_.push_back(comp->Handle());
   // An object whose components are the ones it had keeps its roles: no casts for it.
   const Node* before = nullptr;
-  if (auto it = previous_.find(Key(n.id)); it != previous_.end()) {
+  const std::uint64_t key = Key(n.id);
+  const auto it =
+      std::lower_bound(previous_.begin(), previous_.end(), key,
+                       [](const std::pair<std::uint64_t, std::size_t>& p, std::uint64_t k) { return p.first < k; });
+  if (it != previous_.end() && it->first == key) {
     const Node& old = oldNodes_[it->second];
     bool same = old.componentCount == n.componentCount;
     for (int k = 0; same && k < n.componentCount; ++k)
@@ -249,7 +253,14 @@ void CanvasTree::Rebuild() {
   nodes_.clear();
   componentIds_.clear();
   previous_.clear();
-  for (std::size_t i = 0; i < oldNodes_.size(); ++i) previous_[Key(oldNodes_[i].id)] = i;
+  for (std::size_t i = 0; i < oldNodes_.size(); ++i) previous_.emplace_back(Key(oldNodes_[i].id), i);
+  // One entry per object, the last one seen first among equal keys, then kept alone.
+  std::sort(previous_.begin(), previous_.end(), [](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && a.second > b.second);
+  });
+  previous_.erase(
+      std::unique(previous_.begin(), previous_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      previous_.end());
   for (auto& u : units_) spareUnits_.push_back(std::move(u));
   units_.clear();
   for (auto& [key, cache] : graphics_) cache->seen = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.hpp"
@@ -121,7 +122,8 @@ class CanvasTree {
   // The last walk, kept while rebuilding so unchanged objects keep their roles.
   std::vector<Node> oldNodes_;
   std::vector<HandleId> oldComponentIds_;
-  std::unordered_map<std::uint64_t, std::size_t> previous_;
+  // (key, index in oldNodes_) sorted by key: a flat list keeps its storage between rebuilds.
+  std::vector<std::pair<std::uint64_t, std::size_t>> previous_;
   std::vector<UiDrawUnit> spareUnits_;
 };
 
