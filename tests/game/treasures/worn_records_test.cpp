@@ -24,6 +24,9 @@
 namespace treasures_test {
 namespace {
 
+// Shuriken damage: raises A of 2006, 5040 and 5041 (A+, the slot with its attributes).
+constexpr int kShurikenDmg = 19;
+
 // The damage pipeline's rounding of a hit: to the nearest whole, halves to even.
 float Whole(float x) { return std::nearbyint(x); }
 
@@ -98,33 +101,33 @@ TEST_F(WornRecords, TheCombatCodeReadsTheShippedRows) {
          EXPECT_TRUE(monster(0)->isUnbalance());
          EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), Trigger::Shuriken), 2) << "the kunai and its strike";
        }},
-      {"2006: a second shuriken at A of the damage",
+      {"2006: a second shuriken at A+ of the damage",
        [this] {
-         Wear(2006, 2006);
+         Wear(2006, 2006, -1, {{kShurikenDmg, 0.5f}});
          Throw();
          const auto shots = Shots();
          ASSERT_EQ(shots.size(), 2u);
-         EXPECT_FLOAT_EQ(shots[1]->hitDmg, shots[0]->hitDmg * A(2006));
+         EXPECT_FLOAT_EQ(shots[1]->hitDmg, shots[0]->hitDmg * A(2006) * 1.5f);
        }},
       {"5040: the last shuriken hits harder",
        [this] {
-         Wear(1001, 5040);
+         Wear(1001, 5040, -1, {{kShurikenDmg, 0.5f}});
          SetMp(1, 3);
          player()->ShotBullet();
          const auto shots = Shots();
          ASSERT_EQ(shots.size(), 1u);
          const float plain = player()->atk() * player()->bulletData->pct();
-         EXPECT_FLOAT_EQ(shots[0]->hitDmg, plain * (1 + A(5040)));
+         EXPECT_FLOAT_EQ(shots[0]->hitDmg, plain * (1 + A(5040) * 1.5f));
        }},
       {"5041: the first shuriken of a full stock hits harder",
        [this] {
-         Wear(1001, 5041);
+         Wear(1001, 5041, -1, {{kShurikenDmg, 0.5f}});
          SetMp(3, 3);
          player()->ShotBullet();
          const auto shots = Shots();
          ASSERT_EQ(shots.size(), 1u);
          const float plain = player()->atk() * player()->bulletData->pct();
-         EXPECT_FLOAT_EQ(shots[0]->hitDmg, plain * (1 + A(5041)));
+         EXPECT_FLOAT_EQ(shots[0]->hitDmg, plain * (1 + A(5041) * 1.5f));
        }},
       {"5036: a lethal hit leaves 1 HP, then the heal stands",
        [this] {
