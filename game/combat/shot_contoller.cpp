@@ -64,7 +64,7 @@ void ShotContoller::Shot(std::shared_ptr<BulletData> data, MyVector3 offset, flo
     MyVector3 shifted = offset;
     shifted.x += eng::Random::Range(-1.5f, -0.5f);
     shifted.y += eng::Random::Range(-0.5f, 0.5f);
-    Shot(name, shifted, pct * act->pct() * dmgPct, 0, 0, size, 0, 1, isRunKunai, nullptr, nullptr, nullptr);
+    Shot(name, shifted, pct * act->paraA() * dmgPct, 0, 0, size, 0, 1, isRunKunai, nullptr, nullptr, nullptr);
   }
 }
 
@@ -102,11 +102,11 @@ eng::SceneObject* ShotContoller::Shot(const std::string& bulletName, MyVector3 o
     float factor = 1;
     std::shared_ptr<HitActionData> act;
     if (TreasuresManager::GetHitActData(kLastShotHitAction, act) && act && c->mp() == 0) {
-      factor = 1 + act->pct();
+      factor = 1 + act->paraA();
       AudioManager::PlayEffect("强力弓箭发射", false, kBonusVolume);
     }
     if (TreasuresManager::GetHitActData(kFullStockHitAction, act) && act && c->mp() == c->mpMax() - 1) {
-      factor += act->pct();
+      factor += act->paraA();
       AudioManager::PlayEffect("强力弓箭发射", false, kBonusVolume);
     }
     dmg *= factor;

@@ -30,7 +30,8 @@ void RegisterDevtoolsTypes() {
       .Field("hitActions", &TestStageSetup::hitActions)
       .Field("attrIds", &TestStageSetup::attrIds)
       .Field("attrValues", &TestStageSetup::attrValues)
-      .Field("startNP", &TestStageSetup::startNP);
+      .Field("startNP", &TestStageSetup::startNP)
+      .Field("readySkills", &TestStageSetup::readySkills);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");
   eng::TypeRegistry::Register<WindowDemoKeys>("WindowDemoKeys");

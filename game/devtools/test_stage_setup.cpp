@@ -10,6 +10,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/save/level_save_data.hpp"
+#include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {
@@ -64,6 +65,9 @@ void TestStageSetup::SetUp() {
   PlayerData::init();
   PlayerData::UpSkillData();
   if (startNP > 0) PlayerData::AddNP(startNP);
+  if (readySkills)
+    for (const auto& [slot, skill] : PlayerData::skillDic())
+      if (skill) skill->nowCD = 0;
   PlayerController* pc = PlayerController::instance();
   if (!pc) {
     eng::LogError("TestStageSetup: no character carries a PlayerController");

@@ -26,6 +26,9 @@ class TestStageSetup : public eng::Component {
   std::vector<float> attrValues;
   /// NP the player starts with (capped at the gauge), so a demo can cast at once.
   float startNP = 0;
+  /// The player's skills start ready: a fresh skill starts on its full cooldown, which a demo
+  /// scripted to cast at once would wait out.
+  bool readySkills = false;
   /// Notes whether the stage is being continued from a slot (then nothing is equipped).
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -1,7 +1,9 @@
 #include "game/treasures/treasure_effects.hpp"
 
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
@@ -13,6 +15,7 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/skills/particle_collision_eevent.hpp"
 #include "game/treasures/treasures_dash_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
@@ -138,6 +141,27 @@ Targets NearbyEnemies(const CharacterEntity& player) {
 }
 
 CharacterEntity* CharacterOf(eng::SceneObject* o) { return o ? o->GetInParent<CharacterEntity>() : nullptr; }
+
+void StrikeEachOnce(ParticleCollisionEevent& relay, float dmg, DamageType type, float delay) {
+  auto hitList = std::make_shared<std::vector<eng::Ref<CharacterEntity>>>();
+  relay.hitAction = [hitList, dmg, type, delay](eng::SceneObject* touched) {
+    CharacterEntity* c = CharacterOf(touched);
+    CharacterEntity* player = Player();
+    if (!c || !player) return;
+    for (const auto& r : *hitList)
+      if (r.Get() == c) return;
+    if (!player->isEnemy(*c)) return;
+    const eng::Ref<CharacterEntity> ref(c);
+    hitList->push_back(ref);
+    if (delay <= 0) {
+      Hit(*c, dmg, type, {});
+      return;
+    }
+    After(delay, [ref, dmg, type] {
+      if (CharacterEntity* t = ref.Get()) Hit(*t, dmg, type, {});
+    });
+  };
+}
 
 bool Noting() { return static_cast<bool>(TreasuresManager::onEffect); }
 

@@ -13,6 +13,7 @@
 class BattleBuff;
 class CharacterEntity;
 class HitActionData;
+class ParticleCollisionEevent;
 class TreasuresDashData;
 namespace eng {
 class SceneObject;
@@ -83,6 +84,10 @@ void After(float t, std::function<void()> action);
 Targets NearbyEnemies(const CharacterEntity& player);
 /// The character of a touched object: on it or its nearest ancestor.
 CharacterEntity* CharacterOf(eng::SceneObject* o);
+/// Gives the relay a fresh handler: each enemy of the player it touches (its character, by
+/// `CharacterOf`) is hit once for `dmg` of `type` from the zero vector, at once when `delay` is
+/// 0, else `delay` seconds later unless the character is gone by then.
+void StrikeEachOnce(ParticleCollisionEevent& relay, float dmg, DamageType type, float delay);
 /// Whether the effect hook is set.
 bool Noting();
 void NoteText(const std::string& what);

@@ -43,20 +43,8 @@ void KnifeStorm(const eng::Ref<CharacterEntity>& target, const std::shared_ptr<H
     e.x = turn;
     o->transform.SetLocalEulerAngles(e);
   }
-  if (auto* relay = o ? o->GetInChildren<ParticleCollisionEevent>(true) : nullptr) {
-    auto hitList = std::make_shared<std::vector<eng::Ref<CharacterEntity>>>();
-    const float dmg = Strike(*h);
-    relay->hitAction = [hitList, dmg](eng::SceneObject* touched) {
-      CharacterEntity* c = CharacterOf(touched);
-      CharacterEntity* player = Player();
-      if (!c || !player) return;
-      for (const auto& r : *hitList)
-        if (r.Get() == c) return;
-      if (!player->isEnemy(*c)) return;
-      hitList->push_back(eng::Ref<CharacterEntity>(c));
-      Hit(*c, dmg, DamageType::Melee, {});
-    };
-  }
+  if (auto* relay = o ? o->GetInChildren<ParticleCollisionEevent>(true) : nullptr)
+    StrikeEachOnce(*relay, Strike(*h), DamageType::Melee, 0);
   Shake(2.5f);
 }
 

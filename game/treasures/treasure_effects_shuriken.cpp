@@ -137,24 +137,8 @@ void Ninjutsu(const Targets& hit) {
       Sound("黑魔法爆炸-大", 1);
       h->count = 0;
       if (eng::SceneObject* o = Spawn("SEF_BIG_BOOM", *target, true))
-        if (auto* relay = o->GetInChildren<ParticleCollisionEevent>(true)) {
-          // Each character the blast touches is hit once, 0.1 s later.
-          auto hitList = std::make_shared<std::vector<eng::Ref<CharacterEntity>>>();
-          const float dmg = Strike(*h);
-          relay->hitAction = [hitList, dmg](eng::SceneObject* touched) {
-            CharacterEntity* c = CharacterOf(touched);
-            CharacterEntity* player = Player();
-            if (!c || !player) return;
-            for (const auto& r : *hitList)
-              if (r.Get() == c) return;
-            if (!player->isEnemy(*c)) return;
-            const eng::Ref<CharacterEntity> ref(c);
-            After(0.1f, [ref, dmg] {
-              if (CharacterEntity* t = ref.Get()) Hit(*t, dmg, DamageType::Ninjutsu, {});
-            });
-            hitList->push_back(ref);
-          };
-        }
+        if (auto* relay = o->GetInChildren<ParticleCollisionEevent>(true))
+          StrikeEachOnce(*relay, Strike(*h), DamageType::Ninjutsu, 0.1f);
       Shake(2.5f);
     }
     Cooldown(*h);

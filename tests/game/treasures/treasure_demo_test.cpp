@@ -15,6 +15,7 @@
 #include "engine/input/scripted/scripted_input.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/player_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/support/game_world.hpp"
@@ -27,6 +28,7 @@ constexpr int kFrames = 480;
 
 struct DemoRun {
   std::map<std::string, int> calls;  // effect call → how often
+  int firstCast = -1;                // the frame the first cast paid its NP
   std::vector<float> slimeHp;        // each slime's health at the end, in registry order
   std::vector<std::string> worn;     // the worn hit actions
 };
@@ -56,7 +58,11 @@ class TreasureDemo : public testing_support::GameWorld {
       const std::size_t kind = call.find(' ');
       ++run.calls[call.substr(0, call.find(' ', kind + 1))];
     };
-    Frames(kFrames);
+    for (int f = 1; f <= kFrames; ++f) {
+      const float np = PlayerData::body->np;
+      Frames(1);
+      if (run.firstCast < 0 && PlayerData::body->np < np) run.firstCast = f;
+    }
     TreasuresManager::onEffect = nullptr;
     for (const auto& h : TreasuresManager::hitActList()) run.worn.push_back(std::to_string(h->id));
     for (const auto& r : BattleManager::entityList)
@@ -71,6 +77,9 @@ TEST_F(TreasureDemo, AttacksThrowsAndCastsFireTheWornEffects) {
   std::vector<std::string> worn = first.worn;
   std::sort(worn.begin(), worn.end());
   EXPECT_EQ(worn, (std::vector<std::string>{"5001", "5002", "5003", "5004", "5007", "5017", "5018"}));
+  // The skills start ready, so the first press (frame 60) casts.
+  EXPECT_GE(first.firstCast, 60);
+  EXPECT_LE(first.firstCast, 62);
   auto n = [&first](const std::string& call) {
     auto it = first.calls.find(call);
     return it == first.calls.end() ? 0 : it->second;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/render/sprite_view.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/treasures/effects_fixture.hpp"
@@ -64,6 +65,19 @@ TEST_F(Effects, NinjutsuHits) {
   EXPECT_EQ(Take(), (Calls{"cd 5003"}));
   Frames(2);
   EXPECT_EQ(Take(), (Calls{"sound 闪电 2", "spawn SEF_HeavenlyThunder_Hit", StrikeHit(1.5f, "Ninjutsu"), "shake 1.5"}));
+  // The bolt stands on the target's feet, opaque, drawn over it.
+  eng::SceneObject* bolt = eng::Scene::FindByName("SEF_HeavenlyThunder_Hit(Clone)");
+  ASSERT_NE(bolt, nullptr);
+  auto* boltView = bolt->Get<eng::SpriteView>();
+  ASSERT_NE(boltView, nullptr);
+  EXPECT_TRUE(bolt->IsActiveInTree());
+  EXPECT_LT(eng::Vec3::Distance(bolt->transform.position(), Pos(monster(0))), 0.01f);
+  EXPECT_GT(boltView->color.a, 0.9f);
+  monster(0)->sceneObject()->Walk([&](eng::SceneObject& o) {
+    if (auto* v = o.Get<eng::SpriteView>()) {
+      EXPECT_GT(boltView->sortingOrder, v->sortingOrder) << o.name;
+    }
+  });
   monster(0)->isDeath = true;
   Seconds(0.5f);
   EXPECT_TRUE(Take().empty());
