@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game played from its first start, headless, on a fresh save folder: the language page,
-# the title, "Start", the tutorial walked through every lesson to its exit and on into the
-# first generated stage, where the slot is saved. The log names the scenes and the guide's
-# stages in order. A second run on the same folder skips the language page (the global save
+# the title, "Start", the tutorial walked through every lesson to its exit, the first generated
+# stage, where the slot is saved, run through to its exit, and on into "Level_2". The log names
+# the scenes and the guide's stages in order. A second run on the same folder skips the language page (the global save
 # holds the language) and "Load" continues the slot (the global save holds the slot's summary)
 # in "Level_1". Each run must end with exit code 0 and write nothing to the error channel.
 # usage: tutorial_run.sh GAME WALK_SCRIPT LOAD_SCRIPT
@@ -36,10 +36,10 @@ in_order() {
   done
 }
 
-run --input "$walk" --frames 3700
+run --input "$walk" --frames 4920
 in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"' \
   'Guide: stage 2' 'Guide: stage 4' 'Guide: stage 6' 'Guide: stage 8' 'Guide: stage 9' 'Guide: stage 10' \
-  'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---'
+  'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---' 'SceneLoader: "Level_1" -> "Level_2"'
 if [[ ! -s "$data/Datas/SaveData/Save_0.sav" ]]; then echo "tutorial run: slot 0 was not saved"; status=1; fi
 
 run --input "$load" --frames 500
