@@ -8,6 +8,7 @@
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
+#include "game/levels/sca_guide_up_stage.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/treasures_entity.hpp"
 
@@ -31,6 +32,9 @@ void RegisterLevelsTypes() {
       .Field("uid", &SCA_DoorSwitch::uid)
       .Field("isOn", &SCA_DoorSwitch::isOn);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
+  eng::TypeRegistry::Register<SCA_GuideUpStage>("SCA_GuideUpStage")
+      .Field("stageIndex", &SCA_GuideUpStage::stageIndex)
+      .Field("isSet", &SCA_GuideUpStage::isSet);
   eng::TypeRegistry::Register<SCA_NextStage>("SCA_NextStage")
       .Field("disRange", &SCA_NextStage::disRange)
       .Field("nextStageNmae", &SCA_NextStage::nextStageNmae);

@@ -372,44 +372,52 @@ class Walker:
             plat.update((x + ox, y + oy) for x, y in p)
             if e:
                 goal = (int(e[0] + ox), int(e[1] + oy))
-        low = min(y for _, y in solid) - 2
-        free = lambda x, y: (x, y) not in solid  # noqa: E731
-        body = lambda x, y: free(x, y) and free(x, y + 1)  # noqa: E731
-        floor = lambda x, y: (x, y - 1) in solid or (x, y - 1) in plat  # noqa: E731
+        return reaches(solid, plat, start_cell, goal, self.rise, self.reach)
 
-        def fall(x, y):
-            while not floor(x, y):
-                y -= 1
-                if y < low or not free(x, y):
-                    return None
-            return (x, y)
 
-        seen, todo = {start_cell}, [start_cell]
-        while todo:
-            x, y = todo.pop()
-            if abs(x - goal[0]) <= 1 and y == goal[1]:
-                return True
-            nexts = []
-            for dx in (-1, 1):
-                if body(x + dx, y):
-                    nexts.append(fall(x + dx, y))
-            for h in range(1, self.rise + 1):
-                if not body(x, y + h):
-                    break
-                # The jump ends where the feet meet a platform from below: on top of it.
-                if (x, y + h - 1) in plat:
-                    nexts.append((x, y + h))
-                    break
-                for direction in (-1, 1):
-                    for d in range(0, self.reach + 1):
-                        if not body(x + direction * d, y + h):
-                            break
-                        nexts.append(fall(x + direction * d, y + h))
-            for n in nexts:
-                if n and n not in seen:
-                    seen.add(n)
-                    todo.append(n)
-        return False
+def reaches(solid, plat, start_cell, goal, rise, reach):
+    """Whether a body one cell wide and two high gets from `start_cell` to within a cell of `goal`
+    (both feet cells) over the `solid` and one-way `plat` cells: a jump rises up to `rise` cells
+    and then moves up to `reach` cells sideways before it falls any height; platforms are stood
+    on, never dropped through, and a jump whose feet meet one from below ends standing on it."""
+    low = min(y for _, y in solid) - 2
+    free = lambda x, y: (x, y) not in solid  # noqa: E731
+    body = lambda x, y: free(x, y) and free(x, y + 1)  # noqa: E731
+    floor = lambda x, y: (x, y - 1) in solid or (x, y - 1) in plat  # noqa: E731
+
+    def fall(x, y):
+        while not floor(x, y):
+            y -= 1
+            if y < low or not free(x, y):
+                return None
+        return (x, y)
+
+    seen, todo = {start_cell}, [start_cell]
+    while todo:
+        x, y = todo.pop()
+        if abs(x - goal[0]) <= 1 and y == goal[1]:
+            return True
+        nexts = []
+        for dx in (-1, 1):
+            if body(x + dx, y):
+                nexts.append(fall(x + dx, y))
+        for h in range(1, rise + 1):
+            if not body(x, y + h):
+                break
+            # The jump ends where the feet meet a platform from below: on top of it.
+            if (x, y + h - 1) in plat:
+                nexts.append((x, y + h))
+                break
+            for direction in (-1, 1):
+                for d in range(0, reach + 1):
+                    if not body(x + direction * d, y + h):
+                        break
+                    nexts.append(fall(x + direction * d, y + h))
+        for n in nexts:
+            if n and n not in seen:
+                seen.add(n)
+                todo.append(n)
+    return False
 
 
 class EmptyChoice(Exception):

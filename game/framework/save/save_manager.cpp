@@ -104,6 +104,9 @@ void SaveManager::SaveGame(int type, std::function<void()> action) {
   eng::Log("---SaveStart---");
   if (!body->levelSaveData) body->levelSaveData = std::make_shared<LevelSaveData>();
   body->levelSaveData->SaveData();
+  // A player who carried buffs into this stage holds them on the character; the run data gets
+  // the very list back, so the slot never stores a missing one.
+  PlayerData::UpBuff();
   // The image is taken here, on the main thread, so the writer never reads live data.
   std::vector<std::uint8_t> bytes = SerializeHelper::SerializeToBinary(body);
 

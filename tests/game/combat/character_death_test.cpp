@@ -482,10 +482,12 @@ class TutorialTest : public testing_support::GameWorld {
     ASSERT_TRUE(eng::Scenes::LoadNow("Level_0"));
     Frames(1);
     for (int i = 0; i < 30 && ObjectPool::nameDic.empty(); ++i) Frames(1);
-    ASSERT_EQ(BattleManager::entityList.size(), 2u);
+    // The player and the training slimes.
+    ASSERT_GE(BattleManager::entityList.size(), 2u);
     player = BattleManager::entityList[0].Get();
     slime = BattleManager::entityList[1].Get();
     ASSERT_TRUE(player->isPlayer());
+    ASSERT_FALSE(slime->isPlayer());
     ASSERT_EQ(LevelSaveData::body->sceneData->name, "Level_0");
   }
   static eng::Vec3 Point(int n) {
@@ -516,7 +518,7 @@ TEST_F(TutorialTest, ThePlayerIsHealedAndWarpedInsteadOfDying) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     UI_Guide::stageIndex = c.guide;
-    const eng::Vec3 start{-6, -3.9f, 0};
+    const eng::Vec3 start{6, 2.1f, 0};  // on the tutorial's floor
     player->transform().SetPosition(start);
     player->entityData->battleDatas.hp = 0;
     slime->entityData->battleDatas.hp = 1;

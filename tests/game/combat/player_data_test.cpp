@@ -13,6 +13,8 @@
 #include "game/combat/entity_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/save/fusion_save_data.hpp"
+#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -340,6 +342,26 @@ TEST_F(PlayerDataTest, UpBuffKeepsTheCharactersBuffsForTheNextStage) {
   ASSERT_EQ(PlayerData::body->buffList->size(), 1u);
   EXPECT_EQ((*PlayerData::body->buffList)[0], buff);
   EXPECT_EQ(PlayerData::body->buffList, player->entityData->buffList);  // the very list, as the save keeps it
+}
+
+TEST_F(PlayerDataTest, ASaveInAStageEnteredWithCarriedBuffsStoresTheirList) {
+  // The exit carried stats and buffs: the character takes the list and the run data gives it up.
+  LevelSaveData::body->playerBattleData = Datas(0);
+  LevelSaveData::body->playerBattleData.atk = 20;
+  LevelSaveData::body->playerBattleData.hp = LevelSaveData::body->playerBattleData.hpMax = 100;
+  auto buff = std::make_shared<BattleBuff>();
+  buff->id = 42;
+  PlayerData::body->buffList = std::make_shared<eng::List<std::shared_ptr<BattleBuff>>>();
+  PlayerData::body->buffList->Add(buff);
+  CharacterEntity* player = StartWithPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(PlayerData::body->buffList, nullptr);
+  SaveManager::SaveGame(0, nullptr);
+  SaveManager::WaitForWrites();
+  ASSERT_NE(PlayerData::body->buffList, nullptr);
+  EXPECT_EQ(PlayerData::body->buffList, player->entityData->buffList);
+  ASSERT_EQ(PlayerData::body->buffList->size(), 1u);
+  EXPECT_EQ((*PlayerData::body->buffList)[0], buff);
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes the tutorial stage "Level_0" (assets/Scenes/Level_0.json) from the hand-drawn plan below:
+one long room that teaches, left to right, walking and jumping, attacking, dashing, throwing,
+the drop attack and a skill, with a guide trigger in front of each lesson and the exit to the
+first stage of a run at the far end.
+
+Run after changing the plan: python3 tools/level_rooms/tutorial.py
+With --check it writes nothing and fails when the scene differs from what the plan makes or when
+the walk-and-jump search cannot get the player from the start to the exit.
+"""
+import os
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(__file__))
+import gen_rooms  # noqa: E402
+import simulate  # noqa: E402
+
+SCENE = os.path.join(gen_rooms.ASSETS, "Scenes", "Level_0.json")
+
+# '#' ground, '.' air, 'P' the player's feet at the start, 's' a training slime (it never
+# attacks), 'N' the exit. Rises are 2 cells: one jump each.
+PLAN = [
+    "########################################################################################",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#......................................................................................#",
+    "#..........................................................####........................#",
+    "#...............####.......................................####........................#",
+    "#...............####.......................................####........................#",
+    "#..........###########.................................########........................#",
+    "#..P.......###########......s..s......ss.........s.....########..s.........s.s.....N...#",
+    "########################################################################################",
+    "########################################################################################",
+]
+
+# Guide triggers: (column, guide stage). Walking in shows the stage's hint picture; stages 8, 9
+# and 10 also start their hint texts. 2 jump, 4 attack, 6 dash, 8 throw, 9 drop attack, 10 skill.
+TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
+
+# Where a tutorial death or hit puts the player back ("Rookie_1/Event/RetrunPos_N"): 1 before
+# the attack lesson, 2 before the dash, 3 the start, 4 before the throw, 5 after the throw
+# lesson (every later lesson).
+CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44}
+
+TRAINING_SLIME = 17
+NEXT_STAGE = "Level_1"
+# Jump and reach the search allows; the game's single jump lifts the feet about 3.5 cells.
+RISE, REACH = 3, 4
+
+
+def floor_at(grid, x):
+    """The feet height of a body standing in column x (the lowest air cell above ground)."""
+    y = 0
+    while grid[(x, y)] == "#":
+        y += 1
+    return y
+
+
+def room(grid):
+    w = len(PLAN[0])
+    layer = gen_rooms.layer(PLAN, "#")
+    physics = [{"name": "MainTile", "tag": "Ground",
+                "components": [gen_rooms.tile_map(gen_rooms.main_rows(layer), {"^": gen_rooms.MOSS,
+                                                                                "#": gen_rooms.STONE}),
+                               gen_rooms.view([0.85, 1.0, 0.85, 1]), {"type": "TileMapCollider"}]}]
+    markers = []
+    for (x, y), c in sorted(grid.items()):
+        if c == "s":
+            markers.append({"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y], "scale": [-1, 1, 1],
+                            "components": [{"type": "Level_MonsterData",
+                                            "fields": {"eid": TRAINING_SLIME, "type": 0, "rank": 0, "alertRange": 0,
+                                                       "patroMin": 0, "patroMax": 0, "isFrozen": False}}]})
+    triggers = []
+    for x, stage in TRIGGERS:
+        if not 0 < x < w - 1:
+            raise gen_rooms.PlanError(f"tutorial: the guide trigger of stage {stage} is off the plan")
+        triggers.append({"name": f"Guide_{stage}", "position": [x + 0.5, floor_at(grid, x)],
+                         "components": [{"type": "BoxCollider",
+                                         "fields": {"isTrigger": True, "size": [1, 6], "offset": [0, 3]}},
+                                        {"type": "SCA_GuideUpStage", "fields": {"stageIndex": stage}}]})
+    return {"name": "Tutorial", "children": [{"name": "Main(Physics)", "children": physics},
+                                             {"name": "Monsters", "children": markers},
+                                             {"name": "GuideTriggers", "children": triggers}]}
+
+
+def cell_of(grid, char):
+    found = [p for p, c in grid.items() if c == char]
+    if len(found) != 1:
+        raise gen_rooms.PlanError(f"tutorial: the plan needs exactly one {char!r}, has {len(found)}")
+    return found[0]
+
+
+def scene():
+    if len({len(r) for r in PLAN}) != 1:
+        raise gen_rooms.PlanError("tutorial: rows of different lengths")
+    grid = gen_rooms.cells(PLAN)
+    start, goal = cell_of(grid, "P"), cell_of(grid, "N")
+    solid = {p for p, c in grid.items() if c == "#"}
+    if not simulate.reaches(solid, set(), start, goal, RISE, REACH):
+        raise gen_rooms.PlanError("tutorial: the player cannot walk and jump from the start to the exit")
+    checkpoints = [{"name": f"RetrunPos_{n}", "position": [x + 0.5, floor_at(grid, x) + 0.5]}
+                   for n, x in sorted(CHECKPOINTS.items())]
+    player = [start[0] + 0.5, start[1] + 0.5]
+    return {
+        "about": "The tutorial stage, a hand-made battle scene: one room that teaches walking, jumping, attacking, "
+                 "dashing, throwing, the drop attack and a skill, with a guide trigger before each lesson, training "
+                 "slimes to hit, the checkpoints \"Rookie_1/Event/RetrunPos_1\" to \"_5\" and the exit to the first "
+                 "stage. Generated by tools/level_rooms/tutorial.py; edit the plan, not this file.",
+        "objects": [
+            # The tutorial player carries a weapon and a ninjutsu, with the NP to cast it at once.
+            {"name": "Level_0", "components": [{"type": "TestStageSetup", "fields": {"startNP": 100}}]},
+            {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
+            {"name": "Main Camera", "position": [player[0], player[1], -10],
+             "components": [
+                 {"type": "Camera", "fields": {"orthographicSize": 7, "backgroundColor": [0.06, 0.06, 0.1]}},
+                 {"type": "SoundListener"},
+                 {"type": "CameraController", "fields": {"distance": 1.5}},
+                 {"type": "ScreenEffects"}],
+             "children": [
+                 {"name": "Backdrop", "position": [0, 0, 10],
+                  "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/Backdrop",
+                                                                   "sortingOrder": -100,
+                                                                   "color": [0.6, 0.7, 0.85, 1]}}]}]},
+            {"name": "Terrain", "children": [room(grid)]},
+            {"name": "Canvas", "components": [
+                {"type": "UiRect"},
+                {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}}]},
+            {"name": "BattleObjects", "children": [
+                {"name": "Coins"},
+                {"name": "Treasures"},
+                {"name": "Characters", "children": [
+                    {"name": "Team1", "children": [{"template": "Prefabs/Characters/PlayerChar", "name": "PlayerChar",
+                                                    "position": player}]},
+                    {"name": "Team2"}]},
+                {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
+                 "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune",
+                                                                  "sortingOrder": -5}},
+                                {"type": "SCA_NextStage", "fields": {"disRange": 3, "nextStageNmae": NEXT_STAGE}}]}]},
+            {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerType": 0}}]},
+        ],
+    }
+
+
+def main():
+    args = sys.argv[1:]
+    try:
+        text = gen_rooms.dump(scene()) + "\n"
+    except gen_rooms.PlanError as e:
+        raise SystemExit(str(e))
+    if args == ["--check"]:
+        with open(SCENE, encoding="utf-8") as f:
+            if f.read() != text:
+                raise SystemExit("tutorial: assets/Scenes/Level_0.json differs from the plan "
+                                 "(run tools/level_rooms/tutorial.py)")
+        print("tutorial: Level_0 matches the plan and the exit can be reached")
+        return
+    if args:
+        raise SystemExit("usage: tutorial.py [--check]")
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", newline="\n", delete=False,
+                                     dir=os.path.dirname(SCENE)) as f:
+        f.write(text)
+    os.replace(f.name, SCENE)
+    print(f"tutorial: wrote {SCENE}")
+
+
+if __name__ == "__main__":
+    main()
