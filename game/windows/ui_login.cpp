@@ -102,9 +102,6 @@ void UI_Login::RefreshSlotLabel() {
   const std::string mark = slot >= 0 && slot < static_cast<int>(TreasuresData::LV_NAME.size())
                                ? TreasuresData::LV_NAME[static_cast<std::size_t>(slot)]
                                : "";
-  // Set afresh, not only when it differs: a label written while its panel was hidden can be
-  // drawn without its text once the panel shows.
-  label->SetText("");
   label->SetText(CFG_Text::GetText(301) + mark);
 }
 
@@ -137,7 +134,6 @@ void UI_Login::OnFrame() {
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_EN", false);
     UIProcessing::SetActive(sceneObject(), "Root", true);
     isShow = true;
-    RefreshSlotLabel();
     UIProcessing::SetActive(sceneObject(), "Root/Logo_CN", IsChinese());
     UIProcessing::SetActive(sceneObject(), "Root/Logo_EN", !IsChinese());
     Select(0);
