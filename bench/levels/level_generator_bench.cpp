@@ -12,19 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/app/app.hpp"
+#include "bench/support/stage.hpp"
 #include "engine/assets/assets.hpp"
-#include "engine/assets/scenes.hpp"
-#include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/routine.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/core/world.hpp"
-#include "engine/render/null/null_renderer.hpp"
+#include "engine/core/scene_object.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/game_state_reset.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/levels/level_manager.hpp"
@@ -66,24 +59,10 @@ std::vector<std::pair<std::string, bool>> Scenes() {
   return out;
 }
 
-class GeneratorWorld {
+class GeneratorWorld : public bench_support::HeadlessGame {
  public:
-  GeneratorWorld(const std::string& scene, bool fixture) {
-    eng::SetLogSink([](eng::LogChannel, std::string_view) {});
-    eng::Scene::ResetAll();
-    eng::Routines::Clear();
-    eng::Scenes::ResetForTests();
-    eng::World::ResetForTests();
-    eng::Clock::Reset();
-    ResetGameState();
-    dataDir_ = fs::temp_directory_path() / "ashblade-level-bench";
-    fs::create_directories(dataDir_);
-    eng::AppOptions options;
-    options.headless = true;
-    options.dataDir = dataDir_.string();
-    app_ = std::make_unique<eng::App>(renderer_, events_, options);
-    RegisterGameTypes();
-    eng::Assets::SetRoots({});
+  GeneratorWorld(const std::string& scene, bool fixture)
+      : HeadlessGame("ashblade-level-bench", std::nullopt, 1.0f / 60.0f) {
     if (fixture) {
       auto roots = eng::Assets::Roots();
       roots.insert(roots.begin(), ASHBLADE_LEVEL_GEN_FIXTURES);
@@ -92,34 +71,15 @@ class GeneratorWorld {
     }
     Configs::Clear();
     MapTemplates(ASHBLADE_ASSETS_DIR);
-    terrain_ = eng::SceneObject::Create("Terrain");
+    eng::SceneObject::Create("Terrain");
     eng::SceneObject::Create("Team2",
                              eng::SceneObject::Create("Characters", eng::SceneObject::Create("BattleObjects")));
     LevelSaveData::body->nowScenenName = scene;
     LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
     LevelManager::authoring = true;
   }
-  ~GeneratorWorld() {
-    ResetGameState();
-    ObjectPool::nameDic.Clear();
-    Configs::Clear();
-    eng::Scene::ResetAll();
-    eng::Routines::Clear();
-    eng::Scenes::ResetForTests();
-    app_.reset();
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
-    eng::SetLogSink(nullptr);
-  }
   // Frees the rooms destroyed so far.
-  void Frame() { app_->Frame(1.0f / 60.0f); }
-
- private:
-  eng::NullRenderer renderer_;
-  eng::NullEventPump events_;
-  std::unique_ptr<eng::App> app_;
-  fs::path dataDir_;
-  eng::SceneObject* terrain_ = nullptr;
+  void Frame() { Frames(1); }
 };
 
 void Layouts(benchmark::State& state, const std::string& scene, bool fixture) {

@@ -22,7 +22,8 @@
 
 namespace bench_support {
 
-HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed) {
+HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed, float frameLength)
+    : frameLength_(frameLength) {
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
   eng::Scene::ResetAll();
   eng::Routines::Clear();
@@ -55,7 +56,7 @@ HeadlessGame::~HeadlessGame() {
 bool HeadlessGame::Load(const std::string& scene) { return eng::Scenes::LoadNow(scene); }
 
 void HeadlessGame::Frames(int n) {
-  for (int i = 0; i < n; ++i) app_->Frame(kStep);
+  for (int i = 0; i < n; ++i) app_->Frame(frameLength_);
 }
 
 namespace {

@@ -25,9 +25,11 @@ constexpr float kRoomLeft = -11, kRoomRight = 11;
 
 /// A headless game, every process-wide state reset, with its saves in a temporary folder named
 /// `dataDirName` and, when given, its random numbers seeded; put back and cleaned up when it goes.
+/// Its frames last `frameLength` seconds of game time.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed = std::nullopt);
+  explicit HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed = std::nullopt,
+                        float frameLength = kStep);
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
   ~HeadlessGame();
@@ -40,6 +42,7 @@ class HeadlessGame {
   eng::NullEventPump events_;
   std::unique_ptr<eng::App> app_;
   std::filesystem::path dataDir_;
+  float frameLength_;
 };
 
 /// The test stage with the player and `monsters` monsters instead of its own characters, started

@@ -2,30 +2,19 @@
 // widget changing: HP and NP bars easing, the demon-blood gauge, the clock, the skill slots'
 // cooldown rings, the shuriken recharge, the extra-skill list re-sorting, the wallet counters
 // running. Reports frames per second and heap allocations per frame once warm.
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/app/app.hpp"
-#include "engine/assets/assets.hpp"
-#include "engine/assets/scenes.hpp"
-#include "engine/core/clock.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/routine.hpp"
+#include "bench/support/stage.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/world.hpp"
-#include "engine/render/null/null_renderer.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/framework/asset_manager.hpp"
-#include "game/framework/game_state_reset.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -37,25 +26,10 @@ namespace {
 constexpr int kNumbers = 40;
 constexpr float kFrame = 1.0f / 60;
 
-class HudStage {
+class HudStage : public bench_support::HeadlessGame {
  public:
-  HudStage() {
-    eng::SetLogSink([](eng::LogChannel, std::string_view) {});
-    eng::Scene::ResetAll();
-    eng::Routines::Clear();
-    eng::Scenes::ResetForTests();
-    eng::World::ResetForTests();
-    eng::Clock::Reset();
-    ResetGameState();
-    dataDir_ = std::filesystem::temp_directory_path() / "ashblade-hud-bench";
-    std::filesystem::create_directories(dataDir_);
-    eng::AppOptions options;
-    options.headless = true;
-    options.dataDir = dataDir_.string();
-    app_ = std::make_unique<eng::App>(renderer_, events_, options);
-    RegisterGameTypes();
-    eng::Assets::SetRoots({});
-    ok_ = eng::Scenes::LoadNow("TestStage");
+  HudStage() : HeadlessGame("ashblade-hud-bench", std::nullopt, kFrame) {
+    ok_ = Load("TestStage");
     if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     Frames(60);
     PlayerController* pc = PlayerController::instance();
@@ -71,20 +45,7 @@ class HudStage {
       worn.Add(std::make_shared<HitActionData>(id, 0, std::weak_ptr<TreasuresData>{}));
     if (!AssetManager::isInit) AssetManager::init(true);
   }
-  ~HudStage() {
-    ResetGameState();
-    eng::Scene::ResetAll();
-    eng::Routines::Clear();
-    eng::Scenes::ResetForTests();
-    app_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-    eng::SetLogSink(nullptr);
-  }
   bool ok() const { return ok_; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) app_->Frame(kFrame);
-  }
 
   /// One frame in which every widget has something to show.
   void Frame() {
@@ -113,14 +74,10 @@ class HudStage {
       }
     if (frame_ % 20 == 0) AssetManager::AddAsset(AssetType::gold, 37);
     if (frame_ % 45 == 0) AssetManager::AddAsset(AssetType::gold, -15);
-    app_->Frame(kFrame);
+    Frames(1);
   }
 
  private:
-  eng::NullRenderer renderer_;
-  eng::NullEventPump events_;
-  std::unique_ptr<eng::App> app_;
-  std::filesystem::path dataDir_;
   CharacterEntity* player_ = nullptr;
   CharacterEntity* target_ = nullptr;
   long long frame_ = 0;

@@ -24,6 +24,11 @@ std::map<KeyCode, Phase>& Pressed() {
   return pressed;
 }
 
+// The arrow keys press the move binding's entries, in its order (up, right, down, left), so
+// they move the player and the menus the way the bound keys do.
+constexpr std::array<KeyCode, 4> kArrows = {KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::DownArrow,
+                                            KeyCode::LeftArrow};
+
 // Whether the pad pushes toward entry `entry` of the move binding (up, right, down, left).
 bool AxisPushes(int entry) {
   const float stickX = eng::Axes::Get(eng::Axes::kHorizontal);
@@ -61,20 +66,27 @@ void GameInputBridge::Update() {
   for (const InputSeting::Binding& b : InputSeting::Bindings())
     for (KeyCode code : settings.*b.field)
       if (code != KeyCode::None && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
-  std::array<bool, 4> pushed{};
-  for (int entry = 0; entry < 4; ++entry) pushed[static_cast<std::size_t>(entry)] = AxisPushes(entry);
+  std::array<bool, 4> pushed{}, arrowDown{};
+  for (std::size_t entry = 0; entry < pushed.size(); ++entry) {
+    arrowDown[entry] = eng::Keys::IsDown(kArrows[entry]);
+    pushed[entry] = AxisPushes(static_cast<int>(entry)) || arrowDown[entry] || eng::Keys::IsHeld(kArrows[entry]);
+  }
 
   auto& pressed = Pressed();
   for (KeyCode code : codes) {
     bool now = eng::Keys::IsHeld(code) || eng::Keys::IsDown(code);
-    for (std::size_t entry = 0; entry < settings.moveKey.size() && entry < pushed.size(); ++entry)
-      if (settings.moveKey[entry] == code && pushed[entry]) now = true;
+    bool pressedNow = eng::Keys::IsDown(code);
+    for (std::size_t entry = 0; entry < settings.moveKey.size() && entry < pushed.size(); ++entry) {
+      if (settings.moveKey[entry] != code) continue;
+      now = now || pushed[entry];
+      pressedNow = pressedNow || arrowDown[entry];
+    }
     auto it = pressed.find(code);
     if (!now) {
       if (it == pressed.end()) continue;
       GameInput::SetKeyUp(code, false);
       pressed.erase(it);
-    } else if (it == pressed.end() || eng::Keys::IsDown(code)) {
+    } else if (it == pressed.end() || pressedNow) {
       // A new press, also one that follows a release within the same frame.
       GameInput::SetKeyDown(code);
       pressed[code] = Phase::Down;

@@ -13,6 +13,8 @@
 #include "game/framework/save/fusion_save_data.hpp"
 #include "game/framework/save/treasures_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/windows/ui_ex_skill_list.hpp"
+#include "game/windows/ui_treasures_skill.hpp"
 
 namespace {
 
@@ -196,8 +198,13 @@ std::vector<std::shared_ptr<TreasuresDashData>>& TreasuresManager::GetDashDataLi
 }
 
 void TreasuresManager::UpUI() {
-  // The refresh belongs to the battle HUD's extra-skill list, which is not built yet; without
-  // it there is nothing to refresh.
+  // Only battle scenes have the HUD; elsewhere the skills are rebuilt when a battle starts.
+  UI_ExSkillList* list = UI_ExSkillList::instance();
+  if (!list) return;
+  PlayerData::UpSkillData();
+  PlayerData::UpMp();
+  if (UI_TreasuresSkill* slots = UI_TreasuresSkill::instance()) slots->UpView();
+  list->UpView();
 }
 
 void TreasuresManager::UpFusion() {

@@ -60,8 +60,8 @@ class TreasuresManager {
   /// Rebuilds `dashList`: the worn dash treasure's effects, each one the fusion dash treasure
   /// also has merged into a new record a level above the higher, then the fusion one's others.
   static std::vector<std::shared_ptr<TreasuresDashData>>& GetDashDataList();
-  /// Refreshes the player's skills and the skill HUD; nothing while the HUD's extra-skill list
-  /// does not exist (no battle HUD yet).
+  /// Rebuilds the player's skill slots and shuriken stock, then refreshes the HUD's skill slots
+  /// and extra-skill list; nothing outside battle scenes (no extra-skill list).
   static void UpUI();
   /// After the fusion slots changed: the derived state now and once more a frame later.
   static void UpFusion();

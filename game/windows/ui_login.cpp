@@ -16,6 +16,7 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_quit.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "game/framework/scene_loader.hpp"
@@ -102,9 +103,6 @@ void UI_Login::RefreshSlotLabel() {
   const std::string mark = slot >= 0 && slot < static_cast<int>(TreasuresData::LV_NAME.size())
                                ? TreasuresData::LV_NAME[static_cast<std::size_t>(slot)]
                                : "";
-  // Set afresh, not only when it differs: a label written while its panel was hidden can be
-  // drawn without its text once the panel shows.
-  label->SetText("");
   label->SetText(CFG_Text::GetText(301) + mark);
 }
 
@@ -137,7 +135,6 @@ void UI_Login::OnFrame() {
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_EN", false);
     UIProcessing::SetActive(sceneObject(), "Root", true);
     isShow = true;
-    RefreshSlotLabel();
     UIProcessing::SetActive(sceneObject(), "Root/Logo_CN", IsChinese());
     UIProcessing::SetActive(sceneObject(), "Root/Logo_EN", !IsChinese());
     Select(0);
@@ -179,8 +176,11 @@ void UI_Login::Action(const std::string& name) {
   } else if (name == "SaveSlect") {
     UIManager::AddWindow<UI_SelectSaveSlot>("UI_SelectSaveSlot", UILayers::WINDOW_LAYER, true);
   } else if (name == "Seting") {
-    if (!UIManager::AddWindow<WindowBase>("UI_Seting", UILayers::WINDOW_LAYER, true))
-      eng::LogError("UI_Login: the settings window could not open");
+    // The settings window is not made yet: one clear line per press instead of the pool's.
+    if (!ObjectPool::nameDic.ContainsKey("ui_seting"))
+      eng::LogError("UI_Login: \"Seting\" pressed, but the settings window \"UI_Seting\" is not built yet");
+    else if (!UIManager::AddWindow<WindowBase>("UI_Seting", UILayers::WINDOW_LAYER, true))
+      eng::LogError("UI_Login: the settings window \"UI_Seting\" could not open");
   } else if (name == "Quit") {
     GameQuit::Quit();
   }

@@ -9,6 +9,8 @@
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
 #include "engine/ui/ui_counters.hpp"
+#include "engine/ui/ui_grid.hpp"
+#include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_mesh.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "tests/engine/ui/recording_renderer.hpp"
@@ -209,6 +211,17 @@ class UiLabelCanvasTest : public testing_support::UiWorld {
     label->SetText(text);
     return label;
   }
+  /// Quads drawn from the font atlas this frame: one per glyph.
+  static std::size_t GlyphsDrawn() {
+    ui_test::RecordingRenderer recorder;
+    eng::RenderSystem::Render(recorder);
+    const eng::GlyphAtlas& atlas = eng::Fonts::Atlas();
+    std::size_t quads = 0;
+    for (const auto& call : recorder.calls)
+      for (int page = 0; page < atlas.PageCount(); ++page)
+        if (call.texture == atlas.Page(page).get()) quads += call.indices.size() / 6;
+    return quads;
+  }
   eng::Canvas* canvas = nullptr;
 };
 
@@ -261,6 +274,61 @@ TEST_F(UiLabelCanvasTest, UnchangedLabelsCostNoBuildsAndNoRasterising) {
   before = eng::UiWork();
   Frames(2);
   EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
+}
+
+// A label written while it or a panel above it is hidden shows the new text once shown, however
+// the hide, the write and the show fall across frames, also under a grid, a faded group and a
+// canvas that draws on its own.
+TEST_F(UiLabelCanvasTest, TextWrittenWhileHiddenShowsWhenShown) {
+  enum class Hide { Label, Panel, Subcanvas };
+  struct Case {
+    const char* what;
+    Hide hide;
+    bool framesBetween;  // frames run between the hide, the write and the show
+    bool drawnBefore;    // the label was drawn once before it was hidden
+  };
+  const Case cases[] = {
+      {"the label, across frames", Hide::Label, true, true},
+      {"the label, within a frame", Hide::Label, false, true},
+      {"the panel, across frames", Hide::Panel, true, true},
+      {"the panel, within a frame", Hide::Panel, false, true},
+      {"the panel, hidden from the start", Hide::Panel, true, false},
+      {"a canvas of its own", Hide::Subcanvas, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::SceneObject* panel =
+        MakeRect("Panel", canvas->sceneObject(), testing_support::Centred({400, 400}))->sceneObject();
+    panel->Add<eng::UiGroupAlpha>()->alpha = 0.5f;
+    if (c.hide == Hide::Subcanvas) {
+      auto* own = panel->Add<eng::Canvas>();
+      own->overrideSorting = true;
+      own->sortingOrder = 3;
+    }
+    eng::SceneObject* grid = MakeRect("Grid", panel, testing_support::Centred({300, 300}))->sceneObject();
+    grid->Add<eng::UiGrid>();
+    eng::SceneObject* button = MakeImage("Button", grid, testing_support::Centred({260, 60}))->sceneObject();
+    auto* label = MakeRect("Text", button, testing_support::Centred({200, 40}))->sceneObject()->Add<eng::UiLabel>();
+    label->SetFontSize(10);
+    label->SetText("ab");
+    eng::SceneObject* hidden = c.hide == Hide::Label ? label->sceneObject() : panel;
+    if (c.drawnBefore) {
+      Frames(1);
+      ASSERT_EQ(GlyphsDrawn(), 2u);
+    }
+    hidden->SetActive(false);
+    if (c.framesBetween) Frames(1);
+    label->SetText("abcde");
+    if (c.framesBetween) {
+      Frames(1);
+      EXPECT_EQ(GlyphsDrawn(), 0u);
+    }
+    hidden->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(GlyphsDrawn(), 5u);
+    eng::DestroyNow(panel);
+    Frames(1);
+  }
 }
 
 }  // namespace

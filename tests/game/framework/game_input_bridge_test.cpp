@@ -164,6 +164,39 @@ TEST_F(BridgeTest, KeyboardAndStickShareAMoveCode) {
   EXPECT_EQ(Run(KeyCode::D, 6), (std::vector<int>{0, 1, 2, 2, 2, 3}));
 }
 
+// The arrow keys press the move binding's codes, as bound now, and each arrow press is a new
+// press of its code even while the bound key holds it; the arrow codes themselves stay idle.
+TEST_F(BridgeTest, ArrowKeysPressTheMoveCodes) {
+  struct Case {
+    const char* arrow;
+    KeyCode code;
+  };
+  for (const Case c : {Case{"UpArrow", KeyCode::W}, Case{"RightArrow", KeyCode::D}, Case{"DownArrow", KeyCode::S},
+                       Case{"LeftArrow", KeyCode::A}}) {
+    SCOPED_TRACE(c.arrow);
+    Reset();
+    GameInput::init();
+    const std::string a = c.arrow;
+    Script("@1 down " + a + "\n@3 up " + a + "\n");
+    EXPECT_EQ(Run(c.code, 4), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(State(eng::ParseKeyCode(a).value()), GameInput::kIdle);
+  }
+
+  Reset();
+  GameInput::init();
+  Script("@1 down W\n@3 down UpArrow\n@4 up UpArrow\n@6 up W\n");
+  EXPECT_EQ(Run(KeyCode::W, 7), (std::vector<int>{0, 1, 2, 1, 2, 2, 3})) << "held by W, pressed again by the arrow";
+
+  Reset();
+  GameInput::init();
+  SystemSetingSaveData::body().inputSeting.moveKey[0] = KeyCode::I;
+  Script("@1 down UpArrow\n");
+  Frame();
+  Frame();
+  EXPECT_EQ(State(KeyCode::I), GameInput::kDown);
+  EXPECT_EQ(State(KeyCode::W), GameInput::kIdle);
+}
+
 // Pad buttons reach the code of each binding the layout in use reads: an Xbox pad's button 0
 // jumps, the other layout's button 0 attacks.
 TEST_F(BridgeTest, PadButtonsReadThroughTheLayoutInUse) {

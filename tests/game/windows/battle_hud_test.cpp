@@ -234,6 +234,43 @@ std::vector<int> ExtraSkillRows() {
   return ids;
 }
 
+// Wearing gear refreshes the player's skill slots and both HUD lists in the same call, before
+// any frame runs: the new ninjutsu's skill, icon and rank, and the extra skills' rows.
+TEST_F(HudTest, WearingGearRefreshesTheSkillsAndTheHudListsAtOnce) {
+  Frames(5);  // the stage's own gear settles first
+  UI_ExSkillList* list = UI_ExSkillList::instance();
+  ASSERT_TRUE(list && slots->ninjutsuImage.Get());
+  ASSERT_TRUE(ExtraSkillRows().empty()) << "the stage wears no extra skills";
+
+  auto ninjutsu = TreasuresData::Create(3002, 2);
+  ASSERT_NE(ninjutsu->data(), nullptr);
+  TreasuresManager::Add(ninjutsu, false);
+  const auto* skill = PlayerData::skillDic().Find(1);
+  ASSERT_TRUE(skill && *skill);
+  EXPECT_EQ((*skill)->id(), ninjutsu->data()->skill) << "the skill slot follows the gear";
+  eng::Transform* holder = slots->ninjutsuImage->sceneObject()->transform.parent();
+  ASSERT_NE(holder, nullptr);
+  auto icon = [holder](const char* path) {
+    eng::Transform* t = holder->Find(path);
+    auto* image = t ? t->sceneObject()->Get<eng::UiImage>() : nullptr;
+    return image && image->sprite() ? image->sprite()->name : std::string("<none>");
+  };
+  EXPECT_NE(icon("Icon").find("Item_3002"), std::string::npos) << icon("Icon");
+  EXPECT_NE(icon("Rank").find("Rank2"), std::string::npos) << icon("Rank");
+
+  auto charm = std::make_shared<TreasuresData>(5101, 0);
+  charm->attr = std::make_shared<TreasuresAttr>();
+  for (int id : {5001, 5020}) charm->hitActionDataList.Add(std::make_shared<HitActionData>(id, 0, charm));
+  TreasuresManager::Add(charm, false);
+  std::vector<int> rows = ExtraSkillRows(), worn;
+  for (const auto& e : TreasuresManager::hitActList())
+    if (e->id >= UI_ExSkillList::kFirstExtra) worn.push_back(e->id);
+  std::sort(rows.begin(), rows.end());
+  std::sort(worn.begin(), worn.end());
+  EXPECT_EQ(rows, worn);
+  for (int id : {5001, 5020}) EXPECT_NE(std::find(rows.begin(), rows.end(), id), rows.end()) << id;
+}
+
 // Ready skills first, then by progress; seven rows take two columns; entries of 4000 and below
 // get none; and a saved slot, continued, shows the same rows in the same order.
 TEST_F(HudTest, TheExtraSkillListSortsItsRowsAndAContinuedSlotShowsTheSame) {

@@ -170,6 +170,17 @@ TEST_F(TitleTest, TheMenuWritesTheGlobalSaveOnceAfterABurstAndQuitWritesAtOnce) 
   eng::QuitRequest::Reset();
 }
 
+// "Seting" opens nothing yet and says so, once per press.
+TEST_F(TitleTest, SetingSaysOncePerPressThatItsWindowIsNotBuilt) {
+  OpenTitle();
+  log->Clear();
+  for (int press = 0; press < 2; ++press) UIEventListener::Get(Object("UI_Login/Root/Grid/Seting"))->onClick();
+  Frames(1);
+  EXPECT_EQ(log->Count("\"UI_Seting\" is not built yet"), 2);
+  EXPECT_EQ(log->Count("ui_seting"), 0) << "no second line from the pool";
+  EXPECT_EQ(UIManager::windowCount, 0);
+}
+
 TEST_F(TitleTest, SlotRowsShowMarkTimeDifficultyAndFusions) {
   OpenTitle();
   auto used = std::make_shared<SystemSave::UseData>();
