@@ -41,6 +41,8 @@ void LevelManager::CreateMonsters(eng::SceneObject* room) {
     Sundries::ApplayTransform(&monster->transform, &marker->transform);
     marker->SetActive(false);
     if (CharacterEntity* character = monster->Get<CharacterEntity>()) {
+      // Several rows share a template (a goblin and its chief); the monster is the row drawn.
+      character->eid = id;
       character->alertRange = data->alertRange;
       character->patroMin = data->patroMin;
       character->patroMax = data->patroMax;

@@ -180,6 +180,8 @@ void LevelSaveData::CreateCharacters(const eng::List<std::shared_ptr<CharacterDa
                     "\"");
       continue;
     }
+    // The template may serve several rows; the saved row decides which monster this is.
+    c->eid = eid;
     c->alertRange = d->alertRange;
     c->patroMin = d->patroMin;
     c->patroMax = d->patroMax;

@@ -311,7 +311,13 @@ TEST_F(MonsterTest, MarkersBecomeMonstersOfTheirIdOrAFittingRandomOne) {
   EXPECT_EQ(c->patroMin, -2);
   EXPECT_EQ(c->patroMax, 3);
   EXPECT_TRUE(c->isFrozen);
-  EXPECT_EQ(team2->children()[2]->name.rfind("Enemy_Goblin", 0), 0u) << "no fitting monster: row 4";
+  EXPECT_EQ(c->eid, 7);
+  const eng::SceneObject& drawnOne = *team2->children()[1];
+  const int drawnEid = drawnOne.Get<CharacterEntity>()->eid;
+  EXPECT_EQ(drawnEid, drawnOne.name.rfind("Enemy_Goblin", 0) == 0 ? 4 : 0) << drawnOne.name;
+  const eng::SceneObject& fallback = *team2->children()[2];
+  EXPECT_EQ(fallback.name.rfind("Enemy_Goblin", 0), 0u) << "no fitting monster: row 4";
+  EXPECT_EQ(fallback.Get<CharacterEntity>()->eid, 4) << "the goblin template is shared and carries another id";
   EXPECT_FALSE(group->children()[0]->IsActiveSelf());
   EXPECT_TRUE(group->children()[3]->IsActiveSelf()) << "the skipped marker stays";
 

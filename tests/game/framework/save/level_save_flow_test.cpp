@@ -134,6 +134,12 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   monsters[1]->transform().SetPosition({20, 2, 0});
   monsters[1]->isFrozen = true;
   monsters[1]->alertRange = 9;
+  // The giant slime shares the slime's template: it must come back as row 8, not as the template's row.
+  const auto slime = std::find_if(monsters.begin(), monsters.end(), [](CharacterEntity* c) {
+    return c->sceneObject()->name.rfind("Enemy_Slime", 0) == 0;
+  });
+  ASSERT_NE(slime, monsters.end());
+  (*slime)->eid = (*slime)->entityData->eid = 8;
   AssetManager::AddAsset(AssetType::gold, 321);
   AssetManager::AddAsset(AssetType::soul, 7);
   ASSERT_NE(Switch(1), nullptr);
@@ -189,6 +195,9 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
     });
     ASSERT_NE(it, all.end()) << "eid " << e.eid << " at " << e.pos.x << ", " << e.pos.y;
     EXPECT_FLOAT_EQ((*it)->hp(), e.hp) << "eid " << e.eid;
+    if (e.eid != -1) {
+      EXPECT_EQ((*it)->eid, e.eid) << "the character's own id follows its saved row";
+    }
     std::vector<int> buffs;
     for (const auto& b : (*it)->GetBuffList()) buffs.push_back(b->id);
     EXPECT_EQ(buffs, e.buffs) << "eid " << e.eid;
