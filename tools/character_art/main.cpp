@@ -154,6 +154,9 @@ struct Pose {
 struct Look {
   Rgba body, limb, limbBack, head, face, accent;
   bool skeleton = false;
+  bool sword = false;  // a blade in the hand whatever the face (the ninja always has one)
+  bool crown = false;
+  bool wings = false;
 };
 
 struct Rig {
@@ -190,6 +193,13 @@ Rig Build(const Pose& p, P feet) {
 void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
   Rig r = Build(p, P{cv.w() / 2.0f, 1} + p.shift);
   float spin = p.spin * kPi / 180;
+  if (look.wings)
+    for (float lift : {0.0f, 6.0f}) {
+      // Two dark wings spread up and back from the shoulders, the far one higher.
+      P s = r.shoulder + P{-2, -2 + lift * 0.3f};
+      cv.Poly({s, s + P{-16, 10 + lift}, s + P{-22, 2 + lift}, s + P{-18, -6 + lift * 0.5f}, s + P{-8, -8}},
+              lift > 0 ? look.limbBack : look.accent);
+    }
   // Back limbs first, darker, so the figure reads as turned to the right.
   cv.Line(r.shoulder, r.elbowB, 2.2f, look.limbBack);
   cv.Line(r.elbowB, r.handB, 2.0f, look.limbBack);
@@ -200,7 +210,7 @@ void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
     // The scarf trails behind the neck.
     P n = r.neck + P{-1, -1};
     cv.Poly({n, n + P{-12, 2 + (p.hurt ? 4.0f : 0.0f)}, n + P{-10, -3}, n + P{-1, -4}}, look.accent);
-  } else {
+  } else if (!look.sword) {
     // A quiver on the back.
     cv.Line(r.shoulder + P{-4, -1}, r.shoulder + P{-7, -12}, 2.5f, Rgb(110, 70, 40));
   }
@@ -233,11 +243,17 @@ void DrawHumanoid(Canvas& cv, const Pose& p, const Look& look, bool ninja) {
     cv.Disc(r.headC + fwd * 2.5f + up * 0.5f, 0.6f, Rgb(230, 60, 40));                                   // glowing eye
     cv.Line(r.headC + fwd * 2.0f + up * -4.0f, r.headC + fwd * 5.0f + up * -4.0f, 1.0f, look.limbBack);  // jaw
   }
+  if (look.crown) {
+    P base = r.headC + up * 5.0f;
+    cv.Poly({base + fwd * -5.0f, base + fwd * 5.0f, base + fwd * 5.0f + up * 5.0f, base + fwd * 2.5f + up * 2.5f,
+             base + up * 5.5f, base + fwd * -2.5f + up * 2.5f, base + fwd * -5.0f + up * 5.0f},
+            look.accent);
+  }
   // Weapon in the front hand.
   if (p.weapon > -999) {
     float a = p.weapon * kPi / 180;
     P dir{std::cos(a), std::sin(a)};
-    if (ninja) {
+    if (ninja || look.sword) {
       cv.Line(r.handF + dir * -3.0f, r.handF + dir * 1.0f, 1.4f, Rgb(120, 70, 30));  // grip
       cv.Line(r.handF + dir * 1.0f, r.handF + P{-dir.y, dir.x} * 2.5f + dir * 1.0f, 1.0f, Rgb(200, 170, 60));
       cv.Line(r.handF + dir * 2.0f, r.handF + dir * 21.0f, 1.3f, Rgb(215, 225, 240));  // blade
@@ -532,6 +548,33 @@ int main(int argc, char** argv) {
     DrawHumanoid(cv, f.pose, bones, false);
     ok &= cv.Write(root, std::string("Image/Characters/Archer/") + f.name, kFeetPivot);
   }
+
+  // The three story bosses: the rogue chief in a ninja's cut, the crowned skeleton king with a
+  // sword, and the winged angel of death in a dark robe.
+  struct Boss {
+    const char* folder;
+    Look look;
+    bool ninja;
+  };
+  const Boss bosses[] = {
+      {"Rogue",
+       {Rgb(70, 40, 90), Rgb(58, 32, 76), Rgb(36, 20, 50), Rgb(60, 36, 80), Rgb(226, 196, 160), Rgb(70, 190, 90)},
+       true},
+      {"SkeletonKing",
+       {Rgb(228, 222, 200), Rgb(220, 214, 190), Rgb(160, 152, 134), Rgb(232, 228, 210), Rgb(220, 214, 190),
+        Rgb(230, 190, 60), true, true, true},
+       false},
+      {"DeathAnge",
+       {Rgb(40, 36, 52), Rgb(200, 196, 210), Rgb(120, 116, 132), Rgb(214, 210, 224), Rgb(200, 196, 210),
+        Rgb(24, 20, 34), false, true, false, true},
+       false},
+  };
+  for (const Boss& b : bosses)
+    for (const Frame& f : NinjaFrames()) {
+      Canvas cv(80, 64);
+      DrawHumanoid(cv, f.pose, b.look, b.ninja);
+      ok &= cv.Write(root, std::string("Image/Characters/") + b.folder + "/" + f.name, kFeetPivot);
+    }
 
   struct SlimeFrame {
     const char* name;

@@ -275,8 +275,7 @@ TEST_F(AiWorld, AWarperWarpsDownAfterThreeQuietSecondsAndLandsOnThePlayerOnceItS
 }
 
 TEST_F(AiWorld, APatrolGoesToOneSideFirstThenTurnsToTheOther) {
-  // On the ledge, far from the player: legs of 1 to the right and 1 to the left of x = 13
-  // (monsters glide at a sixth of their speed).
+  // On the ledge, far from the player: legs of 1 to the right and 1 to the left of x = 13.
   CharacterEntity* slime = Stage("Enemy_Slime", 13, false, -6, kLedgeY);
   ASSERT_TRUE(slime && slime->aiCtrl);
   slime->patroMax = 1;

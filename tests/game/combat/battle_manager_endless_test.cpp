@@ -90,9 +90,12 @@ TEST_F(EndlessWorld, LayerOneSpawnsThreeMonstersAQuarterSecondApartAtTheirPoints
   BattleManager::EndlessNextWave();
   ASSERT_EQ(Run().nowWave, 1);
   std::vector<std::size_t> counts;
+  std::vector<float> spawnX;  // where each stood at its first step, before it chases
   for (int step = 0; step < 40; ++step) {
     Frames(1, eng::Clock::fixedDelta);  // one fixed step each
-    counts.push_back(Monsters().size());
+    const std::vector<CharacterEntity*> now = Monsters();
+    counts.push_back(now.size());
+    for (std::size_t i = spawnX.size(); i < now.size(); ++i) spawnX.push_back(now[i]->transform().position().x);
   }
   // Spawned at the first step, 0.25 s (12 to 13 steps) later and 0.5 s later.
   auto firstWith = [&](std::size_t n) { return std::find(counts.begin(), counts.end(), n) - counts.begin(); };
@@ -109,7 +112,7 @@ TEST_F(EndlessWorld, LayerOneSpawnsThreeMonstersAQuarterSecondApartAtTheirPoints
     EXPECT_EQ(row->rank, i < 2 ? 0 : 1);
     EXPECT_TRUE(row->isRandom);
     const std::string point = std::string(row->attackType == 2 ? "POSA" : "POS") + (i % 2 ? "2" : "1");
-    EXPECT_NEAR(m[i]->sceneObject()->transform.position().x, Point(point).x, 0.3f) << point;
+    EXPECT_NEAR(spawnX[i], Point(point).x, 0.3f) << point;
     EXPECT_EQ(m[i]->uid(), static_cast<int>(i) + 1);
     EXPECT_EQ(m[i]->teamId, 1);
     EXPECT_EQ(m[i]->alertRange, 99999);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite_view.hpp"
+#include "game/config/configs.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/save/level_save_data.hpp"
@@ -11,6 +13,7 @@
 #include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/framework/save/treasures_save_data.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/support/talents.hpp"
@@ -87,6 +90,41 @@ TEST_F(BattleManagerTest, UidsCountFromZeroAndAddedCharactersTakeOneMoreThanTheH
   EXPECT_EQ(first->Get<CharacterEntity>()->uid(), 1);
   BattleManager::entityList.clear();
   EXPECT_EQ(BattleManager::GetCharacterByUid(1), nullptr);
+}
+
+// The story bosses come from the pool by their short names, as the boss entrances ask for them:
+// each is its monster row's character, with the row's skills once it joins the battle.
+TEST_F(BattleManagerTest, TheStoryBossesAreMadeByName) {
+  Start({Player({-4.5f, -3})});
+  struct Case {
+    const char* name;
+    int eid;
+    bool flies;
+  };
+  for (const Case& c :
+       {Case{"Rogue_Boss", 1011, false}, Case{"SkeletonKing_Boss", 1031, false}, Case{"DeathAnge_Boss", 1041, true}}) {
+    SCOPED_TRACE(c.name);
+    eng::SceneObject* boss = ObjectPool::Instantiate(c.name);
+    ASSERT_NE(boss, nullptr);
+    CharacterEntity* b = boss->Get<CharacterEntity>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->eid, c.eid);
+    auto row = Configs::enemyData.Item(c.eid);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->template_, c.name);
+    EXPECT_EQ(b->isFly, c.flies);
+    ASSERT_NE(boss->transform.Find("Anime"), nullptr);
+    EXPECT_NE(boss->transform.Find("Anime")->sceneObject()->Get<eng::SpriteView>(), nullptr);
+    b->teamId = 1;
+    BattleManager::AddChar(b, false);
+    std::vector<int> skills;
+    for (const auto& s : b->entityData->skillList) skills.push_back(s->id());
+    ASSERT_TRUE(row->skills.has_value());
+    EXPECT_EQ(skills, *row->skills);
+    EXPECT_GT(b->hp(), 0);
+  }
+  Seconds(0.5f);
+  for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
 }
 
 // A death inside an area hit removes a character while the hit walks the registry: the walk

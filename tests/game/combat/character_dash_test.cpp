@@ -161,6 +161,35 @@ TEST_F(DashTest, ADashThroughAStunnedMonsterCutsItAndTheOneBehind) {
   ExpectNoErrors();
 }
 
+// The slash line the cut leaves where the dash ended reaches from the dasher back over the way
+// it came, 9.4 units, at the height it was carried at.
+TEST_F(DashTest, TheSlashLineRunsFromTheDasherBackAlongTheDash) {
+  ReplayFile("tests/fixtures/input/dash_slash_pair.txt");
+  eng::Ref<eng::SceneObject> line;
+  CharacterEntity* p = nullptr;
+  bool dashed = false;
+  for (int f = 0; f < 150 && !(dashed && !p->rigidbodyCtrl->isDash); ++f) {
+    Frames(1);
+    p = PlayerController::instance() ? PlayerController::instance()->entity.Get() : nullptr;
+    ASSERT_NE(p, nullptr);
+    dashed |= p->rigidbodyCtrl->isDash;
+    if (eng::SceneObject* o = eng::Scene::FindByName("SEF_IISEN_LINE_2(Clone)"); o && o->IsActiveInTree()) line = o;
+  }
+  ASSERT_TRUE(dashed && !p->rigidbodyCtrl->isDash);
+  ASSERT_NE(line.Get(), nullptr) << "the cut left no line";
+  EXPECT_EQ(line->parent(), nullptr) << "left behind where the dash ended";
+  eng::Transform* stroke = line->transform.Find("Line");
+  ASSERT_NE(stroke, nullptr);
+  const auto* view = stroke->sceneObject()->Get<eng::SpriteView>();
+  ASSERT_TRUE(view && view->sprite);
+  const float half = static_cast<float>(view->sprite->w) / view->sprite->pixelsPerUnit / 2;
+  const float a = stroke->TransformPoint({-half, 0, 0}).x, b = stroke->TransformPoint({half, 0, 0}).x;
+  const float x = Pos(p).x;  // the dash went right
+  EXPECT_NEAR(std::max(a, b), x, 0.3f) << "the line starts at the dasher";
+  EXPECT_NEAR(std::max(a, b) - std::min(a, b), 9.4f, 0.3f);
+  EXPECT_NEAR(stroke->position().y, Pos(p).y + 1.5f, 0.05f);  // where it was carried
+}
+
 // The stage's talent 207 is at level 3: a 4 s cooldown.
 TEST_F(DashTest, WithTheKeyedDashSlashTheAttackKeyCutsAnUnstunnedMonsterAndTheIconShowsFourSeconds) {
   Run("dash_slash_keyed.txt", 60 + 15);

@@ -41,12 +41,31 @@ TEST_F(MovementTest, WalkingIntoAWallStopsAtIt) {
     Seconds(1);
     EXPECT_FALSE(*lastResult);
     EXPECT_FLOAT_EQ(Pos(c).x, stop);  // it stays put against the wall
-    // Short of the face by the refusal distance, less the last glide (a fifth of a step), so its
-    // body never reaches into the pillar.
+    // Short of the face by the refusal distance, less at most the last step, so its body never
+    // reaches into the pillar.
     const float step = c->isPlayer() ? 0.1f : c->speed() * eng::Clock::fixedDelta;
-    EXPECT_GE(stop - kPillarRight, 0.65f * c->selfSize.x - 0.2f * step - 1e-3f);
+    EXPECT_GE(stop - kPillarRight, 0.65f * c->selfSize.x - step - 1e-3f);
     EXPECT_LE(stop - kPillarRight, 0.65f * c->selfSize.x + 1e-3f);
     EXPECT_GT(stop - kPillarRight, 0.5f * c->selfSize.x);
+    EXPECT_NEAR(Pos(c).y, kFloorY, 0.05f);
+  }
+}
+
+// Walking on open floor, a monster covers its table speed each second and the player its own
+// (once its run has built up), not a share of it.
+TEST_F(MovementTest, WalkingCoversTheCharactersSpeedPerSecond) {
+  for (const char* name : {"Enemy_Slime", "Enemy_Goblin", "PlayerChar"}) {
+    SCOPED_TRACE(name);
+    Restart();
+    CharacterEntity* c = Standing(name, 21);
+    ASSERT_NE(c, nullptr);
+    EachStep([ref = eng::Ref<CharacterEntity>(c)] {
+      if (CharacterEntity* ch = ref.Get()) ch->Move(kRight, 0, 0, false, false, false);
+    });
+    Seconds(0.5f);
+    const float x0 = Pos(c).x;
+    Seconds(1);
+    EXPECT_NEAR(Pos(c).x - x0, c->speed(), 0.05f * c->speed());
     EXPECT_NEAR(Pos(c).y, kFloorY, 0.05f);
   }
 }
@@ -177,14 +196,14 @@ TEST_F(MovementTest, GlidingSetsTheRunAndFastPlacementDoesNot) {
 // Facing.
 
 TEST_F(MovementTest, FacingFollowsMovementAndTarget) {
-  Start({Player({-4.5f, kFloorY + 0.05f}), At("Enemy_Slime", {5, kFloorY + 0.05f}),
+  Start({Player({-1.5f, kFloorY + 0.05f}), At("Enemy_Slime", {5, kFloorY + 0.05f}),
          At("Enemy_Slime", {-5, kFloorY + 0.05f})});
   Seconds(0.3f);
   CharacterEntity* p = Char(0);
   CharacterEntity* toLeft = Char(1);
   CharacterEntity* toRight = Char(2);
   ASSERT_TRUE(p && toLeft && toRight);
-  // Monsters face the way they walk.
+  // Monsters face the way they walk (1.5 units in 30 steps, staying on either side of the player).
   for (int i = 0; i < 30; ++i) {
     toLeft->Move(kLeft, 0, 0, false, false, false);
     toRight->Move(kRight, 0, 0, false, false, false);

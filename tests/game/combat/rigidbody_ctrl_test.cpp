@@ -62,6 +62,34 @@ TEST_F(PhysicsTest, DroppedCharactersLandAndStand) {
   }
 }
 
+// Falling onto the one-way platform (x -3 to 3, top y = 1) from any height, at any fall speed
+// and drifting sideways, a character lands on it and stays there; none drops through.
+TEST_F(PhysicsTest, EveryLandingOnAOneWayPlatformHolds) {
+  constexpr float kPlatformY = 1;
+  int landings = 0;
+  for (const char* name : {"PlayerChar", "Enemy_Slime"})
+    for (float height : {0.15f, 1.3f, 3.2f})  // the ceiling is at y = 6
+      for (float fallSpeed : {0.0f, 17.0f, 31.0f})
+        for (float drift : {0.0f, 1.7f}) {
+          SCOPED_TRACE(std::string(name) + " from " + std::to_string(height) + " at " + std::to_string(fallSpeed) +
+                       " drifting " + std::to_string(drift));
+          Restart();
+          const float x = -1.3f + 0.37f * static_cast<float>(landings % 5);
+          Start({At(name, {x, kPlatformY + height}, name[0] == 'P' ? "Team1" : "Team2")});
+          CharacterEntity* c = Char(0);
+          ASSERT_NE(c, nullptr);
+          c->selfRigidbody->SetVelocity({0, -fallSpeed});
+          EachStep([drift, ref = eng::Ref<CharacterEntity>(c)] {
+            if (CharacterEntity* ch = ref.Get(); ch && drift > 0 && !ch->rigidbodyCtrl->isStand())
+              ch->Move(270, 0, drift * eng::Clock::fixedDelta, true, true, false);
+          });
+          Seconds(1.5f);
+          ++landings;
+          EXPECT_NEAR(Pos(c).y, kPlatformY, 0.05f);
+          EXPECT_TRUE(c->rigidbodyCtrl->isStand());
+        }
+}
+
 // Only the player shows "Fall", from the third airborne step on, and only a long fall earns it
 // the 0.2 s landing lag.
 TEST_F(PhysicsTest, FallStateAndLandingLag) {

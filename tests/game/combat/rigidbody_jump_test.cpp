@@ -180,5 +180,36 @@ TEST_F(JumpTest, DroppingThroughAPlatform) {
   EXPECT_TRUE(p->rigidbodyCtrl->isStand());
 }
 
+// Up through the one-way platform (x -3 to 3, top y = 1) and down onto it: whatever the hold of
+// the first jump, the moment of the second and a walk to the side, every jump that carries the
+// feet up to the top lands on the platform and stays there.
+TEST_F(JumpTest, JumpingUpOntoAPlatformAlwaysLands) {
+  constexpr float kTop = 1;
+  int onTop = 0;
+  for (int hold : {0, 20})
+    for (int second = 12; second <= 28; second += 4)
+      for (float walk : {0.0f, 0.04f}) {
+        SCOPED_TRACE("hold " + std::to_string(hold) + ", second jump at frame " + std::to_string(second) +
+                     ", walking " + std::to_string(walk));
+        Restart();
+        CharacterEntity* p = StartPlayer({-1, kFloorY + 0.05f});
+        ASSERT_NE(p, nullptr);
+        p->Jump(2, true, false);
+        float peak = Pos(p).y;
+        for (int f = 1; f <= 90; ++f) {
+          if (f <= hold) p->Jump(0.6f, false, false);
+          if (f == second) p->Jump(2, true, false);
+          if (walk > 0 && f < 40) p->Move(270, 0, walk, false, false, false);
+          Frames(1);
+          peak = std::max(peak, Pos(p).y);
+        }
+        if (peak < kTop - 0.1f) continue;  // it never got up to the platform
+        ++onTop;
+        EXPECT_NEAR(Pos(p).y, kTop, 0.05f);
+        EXPECT_TRUE(p->rigidbodyCtrl->isStand());
+      }
+  EXPECT_EQ(onTop, 10);  // every held first jump (a tap falls short of the platform)
+}
+
 }  // namespace
 }  // namespace combat_test

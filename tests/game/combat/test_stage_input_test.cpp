@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kComboScript = "tests/fixtures/input/test_stage_combo.txt";
 // Frames of the script's key changes.
-constexpr int kWalkFrom = 30, kWalkTo = 90, kJumpAt = 110, kAttackFrom = 200, kAttackTo = 420, kEnd = 480;
+constexpr int kWalkFrom = 30, kWalkTo = 48, kJumpAt = 110, kAttackFrom = 200, kAttackTo = 420, kEnd = 480;
 
 // Damage halves go to the even neighbour, as the damage pipeline rounds.
 float RoundHalfEven(float x) {
@@ -74,7 +74,7 @@ TEST_F(PlayerWorld, TheComboScriptWalksJumpsAndCutsTheSlimeDown) {
   }
   EXPECT_FALSE(slimeRef.IsAlive());
 
-  // Walking right: it runs on the floor and covers more than a unit in the second of walking.
+  // Walking right: it runs on the floor and covers more than a unit in its 0.3 s of walking.
   const float floorY = steps[kWalkFrom].pos.y;
   EXPECT_NEAR(floorY, kFloorY, 0.05f);
   EXPECT_GT(steps[kWalkTo + 3].pos.x - steps[kWalkFrom].pos.x, 1.0f);

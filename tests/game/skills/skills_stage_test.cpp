@@ -126,8 +126,7 @@ bool CharacterTemplateExists(const std::string& name) {
 // right of the player and facing it: the row's MP and cooldown are taken at the cast, a damaging
 // skill takes the player's health (in as many separate hits as a multi-hit skill promises), a
 // mending one restores the caster's, and the skill's object is back in the pool in its time
-// with no update-list entry left. A monster whose own template is not in the assets yet casts
-// through a stand-in template carrying its EnemyData row.
+// with no update-list entry left.
 TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack) {
   enum class Does { Hurts, Mends, Shows };
   struct Case {
@@ -136,9 +135,8 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
     float seconds;  // from the spawn until the object must be back
     Does does;
     int minHits = 1;
-    float hpShare = 1;         // the caster's health share, for the conditions on low health
-    const char* standIn = "";  // template used while the monster's own is missing
-    float up = 0;              // a flyer's height over the floor
+    float hpShare = 1;  // the caster's health share, for the conditions on low health
+    float up = 0;       // a flyer's height over the floor
   };
   const Case cases[] = {
       {101, 3, 1, Does::Hurts},
@@ -149,18 +147,18 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
       {106, 5, 1, Does::Hurts},
       {107, 5, 3, Does::Hurts},
       {108, 3, 0.7f, Does::Mends, 0, 0.3f},
-      {109, 0.3f, 4.2f, Does::Hurts, 1, 1, "", 3},  // the curse falls from a wraith overhead
+      {109, 0.3f, 4.2f, Does::Hurts, 1, 1, 3},  // the curse falls from a wraith overhead
       {110, 3, 0.6f, Does::Hurts, 2},
       {111, 8, 1.5f, Does::Hurts},
-      {201, 5, 1.5f, Does::Hurts, 1, 1, "Enemy_Goblin"},
-      {202, 5, 3, Does::Hurts, 1, 1, "Enemy_Goblin"},
-      {203, 3, 1.5f, Does::Shows, 0, 0.3f, "Enemy_Goblin"},
+      {201, 5, 1.5f, Does::Hurts},
+      {202, 5, 3, Does::Hurts},
+      {203, 3, 1.5f, Does::Shows, 0, 0.3f},
       {211, 3, 1.2f, Does::Hurts, 3},
       {212, 8, 3, Does::Hurts},
-      {221, 3, 1.2f, Does::Shows, 0, 1, "Enemy_Skeleton"},
-      {222, 6, 1.2f, Does::Hurts, 1, 1, "Enemy_Skeleton"},
-      {231, 6, 3, Does::Hurts, 1, 1, "Enemy_Ghost"},
-      {232, 3, 1.5f, Does::Hurts, 1, 1, "Enemy_Ghost"},
+      {221, 3, 1.2f, Does::Shows, 0, 1},
+      {222, 6, 1.2f, Does::Hurts},
+      {231, 6, 3, Does::Hurts},
+      {232, 3, 1.5f, Does::Hurts},
   };
   std::set<int> covered;
   for (const Case& c : cases) covered.insert(c.id);
@@ -178,12 +176,11 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
     const auto skillRow = Configs::monsterSkills.Item(c.id);
     const auto monster = MonsterOf(c.id);
     ASSERT_TRUE(skillRow && monster) << "no monster carries the skill";
-    const bool own = CharacterTemplateExists(monster->template_);
-    ASSERT_TRUE(own || *c.standIn) << monster->template_ << " is missing and the case names no stand-in";
+    ASSERT_TRUE(CharacterTemplateExists(monster->template_)) << monster->template_ << " is missing";
     // The monster settles without a mind of its own, then gets one for the cast.
     stillMonsters = true;
-    CharacterEntity* p = StartPlayer(
-        {-6, kFloorY + 0.05f}, {At(own ? monster->template_ : c.standIn, {-6 + c.ahead, kFloorY + 0.05f + c.up})});
+    CharacterEntity* p =
+        StartPlayer({-6, kFloorY + 0.05f}, {At(monster->template_, {-6 + c.ahead, kFloorY + 0.05f + c.up})});
     CharacterEntity* m = Char(1);
     ASSERT_NE(m, nullptr);
     stillMonsters = false;
