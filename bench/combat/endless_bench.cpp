@@ -6,6 +6,7 @@
 #include "bench/support/stage.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/entity_data.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
 #include "support/alloc_count.hpp"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kMonsters = 28;
 constexpr int kPickups = 300;
+constexpr float kToughHp = 1e9f;
 
 class EndlessStage : public bench_support::HeadlessGame {
  public:
@@ -21,6 +23,15 @@ class EndlessStage : public bench_support::HeadlessGame {
     ok_ = Load("Level_EndlessLoop");
     if (!ok_) return;
     Frames(10);  // the start-up builds layer 1
+    // The wave fights the player, who has no one at the keys: it must outlast the measured run.
+    PlayerController* pc = PlayerController::instance();
+    CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+    if (!player || !player->entityData) {
+      ok_ = false;
+      return;
+    }
+    EntityData& e = *player->entityData;
+    e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kToughHp;
     // Straight to layer 61, whose waves are the largest ordinary ones.
     RunTimeSaveData::body->layerCount = 60;
     BattleManager::EndlessNextLayer(false);

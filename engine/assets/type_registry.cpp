@@ -35,6 +35,11 @@ const std::string& RegisteredTypeName(const std::type_info& type) {
   return it == R().byType.end() ? none : it->second->name;
 }
 
+bool RegisteredTakesStay(const std::type_info& type) {
+  auto it = R().byType.find(type);
+  return it == R().byType.end() || it->second->takesStay;
+}
+
 void FieldLoadContext::Error(std::string_view what) {
   ++errors;
   LogError(file + ": " + (objectPath.empty() ? std::string("<root>") : objectPath) + ": " + std::string(what));

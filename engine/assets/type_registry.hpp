@@ -231,6 +231,7 @@ struct FieldDesc {
 struct TypeDesc {
   std::string name;
   std::type_index type = typeid(void);
+  bool takesStay = true;  // overrides OnTriggerStay, or could not be told
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDesc> fields;
   const FieldDesc* FindField(std::string_view field) const;
@@ -282,10 +283,21 @@ class TypeBuilder {
   TypeDesc& desc_;
 };
 
+/// True unless `T` visibly keeps Component's empty OnTriggerStay: a hook overridden anywhere on
+/// the way down, or out of reach from here (private), counts as taken.
+template <class T>
+constexpr bool TakesStay() {
+  if constexpr (requires { &T::OnTriggerStay; })
+    return !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+  else
+    return true;
+}
+
 template <class T>
 // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; clang-tidy 14 misses moves in templates
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeDesc& d = Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+  d.takesStay = TakesStay<T>();
   return TypeBuilder<T>(d);
 }
 

@@ -16,6 +16,9 @@ struct ParticleHit;
 
 /// The registered name of a component type; empty when unregistered.
 const std::string& RegisteredTypeName(const std::type_info& type);
+/// Whether components of `type` take trigger stay events: false only for a registered type
+/// known to keep the empty base hook.
+bool RegisteredTakesStay(const std::type_info& type);
 
 /// Base of every behaviour on a scene object. Override the hooks you need. Hooks run on the
 /// main thread; each may create, destroy, enable or disable objects (the engine iterates
@@ -92,9 +95,21 @@ class Component : public EngineObject {
     return (kindIs_ & bit) != 0;
   }
 
+  /// Whether stay events are worth sending here (RegisteredTakesStay), asked once: a sensor's
+  /// object hears one per touching pair every step, and most of its components ignore them.
+  bool TakesStayInternal() {
+    if (!stayKnown_) {
+      stayKnown_ = true;
+      takesStay_ = RegisteredTakesStay(typeid(*this));
+    }
+    return takesStay_;
+  }
+
  private:
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
+  bool stayKnown_ = false;
+  bool takesStay_ = true;
   LifeState life_;
   std::uint64_t kindKnown_ = 0;
   std::uint64_t kindIs_ = 0;

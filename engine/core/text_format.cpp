@@ -82,15 +82,20 @@ bool IsZero(const Decimal& d) {
   return std::all_of(d.digits.begin(), d.digits.begin() + d.size, [](char c) { return c == '0'; });
 }
 
-std::string FormatFixedImpl(double value, int decimals, int significant, int exactDigits) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+void FormatFixedImpl(std::string& out, double value, int decimals, int significant, int exactDigits) {
+  if (std::isnan(value)) {
+    out += "NaN";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
   decimals = std::clamp(decimals, 0, 15);
   Decimal d = ExactDigits(std::fabs(value), exactDigits);
   RoundAt(d, significant);            // the value's general decimal text
   RoundAt(d, d.pointPos + decimals);  // the half judged on that text
   const auto digitAt = [&d](int i) { return i >= 0 && i < d.size ? d.at(i) : '0'; };
-  std::string out;
   if (std::signbit(value) && !IsZero(d)) out.push_back('-');
   if (d.pointPos <= 0) {
     out.push_back('0');
@@ -101,7 +106,6 @@ std::string FormatFixedImpl(double value, int decimals, int significant, int exa
     out.push_back('.');
     for (int k = 0; k < decimals; ++k) out.push_back(digitAt(d.pointPos + k));
   }
-  return out;
 }
 
 // One UTF-8 character at `i`: its code point (U+FFFD for an invalid byte) and byte length.
@@ -191,10 +195,20 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::string FormatFixed(float value, int decimals) {
-  return FormatFixedImpl(static_cast<double>(value), decimals, 7, kExactSingleDigits);
+  std::string out;
+  AppendFixed(out, value, decimals);
+  return out;
 }
 
-std::string FormatFixed(double value, int decimals) { return FormatFixedImpl(value, decimals, 15, kExactDoubleDigits); }
+std::string FormatFixed(double value, int decimals) {
+  std::string out;
+  FormatFixedImpl(out, value, decimals, 15, kExactDoubleDigits);
+  return out;
+}
+
+void AppendFixed(std::string& out, float value, int decimals) {
+  FormatFixedImpl(out, static_cast<double>(value), decimals, 7, kExactSingleDigits);
+}
 
 int Utf16Length(std::string_view text) {
   int units = 0;
@@ -229,12 +243,16 @@ std::string Utf16Substring(std::string_view text, int startIndex, int length) {
 std::u32string ToUtf32(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
+  AppendUtf32(text, out);
+  return out;
+}
+
+void AppendUtf32(std::string_view text, std::u32string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const Utf8Char c = DecodeAt(text, i);
     out.push_back(c.code);
     i += static_cast<std::size_t>(c.bytes);
   }
-  return out;
 }
 
 std::u16string ToUtf16(std::string_view text) {

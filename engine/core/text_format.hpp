@@ -19,6 +19,8 @@ namespace eng {
 std::string FormatFixed(float value, int decimals);
 /// The same for a double, judged on its 15-digit text.
 std::string FormatFixed(double value, int decimals);
+/// `FormatFixed` appended to `out`, which keeps its storage (texts rebuilt every frame).
+void AppendFixed(std::string& out, float value, int decimals);
 
 /// Length of UTF-8 text in UTF-16 code units: a character outside the basic plane counts two,
 /// a byte that is not valid UTF-8 counts one.
@@ -38,6 +40,8 @@ std::string Utf16Substring(std::string_view text, int startIndex, int length = -
 std::u16string ToUtf16(std::string_view text);
 /// UTF-8 to code points; an invalid byte becomes U+FFFD.
 std::u32string ToUtf32(std::string_view text);
+/// The same appended to `out`, which keeps its storage.
+void AppendUtf32(std::string_view text, std::u32string& out);
 /// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string FromUtf16(std::u16string_view text);
 

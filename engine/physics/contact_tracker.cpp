@@ -17,6 +17,13 @@ PhysicsEvent Make(PhysicsEvent::Kind kind, Collider* self, Collider* other) {
   return {kind, self, other, self->PhysicsInternal().liveEpoch};
 }
 
+std::size_t HashOf(const std::pair<std::uint64_t, std::uint64_t>& key) {
+  std::uint64_t h = key.first * 0x9E3779B97F4A7C15ULL ^ (key.second + 0x632BE59BD9B4E019ULL);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 }  // namespace
 
 ContactTracker::Key ContactTracker::KeyOf(Collider* a, Collider* b) {
@@ -27,13 +34,37 @@ ContactTracker::Key ContactTracker::KeyOf(Collider* a, Collider* b) {
 void ContactTracker::BeginPass() {
   for (Pair& p : pairs_) p.seen = false;
   added_.clear();
+  if (indexStale_) IndexKept();
+}
+
+void ContactTracker::IndexKept() {
+  indexStale_ = false;
+  std::size_t size = 16;
+  while (size < 2 * pairs_.size()) size *= 2;
+  if (index_.size() < size) index_.resize(size);
+  std::fill(index_.begin(), index_.end(), 0);
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = 0; i < pairs_.size(); ++i) {
+    std::size_t slot = HashOf(pairs_[i].key) & mask;
+    while (index_[slot]) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<int>(i) + 1;
+  }
+}
+
+int ContactTracker::FindKept(const Key& key) {
+  if (indexStale_) IndexKept();
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t slot = HashOf(key) & mask; index_[slot]; slot = (slot + 1) & mask) {
+    const int i = index_[slot] - 1;
+    if (pairs_[static_cast<std::size_t>(i)].key == key) return i;
+  }
+  return -1;
 }
 
 void ContactTracker::Touch(Collider* a, Collider* b, bool trigger) {
   const Key key = KeyOf(a, b);
-  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
-  if (it != pairs_.end() && it->key == key) {
-    it->seen = true;
+  if (const int i = FindKept(key); i >= 0) {
+    pairs_[static_cast<std::size_t>(i)].seen = true;
     return;
   }
   // New this pass; a collider pair made of many fixtures may come more than once.
@@ -80,6 +111,7 @@ void ContactTracker::EndPass(std::vector<PhysicsEvent>& out) {
   }
   pairs_.swap(merged_);
   added_.clear();
+  indexStale_ = true;
   out.insert(out.end(), begins_.begin(), begins_.end());
   out.insert(out.end(), stays_.begin(), stays_.end());
 }
@@ -96,6 +128,7 @@ void ContactTracker::EndAll(std::vector<Pair>& list, Collider* c, bool notifySel
 
 void ContactTracker::Drop(Collider* c, bool notifySelf) {
   EndAll(pairs_, c, notifySelf);
+  indexStale_ = true;
   // A pair found in this pass but not yet reported ends with the others and never begins.
   EndAll(added_, c, notifySelf);
 }
@@ -103,6 +136,7 @@ void ContactTracker::Drop(Collider* c, bool notifySelf) {
 void ContactTracker::Forget(Collider* c) {
   auto involves = [c](const Pair& p) { return p.a == c || p.b == c; };
   std::erase_if(pairs_, involves);
+  indexStale_ = true;
   std::erase_if(added_, involves);
   std::erase_if(pending_, [c](const PhysicsEvent& e) { return e.self == c || e.other == c; });
 }

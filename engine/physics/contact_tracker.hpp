@@ -51,6 +51,9 @@ class ContactTracker {
   };
   static Key KeyOf(Collider* a, Collider* b);
   void EndAll(std::vector<Pair>& list, Collider* c, bool notifySelf);
+  /// Index of the kept pair `key` in pairs_, or -1.
+  int FindKept(const Key& key);
+  void IndexKept();
 
   // Sorted by creation serials, so events come in the same order on every run. Flat arrays
   // that keep their capacity: a step looks pairs up by binary search and allocates nothing.
@@ -59,6 +62,10 @@ class ContactTracker {
   std::vector<Pair> merged_;  // the next pairs_, built at the end of a pass
   std::vector<PhysicsEvent> begins_, stays_;
   std::vector<PhysicsEvent> pending_;
+  // Open-addressed index of pairs_ (slot: index + 1, 0 empty), so the touching pairs Box2D
+  // reports every step are found in a probe or two rather than a binary search each.
+  std::vector<int> index_;
+  bool indexStale_ = true;
 };
 
 }  // namespace eng

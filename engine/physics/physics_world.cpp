@@ -540,7 +540,9 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent>& events) {
     SceneObject* o = self->sceneObject();
     if (!o || o->IsDestroyed() || !o->IsActiveInTree()) continue;
     list->clear();
-    for (auto& c : o->components()) list->push_back(c.get());
+    const bool stay = events[i].kind == PhysicsEvent::Kind::TriggerStay;
+    for (auto& c : o->components())
+      if (!stay || c->TakesStayInternal()) list->push_back(c.get());
     for (Component* c : *list) {
       Collider* other = events[i].other;  // re-read: a hook may have freed it
       if (!other) break;

@@ -218,9 +218,7 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
     if (before && before->cache) {
       n.cache = before->cache;
     } else {
-      auto& slot = graphics_[Key(n.graphic->Handle())];
-      if (!slot) slot = std::make_unique<GraphicCache>();
-      n.cache = slot.get();
+      n.cache = CacheFor(Key(n.graphic->Handle()));
     }
     n.cache->seen = true;
   }
@@ -270,7 +268,33 @@ void CanvasTree::Rebuild() {
   Add(c->sceneObject(), -1, 0);
   oldNodes_.clear();
   oldComponentIds_.clear();
-  for (auto it = graphics_.begin(); it != graphics_.end();) it = it->second->seen ? std::next(it) : graphics_.erase(it);
+  for (auto it = graphics_.begin(); it != graphics_.end();) {
+    if (it->second->seen) {
+      ++it;
+      continue;
+    }
+    auto next = std::next(it);
+    if (spareGraphics_.size() < kMaxSpareGraphics) {
+      GraphicMap::node_type spare = graphics_.extract(it);
+      GraphicCache& c = *spare.mapped();
+      c.mesh.Clear();  // lets its textures go, keeps the vertex storage
+      c.version = 0;
+      c.built = false;
+      spareGraphics_.push_back(std::move(spare));
+    } else {
+      graphics_.erase(it);
+    }
+    it = next;
+  }
+}
+
+CanvasTree::GraphicCache* CanvasTree::CacheFor(std::uint64_t key) {
+  if (auto it = graphics_.find(key); it != graphics_.end()) return it->second.get();
+  if (spareGraphics_.empty()) return (graphics_[key] = std::make_unique<GraphicCache>()).get();
+  GraphicMap::node_type spare = std::move(spareGraphics_.back());
+  spareGraphics_.pop_back();
+  spare.key() = key;
+  return graphics_.insert(std::move(spare)).position->second.get();
 }
 
 void CanvasTree::Layout() {

@@ -102,6 +102,8 @@ class CanvasTree {
   bool Visit(SceneObject* o, int& index);
   void Rebuild();
   void Add(SceneObject* o, int parent, int unit);
+  /// The cache of the graphic with handle key `key`, a spare one or a new one when it has none.
+  GraphicCache* CacheFor(std::uint64_t key);
   int NewUnit(Canvas* canvas, int firstNode);
   void Layout();
   void Place();
@@ -111,7 +113,12 @@ class CanvasTree {
   Ref<Canvas> root_;
   std::vector<Node> nodes_;
   std::vector<HandleId> componentIds_;  // every node's components, in order
-  std::unordered_map<std::uint64_t, std::unique_ptr<GraphicCache>> graphics_;
+  using GraphicMap = std::unordered_map<std::uint64_t, std::unique_ptr<GraphicCache>>;
+  GraphicMap graphics_;
+  // Caches of graphics that left the tree, map node and mesh storage kept for the next one that
+  // comes in (pooled UI going out and back in every few frames).
+  std::vector<GraphicMap::node_type> spareGraphics_;
+  static constexpr std::size_t kMaxSpareGraphics = 256;
   std::vector<UiDrawUnit> units_;
   // Canvas-to-screen mapping of the last placement.
   int screenW_ = -1, screenH_ = -1;

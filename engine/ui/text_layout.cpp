@@ -54,7 +54,7 @@ bool MayKern(char32_t a, char32_t b) {
 }
 
 bool ReadItems(std::span<const TextSpan> spans, const TextStyle& style, FaceList& faces, TextLayout& out,
-               std::vector<Item>& items) {
+               std::vector<Item>& items, std::u32string& codes) {
   for (const TextSpan& span : spans) {
     const int face = faces.Index(span.size > 0 ? span.size : style.fontSize);
     if (face < 0) return false;
@@ -64,7 +64,8 @@ bool ReadItems(std::span<const TextSpan> spans, const TextStyle& style, FaceList
       color = static_cast<int>(out.colors.size()) - 1;
     }
     FontFace& f = *out.faces[static_cast<std::size_t>(face)];
-    const std::u32string codes = ToUtf32(span.text);
+    codes.clear();
+    AppendUtf32(span.text, codes);
     for (std::size_t i = 0; i < codes.size() && items.size() < kMaxItems; ++i) {
       char32_t c = codes[i];
       if (c == U'\r') {
@@ -190,9 +191,10 @@ void LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 bo
   // its capacity, as layout is main-thread only and never nested.
   static std::vector<int> sizes;
   static std::vector<Item> items;
+  static std::u32string codes;
   items.clear();
   FaceList faces(style.font, out, sizes);
-  if (faces.Index(style.fontSize) < 0 || !ReadItems(spans, style, faces, out, items)) {
+  if (faces.Index(style.fontSize) < 0 || !ReadItems(spans, style, faces, out, items, codes)) {
     out.faces.clear();
     out.colors.clear();
     out.glyphs.clear();

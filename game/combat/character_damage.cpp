@@ -334,9 +334,17 @@ void CharacterEntity::SufferBlockEnd() {
 void CharacterEntity::BoomHit(float dmg, float bombSize, eng::Vec3 pos, DamageType damageType, float shake,
                               int maxCount, const std::function<void(std::vector<CharacterEntity*>&)>& targetUpDate,
                               const std::string& eftName, const std::string& hitEftName, bool isCanDef) {
-  // The target list is built before the first hit: hits may change the registry.
-  std::vector<CharacterEntity*> targets;
-  std::vector<float> distances;
+  // The target list is built before the first hit: hits may change the registry. Kept lists,
+  // one per nesting level (a hit may set off another blast).
+  static eng::ScratchLists<CharacterEntity*> targetLists;
+  static eng::ScratchLists<float> distanceLists;
+  static eng::ScratchLists<eng::Ref<CharacterEntity>> hitLists;
+  auto targetLease = targetLists.Take();
+  auto distanceLease = distanceLists.Take();
+  std::vector<CharacterEntity*>& targets = *targetLease;
+  std::vector<float>& distances = *distanceLease;
+  eng::KeepRoom(targets, BattleManager::entityList.size());
+  eng::KeepRoom(distances, BattleManager::entityList.size());
   const float reach = bombSize * 0.5f;
   for (const auto& ref : BattleManager::entityList) {
     CharacterEntity* t = ref.Get();
@@ -368,7 +376,9 @@ void CharacterEntity::BoomHit(float dmg, float bombSize, eng::Vec3 pos, DamageTy
   }
   if (targetUpDate) targetUpDate(targets);
 
-  std::vector<eng::Ref<CharacterEntity>> hits(targets.begin(), targets.end());
+  auto hitLease = hitLists.Take();
+  std::vector<eng::Ref<CharacterEntity>>& hits = *hitLease;
+  eng::AssignKeepingRoom(hits, targets.begin(), targets.end());
   eng::Ref<CharacterEntity> self(this);
   const eng::Vec3 hitPos = isCanDef ? pos : eng::Vec3{};
   for (auto& ref : hits) {

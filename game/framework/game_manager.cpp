@@ -110,14 +110,16 @@ void GameManager::DelayByKeyAction(const std::string& key, float time, std::func
                                    bool isOneFrame, eng::EngineObject* owner) {
   auto& list = isOneFrame ? oneFrameList() : actionList();
   DelayActionData d(std::move(action), isOneFrame ? 2.0f : time, loopCount);
-  d.key = key;
   d.owner = owner;
   d.hasOwner = owner != nullptr;
   for (auto& e : list)
     if (e.key == key) {
+      // In place, the key kept: a key replaced every frame copies no text.
+      d.key = std::move(e.key);
       e = std::move(d);
       return;
     }
+  d.key = key;
   list.push_back(std::move(d));
 }
 
@@ -185,10 +187,12 @@ void GameManager::TickDelayList(std::vector<DelayActionData>& list, float step) 
     }
     e.time -= step;
     if (e.time > 0) continue;
-    std::function<void()> action = e.action;
     if (e.loopCount != -1) --e.loopCount;
     e.time = e.oldTime;
-    if (e.loopCount <= 0 && e.loopCount != -1) {
+    const bool last = e.loopCount <= 0 && e.loopCount != -1;
+    // A copy for work that stays queued: the action may add to or remove from the list.
+    std::function<void()> action = last ? std::move(e.action) : e.action;
+    if (last) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
       --n;

@@ -29,4 +29,7 @@ class UIActions {
   /// waits for the end of the frame; after a pass in which every action was done it returns
   /// the node to the object pool and ends. The caller starts it on one of its components.
   static eng::Routine ActionPlay(eng::SceneObject* node, std::vector<Action> actions);
+  /// `ActionPlay` of the one action `Action_LookTarget(node, target, plusPoint, time)`, with no
+  /// action or list built: a floating number starts one on every hit.
+  static eng::Routine LookTargetPlay(eng::SceneObject* node, eng::SceneObject* target, eng::Vec3 plusPoint, float time);
 };

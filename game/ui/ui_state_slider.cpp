@@ -16,7 +16,7 @@ namespace {
 // Rounded down to a whole number; not finite counts as 0.
 float Whole(float v) { return std::isfinite(v) ? std::floor(v) : 0.0f; }
 
-std::string WholeText(float v) { return eng::FormatFixed(std::isfinite(v) ? v : 0.0f, 0); }
+void AppendWhole(std::string& out, float v) { eng::AppendFixed(out, std::isfinite(v) ? v : 0.0f, 0); }
 
 }  // namespace
 
@@ -46,10 +46,16 @@ void UI_StateSlider::update(float max, float now, bool isFast) {
     r->SetWidth(w);
   }
   if (eng::UiLabel* label = text.Get()) {
-    if (type == StateSliderType::minMax)
-      label->SetText(WholeText(b) + "/" + WholeText(a));
-    else
-      label->SetText(WholeText(std::nearbyint(ratio * 100)) + "%");
+    label_.clear();
+    if (type == StateSliderType::minMax) {
+      AppendWhole(label_, b);
+      label_ += '/';
+      AppendWhole(label_, a);
+    } else {
+      AppendWhole(label_, std::nearbyint(ratio * 100));
+      label_ += '%';
+    }
+    label->SetText(label_);
   }
 }
 

@@ -49,6 +49,7 @@ class UI_StateSlider : public eng::Component {
  private:
   eng::Ref<eng::UiRect> rect;
   bool started = false;
+  std::string label_;  // the label's text, rebuilt in place each update
 };
 
 namespace eng {

@@ -48,17 +48,48 @@ void BattleUIManager::CreateHitDmg(float dmg, const std::string& colorStr, eng::
   if (!target) return;
   const std::uint64_t key = Key(target);
   const int n = ++floatTextDic[key];
-  const eng::Ref<eng::SceneObject> ref(target);
+  int slot = 0;
+  if (freeSlots.empty()) {
+    slot = static_cast<int>(pending.size());
+    pending.emplace_back();
+  } else {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  }
+  PendingNumber& p = pending[static_cast<std::size_t>(slot)];
+  p.key = key;
+  p.target = target;
+  p.dmg = dmg;
+  p.color = colorStr;
+  // Never 0 (free), also after wrapping.
+  if (++lastSerial == 0) ++lastSerial;
+  p.serial = lastSerial;
+  const std::uint32_t serial = lastSerial;
   GameManager::DelayAction(
-      static_cast<float>(std::min(n, kMaxWaiting)) * kStaggerSec,
-      [key, ref, dmg, colorStr] {
-        int& waiting = floatTextDic[key];
-        if (waiting > 0) --waiting;
-        // A target gone meanwhile gets no number: it could never be pinned.
-        if (eng::SceneObject* t = ref.Get())
-          _CreateHitDmg(dmg, t, colorStr, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
-      },
-      1);
+      static_cast<float>(std::min(n, kMaxWaiting)) * kStaggerSec, [slot, serial] { ShowPending(slot, serial); }, 1);
+}
+
+void BattleUIManager::ShowPending(int slot, std::uint32_t serial) {
+  // A slot cleared meanwhile (a new battle) shows nothing.
+  if (slot < 0 || static_cast<std::size_t>(slot) >= pending.size()) return;
+  PendingNumber& p = pending[static_cast<std::size_t>(slot)];
+  if (p.serial != serial) return;
+  const std::uint64_t key = p.key;
+  eng::SceneObject* t = p.target.Get();
+  const float dmg = p.dmg;
+  const std::string color = p.color;
+  p.serial = 0;
+  p.target = nullptr;
+  freeSlots.push_back(slot);
+  int& waiting = floatTextDic[key];
+  if (waiting > 0) --waiting;
+  // A target gone meanwhile gets no number: it could never be pinned.
+  if (t) _CreateHitDmg(dmg, t, color, static_cast<float>(std::min(waiting, kMaxWaiting - 1)) * kStaggerRise);
+}
+
+void BattleUIManager::ClearPending() {
+  pending.clear();
+  freeSlots.clear();
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier): declared with the game's own name
@@ -104,14 +135,12 @@ eng::SceneObject* BattleUIManager::TakeNumber(const std::string& text, const std
 }
 
 void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, float rise) {
-  std::vector<UIActions::Action> actions;
-  actions.push_back(UIActions::Action_LookTarget(number, target, {0, rise, 0}, kShowSec));
   // The game manager runs it; a scene without one (a bare test world) runs it on the canvas.
   eng::Component* host = GameManager::instance();
   if (!host)
     if (eng::SceneObject* c = canvas.Get()) host = c->Get<eng::UiRect>();
   if (host)
-    host->StartRoutine(UIActions::ActionPlay(number, std::move(actions)));
+    host->StartRoutine(UIActions::LookTargetPlay(number, target, {0, rise, 0}, kShowSec));
   else
     ObjectPool::Return(number);  // nothing would ever give it back
 }
@@ -119,4 +148,5 @@ void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, fl
 void BattleUIManager::ResetForTests() {
   canvas = nullptr;
   floatTextDic.clear();
+  ClearPending();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/handle.hpp"
 
@@ -47,6 +48,21 @@ class BattleUIManager {
   static void ResetForTests();
 
  private:
+  /// A damage number waiting for its turn. Kept in reused slots, so a hit builds no closure
+  /// bigger than a slot number.
+  struct PendingNumber {
+    std::uint64_t key = 0;
+    eng::Ref<eng::SceneObject> target;
+    float dmg = 0;
+    std::string color;
+    std::uint32_t serial = 0;  // 0: free
+  };
+  static inline std::vector<PendingNumber> pending;
+  static inline std::vector<int> freeSlots;
+  static inline std::uint32_t lastSerial = 0;
+  static void ShowPending(int slot, std::uint32_t serial);
+  static void ClearPending();
+
   /// A pooled number under the canvas with its label set, or null when the template is missing.
   static eng::SceneObject* TakeNumber(const std::string& text, const std::string& colorHex, bool isHeal);
   static void Pin(eng::SceneObject* number, eng::SceneObject* target, float rise);

@@ -70,19 +70,25 @@ void UI_GoldAsset::OnFrame() {
     const int step = GainStep(dt, totalPlusGold, lastPlusGold);
     lastPlusGold -= step;
     showPlusGold += step;
-    SetLabel(plusText, "+" + AssetManager::GetPrice(showPlusGold));
+    plusLabel_ = "+";
+    plusLabel_ += AssetManager::GetPrice(showPlusGold);
+    SetLabel(plusText, plusLabel_);
     if (lastPlusGold == 0) {
       const eng::Ref<UI_GoldAsset> self(this);
-      const std::string name = sceneObject()->name;
+      if (fadeKey_.empty() || keyedName_ != sceneObject()->name) {
+        keyedName_ = sceneObject()->name;
+        fadeKey_ = "GoldCountDownA" + keyedName_;
+        resetKey_ = "GoldCountDownB" + keyedName_;
+      }
       GameManager::DelayByKeyAction(
-          "GoldCountDownA" + name, 1,
+          fadeKey_, 1,
           [self] {
             if (UI_GoldAsset* g = self.Get())
               if (eng::UiLabel* plus = g->plusText.Get()) UIAnimeManager::Play("UI_Fade_Out", plus->sceneObject());
           },
           1, false, this);
       GameManager::DelayByKeyAction(
-          "GoldCountDownB" + name, 2,
+          resetKey_, 2,
           [self] {
             if (UI_GoldAsset* g = self.Get()) g->totalPlusGold = g->lastPlusGold = g->showPlusGold = 0;
           },

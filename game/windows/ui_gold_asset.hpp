@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -40,4 +41,9 @@ class UI_GoldAsset : public eng::Component {
   /// How much of the pending gain one frame of `dt` counts: a burst takes about a second, at
   /// least 10 a frame, never more than is pending.
   static int GainStep(float dt, int total, int pending);
+
+ private:
+  // The keys of the fade and the reset queued once a gain is counted out, built for `keyedName_`.
+  std::string keyedName_, fadeKey_, resetKey_;
+  std::string plusLabel_;
 };

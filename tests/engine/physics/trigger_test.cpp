@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/assets/type_registry.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
@@ -22,6 +23,25 @@ class Counter : public eng::Component {
 };
 
 class TriggerTest : public PhysicsTest {};
+
+// Registered types, to tell which take stay events.
+class StayCounter : public eng::Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay(eng::Collider&) override { ++stays; }
+};
+class InheritedStayCounter : public StayCounter {};
+class HiddenStayCounter : public eng::Component {
+ public:
+  int stays = 0;
+
+ private:
+  void OnTriggerStay(eng::Collider&) override { ++stays; }
+};
+class BeginOnly : public eng::Component {
+ public:
+  void OnTriggerBegin(eng::Collider&) override {}
+};
 
 TEST_F(TriggerTest, EnterStayExitReachBothSides) {
   Box("Zone", {0, 0, 0}, {2, 2}, true);
@@ -228,6 +248,36 @@ TEST_F(TriggerTest, AColliderOfZeroSizeWaitsForAValidSize) {
   Step();
   EXPECT_TRUE(pooled->Get<eng::BoxCollider>()->HasFixtures());
   EXPECT_EQ(Heard("Zone", "begin"), Names{"Pooled"});
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(TriggerTest, StayEventsReachEveryRegisteredTypeThatTakesThem) {
+  if (!eng::TypeRegistry::Find(typeid(StayCounter))) {
+    eng::TypeRegistry::Register<StayCounter>("TriggerTest.StayCounter");
+    eng::TypeRegistry::Register<InheritedStayCounter>("TriggerTest.InheritedStayCounter");
+    eng::TypeRegistry::Register<HiddenStayCounter>("TriggerTest.HiddenStayCounter");
+    eng::TypeRegistry::Register<BeginOnly>("TriggerTest.BeginOnly");
+  }
+  EXPECT_FALSE(eng::TypeRegistry::Find(typeid(BeginOnly))->takesStay);
+  EXPECT_TRUE(eng::TypeRegistry::Find(typeid(InheritedStayCounter))->takesStay);
+  EXPECT_TRUE(eng::TypeRegistry::Find(typeid(HiddenStayCounter))->takesStay) << "out of sight counts as taken";
+
+  eng::SceneObject* zone = Box("Zone", {0, 0, 0}, {2, 2}, true);
+  zone->Add<BeginOnly>();
+  auto* own = zone->Add<StayCounter>();
+  auto* inherited = zone->Add<InheritedStayCounter>();
+  auto* hidden = zone->Add<HiddenStayCounter>();
+  BodyBox("Mover", {0, 0.5f, 0});
+  Step(4);  // the begin, then three stays
+  EXPECT_EQ(own->stays, 3);
+  EXPECT_EQ(inherited->stays, 3);
+  EXPECT_EQ(hidden->stays, 3);
+  EXPECT_EQ(Heard("Zone", "stay").size(), 3u) << "an unregistered type hears them as before";
 }
 
 }  // namespace

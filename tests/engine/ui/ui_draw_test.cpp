@@ -261,3 +261,20 @@ TEST_F(UiDrawTest, AGraphicThatThrowsIsLoggedOnceAndTriedAgainNextFrame) {
 }
 
 }  // namespace
+
+TEST_F(UiDrawTest, AGraphicComingInBuildsItsOwnMeshWhereAGoneOneLeftItsStorage) {
+  // Pooled UI leaves the tree and another element comes in on the storage it left: the newcomer
+  // has the same size, place and mesh version, and must still draw its own colour.
+  auto* canvas = MakeCanvas("Canvas");
+  auto* gone = MakeImage("Gone", canvas->sceneObject(), Centred({40, 40}));
+  gone->SetColor({1, 0, 0, 1});
+  Draw();
+  gone->sceneObject()->SetActive(false);
+  Draw();
+  auto* comer = MakeImage("Comer", canvas->sceneObject(), Centred({40, 40}));
+  comer->SetColor({0, 1, 0, 1});
+  const auto& calls = Draw();
+  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_FALSE(calls[0].vertices.empty());
+  for (const eng::Vertex& v : calls[0].vertices) EXPECT_EQ(v.color.g, 1.0f);
+}

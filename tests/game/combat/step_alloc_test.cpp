@@ -122,9 +122,7 @@ class StepAllocWorld : public TestStageWorld {
   int paidBefore_ = 0;
 };
 
-// Off until the battle HUD is allocation-free as well: its labels, its canvas rebuilds and each
-// damage number still allocate (about 3 per hit besides the UI's frame work).
-TEST_F(StepAllocWorld, DISABLED_WarmStepsAllocateNothing) {
+TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
   const StageCase cases[] = {
       {.name = "fighting"},
