@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_direct.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -47,7 +48,16 @@ class IndexBuilder : public Cursor {
   void Register(std::int32_t id, const IndexEntry& entry) {
     if (id == 0) Fail("object id 0");
     if (index_.Find(id)) Fail("duplicate object id");
-    index_.ids_.Put(id, entry);
+    index_.Add(id, entry);
+  }
+
+  static IndexEntry Entry(RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout) {
+    IndexEntry e;
+    e.kind = kind;
+    e.record = static_cast<std::uint32_t>(record);
+    e.body = static_cast<std::uint32_t>(body);
+    e.layout = layout;
+    return e;
   }
 
   void Primitive(PrimitiveType t) {
@@ -82,12 +92,12 @@ class IndexBuilder : public Cursor {
   void ClassRecord(std::uint8_t type, std::size_t start, int depth) {
     std::int32_t objectId;
     std::uint32_t layoutIndex;
+    bool metadata = false;
     if (type == record::ClassWithId) {
       objectId = I32();
-      const std::int32_t metadataId = I32();
-      auto it = layoutsById_.find(metadataId);
-      if (it == layoutsById_.end()) Fail("class metadata id not found");
-      layoutIndex = it->second;
+      const IndexEntry* first = index_.Find(I32());
+      if (!first || !first->metadata) Fail("class metadata id not found");
+      layoutIndex = first->layout;
     } else {
       IndexedLayout fresh;
       objectId = I32();
@@ -102,6 +112,15 @@ class IndexBuilder : public Cursor {
         for (auto& t : fresh.memberTypes) t.binaryType = BinaryTypeByte();
         for (auto& t : fresh.memberTypes) AdditionalInfo(t);
       }
+      fresh.steps.reserve(fresh.memberTypes.size());
+      for (const auto& t : fresh.memberTypes) {
+        // A Char is written as UTF-8, a Decimal as text: neither has a fixed size.
+        const bool fixed = t.binaryType == BinaryType::Primitive && t.primitive != PrimitiveType::Char &&
+                           t.primitive != PrimitiveType::Decimal;
+        fresh.steps.push_back(t.binaryType != BinaryType::Primitive ? IndexedLayout::kRecord
+                              : fixed ? static_cast<std::uint8_t>(PrimitiveSize(t.primitive))
+                                      : IndexedLayout::kVariable);
+      }
       fresh.system = !(type == record::ClassWithMembersAndTypes || type == record::ClassWithMembers);
       if (!fresh.system) {
         fresh.libraryId = I32();
@@ -109,17 +128,24 @@ class IndexBuilder : public Cursor {
       }
       layoutIndex = static_cast<std::uint32_t>(index_.layouts_.size());
       index_.layouts_.push_back(std::move(fresh));
-      layoutsById_.emplace(objectId, layoutIndex);  // a duplicate id fails in Register below
+      metadata = true;
     }
     const std::size_t members = index_.layouts_[layoutIndex].memberTypes.size();
     budget_.Spend(members, *this);
-    Register(objectId, IndexEntry{RecordKind::Class, start, Tell(), layoutIndex, 0});
+    IndexEntry entry = Entry(RecordKind::Class, start, Tell(), layoutIndex);
+    entry.metadata = metadata;
+    Register(objectId, entry);
     for (std::size_t i = 0; i < members; ++i) {
-      const IndexedType t = index_.layouts_[layoutIndex].memberTypes[i];  // a copy: layouts_ may grow
-      if (t.binaryType == BinaryType::Primitive)
-        Primitive(t.primitive);
-      else
+      // Looked up each time: a nested record may add layouts and move them.
+      const std::uint8_t step = index_.layouts_[layoutIndex].steps[i];
+      if (step == IndexedLayout::kRecord) {
         Record(depth + 1, Where::Member, nullptr);
+      } else if (step != IndexedLayout::kVariable) {
+        Need(step);
+        Seek(Tell() + step);
+      } else {
+        Primitive(index_.layouts_[layoutIndex].memberTypes[i].primitive);
+      }
     }
   }
 
@@ -195,7 +221,7 @@ class IndexBuilder : public Cursor {
         element.binaryType = type == record::ArraySingleString ? BinaryType::String : BinaryType::Object;
       }
     }
-    Register(objectId, IndexEntry{RecordKind::Array, start, start, 0, 0});
+    Register(objectId, Entry(RecordKind::Array, start, start, 0));
     Elements(element, total, depth);
   }
 
@@ -220,7 +246,7 @@ class IndexBuilder : public Cursor {
           const std::int32_t id = I32();
           const std::size_t text = Tell();
           RawString();
-          Register(id, IndexEntry{RecordKind::String, start, text, 0, 0});
+          Register(id, Entry(RecordKind::String, start, text, 0));
           return;
         }
         case record::BinaryArray:
@@ -254,10 +280,38 @@ class IndexBuilder : public Cursor {
   StreamIndex& index_;
   SlotBudget budget_;
   std::size_t maxSlots_;
-  std::unordered_map<std::int32_t, std::uint32_t> layoutsById_;
   std::vector<std::int32_t> pendingRefs_;
   std::vector<std::int32_t> pendingLibraries_;
 };
+
+StreamIndex::StreamIndex(std::size_t inputSize) : denseLimit_(inputSize / 4 + 16) {
+  if (inputSize > kMaxInput) FallBack();
+  entries_.reserve(inputSize / 16 + 16);
+}
+
+std::uint32_t StreamIndex::At(std::int32_t id) const {
+  const std::uint64_t magnitude =
+      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
+  const std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
+  if (magnitude < table.size()) return table[magnitude];
+  if (magnitude <= denseLimit_) return 0;
+  auto it = far_.find(id);
+  return it == far_.end() ? 0 : it->second;
+}
+
+void StreamIndex::Add(std::int32_t id, const IndexEntry& entry) {
+  entries_.push_back(entry);
+  const auto at = static_cast<std::uint32_t>(entries_.size());
+  const std::uint64_t magnitude =
+      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
+  if (magnitude > denseLimit_) {
+    far_.emplace(id, at);
+    return;
+  }
+  std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
+  if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
+  table[magnitude] = at;
+}
 
 void StreamIndex::Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
   IndexBuilder builder(bytes, limits, *this);

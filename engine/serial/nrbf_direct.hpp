@@ -42,6 +42,11 @@ struct IndexedLayout {
   std::int32_t libraryId = 0;
   std::vector<std::string_view> memberNames;
   std::vector<IndexedType> memberTypes;
+  /// Per member, how the index steps over its value: the size of a fixed-size primitive, else
+  /// kVariable (a Char or Decimal) or kRecord (a record stands there).
+  std::vector<std::uint8_t> steps;
+  static constexpr std::uint8_t kVariable = 0;
+  static constexpr std::uint8_t kRecord = 0xFF;
   const StaticLayout* fits = nullptr;  // the declared layout last found equal
 };
 
@@ -49,20 +54,26 @@ enum class RecordKind : std::uint8_t { None, Class, Array, String };
 
 /// Where a record with an id stands, and what the direct reader made of it.
 struct IndexEntry {
-  RecordKind kind = RecordKind::None;
-  std::size_t record = 0;    // its record type byte
-  std::size_t body = 0;      // class: its first member; string: its length prefix
+  std::uint32_t record = 0;  // its record type byte
+  std::uint32_t body = 0;    // class: its first member; string: its length prefix
   std::uint32_t layout = 0;  // class: its metadata in StreamIndex::Layout
   std::int32_t state = 0;    // 0 not reached, n > 0 built (n - 1 in DirectReader), -1 read by value
-  bool IsNull() const { return kind == RecordKind::None; }
+  RecordKind kind = RecordKind::None;
+  bool metadata = false;  // a class record that gives its metadata in full (not ClassWithId)
 };
 
 class StreamIndex {
  public:
-  explicit StreamIndex(std::size_t inputSize) : ids_(inputSize) {}
+  /// Streams of 4 GiB and more are left to the generic read (offsets are 32-bit here).
+  static constexpr std::size_t kMaxInput = 0xFFFFFFFFu;
+  explicit StreamIndex(std::size_t inputSize);
   /// Checks `bytes` as ReadGraph does; throws ReadFailure where it would fail.
   void Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits);
-  IndexEntry* Find(std::int32_t id) { return ids_.Find(id); }
+  /// The entry of `id`, or nullptr.
+  IndexEntry* Find(std::int32_t id) {
+    const std::uint32_t at = At(id);
+    return at == 0 ? nullptr : &entries_[at - 1];
+  }
   IndexedLayout& Layout(std::uint32_t index) { return layouts_[index]; }
   /// The library's name, or nullptr.
   const std::string* Library(std::int32_t id) const;
@@ -70,7 +81,16 @@ class StreamIndex {
 
  private:
   friend class IndexBuilder;
-  IdTable<IndexEntry> ids_;
+  std::uint32_t At(std::int32_t id) const;
+  void Add(std::int32_t id, const IndexEntry& entry);
+
+  // Ids up to a quarter of the input's size (see IdTable) map to 1 + their entry through two
+  // flat tables that grow with them, the rest through a hash map.
+  std::uint64_t denseLimit_;
+  std::vector<std::uint32_t> positive_;
+  std::vector<std::uint32_t> negative_;
+  std::unordered_map<std::int32_t, std::uint32_t> far_;
+  std::vector<IndexEntry> entries_;
   std::vector<IndexedLayout> layouts_;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::int32_t rootId_ = 0;

@@ -478,8 +478,9 @@ struct Wire {
     for (const auto& m : Desc().members) m->Zero(object);
   }
 
+  // The record's layout is the declared one, so every declared member is read over: nothing to
+  // zero first.
   static void TakeMembers(detail::DirectReader& r, T& object) {
-    Zero(object);
     for (const auto& m : Desc().members) m->Take(r, object);
   }
   static void ExpectRecord(detail::DirectReader& r, const detail::IndexEntry& e) { r.ExpectClass(e, Layout()); }
@@ -811,11 +812,9 @@ std::shared_ptr<X> TakeShared(DirectReader& r, const Token& t) {
     return std::static_pointer_cast<X>(built->object);
   }
   Wire<X>::ExpectRecord(r, e);
-  auto object = std::make_shared<X>();
-  Wire<X>::Zero(*object);
+  auto object = std::make_shared<X>();  // its fill reads over every declared member
   r.AddBuilt(e, object, &kTypeTag<X>, [](void* p) { Wire<X>::Zero(*static_cast<X*>(p)); });
-  r.Defer(e, object.get(),
-          [](DirectReader& d, IndexEntry& n, void* p) { Wire<X>::FillAt(d, n, *static_cast<X*>(p)); });
+  r.Defer(e, object.get(), [](DirectReader& d, IndexEntry& n, void* p) { Wire<X>::FillAt(d, n, *static_cast<X*>(p)); });
   return object;
 }
 
@@ -1407,6 +1406,7 @@ struct Wire<Dictionary<K, V, H>> {
       r.ClaimByValue(*pairs.entry);
       std::int32_t dims[1];
       const std::size_t n = r.ExpectArray(*pairs.entry, PairType(), 1, dims);
+      out.Reserve(n);
       for (std::size_t i = 0; i < n; ++i) {
         const detail::Token pair = r.Next(true);
         if (pair.kind != detail::TokenKind::Class) detail::FallBack();
@@ -1651,9 +1651,9 @@ Result<std::shared_ptr<T>> FromGraph(const Graph& graph, Repairs* repairs = null
   return Fail(std::move(error));
 }
 
-/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>): malformed bytes,
-/// a root of another type or a member of another class fail with a clear error; what had to
-/// be mended for the file to fit goes to `repairs` (see FromGraph).
+/// The generic read of MS-NRBF bytes into objects of the schema, through the generic graph:
+/// malformed bytes, a root of another type or a member of another class fail with a clear
+/// error; what had to be mended for the file to fit goes to `repairs` (see FromGraph).
 template <class T>
 Result<std::shared_ptr<T>> DeserializeGeneric(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
                                               const ReadLimits& limits = {}) {
@@ -1669,7 +1669,8 @@ Result<std::shared_ptr<T>> DeserializeGeneric(std::span<const std::uint8_t> byte
 /// (and no repairs), or nullopt where it cannot vouch for the stream (a failure, a mended
 /// file, a shape .NET does not write); Deserialize then reads it the generic way.
 template <class T>
-std::optional<std::shared_ptr<T>> DeserializeDirect(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {}) {
+std::optional<std::shared_ptr<T>> DeserializeDirect(std::span<const std::uint8_t> bytes,
+                                                    const ReadLimits& limits = {}) {
   try {
     detail::StreamIndex index(bytes.size());
     index.Build(bytes, limits);
@@ -1687,16 +1688,21 @@ std::optional<std::shared_ptr<T>> DeserializeDirect(std::span<const std::uint8_t
       throw;
     }
   } catch (const detail::Fallback&) {
+    return std::nullopt;  // not a stream the direct read vouches for
   } catch (const detail::ReadFailure&) {
+    return std::nullopt;  // malformed: the generic read says how
   } catch (const detail::SchemaError&) {
+    return std::nullopt;  // an unregistered type: the generic read names it
   } catch (const std::bad_alloc&) {
+    return std::nullopt;
   } catch (const std::length_error&) {
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
-/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>), as
-/// DeserializeGeneric does: the direct read where it vouches for the stream, else the generic one.
+/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>), ending as
+/// DeserializeGeneric does: the direct read where it vouches for the stream, else the generic
+/// read with its repairs and errors.
 template <class T>
 Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
                                        const ReadLimits& limits = {}) {

@@ -674,8 +674,7 @@ TEST_F(NrbfSchema, TheDirectReadGivesWhatTheGenericReadGives) {
   EXPECT_TRUE(nrbftest::ExpectReadsAgree<Names>(monoNames)) << "mono's names";
   // What needs mending, another root or another class goes the generic way.
   auto one = std::make_shared<VersionOne>();
-  EXPECT_FALSE(nrbftest::ExpectReadsAgree<VersionTwo>(WithRootNamed(Serialize(one).Value(), "Versioned")))
-      << "mended";
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<VersionTwo>(WithRootNamed(Serialize(one).Value(), "Versioned"))) << "mended";
   EXPECT_FALSE(nrbftest::ExpectReadsAgree<Kinds>(sampleBytes)) << "another root";
   EXPECT_FALSE(nrbftest::ExpectReadsAgree<SampleRoot>(WithRootNamed(sampleBytes, "Kinds"))) << "renamed root";
   EXPECT_FALSE(nrbftest::ExpectReadsAgree<SampleRoot>(monoNames)) << "a dictionary root";
