@@ -1219,7 +1219,8 @@ struct Wire<List<T>> {
     detail::TakeRaw<std::int32_t>(r);  // _version
     if (size < 0) detail::FallBack();
     if (items.kind == detail::TokenKind::Ref) {
-      r.ClaimByValue(*items.entry);
+      // Not claimed: .NET gives every empty list of a type one shared empty array, and the
+      // generic read copies a shared _items as often as lists hold it.
       std::int32_t dims[1];
       const std::size_t total = r.ExpectArray(*items.entry, Ops::Element(), 1, dims);
       if (static_cast<std::size_t>(size) > total) detail::FallBack();
