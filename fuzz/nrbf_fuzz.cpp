@@ -1,6 +1,7 @@
 // libFuzzer target for the MS-NRBF reader (scripts/fuzz-nrbf builds and runs it). Any input must
 // read or fail cleanly; a graph that reads must dump, rewrite, and read back to the same dump;
-// the typed schema must take the same bytes without crashing or leaking.
+// the typed schema must take the same bytes without crashing or leaking, and where its direct
+// read takes them, the generic read must give the same objects without mending anything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,28 @@
 #include "engine/serial/nrbf_schema.hpp"
 #include "engine/serial/nrbf_writer.hpp"
 #include "tests/engine/serial/sample_types.hpp"
+
+namespace {
+
+// The typed reads of `bytes` as a T, the direct one against the generic one.
+template <class T>
+void ReadBothWays(std::span<const std::uint8_t> bytes) {
+  eng::nrbf::Repairs repairs;
+  auto generic = eng::nrbf::DeserializeGeneric<T>(bytes, &repairs);
+  if (generic && generic.Value()) (void)eng::nrbf::Serialize(generic.Value());
+  auto direct = eng::nrbf::DeserializeDirect<T>(bytes);
+  if (!direct) return;
+  if (!generic || !repairs.empty() || (*direct == nullptr) != (generic.Value() == nullptr)) {
+    std::fprintf(stderr, "the direct read took what the generic read %s\n", generic ? "mends" : "refuses");
+    std::abort();
+  }
+  if (*direct && eng::nrbf::Serialize(*direct).Value() != eng::nrbf::Serialize(generic.Value()).Value()) {
+    std::fprintf(stderr, "the direct and the generic read give different objects\n");
+    std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = (sample::RegisterSampleTypes(), true);
@@ -34,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  eng::nrbf::Repairs repairs;
-  auto typed = eng::nrbf::Deserialize<sample::SampleRoot>(bytes, &repairs);
-  if (typed && typed.Value()) (void)eng::nrbf::Serialize(typed.Value());
-  (void)eng::nrbf::Deserialize<eng::Dictionary<std::string, std::string>>(bytes);
+  ReadBothWays<sample::SampleRoot>(bytes);
+  ReadBothWays<eng::Dictionary<std::string, std::string>>(bytes);
   return 0;
 }

@@ -1,6 +1,9 @@
 // libFuzzer target for the slot save reader: any input must load as a slot or fail cleanly, a
-// slot that loads must take the load's mending and serialise again, and nothing may leak.
+// slot that loads must take the load's mending and serialise again, and nothing may leak. Where
+// the direct read takes the input, the generic read must give the same slot, unmended.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "engine/core/log.hpp"
@@ -10,8 +13,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (eng::SetLogSink([](eng::LogChannel, std::string_view) {}), true);
   (void)quiet;
+  const std::span<const std::uint8_t> bytes(data, size);
   eng::nrbf::Repairs repairs;
-  auto read = SaveManager::DeserializeWithBinary<SaveManager>(std::span<const std::uint8_t>(data, size), &repairs);
+  auto read = eng::nrbf::DeserializeGeneric<SaveManager>(bytes, &repairs);
+  if (auto direct = eng::nrbf::DeserializeDirect<SaveManager>(bytes)) {
+    if (!read || !repairs.empty() || (*direct == nullptr) != (read.Value() == nullptr) ||
+        (*direct && SerializeHelper::SerializeToBinary(*direct) != SerializeHelper::SerializeToBinary(read.Value()))) {
+      std::fprintf(stderr, "the direct read of a slot differs from the generic read\n");
+      std::abort();
+    }
+  }
   if (read && read.Value()) {
     SaveManager::Repair(*read.Value(), "fuzz");
     (void)SerializeHelper::SerializeToBinary(read.Value());

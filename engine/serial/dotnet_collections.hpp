@@ -92,6 +92,11 @@ class Dictionary {
     entries_.clear();
     index_.clear();
   }
+  /// Room for `n` entries without growing.
+  void Reserve(std::size_t n) {
+    entries_.reserve(n);
+    index_.reserve(n);
+  }
   bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
 
  private:

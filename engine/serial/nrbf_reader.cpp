@@ -8,72 +8,23 @@
 
 #include <fmt/format.h>
 
+#include "engine/serial/nrbf_cursor.hpp"
 #include "engine/serial/nrbf_records.hpp"
 
 namespace eng::nrbf {
 namespace {
 
-struct ReadFailure {
-  std::string message;
-};
-
-// Replaces every byte that does not start or continue a valid UTF-8 sequence with U+FFFD.
-void SanitizeUtf8(std::string& text) {
-  auto sequenceLength = [&](std::size_t i) -> std::size_t {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t n;
-    std::uint32_t min;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-      min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      min = 0x10000;
-    } else
-      return 0;
-    if (i + n > text.size()) return 0;
-    std::uint32_t cp = c & (0x3F >> (n - 1));
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return 0;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t n = sequenceLength(i);
-    if (n == 0) break;
-    i += n;
-  }
-  if (i == text.size()) return;
-  std::string out(text, 0, i);
-  while (i < text.size()) {
-    const std::size_t n = sequenceLength(i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(text, i, n);
-      i += n;
-    }
-  }
-  text = std::move(out);
-}
-
 enum class Where { TopLevel, Member, Element };
 
-class Reader {
+class Reader : detail::Cursor {
  public:
   Reader(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph& graph)
-      : data_(bytes.data()), size_(bytes.size()), limits_(limits), graph_(graph) {
-    maxSlots_ = limits.maxSlotsBase + limits.maxSlotsPerByte * bytes.size();
-  }
+      : Cursor(bytes),
+        limits_(limits),
+        graph_(graph),
+        budget_(bytes.size(), limits.maxSlotsPerByte, limits.maxSlotsBase),
+        maxSlots_(budget_.Max()),
+        ids_(bytes.size()) {}
 
   void Run() {
     if (U8() != record::SerializedStreamHeader) Fail("not an MS-NRBF stream (no header record)");
@@ -85,7 +36,7 @@ class Reader {
 
     for (;;) {
       if (Peek() == record::MessageEnd) {
-        ++pos_;
+        Seek(Tell() + 1);
         break;
       }
       ReadRecordInto(topLevel_, 0, 0, Where::TopLevel, nullptr);
@@ -115,114 +66,15 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) { Fail(what, pos_); }
-  static constexpr std::size_t kNoOffset = static_cast<std::size_t>(-1);
-  [[noreturn]] void Fail(const std::string& what, std::size_t at) {
-    if (at == kNoOffset) throw ReadFailure{what};
-    throw ReadFailure{fmt::format("{} (at byte {})", what, at)};
-  }
-
-  std::size_t Remaining() const { return size_ - pos_; }
-  void Need(std::size_t n) {
-    if (Remaining() < n) Fail(fmt::format("truncated input: {} more bytes needed, {} left", n, Remaining()));
-  }
-  std::uint8_t Peek() {
-    Need(1);
-    return data_[pos_];
-  }
-  std::uint8_t U8() {
-    Need(1);
-    return data_[pos_++];
-  }
-  std::uint64_t LittleEndian(std::size_t n) {
-    Need(n);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
-    pos_ += n;
-    return v;
-  }
-  std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(4))); }
-  std::int32_t Count(const char* what) {
-    const std::int32_t n = I32();
-    if (n < 0) Fail(fmt::format("negative {} {}", what, n));
-    return n;
-  }
-
-  std::string LengthPrefixedString() {
-    std::uint32_t length = 0;
-    for (int shift = 0;; shift += 7) {
-      if (shift > 28) Fail("string length prefix longer than 5 bytes");
-      const std::uint8_t b = U8();
-      if (shift == 28 && (b & 0xF8) != 0) Fail("string length above 2^31 - 1");
-      length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) break;
-    }
-    Need(length);
-    std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
-    pos_ += length;
-    SanitizeUtf8(text);
-    return text;
-  }
-
-  void Budget(std::size_t slots) {
-    if (slots > maxSlots_ || slots > maxSlots_ - slotsUsed_)
-      Fail(fmt::format("graph too large: more than {} member and element slots", maxSlots_));
-    slotsUsed_ += slots;
-  }
+  void Budget(std::size_t slots) { budget_.Spend(slots, *this); }
 
   void RegisterId(std::int32_t id, const Value& value) {
     if (id == 0) Fail("object id 0");
     if (FindId(id)) Fail(fmt::format("duplicate object id {}", id));
-    // Ids count up from 1 (value types down from -1), one per record of at least five bytes,
-    // so those up to a quarter of the input's size go to a flat table that grows with them.
-    const std::uint64_t magnitude = id < 0 ? -static_cast<std::int64_t>(id) : id;
-    if (magnitude <= DenseIdLimit()) {
-      std::vector<Value>& table = id < 0 ? negativeIds_ : positiveIds_;
-      if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
-      table[magnitude] = value;
-    } else {
-      farIds_.emplace(id, value);
-    }
+    ids_.Put(id, value);
   }
-  std::uint64_t DenseIdLimit() const { return size_ / 4 + 16; }
   // The value registered under `id` (an object or a string, never null), or nullptr.
-  const Value* FindId(std::int32_t id) const {
-    const std::uint64_t magnitude = id < 0 ? -static_cast<std::int64_t>(id) : id;
-    const std::vector<Value>& table = id < 0 ? negativeIds_ : positiveIds_;
-    if (magnitude < table.size()) return table[magnitude].IsNull() ? nullptr : &table[magnitude];
-    if (magnitude <= DenseIdLimit()) return nullptr;
-    auto it = farIds_.find(id);
-    return it == farIds_.end() ? nullptr : &it->second;
-  }
-
-  PrimitiveType PrimitiveTypeByte() {
-    const auto t = static_cast<PrimitiveType>(U8());
-    if (!IsValidPrimitive(t)) Fail(fmt::format("invalid primitive type {}", static_cast<int>(t)));
-    return t;
-  }
-
-  char16_t Utf8Char() {
-    const std::uint8_t c = U8();
-    if (c < 0x80) return c;
-    std::size_t extra;
-    std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else
-      Fail("invalid UTF-8 in a Char");
-    for (std::size_t k = 0; k < extra; ++k) {
-      const std::uint8_t d = U8();
-      if ((d & 0xC0) != 0x80) Fail("invalid UTF-8 in a Char");
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (extra == 2 && cp < 0x800) Fail("overlong UTF-8 in a Char");
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // an encoded surrogate, as .NET decodes it
-    return static_cast<char16_t>(cp);
-  }
+  const Value* FindId(std::int32_t id) { return ids_.Find(id); }
 
   Value Primitive(PrimitiveType t) {
     switch (t) {
@@ -274,12 +126,6 @@ class Reader {
         break;
       default: break;
     }
-  }
-
-  BinaryType BinaryTypeByte() {
-    const std::uint8_t b = U8();
-    if (b > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) Fail(fmt::format("invalid member type {}", b));
-    return static_cast<BinaryType>(b);
   }
 
   Object* ClassRecord(std::uint8_t type, int depth, bool inline_) {
@@ -342,8 +188,8 @@ class Reader {
         }
       } else if (size != 0) {
         if (count > Remaining() / size) Fail("array length exceeds the input");
-        o->raw.assign(data_ + pos_, data_ + pos_ + count * size);
-        pos_ += count * size;
+        o->raw.assign(Data() + Tell(), Data() + Tell() + count * size);
+        Seek(Tell() + count * size);
         if (t == PrimitiveType::Boolean)
           for (auto& b : o->raw) b = b != 0 ? 1 : 0;
       } else {  // Decimal: each one a length-prefixed text of at least one byte
@@ -488,7 +334,7 @@ class Reader {
         }
         default: break;
       }
-      --pos_;
+      Seek(Tell() - 1);
       if (type == record::MethodCall || type == record::MethodReturn)
         Fail(fmt::format("unsupported record type {} (remoting call)", type));
       if (type == record::MessageEnd) Fail("unexpected end of message");
@@ -496,17 +342,12 @@ class Reader {
     }
   }
 
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
   const ReadLimits& limits_;
   Graph& graph_;
-  std::size_t maxSlots_ = 0;
-  std::size_t slotsUsed_ = 0;
+  detail::SlotBudget budget_;
+  std::size_t maxSlots_;
+  detail::IdTable<Value> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::vector<Value> positiveIds_;
-  std::vector<Value> negativeIds_;
-  std::unordered_map<std::int32_t, Value> farIds_;
   std::vector<Value> topLevel_ = std::vector<Value>(1);
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
   struct PendingRef {
@@ -525,7 +366,7 @@ Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& l
   try {
     Reader reader(bytes, limits, graph);
     reader.Run();
-  } catch (const ReadFailure& failure) {
+  } catch (const detail::ReadFailure& failure) {
     return Fail("NRBF: " + failure.message);
   } catch (const std::bad_alloc&) {
     return Fail("NRBF: out of memory while reading");

@@ -20,6 +20,7 @@
 #include "engine/core/assert.hpp"
 #include "engine/core/result.hpp"
 #include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_direct.hpp"
 #include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_graph.hpp"
 #include "engine/serial/nrbf_reader.hpp"
@@ -296,6 +297,8 @@ struct MemberBase {
   virtual Value Write(ToGraphContext& ctx, const T& object) const = 0;
   virtual void Emit(Emitter& em, const T& object) const = 0;
   virtual void Read(FromGraphContext& ctx, const Value& value, T& object) const = 0;
+  /// Reads the member where the direct reader stands (a layout that fits exactly).
+  virtual void Take(DirectReader& r, T& object) const = 0;
   virtual void Zero(T& object) const = 0;
   /// True when `value` is of the member's kind (primitive type, string, class record or array
   /// of the element kind), so that reading it is meaningful.
@@ -347,6 +350,44 @@ namespace detail {
 template <class X>
 void RecordOf(Emitter& em, std::int32_t id, const void* object) {
   Wire<X>::Record(em, id, *static_cast<const X*>(object));
+}
+
+using Token = DirectReader::Token;
+using TokenKind = DirectReader::Token::Kind;
+
+/// A primitive where the direct reader stands, as a member or an array element holds it.
+template <class P>
+P TakeRaw(DirectReader& r) {
+  if constexpr (std::is_same_v<P, bool>) {
+    return r.U8() != 0;
+  } else if constexpr (std::is_same_v<P, char16_t>) {
+    return r.Utf8Char();
+  } else {
+    r.Need(sizeof(P));
+    P v;
+    std::memcpy(&v, r.Data() + r.Tell(), sizeof(P));
+    r.Seek(r.Tell() + sizeof(P));
+    return v;
+  }
+}
+
+/// A member of C++ type M where the direct reader stands.
+template <class M>
+void TakeMember(DirectReader& r, M& out) {
+  if constexpr (kIsPrimitive<M>)
+    out = TakeRaw<M>(r);
+  else
+    Wire<M>::Take(r, r.Next(false), out);
+}
+
+/// Reads a member held by value from the record `t` refers to, which nothing else may reach.
+template <class M>
+void TakeByValue(DirectReader& r, const Token& t, M& out) {
+  if (t.kind != TokenKind::Ref) FallBack();
+  r.Enter();
+  r.ClaimByValue(*t.entry);
+  Wire<M>::FillAt(r, *t.entry, out);
+  r.Leave();
 }
 }  // namespace detail
 
@@ -436,6 +477,34 @@ struct Wire {
   static void Zero(T& object) {
     for (const auto& m : Desc().members) m->Zero(object);
   }
+
+  // The record's layout is the declared one, so every declared member is read over: nothing to
+  // zero first.
+  static void TakeMembers(detail::DirectReader& r, T& object) {
+    for (const auto& m : Desc().members) m->Take(r, object);
+  }
+  static void ExpectRecord(detail::DirectReader& r, const detail::IndexEntry& e) { r.ExpectClass(e, Layout()); }
+  static void FillAt(detail::DirectReader& r, detail::IndexEntry& e, T& object) {
+    r.ExpectClass(e, Layout());
+    const std::size_t back = r.Tell();
+    r.Seek(e.body);
+    TakeMembers(r, object);
+    r.Seek(back);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, T& object) {
+    if (t.kind == detail::TokenKind::Null) {
+      Zero(object);
+    } else if (!Desc().valueType) {
+      detail::TakeByValue(r, t, object);
+    } else {
+      // A value type stands inline, the cursor at its first member.
+      if (t.kind != detail::TokenKind::Class) detail::FallBack();
+      r.ExpectClass(*t.entry, Layout());
+      r.Enter();
+      TakeMembers(r, object);
+      r.Leave();
+    }
+  }
 };
 
 template <class P>
@@ -487,6 +556,12 @@ struct Wire<std::string> {
     else
       detail::Throw("expected String, found " + detail::Describe(v));
   }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::string& out) {
+    if (t.kind == detail::TokenKind::Null)
+      out.clear();
+    else
+      r.StringOf(t, out);
+  }
   static void Zero(std::string& s) { s.clear(); }
 };
 
@@ -511,6 +586,14 @@ struct Wire<std::optional<std::string>> {
       out = v.AsString();
     else
       detail::Throw("expected String, found " + detail::Describe(v));
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::optional<std::string>& out) {
+    if (t.kind == detail::TokenKind::Null) {
+      out.reset();
+      return;
+    }
+    out.emplace();
+    r.StringOf(t, *out);
   }
   static void Zero(std::optional<std::string>& s) { s.reset(); }
 };
@@ -561,6 +644,15 @@ struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
         inner->Primitive() == PrimitiveType::Double || inner->Primitive() == PrimitiveType::Decimal)
       detail::Throw("expected " + Desc().name + ", found " + detail::Describe(*inner));
     out = static_cast<E>(static_cast<Under>(inner->AsInt64()));
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, E& out) {
+    if (t.kind == detail::TokenKind::Null) {
+      out = E{};
+      return;
+    }
+    if (t.kind != detail::TokenKind::Class) detail::FallBack();
+    r.ExpectClass(*t.entry, Layout());
+    out = static_cast<E>(detail::TakeRaw<Under>(r));
   }
   static void Zero(E& v) { v = E{}; }
 };
@@ -681,7 +773,50 @@ struct ArrayOps {
       for (std::size_t i = 0; i < count; ++i) Wire<T>::Read(ctx, node->elements[i], out[i]);
     }
   }
+  /// Reads the first `count` of the `total` elements where the direct reader stands.
+  static void TakeElements(DirectReader& r, std::size_t total, std::size_t count, std::vector<T>& out) {
+    out.clear();
+    out.resize(count);
+    if constexpr (kIsPrimitive<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>) {
+      if (count == 0) return;
+      r.Need(count * sizeof(T));
+      std::memcpy(out.data(), r.Data() + r.Tell(), count * sizeof(T));
+      r.Seek(r.Tell() + count * sizeof(T));
+    } else if constexpr (kIsPrimitive<T>) {
+      for (std::size_t i = 0; i < count; ++i) out[i] = TakeRaw<T>(r);
+    } else {
+      const Token null;
+      for (std::size_t i = 0; i < count;) {
+        const Token t = r.Next(true);
+        if (t.kind != TokenKind::NullRun) {
+          Wire<T>::Take(r, t, out[i++]);
+          continue;
+        }
+        if (t.run > total - i) FallBack();
+        const std::size_t end = std::min<std::size_t>(count, i + t.run);
+        for (; i < end; ++i) Wire<T>::Take(r, null, out[i]);
+      }
+    }
+  }
 };
+
+/// A referenced object of type X, built the first time it is met and filled later, in the
+/// order FromGraph fills (see ReadShared).
+template <class X>
+std::shared_ptr<X> TakeShared(DirectReader& r, const Token& t) {
+  if (t.kind == TokenKind::Null) return nullptr;
+  if (t.kind != TokenKind::Ref) FallBack();
+  IndexEntry& e = *t.entry;
+  if (auto* built = r.FindBuilt(e)) {
+    if (built->tag != &kTypeTag<X>) FallBack();
+    return std::static_pointer_cast<X>(built->object);
+  }
+  Wire<X>::ExpectRecord(r, e);
+  auto object = std::make_shared<X>();  // its fill reads over every declared member
+  r.AddBuilt(e, object, &kTypeTag<X>, [](void* p) { Wire<X>::Zero(*static_cast<X*>(p)); });
+  r.Defer(e, object.get(), [](DirectReader& d, IndexEntry& n, void* p) { Wire<X>::FillAt(d, n, *static_cast<X*>(p)); });
+  return object;
+}
 
 template <class X>
 std::shared_ptr<X> ReadShared(FromGraphContext& ctx, const Value& v) {
@@ -729,6 +864,9 @@ struct Wire<std::shared_ptr<X>> {
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<X>& out) {
     out = detail::ReadShared<X>(ctx, v);
   }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::shared_ptr<X>& out) {
+    out = detail::TakeShared<X>(r, t);
+  }
   static void Zero(std::shared_ptr<X>& p) { p.reset(); }
 };
 
@@ -747,6 +885,9 @@ struct Wire<std::weak_ptr<X>> {
   }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::weak_ptr<X>& out) {
     out = detail::ReadShared<X>(ctx, v);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::weak_ptr<X>& out) {
+    out = detail::TakeShared<X>(r, t);
   }
   static void Zero(std::weak_ptr<X>& p) { p.reset(); }
 };
@@ -813,6 +954,22 @@ struct Wire<std::vector<T>> {
     ctx.ChargeByValue(node, node->Length());
     FillFrom(ctx, node, out);
   }
+  static void ExpectRecord(detail::DirectReader&, const detail::IndexEntry& e) {
+    if (e.kind != detail::RecordKind::Array) detail::FallBack();
+  }
+  static void FillAt(detail::DirectReader& r, detail::IndexEntry& e, std::vector<T>& out) {
+    const std::size_t back = r.Tell();
+    std::int32_t dims[1];
+    const std::size_t n = r.ExpectArray(e, Ops::Element(), 1, dims);
+    Ops::TakeElements(r, n, n, out);
+    r.Seek(back);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::vector<T>& out) {
+    if (t.kind == detail::TokenKind::Null)
+      out.clear();
+    else
+      detail::TakeByValue(r, t, out);
+  }
   static void Zero(std::vector<T>& v) { v.clear(); }
 };
 
@@ -839,6 +996,14 @@ struct Wire<std::optional<std::vector<T>>> {
     out.emplace();
     Wire<Vec>::Read(ctx, v, *out);
   }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::optional<Vec>& out) {
+    if (t.kind == detail::TokenKind::Null) {
+      out.reset();
+      return;
+    }
+    out.emplace();
+    Wire<Vec>::Take(r, t, *out);
+  }
   static void Zero(std::optional<Vec>& v) { v.reset(); }
 };
 
@@ -857,6 +1022,9 @@ struct Wire<std::shared_ptr<const X>> {
   }
   static void Read(detail::FromGraphContext& ctx, const Value& v, std::shared_ptr<const X>& out) {
     out = detail::ReadShared<X>(ctx, v);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, std::shared_ptr<const X>& out) {
+    out = detail::TakeShared<X>(r, t);
   }
   static void Zero(std::shared_ptr<const X>& p) { p.reset(); }
 };
@@ -879,6 +1047,10 @@ struct Wire<MeshRef<X>> {
     const Object* node = v.AsObject();
     const bool first = node && !ctx.FindBuilt(node);
     out.Set(detail::ReadShared<X>(ctx, v), first);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, MeshRef<X>& out) {
+    const bool first = t.kind == detail::TokenKind::Ref && t.entry->state == 0;
+    out.Set(detail::TakeShared<X>(r, t), first);
   }
   static void Zero(MeshRef<X>& p) { p.reset(); }
 };
@@ -933,6 +1105,24 @@ struct Wire<Array2D<T>> {
     CheckNode(node);
     ctx.ChargeByValue(node, node->Length());
     FillFrom(ctx, node, out);
+  }
+  static void ExpectRecord(detail::DirectReader&, const detail::IndexEntry& e) {
+    if (e.kind != detail::RecordKind::Array) detail::FallBack();
+  }
+  static void FillAt(detail::DirectReader& r, detail::IndexEntry& e, Array2D<T>& out) {
+    const std::size_t back = r.Tell();
+    std::int32_t dims[2];
+    const std::size_t n = r.ExpectArray(e, detail::ArrayOps<T>::Element(), 2, dims);
+    out.rows = dims[0];
+    out.cols = dims[1];
+    detail::ArrayOps<T>::TakeElements(r, n, n, out.cells);
+    r.Seek(back);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, Array2D<T>& out) {
+    if (t.kind == detail::TokenKind::Null)
+      Zero(out);
+    else
+      detail::TakeByValue(r, t, out);
   }
   static void Zero(Array2D<T>& a) { a = Array2D<T>(); }
 };
@@ -1017,6 +1207,34 @@ struct Wire<List<T>> {
     const Object* array = items ? items->AsObject() : nullptr;
     ctx.ChargeByValue(node, array ? array->Length() : 0);
     FillFrom(ctx, node, out);
+  }
+  static void ExpectRecord(detail::DirectReader& r, const detail::IndexEntry& e) { r.ExpectClass(e, Layout()); }
+  static void FillAt(detail::DirectReader& r, detail::IndexEntry& e, List<T>& out) {
+    r.ExpectClass(e, Layout());
+    const std::size_t back = r.Tell();
+    r.Seek(e.body);
+    out.clear();
+    const detail::Token items = r.Next(false);
+    const auto size = detail::TakeRaw<std::int32_t>(r);
+    detail::TakeRaw<std::int32_t>(r);  // _version
+    if (size < 0) detail::FallBack();
+    if (items.kind == detail::TokenKind::Ref) {
+      // Not claimed: .NET gives every empty list of a type one shared empty array, and the
+      // generic read copies a shared _items as often as lists hold it.
+      std::int32_t dims[1];
+      const std::size_t total = r.ExpectArray(*items.entry, Ops::Element(), 1, dims);
+      if (static_cast<std::size_t>(size) > total) detail::FallBack();
+      Ops::TakeElements(r, total, static_cast<std::size_t>(size), out);
+    } else if (items.kind != detail::TokenKind::Null || size != 0) {
+      detail::FallBack();
+    }
+    r.Seek(back);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, List<T>& out) {
+    if (t.kind == detail::TokenKind::Null)
+      out.clear();
+    else
+      detail::TakeByValue(r, t, out);
   }
   static void Zero(List<T>& v) { v.clear(); }
 };
@@ -1169,6 +1387,48 @@ struct Wire<Dictionary<K, V, H>> {
     ctx.ChargeByValue(node, pairs ? pairs->Length() : 0);
     FillFrom(ctx, node, out);
   }
+  static void ExpectRecord(detail::DirectReader& r, const detail::IndexEntry& e) {
+    if (!r.Fits(e, Layout(false))) r.ExpectClass(e, Layout(true));
+  }
+  static void FillAt(detail::DirectReader& r, detail::IndexEntry& e, Dict& out) {
+    const bool withPairs = r.Fits(e, Layout(false));
+    if (!withPairs) r.ExpectClass(e, Layout(true));
+    const std::size_t back = r.Tell();
+    r.Seek(e.body);
+    out.Clear();
+    detail::TakeRaw<std::int32_t>(r);  // Version
+    const detail::Token comparer = r.Next(false);
+    if (comparer.kind != detail::TokenKind::Null && comparer.kind != detail::TokenKind::Ref) detail::FallBack();
+    const auto hashSize = detail::TakeRaw<std::int32_t>(r);
+    // Without pairs it must be a dictionary that never held an entry (else they were lost).
+    if (!withPairs && hashSize != 0) detail::FallBack();
+    const detail::Token pairs = withPairs ? r.Next(false) : detail::Token();
+    if (pairs.kind == detail::TokenKind::Ref) {
+      r.ClaimByValue(*pairs.entry);
+      std::int32_t dims[1];
+      const std::size_t n = r.ExpectArray(*pairs.entry, PairType(), 1, dims);
+      out.Reserve(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const detail::Token pair = r.Next(true);
+        if (pair.kind != detail::TokenKind::Class) detail::FallBack();
+        r.ExpectClass(*pair.entry, PairLayout());
+        K k{};
+        V v{};
+        detail::TakeMember<K>(r, k);
+        detail::TakeMember<V>(r, v);
+        if (!out.Add(std::move(k), std::move(v))) detail::FallBack();
+      }
+    } else if (pairs.kind != detail::TokenKind::Null) {
+      detail::FallBack();
+    }
+    r.Seek(back);
+  }
+  static void Take(detail::DirectReader& r, const detail::Token& t, Dict& out) {
+    if (t.kind == detail::TokenKind::Null)
+      out.Clear();
+    else
+      detail::TakeByValue(r, t, out);
+  }
   static void Zero(Dict& d) { d.Clear(); }
 };
 
@@ -1262,6 +1522,7 @@ struct MemberImpl final : MemberBase<T> {
   void Read(FromGraphContext& ctx, const Value& value, T& object) const override {
     Wire<M>::Read(ctx, value, static_cast<C&>(object).*field);
   }
+  void Take(DirectReader& r, T& object) const override { TakeMember<M>(r, static_cast<C&>(object).*field); }
   void Zero(T& object) const override { Wire<M>::Zero(static_cast<C&>(object).*field); }
   bool Fits(const Value& value) const override { return FitsKind<M>(value); }
   std::string KindName() const override { return KindNameOf<M>(); }
@@ -1391,18 +1652,66 @@ Result<std::shared_ptr<T>> FromGraph(const Graph& graph, Repairs* repairs = null
   return Fail(std::move(error));
 }
 
-/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>): malformed bytes,
-/// a root of another type or a member of another class fail with a clear error; what had to
-/// be mended for the file to fit goes to `repairs` (see FromGraph).
+/// The generic read of MS-NRBF bytes into objects of the schema, through the generic graph:
+/// malformed bytes, a root of another type or a member of another class fail with a clear
+/// error; what had to be mended for the file to fit goes to `repairs` (see FromGraph).
 template <class T>
-Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
-                                       const ReadLimits& limits = {}) {
+Result<std::shared_ptr<T>> DeserializeGeneric(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
+                                              const ReadLimits& limits = {}) {
   auto graph = ReadGraph(bytes, limits);
   if (!graph) {
     if (repairs) repairs->clear();
     return Fail(graph.Error());
   }
   return FromGraph<T>(graph.Value(), repairs);
+}
+
+/// The typed direct read: bytes straight to objects, the same objects DeserializeGeneric gives
+/// (and no repairs), or nullopt where it cannot vouch for the stream (a failure, a mended
+/// file, a shape .NET does not write); Deserialize then reads it the generic way.
+template <class T>
+std::optional<std::shared_ptr<T>> DeserializeDirect(std::span<const std::uint8_t> bytes,
+                                                    const ReadLimits& limits = {}) {
+  try {
+    detail::StreamIndex index(bytes.size());
+    index.Build(bytes, limits);
+    if (index.RootId() == 0) return std::shared_ptr<T>();
+    detail::DirectReader r(bytes, index);
+    try {
+      detail::Token root;
+      root.kind = detail::TokenKind::Ref;
+      root.entry = &r.Referenced(index.RootId());
+      std::shared_ptr<T> out = detail::TakeShared<T>(r, root);
+      r.RunDeferred();
+      return out;
+    } catch (...) {
+      r.ReleaseAll(true);
+      throw;
+    }
+  } catch (const detail::Fallback&) {
+    return std::nullopt;  // not a stream the direct read vouches for
+  } catch (const detail::ReadFailure&) {
+    return std::nullopt;  // malformed: the generic read says how
+  } catch (const detail::SchemaError&) {
+    return std::nullopt;  // an unregistered type: the generic read names it
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+/// Reads MS-NRBF bytes into objects of the schema (DeserializeWithBinary<T>), ending as
+/// DeserializeGeneric does: the direct read where it vouches for the stream, else the generic
+/// read with its repairs and errors.
+template <class T>
+Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, Repairs* repairs = nullptr,
+                                       const ReadLimits& limits = {}) {
+  if (auto direct = DeserializeDirect<T>(bytes, limits)) {
+    if (repairs) repairs->clear();
+    return std::move(*direct);
+  }
+  return DeserializeGeneric<T>(bytes, repairs, limits);
 }
 
 namespace detail {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_records.hpp"
 
 namespace eng::nrbf {
@@ -16,7 +17,7 @@ constexpr int kMaxInlineDepth = 200;
 
 class Writer {
  public:
-  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit Writer(std::vector<std::uint8_t>& out) : em_(out) {}
 
   void Run(const Graph& graph) {
     const Value& root = graph.root;
@@ -45,38 +46,16 @@ class Writer {
   }
 
  private:
-  void U8(std::uint8_t b) { out_.push_back(b); }
-  void LittleEndian(std::uint64_t v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void I32(std::int32_t v) { LittleEndian(static_cast<std::uint32_t>(v), 4); }
-  void Lps(std::string_view text) {
-    auto n = static_cast<std::uint32_t>(text.size());
-    while (n >= 0x80) {
-      U8(static_cast<std::uint8_t>(n | 0x80));
-      n >>= 7;
-    }
-    U8(static_cast<std::uint8_t>(n));
-    out_.insert(out_.end(), text.begin(), text.end());
-  }
-  void Utf8Char(std::uint32_t c) {
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone surrogate, as .NET's encoder does
-    if (c < 0x80) {
-      U8(static_cast<std::uint8_t>(c));
-    } else if (c < 0x800) {
-      U8(static_cast<std::uint8_t>(0xC0 | (c >> 6)));
-      U8(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
-    } else {
-      U8(static_cast<std::uint8_t>(0xE0 | (c >> 12)));
-      U8(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-      U8(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
-    }
-  }
+  // The bytes go through the direct writer's emitter, so both write them one way.
+  void U8(std::uint8_t b) { em_.U8(b); }
+  void I32(std::int32_t v) { em_.I32(v); }
+  void LittleEndian(std::uint64_t v, std::size_t n) { em_.Put(&v, n); }
+  void Lps(std::string_view text) { em_.Lps(text); }
 
   void Primitive(PrimitiveType t, const Value& v) {
     switch (t) {
       case PrimitiveType::Boolean: U8(v.AsBool() ? 1 : 0); break;
-      case PrimitiveType::Char: Utf8Char(static_cast<std::uint16_t>(v.AsInt64())); break;
+      case PrimitiveType::Char: em_.Utf8Char(static_cast<std::uint16_t>(v.AsInt64())); break;
       case PrimitiveType::Decimal: {
         const std::string& text = v.AsString();
         Lps(text.empty() ? std::string_view("0") : std::string_view(text));
@@ -248,7 +227,7 @@ class Writer {
     }
     if (et.binaryType == BinaryType::Primitive) {
       if (o->HasRawElements() && et.primitive != PrimitiveType::Char && et.primitive != PrimitiveType::Boolean) {
-        out_.insert(out_.end(), o->raw.begin(), o->raw.end());
+        em_.Put(o->raw.data(), o->raw.size());
       } else {
         for (std::size_t i = 0; i < length; ++i) Primitive(et.primitive, o->Element(i));
       }
@@ -258,15 +237,7 @@ class Writer {
       if (o->elements[i].IsNull()) {
         std::size_t run = 1;
         while (i + run < length && o->elements[i + run].IsNull()) ++run;
-        if (run == 1) {
-          U8(record::ObjectNull);
-        } else if (run < 256) {
-          U8(record::ObjectNullMultiple256);
-          U8(static_cast<std::uint8_t>(run));
-        } else {
-          U8(record::ObjectNullMultiple);
-          I32(static_cast<std::int32_t>(run));
-        }
+        em_.NullRun(run);
         i += run;
         continue;
       }
@@ -309,7 +280,7 @@ class Writer {
     }
   }
 
-  std::vector<std::uint8_t>& out_;
+  detail::Emitter em_;
   std::int32_t nextId_ = 1;
   std::unordered_map<const Object*, std::int32_t> ids_;
   std::unordered_map<std::string_view, std::int32_t> strings_;

@@ -10,6 +10,7 @@
 #include "engine/serial/nrbf_schema.hpp"
 #include "engine/serial/nrbf_writer.hpp"
 #include "tests/engine/serial/nrbf_test_util.hpp"
+#include "tests/engine/serial/reads_agree.hpp"
 #include "tests/engine/serial/sample_types.hpp"
 
 namespace {
@@ -22,7 +23,8 @@ std::string ErrorOf(const std::vector<std::uint8_t>& bytes) {
   return graph ? std::string("no error") : graph.Error();
 }
 
-// Everything a reader of untrusted bytes does with them: read, dump, rewrite, read typed.
+// Everything a reader of untrusted bytes does with them: read, dump, rewrite, read typed (the
+// direct and the generic way, which must agree).
 void Exercise(const std::vector<std::uint8_t>& bytes) {
   if (auto graph = ReadGraph(bytes)) {
     EXPECT_TRUE(graph.Error().empty());
@@ -31,11 +33,7 @@ void Exercise(const std::vector<std::uint8_t>& bytes) {
   } else {
     EXPECT_EQ(graph.Error().rfind("NRBF: ", 0), 0u) << graph.Error();
   }
-  Repairs repairs;
-  auto typed = Deserialize<sample::SampleRoot>(bytes, &repairs);
-  if (!typed) {
-    EXPECT_TRUE(repairs.empty()) << "a failed read reports no repairs";
-  }
+  nrbftest::ExpectReadsAgree<sample::SampleRoot>(bytes);
 }
 
 std::vector<std::uint8_t> SampleBytes() {
@@ -55,7 +53,7 @@ TEST(NrbfHostile, EveryTruncationFails) {
       EXPECT_TRUE(error.find("truncated") != std::string::npos || error.find("exceeds the input") != std::string::npos)
           << n << ": " << error;
     }
-    (void)Deserialize<sample::SampleRoot>(cut);
+    nrbftest::ExpectReadsAgree<sample::SampleRoot>(cut);
   }
 }
 
@@ -194,6 +192,7 @@ TEST(NrbfHostile, OneArraySharedByManyByValueMembersCannotMultiplyMemory) {
     return WriteGraph(graph.Value());
   };
   const auto few = make(4);  // 4 Mi floats copied: fine
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<Buffs>(few)) << "the generic read charges the copies";
   auto ok = Deserialize<Buffs>(few);
   ASSERT_TRUE(ok) << ok.Error();
   EXPECT_EQ((*ok.Value()->list)[3]->posV.size(), 1u << 20);

@@ -12,6 +12,7 @@
 #include "engine/serial/nrbf_dump.hpp"
 #include "engine/serial/nrbf_writer.hpp"
 #include "tests/engine/serial/nrbf_test_util.hpp"
+#include "tests/engine/serial/reads_agree.hpp"
 #include "tests/engine/serial/sample_types.hpp"
 
 namespace {
@@ -646,6 +647,53 @@ TEST_F(NrbfSchema, SerializeWritesWhatTheGenericGraphWrites) {
   // A mismatched 2D array fails the whole write, as the generic graph does.
   kinds->cells.cells.pop_back();
   EXPECT_EQ(Serialize(kinds).Error(), "NRBF: Array2D cells do not match rows * cols");
+}
+
+TEST_F(NrbfSchema, TheDirectReadGivesWhatTheGenericReadGives) {
+  RegisterKinds();
+  RegisterVersions();
+  auto kinds = MakeKinds();
+  kinds->next->next.reset();  // no strong cycle: three reads of it must not leak
+  auto list = std::make_shared<eng::List<std::shared_ptr<Treasure>>>();
+  list->push_back(std::make_shared<Treasure>());
+  list->push_back(nullptr);
+  auto names = std::make_shared<eng::Dictionary<std::string, std::string>>();
+  names->Add("\u4e2d", "Prefabs/\u4e2d");
+  const auto sampleBytes = Serialize(sample::MakeSample()).Value();
+  const auto mono = nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_sample.bin");
+  const auto monoNames = nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_names.bin");
+  using Names = eng::Dictionary<std::string, std::string>;
+  // Our files and .NET's take the direct read.
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SampleRoot>(sampleBytes)) << "sample";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SampleRoot>(Serialize(sample::MakeBig(50, 2, 300)).Value())) << "big";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<Kinds>(Serialize(kinds).Value())) << "kinds";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<eng::List<std::shared_ptr<Treasure>>>(Serialize(list).Value()));
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<Names>(Serialize(names).Value())) << "names";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<Kinds>(Serialize(std::shared_ptr<Kinds>()).Value())) << "null root";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SampleRoot>(mono)) << "mono's sample";
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<Names>(monoNames)) << "mono's names";
+  // What needs mending, another root or another class goes the generic way.
+  auto one = std::make_shared<VersionOne>();
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<VersionTwo>(WithRootNamed(Serialize(one).Value(), "Versioned"))) << "mended";
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<Kinds>(sampleBytes)) << "another root";
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<SampleRoot>(WithRootNamed(sampleBytes, "Kinds"))) << "renamed root";
+  EXPECT_FALSE(nrbftest::ExpectReadsAgree<SampleRoot>(monoNames)) << "a dictionary root";
+
+  // Deserialize ends as the generic read does where the direct read declines: mended, or failed.
+  Repairs repairs{{}}, genericRepairs;
+  const auto mended = WithRootNamed(Serialize(one).Value(), "Versioned");
+  ASSERT_TRUE(Deserialize<VersionTwo>(mended, &repairs));
+  ASSERT_TRUE(DeserializeGeneric<VersionTwo>(mended, &genericRepairs));
+  EXPECT_EQ(repairs, genericRepairs);
+  EXPECT_FALSE(repairs.empty());
+  auto cut = sampleBytes;
+  cut.resize(cut.size() / 2);
+  EXPECT_EQ(Deserialize<SampleRoot>(cut, &repairs).Error(), DeserializeGeneric<SampleRoot>(cut).Error());
+  EXPECT_TRUE(repairs.empty());
+  // Where it takes the stream, no repairs are left from before.
+  repairs = {Repair{}};
+  ASSERT_TRUE(Deserialize<SampleRoot>(sampleBytes, &repairs));
+  EXPECT_TRUE(repairs.empty());
 }
 
 TEST_F(NrbfSchema, RegisteringATypeOrANameTwiceIsAProgrammerError) {

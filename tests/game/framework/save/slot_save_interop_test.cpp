@@ -8,6 +8,7 @@
 #include "game/framework/save/save_manager.hpp"
 #include "game/framework/save/system_save.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
+#include "tests/engine/serial/reads_agree.hpp"
 #include "tests/game/framework/save/peer_world.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/game/framework/save/slot_test_util.hpp"
@@ -31,6 +32,7 @@ TEST_F(SlotSaveInterop, DotnetReadsOurSlotToTheSameGraphAndItsRewriteLoadsHereEq
   ASSERT_TRUE(read) << read.Error();
   EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
   EXPECT_EQ(slottest::Dump(read.Value()), slottest::Dump(slottest::MakeSlotSample()));
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SaveManager>(back)) << ".NET's rewrite takes the direct read";
 }
 
 TEST_F(SlotSaveInterop, ASlotDotnetWroteLoadsHere) {
@@ -40,6 +42,7 @@ TEST_F(SlotSaveInterop, ASlotDotnetWroteLoadsHere) {
   ASSERT_TRUE(read) << read.Error();
   EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
   EXPECT_EQ(slottest::Dump(read.Value()), slottest::Dump(slottest::MakeSlotSample()));
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SaveManager>(savetest::ReadFile(tempDir / "dotnet.sav")));
 }
 
 TEST_F(SlotSaveInterop, AnOlderDotnetSlotLoadsMended) {

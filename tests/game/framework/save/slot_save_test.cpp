@@ -18,6 +18,7 @@
 #include "game/framework/save/system_save.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "tests/engine/serial/reads_agree.hpp"
 #include "tests/game/framework/save/save_test_util.hpp"
 #include "tests/game/framework/save/slot_test_util.hpp"
 #include "tests/support/game_world.hpp"
@@ -68,6 +69,8 @@ TEST_F(SlotSaveTest, AFullSlotRoundTripsWithItsSharingAndCycles) {
   auto graph = eng::nrbf::ToGraph(sample);
   ASSERT_TRUE(graph) << graph.Error();
   EXPECT_EQ(bytes, eng::nrbf::WriteGraph(graph.Value()));
+  // The direct read takes it and gives what the generic read gives.
+  EXPECT_TRUE(nrbftest::ExpectReadsAgree<SaveManager>(bytes));
 
   // What the live graph shares stays one object.
   const LevelSaveData& l = *back->levelSaveData;
@@ -384,6 +387,7 @@ TEST_F(SlotSaveTest, BadFilesShowTheTipAndChangeNothing) {
     EXPECT_FALSE(SaveManager::isLoad);
     EXPECT_EQ(GameManager::gameState, GameState::Run);
     if (c.folder) continue;
+    EXPECT_FALSE(nrbftest::ExpectReadsAgree<SaveManager>(c.bytes)) << "damaged files are the generic read's";
     EXPECT_EQ(savetest::ReadFile(File()), c.bytes);
     // The next save keeps the damaged file aside.
     SaveManager::SaveGame(0, nullptr);
