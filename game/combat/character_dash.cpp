@@ -124,7 +124,7 @@ void EntityBase::RigidbodyCtrl::DashAction() {
   IISenHit(dir == kFaceRight ? kFaceLeft : kFaceRight, kDashUnits);
   // A cut may have ended the dasher (a trigger, a reflected hit): nothing more to do then.
   if (!self.IsAlive() || !c->rigidbodyCtrl) return;
-  if (!c->EaseMove(dir, kDashUnits)) dashTime = limit;  // a wall: the dash ends here
+  if (!c->Move(dir, 0, kDashUnits, false, false, false)) dashTime = limit;  // a wall: the dash ends here
   if (dashTime >= limit) EndDash(*c);
   DashEffectShaodw();
   dashTime += kDashTimeRate * dt;

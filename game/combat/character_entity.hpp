@@ -130,13 +130,7 @@ class CharacterEntity : public EntityBase {
   eng::SceneObject* CreateEFT(const std::string& eftName, eng::Vec3 offset, eng::Vec3 size);
 
   // Movement and facing.
-  /// One step along `dir`: a walk of `spd` (0: the own speed for one fixed step) lands whole,
-  /// so a character walks at its speed; a push of `power` is placed at once.
   bool Move(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump);
-  /// As a walk of `distance`, but eases toward that free point, covering only a share of the
-  /// way each step (the dash aims far ahead and slows into walls this way).
-  bool EaseMove(float dir, float distance);
-  /// Glides toward `target` by a share of the way (frame time x 10), or places it with `isFast`.
   void Move(eng::Vec3 target, bool isFast);
   bool isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool isPower);
   void Rotation(float dir, bool isApply);
@@ -221,9 +215,6 @@ class CharacterEntity : public EntityBase {
   eng::Ref<eng::SceneObject> buffTrans, rHand, foot, head, weapon;
 
  private:
-  bool Step(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump, bool ease);
-  /// Moves `share` of the way to `target` as a walk: the run state, its renewal, a monster's turn.
-  void WalkTo(eng::Vec3 target, float share);
   void ReadColliders();
   void MakeBuffAnchors();
   eng::SceneObject* BuffAnchor(const std::string& pos) const;

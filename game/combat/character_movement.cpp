@@ -42,12 +42,6 @@ bool Finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump) {
-  return Step(dir, power, spd, isFast, isSkill, isJump, false);
-}
-
-bool CharacterEntity::EaseMove(float dir, float distance) { return Step(dir, 0, distance, false, false, false, true); }
-
-bool CharacterEntity::Step(float dir, float power, float spd, bool isFast, bool isSkill, bool isJump, bool ease) {
   if (!rigidbodyCtrl || !std::isfinite(dir)) return false;
   RigidbodyCtrl& rb = *rigidbodyCtrl;
   if (power == 0 && !isSkill) {
@@ -86,14 +80,7 @@ bool CharacterEntity::Step(float dir, float power, float spd, bool isFast, bool 
   }
 
   if (isWall && (eng::Vec2::Distance(start, dest) < threshold || rb.isSideJump)) return false;
-  const eng::Vec3 target{dest.x, dest.y, 0};
-  if (isFast || power != 0) {
-    Move(target, true);
-  } else if (!isDeath) {
-    // A walk step is this step's travel: gliding a share of it would walk at a fifth of the
-    // speed. Cut short by a wall, it eases up to it, so a long step cannot end inside the wall.
-    WalkTo(target, ease || isWall ? eng::Clock::frameDelta * kGlide : 1.0f);
-  }
+  Move(eng::Vec3{dest.x, dest.y, 0}, isFast || power != 0);
   return true;
 }
 
@@ -103,12 +90,8 @@ void CharacterEntity::Move(eng::Vec3 target, bool isFast) {
     transform().SetPosition(target);
     return;
   }
-  WalkTo(target, eng::Clock::frameDelta * kGlide);
-}
-
-void CharacterEntity::WalkTo(eng::Vec3 target, float share) {
   const eng::Vec3 from = transform().position();
-  transform().SetPosition(eng::Vec3::Lerp(from, target, share));
+  transform().SetPosition(eng::Vec3::Lerp(from, target, eng::Clock::frameDelta * kGlide));
   if (rigidbodyCtrl) {
     const RigidbodyCtrl& rb = *rigidbodyCtrl;
     const eng::Body* body = selfRigidbody.Get();

@@ -36,7 +36,7 @@ in_order() {
   done
 }
 
-run --input "$walk" --frames 4920
+run --input "$walk" --frames 4285
 in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"' \
   'Guide: stage 2' 'Guide: stage 4' 'Guide: stage 6' 'Guide: stage 8' 'Guide: stage 9' 'Guide: stage 10' \
   'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---' 'SceneLoader: "Level_1" -> "Level_2"'

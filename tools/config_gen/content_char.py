@@ -64,58 +64,58 @@ ALL = [1, 2, 3, 4, 5, 6]
 # (id, cn, en, template, boss, random, gold, atkPct, hpPct, mpMax, attackCD, skills, uninterruptible,
 #  attackType 0 melee / 1 ranged / 2 flying, rank, scene types, speed)
 MONSTERS = [
-    (0, "史莱姆", "Slime", "Enemy_Slime", False, True, 1, 0.8, 0.8, 0, 1.5, [101], [False], 0, 0, [1, 2], 2.5),
-    (1, "吸血蝙蝠", "Vampire Bat", "Enemy_Bat", False, True, 1, 0.7, 0.6, 0, 1.2, [102], [False], 2, 0, [1, 2, 3], 4),
+    (0, "史莱姆", "Slime", "Enemy_Slime", False, True, 1, 0.8, 0.8, 0, 1.5, [101], [False], 0, 0, [1, 2], 12.5),
+    (1, "吸血蝙蝠", "Vampire Bat", "Enemy_Bat", False, True, 1, 0.7, 0.6, 0, 1.2, [102], [False], 2, 0, [1, 2, 3], 20),
     (2, "骷髅弓手", "Skeleton Archer", "Enemy_Archer", False, True, 1, 0.9, 0.7, 0, 2.0, [104], [False], 1, 0,
-     [1, 2, 3, 4], 2.5),
+     [1, 2, 3, 4], 12.5),
     (3, "骷髅战士", "Skeleton Warrior", "Enemy_Skeleton", False, True, 1, 1.0, 1.2, 0, 1.5, [106], [False], 0, 1,
-     [2, 3, 4], 3),
+     [2, 3, 4], 15),
     # Monster 4 is also what a marker gets when no monster fits it.
-    (4, "哥布林", "Goblin", "Enemy_Goblin", False, True, 1, 1.0, 1.0, 0, 1.2, [103], [False], 0, 0, ALL, 3.5),
+    (4, "哥布林", "Goblin", "Enemy_Goblin", False, True, 1, 1.0, 1.0, 0, 1.2, [103], [False], 0, 0, ALL, 17.5),
     (5, "暗影法师", "Shadow Mage", "Enemy_Mage", False, True, 1.2, 1.1, 0.8, 40, 2.0, [107, 108], [True, False], 1, 1,
-     [3, 4, 5], 2.5),
-    (6, "怨灵", "Wraith", "Enemy_Ghost", False, True, 1.1, 1.0, 0.9, 0, 1.8, [109], [False], 2, 1, [3, 4, 5, 6], 3),
+     [3, 4, 5], 12.5),
+    (6, "怨灵", "Wraith", "Enemy_Ghost", False, True, 1.1, 1.0, 0.9, 0, 1.8, [109], [False], 2, 1, [3, 4, 5, 6], 15),
     (7, "岩石魔像", "Stone Golem", "Enemy_Golem", False, True, 1.5, 1.3, 2.5, 0, 2.5, [110, 111], [True, True], 0, 2,
-     [2, 3, 4, 5, 6], 2),
+     [2, 3, 4, 5, 6], 10),
     (8, "巨型史莱姆", "Giant Slime", "Enemy_Slime", False, True, 1.5, 1.1, 2.2, 0, 1.8, [101], [True], 0, 2, [1, 2],
-     2),
+     10),
     (9, "骷髅神射手", "Skeleton Marksman", "Enemy_Archer", False, True, 1.5, 1.2, 1.2, 0, 1.6, [104, 105],
-     [False, True], 1, 2, [3, 4, 5, 6], 2.5),
+     [False, True], 1, 2, [3, 4, 5, 6], 12.5),
     (10, "哥布林首领", "Goblin Chief", "Enemy_Goblin", False, True, 2, 1.3, 3.0, 0, 1.0, [103], [True], 0, 3,
-     [1, 2, 3], 3.5),
+     [1, 2, 3], 17.5),
     (11, "暗影大法师", "Shadow Archmage", "Enemy_Mage", False, True, 2, 1.4, 2.2, 60, 1.8, [107, 108, 109],
-     [True, False, True], 1, 3, [4, 5, 6], 2.5),
+     [True, False, True], 1, 3, [4, 5, 6], 12.5),
     (12, "远古魔像", "Ancient Golem", "Enemy_Golem", False, True, 3, 1.5, 5.0, 0, 2.2, [110, 111], [True, True], 0, 4,
-     [3, 4, 5, 6], 2),
+     [3, 4, 5, 6], 10),
     # Monster 13 may appear in every scene type.
-    (13, "幽灵蝙蝠", "Ghost Bat", "Enemy_Bat", False, True, 1, 0.8, 0.7, 0, 1.2, [102], [False], 2, 0, ALL, 4.5),
-    (14, "梦魇", "Nightmare", "Enemy_Ghost", False, True, 1.5, 1.3, 1.8, 0, 1.5, [109], [True], 2, 2, [4, 5, 6], 3.5),
+    (13, "幽灵蝙蝠", "Ghost Bat", "Enemy_Bat", False, True, 1, 0.8, 0.7, 0, 1.2, [102], [False], 2, 0, ALL, 22.5),
+    (14, "梦魇", "Nightmare", "Enemy_Ghost", False, True, 1.5, 1.3, 1.8, 0, 1.5, [109], [True], 2, 2, [4, 5, 6], 17.5),
     # Tutorial monsters; a player they kill is sent back to a checkpoint.
     (15, "训练哥布林", "Training Goblin", "Enemy_Goblin", False, False, 1, 0.6, 1.0, 0, 1.5, [103], [False], 0, 0, [1],
-     3),
+     15),
     (16, "训练弓手", "Training Archer", "Enemy_Archer", False, False, 1, 0.6, 0.8, 0, 2.2, [104], [False], 1, 0, [1],
-     2.5),
+     12.5),
     # The test stage's training slime: no skills, and its template never looks for the player.
     (17, "训练史莱姆", "Training Slime", "Enemy_SlimeTraining", False, False, 0, 0.8, 0.8, 0, 1.5, [], [], 0, 0, [1],
-     2.5),
+     12.5),
     # The endless mode's warden, met on boss layer 20.
     (23, "守门魔像", "Warden Golem", "Enemy_Golem", False, False, 3, 1.4, 6.0, 0, 2.0, [110, 111], [True, True], 0, 4,
-     ALL, 2.5),
+     ALL, 12.5),
     # Endless bosses of layers 30, 50 and 60 on.
     (101, "骷髅领主", "Skeleton Lord", "Enemy_Skeleton", True, False, 5, 1.3, 10, 0, 1.2, [106], [True], 0, 5, ALL,
-     3.5),
+     17.5),
     (103, "虚空魔像", "Void Golem", "Enemy_Golem", True, False, 6, 1.5, 14, 0, 2.0, [110, 111], [True, True], 0, 5,
-     ALL, 2.5),
-    (104, "深渊怨灵", "Abyss Wraith", "Enemy_Ghost", True, False, 8, 1.6, 16, 0, 1.5, [109], [True], 2, 5, ALL, 4),
+     ALL, 12.5),
+    (104, "深渊怨灵", "Abyss Wraith", "Enemy_Ghost", True, False, 8, 1.6, 16, 0, 1.5, [109], [True], 2, 5, ALL, 20),
     # Bosses (ids above 100 wake with the boss entrance, not from ice).
     (1011, "盗贼首领", "Rogue Chief", "Rogue_Boss", True, False, 5, 1.2, 12, 60, 1.2, [201, 202, 203],
-     [True, False, True], 0, 5, [1], 5),
-    (1021, "双刃姐", "Twin Blade", "TwinBlade_Boss", True, False, 4, 1.2, 7, 40, 1.2, [211], [True], 0, 5, [2], 4.5),
-    (1022, "双法妹", "Twin Mage", "TwinMage_Boss", True, False, 4, 1.1, 6, 80, 2.0, [212], [True], 1, 5, [2], 3),
+     [True, False, True], 0, 5, [1], 25),
+    (1021, "双刃姐", "Twin Blade", "TwinBlade_Boss", True, False, 4, 1.2, 7, 40, 1.2, [211], [True], 0, 5, [2], 22.5),
+    (1022, "双法妹", "Twin Mage", "TwinMage_Boss", True, False, 4, 1.1, 6, 80, 2.0, [212], [True], 1, 5, [2], 15),
     (1031, "骷髅王", "Skeleton King", "SkeletonKing_Boss", True, False, 6, 1.3, 14, 100, 1.8, [221, 222],
-     [True, True], 0, 5, [3], 3),
+     [True, True], 0, 5, [3], 15),
     (1041, "死亡天使", "Angel of Death", "DeathAnge_Boss", True, False, 8, 1.4, 18, 60, 1.5, [231, 232],
-     [True, True], 2, 5, [6], 4),
+     [True, True], 2, 5, [6], 20),
 ]
 
 
@@ -140,7 +140,7 @@ def monster_attr(texts):
     for lv in range(0, 41):
         atk = round(8 + 1.5 * lv, 1)
         hp = round(40 + 15 * lv + 0.6 * lv * lv)
-        rows.append((lv, {"lv": lv, "hpMax": hp, "atk": atk, "mgc": atk, "spd": 3.0, "hp": float(hp), "mp": 0.0,
+        rows.append((lv, {"lv": lv, "hpMax": hp, "atk": atk, "mgc": atk, "spd": 15.0, "hp": float(hp), "mp": 0.0,
                           "mpMax": 0.0}))
     return rows
 
@@ -152,7 +152,7 @@ def player_data(texts):
         atk = round(10 + 1.2 * lv, 1)
         hp = 100 + 8 * lv
         rows.append((lv, {"id": lv, "name": f"Lv{lv}", "hpMax": hp, "mpMax": 0, "atk": atk, "mgc": atk,
-                          "spd": 8.0, "hp": float(hp), "mp": 0.0}))
+                          "spd": 40.0, "hp": float(hp), "mp": 0.0}))
     return rows
 
 

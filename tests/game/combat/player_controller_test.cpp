@@ -166,6 +166,17 @@ TEST_F(ControllerTest, WalkingAcceleratesTowardTheHeldSide) {
   EXPECT_EQ(p->state(), "Stand");
 }
 
+// The shipped player, its walk built up, covers about 8 units a second.
+TEST_F(ControllerTest, TheShippedPlayerWalksAboutEightUnitsASecond) {
+  CharacterEntity* p = StartPlayer({21, kFloorY + 0.05f});
+  Press(MoveCode(1));  // "D"
+  Seconds(0.5f);
+  const float x0 = Pos(p).x;
+  Seconds(1);
+  EXPECT_NEAR(Pos(p).x - x0, 8, 0.4f);
+  EXPECT_NEAR(Pos(p).y, kFloorY, 0.05f);
+}
+
 TEST_F(ControllerTest, TheJumpKeyPressesOnceAndHoldsAfterAMoment) {
   CharacterEntity* p = StartPlayer({0, kFloorY + 0.05f});
   auto& rb = *p->rigidbodyCtrl;
