@@ -122,9 +122,9 @@ class StepAllocWorld : public TestStageWorld {
   int paidBefore_ = 0;
 };
 
-// Off again: since characters walk at their full speed the fights reach events whose first
-// use still allocates inside the counted steps (up to 180 in one step). Turn it back on once
-// those are found.
+// Off again: with characters at their full walking speed the fighting, walking and pickup
+// stages allocate in two or three of the counted steps (up to 180 allocations in one). Turn it
+// back on once those allocations are found.
 TEST_F(StepAllocWorld, DISABLED_WarmStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
   const StageCase cases[] = {
