@@ -7,40 +7,13 @@
 # usage: title_start.sh GAME SCRIPT
 set -uo pipefail
 game=$1 script=$2
-data=$(mktemp -d)
-errfile=$(mktemp)
-trap 'rm -rf "$data" "$errfile"' EXIT
-status=0
-run() {
-  local rc err
-  out=$("$game" --headless --data-dir "$data" --seed 1 "$@" 2>"$errfile")
-  rc=$?
-  err=$(cat "$errfile")
-  if [[ $rc -ne 0 ]]; then echo "$*: expected exit code 0, got $rc"; status=1; fi
-  if [[ -n "$err" ]]; then echo "$err"; echo "$*: wrote to the error channel"; status=1; fi
-}
-# The line number of the first line that is exactly $1, or 0.
-line_of() { grep -Fxn -- "$1" <<<"$out" | head -1 | cut -d: -f1 || true; }
+source "$(dirname "$0")/headless_run.sh"
 
 run --input "$script" --frames 560
-last=0
-for expected in 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"'; do
-  n=$(line_of "$expected")
-  if [[ -z "$n" || "$n" -le "$last" ]]; then
-    echo "$out"
-    echo "first run: no line \"$expected\" after line $last"
-    status=1
-    break
-  fi
-  last=$n
-done
+in_order "first run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"'
 if [[ ! -s "$data/Datas/SaveData/SystemSave.data" ]]; then echo "first run: no global save written"; status=1; fi
 
 run --frames 60
-if [[ -z "$(line_of 'SceneLoader: "SelectLanguage" -> "Login"')" ]]; then
-  echo "$out"
-  echo "second run: the first scene did not go on to the title"
-  status=1
-fi
-if [[ -n "$(line_of 'EN')" ]]; then echo "second run: the language page was shown again"; status=1; fi
+in_order "second run" 'SceneLoader: "SelectLanguage" -> "Login"'
+if grep -Fxq 'EN' <<<"$out"; then echo "second run: the language page was shown again"; status=1; fi
 exit $status

@@ -2,39 +2,13 @@
 # The game played from its first start, headless, on a fresh save folder: the language page,
 # the title, "Start", the tutorial walked through every lesson to its exit, the first generated
 # stage, where the slot is saved, run through to its exit, and on into "Level_2". The log names
-# the scenes and the guide's stages in order. A second run on the same folder skips the language page (the global save
-# holds the language) and "Load" continues the slot (the global save holds the slot's summary)
-# in "Level_1". Each run must end with exit code 0 and write nothing to the error channel.
+# the scenes and the guide's stages in order. A second run on the same folder skips the language
+# page (the global save holds the language) and "Load" continues the slot (the global save holds
+# the slot's summary) in "Level_1". Each run must end with exit code 0 and write nothing to the error channel.
 # usage: tutorial_run.sh GAME WALK_SCRIPT LOAD_SCRIPT
 set -uo pipefail
 game=$1 walk=$2 load=$3
-data=$(mktemp -d)
-errfile=$(mktemp)
-trap 'rm -rf "$data" "$errfile"' EXIT
-status=0
-run() {
-  local rc err
-  out=$("$game" --headless --data-dir "$data" --seed 1 "$@" 2>"$errfile")
-  rc=$?
-  err=$(cat "$errfile")
-  if [[ $rc -ne 0 ]]; then echo "$*: expected exit code 0, got $rc"; status=1; fi
-  if [[ -n "$err" ]]; then echo "$err"; echo "$*: wrote to the error channel"; status=1; fi
-}
-# Each line must appear, in this order.
-in_order() {
-  local what=$1 last=0 n
-  shift
-  for expected in "$@"; do
-    n=$(grep -Fxn -- "$expected" <<<"$out" | head -1 | cut -d: -f1 || true)
-    if [[ -z "$n" || "$n" -le "$last" ]]; then
-      echo "$out"
-      echo "$what: no line \"$expected\" after line $last"
-      status=1
-      return
-    fi
-    last=$n
-  done
-}
+source "$(dirname "$0")/headless_run.sh"
 
 run --input "$walk" --frames 4285
 in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"' \

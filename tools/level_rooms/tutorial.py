@@ -117,17 +117,7 @@ def scene():
             # The tutorial player carries a weapon and a ninjutsu, with the NP to cast it at once.
             {"name": "Level_0", "components": [{"type": "TestStageSetup", "fields": {"startNP": 100}}]},
             {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
-            {"name": "Main Camera", "position": [player[0], player[1], -10],
-             "components": [
-                 {"type": "Camera", "fields": {"orthographicSize": 7, "backgroundColor": [0.06, 0.06, 0.1]}},
-                 {"type": "SoundListener"},
-                 {"type": "CameraController", "fields": {"distance": 1.5}},
-                 {"type": "ScreenEffects"}],
-             "children": [
-                 {"name": "Backdrop", "position": [0, 0, 10],
-                  "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/Backdrop",
-                                                                   "sortingOrder": -100,
-                                                                   "color": [0.6, 0.7, 0.85, 1]}}]}]},
+            gen_rooms.stage_camera(player, [0.6, 0.7, 0.85, 1]),
             {"name": "Terrain", "children": [room(grid)]},
             {"name": "Canvas", "components": [
                 {"type": "UiRect"},
