@@ -56,7 +56,7 @@ class ContactTracker {
   void IndexKept();
 
   // Sorted by creation serials, so events come in the same order on every run. Flat arrays
-  // that keep their capacity: a step looks pairs up by binary search and allocates nothing.
+  // that keep their capacity: a step finds pairs through index_ and allocates nothing.
   std::vector<Pair> pairs_;
   std::vector<Pair> added_;   // found in the current pass, merged in at its end
   std::vector<Pair> merged_;  // the next pairs_, built at the end of a pass

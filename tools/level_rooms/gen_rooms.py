@@ -257,6 +257,25 @@ BACKDROPS = [[0.55, 0.75, 0.55, 1], [0.55, 0.6, 0.8, 1], [0.5, 0.7, 0.75, 1], [0
              [0.6, 0.5, 0.75, 1], [0.45, 0.45, 0.5, 1]]
 
 
+def battle_scaffold(start, extra=()):
+    """The HUD's canvas, the battle objects with the player at `start` (and `extra` objects after
+    the characters) and the game manager, as every battle stage has them."""
+    return [
+        {"name": "Canvas", "components": [
+            {"type": "UiRect"},
+            {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}}]},
+        {"name": "BattleObjects", "children": [
+            {"name": "Coins"},
+            {"name": "Treasures"},
+            {"name": "Characters", "children": [
+                {"name": "Team1", "children": [{"template": "Prefabs/Characters/PlayerChar", "name": "PlayerChar",
+                                                "position": start}]},
+                {"name": "Team2"}]},
+            *extra]},
+        {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerType": 0}}]},
+    ]
+
+
 def stage_camera(start, backdrop):
     """The stage camera over the player's start, following the player, with the backdrop behind."""
     return {"name": "Main Camera", "position": [start[0], start[1], -10],
@@ -279,17 +298,7 @@ def stage_scene(index, catalogue):
         "objects": [
             stage_camera(PLAYER_START, BACKDROPS[index - 1]),
             {"name": "Terrain"},
-            {"name": "Canvas", "components": [
-                {"type": "UiRect"},
-                {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}}]},
-            {"name": "BattleObjects", "children": [
-                {"name": "Coins"},
-                {"name": "Treasures"},
-                {"name": "Characters", "children": [
-                    {"name": "Team1", "children": [{"template": "Prefabs/Characters/PlayerChar", "name": "PlayerChar",
-                                                    "position": PLAYER_START}]},
-                    {"name": "Team2"}]}]},
-            {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerType": 0}}]},
+            *battle_scaffold(PLAYER_START),
         ],
     }
 

@@ -119,21 +119,11 @@ def scene():
             {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
             gen_rooms.stage_camera(player, [0.6, 0.7, 0.85, 1]),
             {"name": "Terrain", "children": [room(grid)]},
-            {"name": "Canvas", "components": [
-                {"type": "UiRect"},
-                {"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720]}}]},
-            {"name": "BattleObjects", "children": [
-                {"name": "Coins"},
-                {"name": "Treasures"},
-                {"name": "Characters", "children": [
-                    {"name": "Team1", "children": [{"template": "Prefabs/Characters/PlayerChar", "name": "PlayerChar",
-                                                    "position": player}]},
-                    {"name": "Team2"}]},
+            *gen_rooms.battle_scaffold(player, extra=[
                 {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
                  "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune",
                                                                   "sortingOrder": -5}},
-                                {"type": "SCA_NextStage", "fields": {"disRange": 3, "nextStageNmae": NEXT_STAGE}}]}]},
-            {"name": "GameManager", "components": [{"type": "GameManager", "fields": {"managerType": 0}}]},
+                                {"type": "SCA_NextStage", "fields": {"disRange": 3, "nextStageNmae": NEXT_STAGE}}]}]),
         ],
     }
 
