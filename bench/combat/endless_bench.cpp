@@ -16,6 +16,9 @@ namespace {
 constexpr int kMonsters = 28;
 constexpr int kPickups = 300;
 constexpr float kToughHp = 1e9f;
+// A fixed window after the warm-up: the allocation count depends on which steps are measured, and
+// the timer would pick a different number of them each run.
+constexpr int kMeasuredSteps = 300;
 
 class EndlessStage : public bench_support::HeadlessGame {
  public:
@@ -86,7 +89,7 @@ void BM_EndlessLayer61WaveWith300Pickups(benchmark::State& state) {
   bench_support::ReportSteps(state, allocations.Taken());
 }
 
-BENCHMARK(BM_EndlessLayer61Wave)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EndlessLayer61WaveWith300Pickups)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndlessLayer61Wave)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
+BENCHMARK(BM_EndlessLayer61WaveWith300Pickups)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
 }  // namespace

@@ -22,7 +22,7 @@ void AnimSystem::Advance(float scaledDelta, float unscaledDelta) {
   static ScratchLists<AnimatedComponent*> snapshots;
   auto list = snapshots.Take();
   const auto& live = World::LiveOf<AnimatedComponent>();
-  AssignKeepingRoom(*list, live.begin(), live.end());
+  CopyKeepingRoom(*list, live);
   for (AnimatedComponent* a : *list) {
     if (a->IsDestroyed() || !a->Life().live) continue;
     World::SafeCall(a, "animation", [&] { a->AdvanceAnimation(scaledDelta, unscaledDelta); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -90,10 +91,24 @@ class Component : public EngineObject {
     const std::uint64_t bit = std::uint64_t{1} << kind;
     if (!(kindKnown_ & bit)) {
       kindKnown_ |= bit;
-      if (test(*this)) kindIs_ |= bit;
+      if (test(*this)) {
+        kindIs_ |= bit;
+        ++KnownOfKindInternal(kind);
+      }
     }
     return (kindIs_ & bit) != 0;
   }
+  /// Components still in existence found to be of LiveOf kind `kind`: a live list with room for
+  /// them all never grows when idle ones (pooled effects) come back.
+  static std::size_t& KnownOfKindInternal(unsigned kind);
+  /// Counts this component among those ever collected live, once; they are counted as KnownLive.
+  void NoteSeenLiveInternal() {
+    if (seenLive_) return;
+    seenLive_ = true;
+    ++KnownLiveInternal();
+  }
+  /// Components still in existence that have been collected live at least once.
+  static std::size_t& KnownLiveInternal();
 
   /// Whether stay events are worth sending here (RegisteredTakesStay), asked once: a sensor's
   /// object hears one per touching pair every step, and most of its components ignore them.
@@ -111,6 +126,7 @@ class Component : public EngineObject {
   bool stayKnown_ = false;
   bool takesStay_ = true;
   LifeState life_;
+  bool seenLive_ = false;
   std::uint64_t kindKnown_ = 0;
   std::uint64_t kindIs_ = 0;
 };

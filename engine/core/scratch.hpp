@@ -57,4 +57,12 @@ void AssignKeepingRoom(std::vector<T>& list, It first, It last) {
   list.assign(first, last);
 }
 
+/// Copies `from` into `list` with room for all `from` holds room for, so a snapshot of a list
+/// grows only when the list itself does.
+template <class T>
+void CopyKeepingRoom(std::vector<T>& list, const std::vector<T>& from) {
+  if (list.capacity() < from.capacity()) list.reserve(from.capacity());
+  list.assign(from.begin(), from.end());
+}
+
 }  // namespace eng

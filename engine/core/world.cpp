@@ -56,7 +56,7 @@ void Dispatch(const char* hook, F call) {
   AssertMainThread();
   // Snapshot: callees may create, destroy, enable or disable anything.
   auto list = S().snapshots.Take();
-  AssignKeepingRoom(*list, World::LiveComponents().begin(), World::LiveComponents().end());
+  CopyKeepingRoom(*list, World::LiveComponents());
   for (Component* c : *list) {
     if (c->IsDestroyed() || !c->Life().live) continue;
     World::SafeCall(c, hook, [&] { call(c); });
@@ -136,6 +136,13 @@ const std::vector<Component*>& World::LiveComponents() {
   s.live.clear();
   for (Scene* scene : Scene::Loaded())
     for (auto& r : scene->roots()) CollectLive(*r, s.live);
+  // Room for every component known to exist that has been live: idle ones coming back (pooled
+  // effects) find it. A half more, as new ones come.
+  for (Component* c : s.live) c->NoteSeenLiveInternal();
+  if (const std::size_t known = Component::KnownLiveInternal(); s.live.capacity() < known) {
+    s.live.reserve(known + known / 2);
+    s.liveOrder.reserve(known + known / 2);
+  }
   // By execution order, keeping the tree order among equals.
   s.liveOrder.clear();
   for (std::size_t i = 0; i < s.live.size(); ++i) s.liveOrder.push_back({s.live[i]->ExecutionOrder(), i, s.live[i]});
@@ -153,10 +160,25 @@ std::uint64_t World::LiveGeneration() {
   return S().liveGeneration;
 }
 
-unsigned World::NextLiveKind() {
+namespace {
+
+std::vector<void (*)()>& LiveCollectors() {
+  static std::vector<void (*)()> collectors;
+  return collectors;
+}
+
+}  // namespace
+
+unsigned World::NextLiveKind(void (*collect)()) {
   static unsigned next = 0;
   ENG_ASSERT(next < 64, "more typed live lists than a component can remember");
+  LiveCollectors().push_back(collect);
   return next++;
+}
+
+void World::NoteLive() {
+  LiveComponents();
+  for (void (*collect)() : LiveCollectors()) collect();
 }
 
 void World::ReportFailure(Component* c, const char* hook, const std::exception_ptr& error) {

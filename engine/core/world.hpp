@@ -56,6 +56,9 @@ class World {
   /// changed. A hook may change it, so walk a copy when calling out.
   template <class T>
   static const std::vector<T*>& LiveOf();
+  /// Collects every live list now, so their storage has room for all that is live this moment:
+  /// objects made ahead and put away at once (a pool's reserve) find room when they come back.
+  static void NoteLive();
   /// Calls `f` on a component, logging (once per component and hook) what it throws. A failed
   /// assertion is not the component's failure and passes through.
   template <class F>
@@ -73,8 +76,9 @@ class World {
 
  private:
   static void ReportFailure(Component* c, const char* hook, const std::exception_ptr& error);
-  /// A fresh kind number for one LiveOf list; asserts past the 64 a component can remember.
-  static unsigned NextLiveKind();
+  /// A fresh kind number for one LiveOf list, whose `collect` NoteLive calls; asserts past the
+  /// 64 a component can remember.
+  static unsigned NextLiveKind(void (*collect)());
 };
 
 template <class T>
@@ -82,7 +86,7 @@ const std::vector<T*>& World::LiveOf() {
   static_assert(std::is_base_of_v<Component, T>, "LiveOf lists components");
   static std::vector<T*> list;
   static std::uint64_t generation = 0;  // LiveGeneration starts at 1
-  static const unsigned kind = NextLiveKind();
+  static const unsigned kind = NextLiveKind([] { LiveOf<T>(); });
   const std::vector<Component*>& live = LiveComponents();
   if (generation != LiveGeneration()) {
     list.clear();
@@ -90,6 +94,9 @@ const std::vector<T*>& World::LiveOf() {
     constexpr auto isT = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     for (Component* c : live)
       if (c->IsKindInternal(kind, isT)) list.push_back(static_cast<T*>(c));
+    // Room for every T known to exist, live or not (and a half more, as new ones come).
+    if (const std::size_t known = Component::KnownOfKindInternal(kind); list.capacity() < known)
+      list.reserve(known + known / 2);
     generation = LiveGeneration();
   }
   return list;

@@ -16,8 +16,7 @@ void ParticlePass::Advance(float scaledDelta) {
   // destroyed meanwhile stays valid until the end of the frame.
   static ScratchLists<ParticleEmitter*> snapshots;
   auto list = snapshots.Take();
-  const auto& live = World::LiveOf<ParticleEmitter>();
-  AssignKeepingRoom(*list, live.begin(), live.end());
+  CopyKeepingRoom(*list, World::LiveOf<ParticleEmitter>());
   for (ParticleEmitter* e : *list) {
     if (e->IsDestroyed() || !e->Life().live) continue;
     World::SafeCall(e, "particles", [&] { e->Advance(scaledDelta); });

@@ -39,8 +39,10 @@ void ContactTracker::BeginPass() {
 
 void ContactTracker::IndexKept() {
   indexStale_ = false;
+  // Sized from the lists' storage rather than the count, so it grows only when they do.
+  const std::size_t room = std::max(pairs_.capacity(), merged_.capacity());
   std::size_t size = 16;
-  while (size < 2 * pairs_.size()) size *= 2;
+  while (size < 2 * room) size *= 2;
   if (index_.size() < size) index_.resize(size);
   std::fill(index_.begin(), index_.end(), 0);
   const std::size_t mask = index_.size() - 1;

@@ -36,7 +36,8 @@ FontFace::FontFace(std::string path, int pixelSize, std::unique_ptr<FontRasteriz
       pixelSize_(pixelSize),
       id_(NextFaceId()),
       rasterizer_(std::move(rasterizer)),
-      vertical_(Bounded(rasterizer_->VerticalMetrics(), pixelSize)) {}
+      vertical_(Bounded(rasterizer_->VerticalMetrics(), pixelSize)),
+      asciiKerning_(std::size_t{128} * 128, kUnknownKerning) {}
 
 const GlyphMetrics& FontFace::Metrics(char32_t code) {
   if (code < 128) {
@@ -52,6 +53,14 @@ const GlyphMetrics& FontFace::Metrics(char32_t code) {
 }
 
 int FontFace::Kerning(char32_t left, char32_t right) {
+  if (left < 128 && right < 128) {
+    std::int16_t& k = asciiKerning_[left * 128 + right];
+    if (k == kUnknownKerning) {
+      const int v = std::clamp(rasterizer_->Kerning(left, right), -pixelSize_, pixelSize_);
+      k = static_cast<std::int16_t>(std::clamp(v, INT16_MIN + 1, INT16_MAX));  // sizes stay far inside
+    }
+    return k;
+  }
   const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
   auto it = kerning_.find(key);
   if (it == kerning_.end())

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ui/font_backend.hpp"
 
@@ -39,6 +41,10 @@ class FontFace {
   std::array<GlyphMetrics, 128> ascii_{};
   std::array<bool, 128> asciiKnown_{};
   std::unordered_map<char32_t, GlyphMetrics> others_;
+  // Kerning of ASCII pairs, made with the face (a pair first met while a number counts up would
+  // otherwise grow a map mid-step); kUnknownKerning until asked. Other pairs go in the map.
+  static constexpr std::int16_t kUnknownKerning = INT16_MIN;
+  std::vector<std::int16_t> asciiKerning_;
   std::unordered_map<std::uint64_t, int> kerning_;
 };
 

@@ -13,6 +13,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/framework/save/level_save_data.hpp"
 #include "game/framework/save/run_time_save_data.hpp"
 #include "game/framework/save/save_manager.hpp"
@@ -122,6 +123,7 @@ void BattleManager::initEntity(bool isLoad) {
   }
   if (!isLoad) LevelSaveData::body->monsterCount = static_cast<int>(found.size());
   TreasuresManager::UpAttr();
+  ReserveWarnings();
   eng::Log("BattleManager: registered " + std::to_string(found.size()) + " characters: " + names);
 }
 
@@ -140,6 +142,14 @@ void BattleManager::AddChar(CharacterEntity* characterEntity, bool isLoad) {
     if (const CharacterEntity* c = r.Get(); c && c->entityData) highest = std::max(highest, c->uid());
   entityList.emplace_back(characterEntity);
   characterEntity->initChar(isLoad, highest + 1);
+  ReserveWarnings();
+}
+
+void BattleManager::ReserveWarnings() {
+  // Each character shows one wind-up warning at a time, and a crowd may wind up together.
+  int alive = 0;
+  for (const auto& r : entityList) alive += r.IsAlive() ? 1 : 0;
+  ObjectPool::Reserve("EFT_AtkReday_Point", alive);
 }
 
 void BattleManager::Remove(CharacterEntity* entity, bool isDestroy) {

@@ -67,6 +67,8 @@ class BattleManager {
   static void ResetForTests();
 
  private:
+  /// Keeps one wind-up warning in the pool for every registered character.
+  static void ReserveWarnings();
   // One compaction is queued at a time; it runs from the fixed step, outside every walk.
   static inline bool compactQueued_ = false;
 };

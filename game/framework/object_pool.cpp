@@ -7,6 +7,7 @@
 #include "engine/assets/templates.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "engine/serial/nrbf_schema.hpp"
 #include "game/framework/game_manager.hpp"
 
@@ -14,6 +15,7 @@ eng::Ref<eng::SceneObject> ObjectPool::objectPool;
 eng::Dictionary<std::string, std::vector<eng::Ref<eng::SceneObject>>> ObjectPool::pool;
 eng::Dictionary<std::string, std::string> ObjectPool::nameDic;
 std::vector<std::string> ObjectPool::startSclZeroList;
+std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> ObjectPool::reserved;
 
 namespace {
 
@@ -84,29 +86,56 @@ eng::SceneObject* ObjectPool::Get(std::string_view templateName, eng::SceneObjec
     // Objects destroyed by other code while idle are dropped from the front.
     while (!list->empty() && !list->front().IsAlive()) list->erase(list->begin());
   }
-  if (!list || list->empty()) {
-    std::string lower = Lower(std::string(templateName));
-    const std::string* path = nameDic.Find(lower);
-    eng::SceneObject* made = path ? eng::Templates::Spawn(*path, parent) : nullptr;
-    if (!made) {
-      eng::LogError("找不到预制件：" + (path ? *path : lower));
-      return nullptr;
-    }
-    if (IsZero(made->transform.localScale)) {
-      // Built again: the spawn's own start-up may have fetched from the pool meanwhile.
-      startSclZeroList.push_back(made->name);
-      std::string name(templateName);
-      if (!pool.ContainsKey(name)) name += "(Clone)";
-      startSclZeroList.push_back(std::move(name));
-    }
-    return made;
-  }
+  if (!list || list->empty()) return Spawn(templateName, parent);
   eng::SceneObject* o = list->front().Get();
   // An emptied kind keeps its (empty) list, so the next return files without adding a key.
   list->erase(list->begin());
   o->transform.SetParent(parent, eng::ParentMode::KeepWorld);
   o->SetActive(true);
   return o;
+}
+
+eng::SceneObject* ObjectPool::Spawn(std::string_view templateName, eng::SceneObject* parent) {
+  std::string lower = Lower(std::string(templateName));
+  const std::string* path = nameDic.Find(lower);
+  eng::SceneObject* made = path ? eng::Templates::Spawn(*path, parent) : nullptr;
+  if (!made) {
+    eng::LogError("找不到预制件：" + (path ? *path : lower));
+    return nullptr;
+  }
+  if (IsZero(made->transform.localScale)) {
+    // Built again: the spawn's own start-up may have fetched from the pool meanwhile.
+    startSclZeroList.push_back(made->name);
+    std::string name(templateName);
+    if (!pool.ContainsKey(name)) name += "(Clone)";
+    startSclZeroList.push_back(std::move(name));
+  }
+  if (auto it = reserved.find(templateName); it != reserved.end()) it->second.emplace_back(made);
+  return made;
+}
+
+void ObjectPool::Reserve(std::string_view templateName, int count) {
+  auto it = reserved.find(templateName);
+  if (it == reserved.end()) {
+    // Those already idle count; any out in the world are not known and are made again.
+    it = reserved.emplace(std::string(templateName), std::vector<eng::Ref<eng::SceneObject>>{}).first;
+    std::string key(templateName);
+    if (!pool.ContainsKey(key)) key += "(Clone)";
+    if (const auto* idle = pool.Find(key)) it->second = *idle;
+  }
+  std::vector<eng::Ref<eng::SceneObject>>& made = it->second;
+  // Objects destroyed with whatever held them (a character's child effect) are made again.
+  std::erase_if(made, [](const eng::Ref<eng::SceneObject>& r) { return !r.IsAlive(); });
+  // All made and seen live before any goes idle, so what they hold while in use (routine
+  // frames, room in the live lists) is there for as many at once.
+  std::vector<eng::SceneObject*> fresh;
+  while (static_cast<int>(made.size()) < count) {
+    eng::SceneObject* o = Spawn(templateName, nullptr);
+    if (!o) break;
+    fresh.push_back(o);
+  }
+  if (!fresh.empty()) eng::World::NoteLive();
+  for (eng::SceneObject* o : fresh) Return(o);
 }
 
 eng::SceneObject* ObjectPool::Instantiate(std::string_view templateName, eng::SceneObject* parent) {
@@ -164,6 +193,7 @@ void ObjectPool::Clear() {
     while (root->transform.childCount() > 0) eng::DestroyNow(root->transform.GetChild(0)->sceneObject());
   }
   pool.Clear();
+  reserved.clear();
 }
 
 void ObjectPool::ResetForTests() {

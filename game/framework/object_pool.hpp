@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ class ObjectPool {
   /// Null when the template cannot be found ("找不到预制件：" logged); callers abandon their step.
   static eng::SceneObject* Instantiate(std::string_view templateName, eng::SceneObject* parent = nullptr);
   static eng::SceneObject* Get(std::string_view templateName, eng::SceneObject* parent = nullptr);
+  /// Makes sure `count` objects of the named template exist, idle or out, making the missing
+  /// ones idle now: for kinds whose most in use at once is known when a stage is set up, so the
+  /// fighting never builds one.
+  static void Reserve(std::string_view templateName, int count);
   /// Gives an object back: it goes idle under the root, filed under its name. Twice files it once.
   static void Return(eng::SceneObject* o);
   /// Destroys every idle object; the map stays.
@@ -39,4 +44,11 @@ class ObjectPool {
   static inline std::string mapFileName = "library";
 
   static void ResetForTests();
+
+ private:
+  /// A new object of the named template under `parent`, counted when its kind is reserved.
+  static eng::SceneObject* Spawn(std::string_view templateName, eng::SceneObject* parent);
+  /// Every live object of each reserved kind, idle or out (dead ones dropped at the next
+  /// reserve).
+  static std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> reserved;
 };

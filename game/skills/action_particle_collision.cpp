@@ -30,17 +30,23 @@ void ActionParticleCollision::AddEFT(eng::SceneObject* eft) {
   auto run = [me](eng::Vec3 pos) {
     if (ActionParticleCollision* p = me.Get()) p->EventRun(pos);
   };
-  for (ParticleCollisionInstance* i : eft->GetAllInChildren<ParticleCollisionInstance>()) i->action = run;
-  for (ParticleCollisionEevent* e : eft->GetAllInChildren<ParticleCollisionEevent>()) {
-    e->action = run;
-    e->hitAction = [me](eng::SceneObject* obj) {
+  // Visited in place: every cast arms its effect, and a list of them each time would be built
+  // and thrown away.
+  eft->VisitInChildren<ParticleCollisionInstance>([&](ParticleCollisionInstance& i) {
+    i.action = run;
+    return false;
+  });
+  eft->VisitInChildren<ParticleCollisionEevent>([&](ParticleCollisionEevent& e) {
+    e.action = run;
+    e.hitAction = [me](eng::SceneObject* obj) {
       if (ActionParticleCollision* p = me.Get()) p->HitAction(obj);
     };
-  }
+    return false;
+  });
 }
 
 bool ActionParticleCollision::InHitList(const CharacterEntity* c) const {
-  return std::any_of(hitList.begin(), hitList.end(), [c](const eng::Ref<CharacterEntity>& r) { return r.Get() == c; });
+  return std::any_of(hitList.begin(), hitList.end(), [c](const Cooling& h) { return h.who.Get() == c; });
 }
 
 void ActionParticleCollision::StartCooldown(CharacterEntity* c) {
@@ -48,15 +54,17 @@ void ActionParticleCollision::StartCooldown(CharacterEntity* c) {
   const CharacterEntity* caster = self.Get();
   if (caster && caster->isPlayer()) cd = hitColod * (1 - TreasuresManager::treasuresAttr().GetAttr(0));
   if (cd <= 0) return;  // hit again at once: it never waits in the list
-  hitList.emplace_back(c);
+  const std::uint32_t serial = ++lastCooling_;
+  hitList.push_back({eng::Ref<CharacterEntity>(c), serial, sceneObject()->useGeneration});
+  // The end names its entry by serial: small enough for the delayed action to hold in place, so
+  // a hit allocates nothing.
   eng::Ref<ActionParticleCollision> me(this);
-  eng::Ref<CharacterEntity> who(c);
-  const std::uint32_t use = sceneObject()->useGeneration;
-  GameManager::DelayAction(cd, [me, who, use] {
+  GameManager::DelayAction(cd, [me, serial] {
     ActionParticleCollision* p = me.Get();
+    if (!p) return;
     // A later use of the pooled object keeps its own list.
-    if (!p || p->sceneObject()->useGeneration != use) return;
-    std::erase(p->hitList, who);
+    const std::uint32_t use = p->sceneObject()->useGeneration;
+    std::erase_if(p->hitList, [serial, use](const Cooling& h) { return h.serial == serial && h.use == use; });
   });
 }
 

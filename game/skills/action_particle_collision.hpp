@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,15 @@ class ActionParticleCollision : public MonoUpdateBase<ActionParticleCollision> {
   bool isCanBlock = true;
   eng::Ref<CharacterEntity> self;
   std::shared_ptr<SkillBase> skill;
+  /// A character in its re-hit cooldown: `serial` names the end waiting for it, `use` the use of
+  /// the pooled object it began in.
+  struct Cooling {
+    eng::Ref<CharacterEntity> who;
+    std::uint32_t serial = 0;
+    std::uint32_t use = 0;
+  };
   /// Characters in their re-hit cooldown.
-  std::vector<eng::Ref<CharacterEntity>> hitList;
+  std::vector<Cooling> hitList;
   eng::Ref<ActionAddBuff> actionAddBuff;
 
   /// Arms the component for a cast by `_self` of `_skill` (the caster is required).
@@ -52,4 +60,5 @@ class ActionParticleCollision : public MonoUpdateBase<ActionParticleCollision> {
   bool InHitList(const CharacterEntity* c) const;
   // Puts `c` in the list and lets it out after the re-hit cooldown.
   void StartCooldown(CharacterEntity* c);
+  std::uint32_t lastCooling_ = 0;
 };

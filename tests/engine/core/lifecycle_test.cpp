@@ -4,6 +4,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {
@@ -55,6 +56,35 @@ TEST_F(LifecycleTest, DestroyUnwindsDisabledComponentsAndInactiveObjects) {
   eng::DestroyNow(o);
   // Disabled and never-live components still get OnDestroyed; OnDisabled only pairs OnEnabled.
   EXPECT_EQ(calls, (std::vector<std::string>{"r:destroy", "c:destroy"}));
+}
+
+class Marker : public eng::Component {};
+
+TEST_F(LifecycleTest, IdleComponentsComingBackTogetherFindRoomInTheLiveLists) {
+  const std::size_t knownBefore = eng::Component::KnownLiveInternal();
+  // Two batches, each live on its own for a while: never more than 20 at once.
+  std::vector<eng::SceneObject*> objects;
+  for (int batch = 0; batch < 2; ++batch) {
+    std::vector<eng::SceneObject*> these;
+    for (int i = 0; i < 20; ++i) {
+      these.push_back(eng::SceneObject::Create("M"));
+      these.back()->Add<Marker>();
+    }
+    ASSERT_EQ(eng::World::LiveOf<Marker>().size(), 20u);
+    for (eng::SceneObject* o : these) o->SetActive(false);
+    ASSERT_TRUE(eng::World::LiveOf<Marker>().empty());
+    objects.insert(objects.end(), these.begin(), these.end());
+  }
+  const Marker* const* typed = eng::World::LiveOf<Marker>().data();
+  eng::Component* const* all = eng::World::LiveComponents().data();
+  for (eng::SceneObject* o : objects) o->SetActive(true);
+  ASSERT_EQ(eng::World::LiveOf<Marker>().size(), 40u);
+  EXPECT_EQ(eng::World::LiveOf<Marker>().data(), typed) << "the typed list grew";
+  EXPECT_EQ(eng::World::LiveComponents().data(), all) << "the live list grew";
+  // Gone, they no longer count: the room follows what exists, not all there ever was.
+  for (eng::SceneObject* o : objects) eng::DestroyNow(o);
+  Frames(1);
+  EXPECT_EQ(eng::Component::KnownLiveInternal(), knownBefore);
 }
 
 TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {

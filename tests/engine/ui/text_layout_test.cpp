@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/text_format.hpp"
+#include "engine/ui/font_face.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/null/null_font_backend.hpp"
 #include "engine/ui/text_mesh.hpp"
@@ -183,6 +184,31 @@ TEST_F(TextLayoutTest, KerningTightensPairsWithinALine) {
   layout = eng::LayoutText(eng::PlainTextSpans("AAV"), Style(), {10, 100});
   ASSERT_EQ(Lines(layout), "AA|V");
   EXPECT_EQ(layout.glyphs[2].x, 0);
+}
+
+TEST_F(TextLayoutTest, AFontsKerningStaysWithinItsSizeAndIsAskedOncePerPair) {
+  struct Wild : eng::FontRasterizer {
+    eng::FontVerticalMetrics VerticalMetrics() const override { return {8, 2, 10}; }
+    eng::GlyphMetrics Metrics(char32_t) override { return {}; }
+    int Kerning(char32_t l, char32_t) override {
+      ++asked;
+      return l == U'A' || l == U'\u00e9' ? 1000000 : -1000000;
+    }
+    bool Rasterise(char32_t, eng::GlyphBitmap&) override { return false; }
+    int asked = 0;
+  };
+  auto wild = std::make_unique<Wild>();
+  const Wild& font = *wild;
+  eng::FontFace face("Fonts/wild", 10, std::move(wild));
+  struct Case {
+    char32_t left, right;
+    int kerning;
+  };
+  // ASCII pairs and pairs past it are kept apart; both are bounded the same way.
+  for (const Case& c :
+       {Case{U'A', U'V', 10}, Case{U'V', U'A', -10}, Case{U'\u00e9', U'A', 10}, Case{U'V', U'\u00e9', -10}})
+    for (int twice = 0; twice < 2; ++twice) EXPECT_EQ(face.Kerning(c.left, c.right), c.kerning);
+  EXPECT_EQ(font.asked, 4);
 }
 
 TEST_F(TextLayoutTest, MissingFontGivesNoGlyphsAndOneError) {

@@ -122,10 +122,7 @@ class StepAllocWorld : public TestStageWorld {
   int paidBefore_ = 0;
 };
 
-// Off again: with characters at their full walking speed the fighting, walking and pickup
-// stages allocate in two or three of the counted steps (up to 180 allocations in one). Turn it
-// back on once those allocations are found.
-TEST_F(StepAllocWorld, DISABLED_WarmStepsAllocateNothing) {
+TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
   const StageCase cases[] = {
       {.name = "fighting"},

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/type_registry.hpp"
@@ -335,6 +337,34 @@ TEST_F(PoolTest, ReuseKeepsWorkingStateAndParents) {
   ObjectPool::Return(b);
   auto* c = ObjectPool::Instantiate("KUNAI_1");
   EXPECT_NE(c, b);
+}
+
+TEST_F(PoolTest, AReserveCountsObjectsInUseAndMakesOnlyTheMissingOnesIdle) {
+  auto* first = ObjectPool::Instantiate("Kunai_1");
+  ObjectPool::Return(first);
+  ObjectPool::Reserve("Kunai_1", 3);  // the idle one counts
+  const auto* idle = ObjectPool::pool.Find("Kunai_1(Clone)");
+  ASSERT_NE(idle, nullptr);
+  ASSERT_EQ(idle->size(), 3u);
+  std::vector<eng::SceneObject*> made;
+  for (const auto& r : *idle) {
+    ASSERT_TRUE(r.IsAlive());
+    EXPECT_FALSE(r.Get()->IsActiveSelf());
+    EXPECT_EQ(r.Get()->parent(), ObjectPool::objectPool.Get());
+    made.push_back(r.Get());
+  }
+  // All three in use: nothing more is made, and each came from the reserve.
+  const std::vector<eng::SceneObject*> out{ObjectPool::Instantiate("Kunai_1"), ObjectPool::Instantiate("Kunai_1"),
+                                           ObjectPool::Instantiate("Kunai_1")};
+  for (eng::SceneObject* o : out) EXPECT_NE(std::find(made.begin(), made.end(), o), made.end());
+  ObjectPool::Reserve("Kunai_1", 3);
+  EXPECT_TRUE(idle->empty());
+  // One destroyed with whatever held it is made again; the two in use still count.
+  eng::DestroyNow(out[1]);
+  ObjectPool::Reserve("Kunai_1", 3);
+  EXPECT_EQ(idle->size(), 1u);
+  ObjectPool::Reserve("Missing", 2);
+  EXPECT_TRUE(log->HasError("找不到预制件"));
 }
 
 TEST_F(PoolTest, ZeroScaleTemplatesKeepStartingShrunk) {

@@ -58,6 +58,24 @@ TEST_F(ParticleDamage, ABlastSparesCharactersInTheirCooldown) {
   EXPECT_EQ(GameManager::updateList().empty(), false) << "armed with its (empty) tick";
 }
 
+TEST_F(ParticleDamage, AnEarlierUsesCooldownEndLeavesTheNextUsesCooldownAlone) {
+  apc->init(player, MonsterSkill(110));
+  apc->HitAction(monsters[0]->sceneObject());  // cools until 0.1 s
+  Seconds(0.04f);
+  // Given back and taken again (as the pool does), armed anew, the same monster hit again.
+  ++apc->sceneObject()->useGeneration;
+  apc->init(player, MonsterSkill(110));
+  apc->HitAction(monsters[0]->sceneObject());  // cools until 0.14 s
+  Seconds(0.08f);                              // the first use's end has come and gone
+  float hp = monsters[0]->hp();
+  apc->HitAction(monsters[0]->sceneObject());
+  EXPECT_EQ(monsters[0]->hp(), hp) << "still cooling in the second use";
+  Seconds(0.04f);
+  hp = monsters[0]->hp();
+  apc->HitAction(monsters[0]->sceneObject());
+  EXPECT_LT(monsters[0]->hp(), hp);
+}
+
 TEST_F(ParticleDamage, TheCooldownShortensWithTheTreasureAttribute) {
   struct Case {
     const char* what;
