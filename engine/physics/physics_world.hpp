@@ -56,6 +56,10 @@ class PhysicsWorld {
   void SendPendingEvents();
 
   std::size_t BodyCount() const { return bodies_.size(); }
+  /// True when one of the body's fixtures overlaps one it has no contact with only because
+  /// nobody hears that trigger pair, tested at the poses Box2D tested its contacts at in the
+  /// last step, so that with the contacts it answers as if every pair were made.
+  bool TouchesSkippedPair(const Body& body) const;
 
  private:
   PhysicsWorld();
@@ -69,6 +73,10 @@ class PhysicsWorld {
   void CollectEvents(std::vector<PhysicsEvent>& out);
   void Dispatch(std::vector<PhysicsEvent>& events);
   void KeepContactRoom();
+  /// Whether the fixture was in the world when the last step tested its contacts.
+  bool TestedInLastStep(const b2Fixture* f) const;
+  /// The pose `owner` had when the last step tested its contacts; false if it was not in it.
+  bool PoseInLastStep(const b2Body* owner, b2Transform& xf) const;
 
   class LayerFilter : public b2ContactFilter {
    public:
@@ -80,7 +88,7 @@ class PhysicsWorld {
   LayerMatrix layers_;
   LayerFilter filter_{layers_};
   std::unique_ptr<b2World> world_;
-  b2Body* ground_ = nullptr;
+  b2BodyDef staticDef_;  // static, at the origin: one body per static fixture
   b2DynamicTree staticTree_;
   ContactTracker tracker_;
   std::vector<Body*> bodies_;
@@ -95,6 +103,7 @@ class PhysicsWorld {
   std::vector<std::vector<PhysicsEvent>*> sending_;
   ScratchLists<PhysicsEvent> eventLists_;
   ScratchLists<Component*> hearers_;
+  std::uint64_t stepsTaken_ = 0;   // Box2D steps so far
   int contactRoom_ = 0;            // contacts Box2D's block allocator holds room for
   std::vector<void*> roomBlocks_;  // the blocks taken while growing that room
 };
