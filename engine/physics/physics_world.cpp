@@ -447,6 +447,28 @@ void PhysicsWorld::ApplyMass(Body& body) {
   body.appliedMass = body.mass;
 }
 
+void PhysicsWorld::LeadProxies(b2Body& b, Vec2 step, float angle) {
+  // Box2D widens a proxy's box ahead of a body it moves itself, so a steady walk leaves the box
+  // only every few steps; a teleport gets no such lead and would leave it every step or two,
+  // each time re-inserting the proxy and looking for pairs anew. Moving the proxies first with
+  // the step as the lead gives the teleport the same. The lead stays short of what Box2D would
+  // shrink again (five margins around the shape).
+  if (!b.IsEnabled()) return;  // no proxies while out of the world
+  constexpr float kMostLead = 0.9f * b2_aabbExtension;
+  const b2Vec2 lead(std::clamp(step.x, -kMostLead, kMostLead), std::clamp(step.y, -kMostLead, kMostLead));
+  b2Transform xf;
+  xf.Set(b2Vec2(b.GetPosition().x + step.x, b.GetPosition().y + step.y), angle);
+  b2BroadPhase& broadPhase = const_cast<b2ContactManager&>(world_->GetContactManager()).m_broadPhase;
+  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      // The box a fixture hands out is the first field of its proxy record, which holds the id.
+      const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(f->GetAABB(i));
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, xf, i);
+      broadPhase.MoveProxy(proxy.proxyId, box, lead);
+    }
+}
+
 void PhysicsWorld::SyncBodies() {
   AssertOutsideStep("bodies moved");
   for (Body* body : bodies_) {
@@ -471,6 +493,7 @@ void PhysicsWorld::SyncBodies() {
     bool moved = std::abs(p.x - s.x) > 5e-7f * (1 + std::abs(s.x)) || std::abs(p.y - s.y) > 5e-7f * (1 + std::abs(s.y));
     float turn = std::remainder(angle - body->syncedAngle, 2 * kPi);
     if (moved || std::abs(turn) > 1e-5f) {
+      LeadProxies(*b, p - s, angle);
       b->SetTransform(b2Vec2(p.x, p.y), angle);
       b->SetAwake(true);
       body->syncedPosition = p;

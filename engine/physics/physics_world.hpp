@@ -65,6 +65,7 @@ class PhysicsWorld {
   PhysicsWorld();
   void AssertOutsideStep(const char* change) const;
   void SyncBodies();
+  void LeadProxies(b2Body& b, Vec2 step, float angle);
   void SyncColliders(bool onlyDirty);
   void Rebuild(Collider& c, Body* body);
   void DropFixtures(Collider& c, bool notifySelf);
