@@ -105,6 +105,7 @@ class Collider : public Component {
     std::vector<int> staticProxies;  // in the world's static tree, while built without a body
     Body* body = nullptr;
     BuildKey key;
+    std::vector<float> placementInputs;  // what key.placement was composed from
     bool registered = false;
     bool built = false;                // key holds what the fixtures were built from
     bool dirty = true;                 // compare the key before the next query

@@ -88,12 +88,32 @@ Body* FindBody(const Collider& c) {
   return nullptr;
 }
 
-void MakeKey(Collider& c, Body* body, Collider::BuildKey& k) {
+// The numbers PlacementOf works from: the body's frame, then the local transform of each
+// object from the collider's up to the body's. Equal numbers give an equal placement, and
+// comparing them costs far less than composing them.
+void PlacementInputs(const Collider& c, const Body* body, std::vector<float>& out) {
+  out.clear();
+  if (body) {
+    const Quat& q = body->frameRotation;
+    const Vec3& s = body->frameScale;
+    out.insert(out.end(), {q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+  }
+  const SceneObject* stop = body ? body->sceneObject() : nullptr;
+  for (const SceneObject* o = c.sceneObject(); o && o != stop; o = o->parent()) {
+    const Transform& t = o->transform;
+    const Vec3 &p = t.localPosition, &s = t.localScale;
+    const Quat& q = t.localRotation;
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+  }
+}
+
+// `placement` is the collider's placement when already known.
+void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* placement) {
   k.body = body;
   k.bodyHandle = body ? body->Handle().index : 0;
   k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
   k.isTrigger = c.isTrigger;
-  k.placement = PlacementOf(c, body);
+  k.placement = placement ? *placement : PlacementOf(c, body);
   k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
   c.AppendShapeKey(k.shape);
   // Trigger events go to every component of the collider's own object.
@@ -447,7 +467,7 @@ void PhysicsWorld::ApplyMass(Body& body) {
   body.appliedMass = body.mass;
 }
 
-void PhysicsWorld::LeadProxies(b2Body& b, Vec2 step, float angle) {
+void PhysicsWorld::LeadProxies(b2Body& b, Vec2 to, Vec2 step, float angle) {
   // Box2D widens a proxy's box ahead of a body it moves itself, so a steady walk leaves the box
   // only every few steps; a teleport gets no such lead and would leave it every step or two,
   // each time re-inserting the proxy and looking for pairs anew. Moving the proxies first with
@@ -457,7 +477,7 @@ void PhysicsWorld::LeadProxies(b2Body& b, Vec2 step, float angle) {
   constexpr float kMostLead = 0.9f * b2_aabbExtension;
   const b2Vec2 lead(std::clamp(step.x, -kMostLead, kMostLead), std::clamp(step.y, -kMostLead, kMostLead));
   b2Transform xf;
-  xf.Set(b2Vec2(b.GetPosition().x + step.x, b.GetPosition().y + step.y), angle);
+  xf.Set(b2Vec2(to.x, to.y), angle);
   b2BroadPhase& broadPhase = const_cast<b2ContactManager&>(world_->GetContactManager()).m_broadPhase;
   for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
     for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
@@ -493,7 +513,7 @@ void PhysicsWorld::SyncBodies() {
     bool moved = std::abs(p.x - s.x) > 5e-7f * (1 + std::abs(s.x)) || std::abs(p.y - s.y) > 5e-7f * (1 + std::abs(s.y));
     float turn = std::remainder(angle - body->syncedAngle, 2 * kPi);
     if (moved || std::abs(turn) > 1e-5f) {
-      LeadProxies(*b, p - s, angle);
+      LeadProxies(*b, p, p - s, angle);
       b->SetTransform(b2Vec2(p.x, p.y), angle);
       b->SetAwake(true);
       body->syncedPosition = p;
@@ -520,7 +540,13 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     // dark also mark their colliders dirty), so the walk up the tree runs only then.
     Body* body = st.built && !st.dirty && st.bodyGeneration == generation ? st.body : FindBody(*c);
     st.bodyGeneration = generation;
-    MakeKey(*c, body, scratchKey_);
+    PlacementInputs(*c, body, scratchInputs_);
+    const bool samePlace = st.built && body == st.key.body && scratchInputs_ == st.placementInputs;
+    if (!samePlace) {
+      KeepRoom(st.placementInputs, scratchInputs_.size());
+      st.placementInputs = scratchInputs_;
+    }
+    MakeKey(*c, body, scratchKey_, samePlace ? &st.key.placement : nullptr);
     if (!st.built || !SameKey(scratchKey_, st.key)) {
       // Copied, not swapped: each key keeps the room its own shape needs, so a collider that
       // changes shape every few steps (a weapon's swing) rebuilds without allocating.

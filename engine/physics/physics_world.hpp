@@ -65,7 +65,8 @@ class PhysicsWorld {
   PhysicsWorld();
   void AssertOutsideStep(const char* change) const;
   void SyncBodies();
-  void LeadProxies(b2Body& b, Vec2 step, float angle);
+  /// Moves the body's proxies to its pose at `to` ahead of a teleport by `step`.
+  void LeadProxies(b2Body& b, Vec2 to, Vec2 step, float angle);
   void SyncColliders(bool onlyDirty);
   void Rebuild(Collider& c, Body* body);
   void DropFixtures(Collider& c, bool notifySelf);
@@ -96,8 +97,9 @@ class PhysicsWorld {
   std::vector<Collider*> colliders_;
   std::vector<Body*> massDirty_;
   std::vector<Body*> massApplying_;
-  ColliderShapes shapes_;          // reused by every rebuild
-  Collider::BuildKey scratchKey_;  // reused by the per-step comparison
+  ColliderShapes shapes_;             // reused by every rebuild
+  Collider::BuildKey scratchKey_;     // reused by the per-step comparison
+  std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
