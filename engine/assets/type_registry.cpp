@@ -40,6 +40,11 @@ bool RegisteredTakesStay(const std::type_info& type) {
   return it == R().byType.end() || it->second->takesStay;
 }
 
+bool RegisteredTakesTriggers(const std::type_info& type) {
+  auto it = R().byType.find(type);
+  return it == R().byType.end() || it->second->takesTriggers;
+}
+
 void FieldLoadContext::Error(std::string_view what) {
   ++errors;
   LogError(file + ": " + (objectPath.empty() ? std::string("<root>") : objectPath) + ": " + std::string(what));

@@ -231,7 +231,8 @@ struct FieldDesc {
 struct TypeDesc {
   std::string name;
   std::type_index type = typeid(void);
-  bool takesStay = true;  // overrides OnTriggerStay, or could not be told
+  bool takesStay = true;      // overrides OnTriggerStay, or could not be told
+  bool takesTriggers = true;  // overrides any trigger hook, or could not be told
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDesc> fields;
   const FieldDesc* FindField(std::string_view field) const;
@@ -293,11 +294,27 @@ constexpr bool TakesStay() {
     return true;
 }
 
+/// True unless `T` visibly keeps all three of Component's empty trigger hooks.
+template <class T>
+constexpr bool TakesTriggers() {
+  using Hook = void (Component::*)(Collider&);
+  if constexpr (requires {
+                  &T::OnTriggerBegin;
+                  &T::OnTriggerStay;
+                  &T::OnTriggerEnd;
+                })
+    return !std::is_same_v<decltype(&T::OnTriggerBegin), Hook> || !std::is_same_v<decltype(&T::OnTriggerStay), Hook> ||
+           !std::is_same_v<decltype(&T::OnTriggerEnd), Hook>;
+  else
+    return true;
+}
+
 template <class T>
 // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved; clang-tidy 14 misses moves in templates
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeDesc& d = Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
   d.takesStay = TakesStay<T>();
+  d.takesTriggers = TakesTriggers<T>();
   return TypeBuilder<T>(d);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/handle.hpp"
+#include "engine/core/name.hpp"
 
 namespace eng {
 
@@ -20,6 +21,9 @@ const std::string& RegisteredTypeName(const std::type_info& type);
 /// Whether components of `type` take trigger stay events: false only for a registered type
 /// known to keep the empty base hook.
 bool RegisteredTakesStay(const std::type_info& type);
+/// Whether components of `type` take any trigger event: false only for a registered type
+/// known to keep all three empty base hooks.
+bool RegisteredTakesTriggers(const std::type_info& type);
 
 /// Base of every behaviour on a scene object. Override the hooks you need. Hooks run on the
 /// main thread; each may create, destroy, enable or disable objects (the engine iterates
@@ -69,6 +73,9 @@ class Component : public EngineObject {
   virtual void OnContactBegin(Collider& other) {}
   virtual void OnContactEnd(Collider& other) {}
   virtual void OnParticleHit(SceneObject& other) {}
+  /// For a component whose trigger hooks act only on colliders of some tags: those tags, so
+  /// the physics world can skip pairs nobody acts on. Null (any collider) by default.
+  virtual const std::vector<Name>* TriggerTags() const { return nullptr; }
 
   /// Starts a routine hosted by this component; it runs to its first wait now and ends when
   /// it returns, is stopped, or this component is destroyed or its object deactivated.
@@ -119,12 +126,22 @@ class Component : public EngineObject {
     }
     return takesStay_;
   }
+  /// Whether any trigger event is worth sending here (RegisteredTakesTriggers), asked once.
+  bool TakesTriggersInternal() {
+    if (!triggersKnown_) {
+      triggersKnown_ = true;
+      takesTriggers_ = RegisteredTakesTriggers(typeid(*this));
+    }
+    return takesTriggers_;
+  }
 
  private:
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   bool stayKnown_ = false;
   bool takesStay_ = true;
+  bool triggersKnown_ = false;
+  bool takesTriggers_ = true;
   LifeState life_;
   bool seenLive_ = false;
   std::uint64_t kindKnown_ = 0;

@@ -48,7 +48,8 @@ bool Body::IsTouchingAny() const {
   if (!body_) return false;
   for (const b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
     if (e->contact->IsTouching()) return true;
-  return false;
+  // Trigger pairs nobody hears are never made: they count too.
+  return PhysicsWorld::Get().TouchesSkippedPair(*this);
 }
 
 bool Body::IsAwake() const { return body_ && body_->IsAwake(); }

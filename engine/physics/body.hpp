@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -58,6 +60,10 @@ class Body : public Component {
   Quat frameRotation;
   Vec3 frameScale{1, 1, 1};
   float frameAngle = 0;  // ProjectedAngle of frameRotation
+  /// Box2D's pose of the body when the last step it was in tested its contacts.
+  Vec2 stepOrigin;
+  float stepAngle = 0;
+  std::uint64_t stepSerial = 0;  // steps the world had taken after that one; 0 before any
 
  private:
   b2Body* body_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/name.hpp"
 #include "engine/physics/affine2.hpp"
 
 class b2Fixture;
@@ -92,6 +93,11 @@ class Collider : public Component {
     bool isTrigger = false;
     Affine2 placement;
     std::vector<float> shape;  // friction, bounciness, density, offset, then the subclass's
+    // What decides which trigger pairs are made: the object's tag, and the tags its trigger
+    // hooks act on (`hearsAny` when one of them acts on any collider).
+    Name tag;
+    bool hearsAny = false;
+    std::vector<Name> hears;
   };
   struct PhysicsState {
     std::uint64_t serial = 0;
@@ -99,13 +105,16 @@ class Collider : public Component {
     std::vector<int> staticProxies;  // in the world's static tree, while built without a body
     Body* body = nullptr;
     BuildKey key;
+    std::vector<float> placementInputs;  // what key.placement was composed from
     bool registered = false;
     bool built = false;                // key holds what the fixtures were built from
     bool dirty = true;                 // compare the key before the next query
     std::uint32_t liveEpoch = 0;       // bumped each time the collider goes live
     std::uint64_t bodyGeneration = 0;  // World::LiveGeneration when `body` was last looked up
+    std::uint64_t builtAtStep = 0;     // steps the world had taken when the fixtures were built
   };
   PhysicsState& PhysicsInternal() { return state_; }
+  const PhysicsState& PhysicsInternal() const { return state_; }
 
  private:
   PhysicsState state_;

@@ -88,18 +88,103 @@ Body* FindBody(const Collider& c) {
   return nullptr;
 }
 
-void MakeKey(Collider& c, Body* body, Collider::BuildKey& k) {
+// The numbers PlacementOf works from: the body's frame, then the local transform of each
+// object from the collider's up to the body's. Equal numbers give an equal placement, and
+// comparing them costs far less than composing them.
+void PlacementInputs(const Collider& c, const Body* body, std::vector<float>& out) {
+  out.clear();
+  if (body) {
+    const Quat& q = body->frameRotation;
+    const Vec3& s = body->frameScale;
+    out.insert(out.end(), {q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+  }
+  const SceneObject* stop = body ? body->sceneObject() : nullptr;
+  for (const SceneObject* o = c.sceneObject(); o && o != stop; o = o->parent()) {
+    const Transform& t = o->transform;
+    const Vec3 &p = t.localPosition, &s = t.localScale;
+    const Quat& q = t.localRotation;
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+  }
+}
+
+// `placement` is the collider's placement when already known.
+void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* placement) {
   k.body = body;
   k.bodyHandle = body ? body->Handle().index : 0;
   k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
   k.isTrigger = c.isTrigger;
-  k.placement = PlacementOf(c, body);
+  k.placement = placement ? *placement : PlacementOf(c, body);
   k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
   c.AppendShapeKey(k.shape);
+  // Trigger events go to every component of the collider's own object.
+  const SceneObject* o = c.sceneObject();
+  k.tag = o ? o->tag : Name();
+  k.hearsAny = false;
+  k.hears.clear();
+  if (!o) return;
+  // Disabled components count (their pairs stay made, as they would without the filter).
+  for (const auto& comp : o->components()) {
+    if (comp->IsDestroyed() || !comp->TakesTriggersInternal()) continue;
+    const std::vector<Name>* tags = comp->TriggerTags();
+    if (!tags) {
+      k.hearsAny = true;
+      k.hears.clear();
+      return;
+    }
+    for (const Name& t : *tags)
+      if (std::find(k.hears.begin(), k.hears.end(), t) == k.hears.end()) k.hears.push_back(t);
+  }
+}
+
+bool SameHearing(const Collider::BuildKey& a, const Collider::BuildKey& b) {
+  return a.tag == b.tag && a.hearsAny == b.hearsAny && a.hears == b.hears;
+}
+
+bool Hears(const Collider::BuildKey& k, const Name& tag) {
+  return k.hearsAny || std::find(k.hears.begin(), k.hears.end(), tag) != k.hears.end();
+}
+
+// Box2D hands out user data through non-const accessors only.
+Collider* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// Each fixture's filter data carries a sketch of its collider's hearing, so most pairs nobody
+// hears are refused without following a pointer: categoryBits is the layer, maskBits has a bit
+// per heard tag (the tag's id modulo 15) or kHearsAny, groupIndex the bit of the own tag.
+constexpr uint16 kHearsAny = 0x8000;
+int TagBit(const Name& tag) { return static_cast<int>(tag.id() % 15); }
+
+b2Filter FilterOf(const Collider::BuildKey& k) {
+  b2Filter f;
+  f.categoryBits = static_cast<uint16>(std::clamp(k.layer, 0, 31));
+  f.maskBits = k.hearsAny ? kHearsAny : 0;
+  for (const Name& t : k.hears) f.maskBits = static_cast<uint16>(f.maskBits | (1u << TagBit(t)));
+  f.groupIndex = static_cast<int16>(TagBit(k.tag));
+  return f;
+}
+
+bool MayHear(const b2Filter& self, const b2Filter& other) {
+  return (self.maskBits & (kHearsAny | (1u << other.groupIndex))) != 0;
+}
+
+// A pair with a trigger in it only makes events; when neither side's hooks act on the other's
+// tag, nobody hears them, and Box2D need not test the pair every step.
+bool Heard(const b2Fixture* a, const b2Fixture* b) {
+  const b2Filter& fa = a->GetFilterData();
+  const b2Filter& fb = b->GetFilterData();
+  if (!MayHear(fa, fb) && !MayHear(fb, fa)) return false;
+  Collider* ca = ColliderOf(a);
+  Collider* cb = ColliderOf(b);
+  if (!ca || !cb) return true;
+  const Collider::BuildKey& ka = ca->PhysicsInternal().key;
+  const Collider::BuildKey& kb = cb->PhysicsInternal().key;
+  return Hears(ka, kb.tag) || Hears(kb, ka.tag);
 }
 
 bool Close(float x, float y) { return std::abs(x - y) <= 2e-5f + 1e-6f * std::max(std::abs(x), std::abs(y)); }
 
+// Compares what the fixtures are built from; the hearing part only refilters.
 bool SameKey(const Collider::BuildKey& a, const Collider::BuildKey& b) {
   if (a.body != b.body || a.bodyHandle != b.bodyHandle || a.layer != b.layer || a.isTrigger != b.isTrigger ||
       a.shape.size() != b.shape.size())
@@ -146,7 +231,8 @@ float ProjectedAngle(const Quat& rotation) {
 }
 
 bool PhysicsWorld::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  return matrix.Touches(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+  if (!matrix.Touches(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits)) return false;
+  return (!a->IsSensor() && !b->IsSensor()) || Heard(a, b);
 }
 
 namespace {
@@ -162,8 +248,6 @@ bool PhysicsWorld::Exists() { return instance != nullptr; }
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
   world_->SetContactFilter(&filter_);
-  b2BodyDef def;
-  ground_ = world_->CreateBody(&def);
   if (auto text = Assets::Load<TextAsset>("Config/physics_layers"))
     layers_.Parse(text->text, "Config/physics_layers");
   else
@@ -271,9 +355,16 @@ void PhysicsWorld::DropFixtures(Collider& c, bool notifySelf) {
   st.staticProxies.clear();
   if (!st.fixtures.empty()) {
     b2Body* owner = st.fixtures.front()->GetBody();
-    for (b2Fixture* f : st.fixtures) f->GetBody()->DestroyFixture(f);
+    const bool moving = owner->GetType() != b2_staticBody;
+    for (b2Fixture* f : st.fixtures) {
+      b2Body* holder = f->GetBody();
+      if (holder->GetType() == b2_staticBody)
+        world_->DestroyBody(holder);  // its own, and the fixture with it
+      else
+        holder->DestroyFixture(f);
+    }
     st.fixtures.clear();
-    if (owner != ground_) {
+    if (moving) {
       auto* body = reinterpret_cast<Body*>(owner->GetUserData().pointer);
       if (body && std::find(massDirty_.begin(), massDirty_.end(), body) == massDirty_.end()) massDirty_.push_back(body);
     }
@@ -287,23 +378,26 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
   auto& st = c.PhysicsInternal();
   st.body = body;
   st.built = true;
+  st.builtAtStep = stepsTaken_;
   ColliderShapes& shapes = shapes_;  // no hook runs while building, so one is enough
   shapes.Clear();
   c.BuildShapes(st.key.placement, shapes);
-  b2Body* target = body ? body->B2Internal() : ground_;
+  b2Body* target = body ? body->B2Internal() : nullptr;
 
   b2FixtureDef def;
   def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.0f;
   def.restitution = std::isfinite(c.bounciness) ? std::clamp(c.bounciness, 0.0f, 1.0f) : 0.0f;
   def.density = c.isTrigger || !std::isfinite(c.density) ? 0.0f : std::max(0.0f, c.density);
   def.isSensor = c.isTrigger;
-  def.filter.categoryBits = static_cast<uint16>(std::clamp(st.key.layer, 0, 31));  // the layer, read by LayerFilter
-  def.filter.maskBits = 0xFFFF;
+  def.filter = FilterOf(st.key);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   KeepRoom(st.fixtures, shapes.PolygonCount() + shapes.circles.size() + shapes.edges.size());
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
-    st.fixtures.push_back(target->CreateFixture(&def));
+    // Each static fixture gets a static body of its own: Box2D looks for an existing pair by
+    // walking one body's contacts, and one body holding all the terrain would hold them all.
+    b2Body* holder = target ? target : world_->CreateBody(&staticDef_);
+    st.fixtures.push_back(holder->CreateFixture(&def));
   };
   for (std::size_t p = 0; p < shapes.PolygonCount(); ++p) {
     std::vector<Vec2>& poly = shapes.Polygon(p);
@@ -373,6 +467,28 @@ void PhysicsWorld::ApplyMass(Body& body) {
   body.appliedMass = body.mass;
 }
 
+void PhysicsWorld::LeadProxies(b2Body& b, Vec2 to, Vec2 step, float angle) {
+  // Box2D widens a proxy's box ahead of a body it moves itself, so a steady walk leaves the box
+  // only every few steps; a teleport gets no such lead and would leave it every step or two,
+  // each time re-inserting the proxy and looking for pairs anew. Moving the proxies first with
+  // the step as the lead gives the teleport the same. The lead stays short of what Box2D would
+  // shrink again (five margins around the shape).
+  if (!b.IsEnabled()) return;  // no proxies while out of the world
+  constexpr float kMostLead = 0.9f * b2_aabbExtension;
+  const b2Vec2 lead(std::clamp(step.x, -kMostLead, kMostLead), std::clamp(step.y, -kMostLead, kMostLead));
+  b2Transform xf;
+  xf.Set(b2Vec2(to.x, to.y), angle);
+  b2BroadPhase& broadPhase = const_cast<b2ContactManager&>(world_->GetContactManager()).m_broadPhase;
+  for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      // The box a fixture hands out is the first field of its proxy record, which holds the id.
+      const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(f->GetAABB(i));
+      b2AABB box;
+      f->GetShape()->ComputeAABB(&box, xf, i);
+      broadPhase.MoveProxy(proxy.proxyId, box, lead);
+    }
+}
+
 void PhysicsWorld::SyncBodies() {
   AssertOutsideStep("bodies moved");
   for (Body* body : bodies_) {
@@ -397,6 +513,7 @@ void PhysicsWorld::SyncBodies() {
     bool moved = std::abs(p.x - s.x) > 5e-7f * (1 + std::abs(s.x)) || std::abs(p.y - s.y) > 5e-7f * (1 + std::abs(s.y));
     float turn = std::remainder(angle - body->syncedAngle, 2 * kPi);
     if (moved || std::abs(turn) > 1e-5f) {
+      LeadProxies(*b, p, p - s, angle);
       b->SetTransform(b2Vec2(p.x, p.y), angle);
       b->SetAwake(true);
       body->syncedPosition = p;
@@ -409,6 +526,7 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
   AssertOutsideStep("colliders rebuilt");
   // No hook runs in here, so the list cannot change while it is walked.
   const std::uint64_t generation = World::LiveGeneration();
+  bool refiltered = false;
   for (Body* b : bodies_) {
     const Transform& t = b->transform();
     b->frameRotation = t.rotation();
@@ -422,17 +540,33 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     // dark also mark their colliders dirty), so the walk up the tree runs only then.
     Body* body = st.built && !st.dirty && st.bodyGeneration == generation ? st.body : FindBody(*c);
     st.bodyGeneration = generation;
-    MakeKey(*c, body, scratchKey_);
+    PlacementInputs(*c, body, scratchInputs_);
+    const bool samePlace = st.built && body == st.key.body && scratchInputs_ == st.placementInputs;
+    if (!samePlace) {
+      KeepRoom(st.placementInputs, scratchInputs_.size());
+      st.placementInputs = scratchInputs_;
+    }
+    MakeKey(*c, body, scratchKey_, samePlace ? &st.key.placement : nullptr);
     if (!st.built || !SameKey(scratchKey_, st.key)) {
       // Copied, not swapped: each key keeps the room its own shape needs, so a collider that
       // changes shape every few steps (a weapon's swing) rebuilds without allocating.
       KeepRoom(st.key.shape, scratchKey_.shape.size());
       st.key = scratchKey_;
       Rebuild(*c, body);
+    } else if (!SameHearing(scratchKey_, st.key)) {
+      // A new tag or listener: its pairs are made or dropped again under the new key.
+      st.key.tag = scratchKey_.tag;
+      st.key.hearsAny = scratchKey_.hearsAny;
+      st.key.hears = scratchKey_.hears;
+      const b2Filter filter = FilterOf(st.key);
+      for (b2Fixture* f : st.fixtures) f->SetFilterData(filter);  // refilters its pairs
+      refiltered = true;
     }
     st.dirty = false;
   }
   anyDirty_ = false;
+  // Pairs a refilter allows have no contact yet; find them now rather than a step late.
+  if (refiltered) const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
   // Swapped, not moved, so both lists keep their capacity.
   massApplying_.clear();
   massApplying_.swap(massDirty_);
@@ -491,13 +625,92 @@ void PhysicsWorld::CollectEvents(std::vector<PhysicsEvent>& out) {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   SyncTransforms();
+  // Box2D tests overlaps at these poses first thing in the step; a skipped pair is tested at
+  // the same ones (TouchesSkippedPair).
+  for (Body* body : bodies_) {
+    const b2Transform& xf = body->B2Internal()->GetTransform();
+    body->stepOrigin = {xf.p.x, xf.p.y};
+    body->stepAngle = xf.q.GetAngle();
+    body->stepSerial = stepsTaken_ + 1;
+  }
   world_->Step(dt, 8, 3);
+  ++stepsTaken_;
   KeepContactRoom();
   WriteBack();
   auto events = eventLists_.Take();
   tracker_.TakePending(*events);
   CollectEvents(*events);
   Dispatch(*events);
+}
+
+bool PhysicsWorld::TestedInLastStep(const b2Fixture* f) const {
+  const Collider* c = ColliderOf(f);
+  return c && c->PhysicsInternal().builtAtStep < stepsTaken_;
+}
+
+bool PhysicsWorld::PoseInLastStep(const b2Body* owner, b2Transform& xf) const {
+  if (owner->GetType() == b2_staticBody) {
+    xf = owner->GetTransform();
+    return true;
+  }
+  const auto* body = reinterpret_cast<const Body*>(const_cast<b2Body*>(owner)->GetUserData().pointer);
+  if (!body || body->stepSerial == 0 || body->stepSerial != stepsTaken_) return false;
+  xf.Set(b2Vec2(body->stepOrigin.x, body->stepOrigin.y), body->stepAngle);
+  return true;
+}
+
+bool PhysicsWorld::TouchesSkippedPair(const Body& body) const {
+  const b2Body* b = body.B2Internal();
+  b2Transform pose;
+  if (!b || !b->IsEnabled() || !PoseInLastStep(b, pose)) return false;
+  // One query around all the body's fixtures; each fixture found is tested against each of them.
+  b2AABB around;
+  bool any = false;
+  for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+    for (int32 i = 0; TestedInLastStep(f) && i < f->GetShape()->GetChildCount(); ++i) {
+      if (any) {
+        around.Combine(f->GetAABB(i));
+      } else {
+        around = f->GetAABB(i);
+        any = true;
+      }
+    }
+  if (!any) return false;
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  struct Query {
+    const PhysicsWorld& world;
+    const b2BroadPhase& broadPhase;
+    const b2Body* self;
+    const b2Transform& selfPose;
+    bool found = false;
+    bool QueryCallback(int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+      const b2Fixture* other = proxy->fixture;
+      if (other->GetBody() == self || !world.TestedInLastStep(other)) return true;
+      const b2AABB& box = broadPhase.GetFatAABB(proxyId);
+      b2Transform otherPose;
+      bool posed = false;
+      for (const b2Fixture* f = self->GetFixtureList(); f; f = f->GetNext()) {
+        // Pairs the filter keeps are contacts, asked already.
+        if (!f->IsSensor() && !other->IsSensor()) continue;
+        if (!world.layers_.Touches(f->GetFilterData().categoryBits, other->GetFilterData().categoryBits) ||
+            Heard(f, other) || !world.TestedInLastStep(f))
+          continue;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+          if (!b2TestOverlap(f->GetAABB(i), box)) continue;
+          if (!posed && !(posed = world.PoseInLastStep(other->GetBody(), otherPose))) return true;
+          if (b2TestOverlap(f->GetShape(), i, other->GetShape(), proxy->childIndex, selfPose, otherPose)) {
+            found = true;
+            return false;
+          }
+        }
+      }
+      return true;
+    }
+  };
+  Query q{*this, broadPhase, b, pose};
+  broadPhase.Query(&q, around);
+  return q.found;
 }
 
 void PhysicsWorld::KeepContactRoom() {

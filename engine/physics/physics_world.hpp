@@ -56,11 +56,17 @@ class PhysicsWorld {
   void SendPendingEvents();
 
   std::size_t BodyCount() const { return bodies_.size(); }
+  /// True when one of the body's fixtures overlaps one it has no contact with only because
+  /// nobody hears that trigger pair, tested at the poses Box2D tested its contacts at in the
+  /// last step, so that with the contacts it answers as if every pair were made.
+  bool TouchesSkippedPair(const Body& body) const;
 
  private:
   PhysicsWorld();
   void AssertOutsideStep(const char* change) const;
   void SyncBodies();
+  /// Moves the body's proxies to its pose at `to` ahead of a teleport by `step`.
+  void LeadProxies(b2Body& b, Vec2 to, Vec2 step, float angle);
   void SyncColliders(bool onlyDirty);
   void Rebuild(Collider& c, Body* body);
   void DropFixtures(Collider& c, bool notifySelf);
@@ -69,6 +75,10 @@ class PhysicsWorld {
   void CollectEvents(std::vector<PhysicsEvent>& out);
   void Dispatch(std::vector<PhysicsEvent>& events);
   void KeepContactRoom();
+  /// Whether the fixture was in the world when the last step tested its contacts.
+  bool TestedInLastStep(const b2Fixture* f) const;
+  /// The pose `owner` had when the last step tested its contacts; false if it was not in it.
+  bool PoseInLastStep(const b2Body* owner, b2Transform& xf) const;
 
   class LayerFilter : public b2ContactFilter {
    public:
@@ -80,21 +90,23 @@ class PhysicsWorld {
   LayerMatrix layers_;
   LayerFilter filter_{layers_};
   std::unique_ptr<b2World> world_;
-  b2Body* ground_ = nullptr;
+  b2BodyDef staticDef_;  // static, at the origin: one body per static fixture
   b2DynamicTree staticTree_;
   ContactTracker tracker_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Body*> massDirty_;
   std::vector<Body*> massApplying_;
-  ColliderShapes shapes_;          // reused by every rebuild
-  Collider::BuildKey scratchKey_;  // reused by the per-step comparison
+  ColliderShapes shapes_;             // reused by every rebuild
+  Collider::BuildKey scratchKey_;     // reused by the per-step comparison
+  std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
   std::vector<std::vector<PhysicsEvent>*> sending_;
   ScratchLists<PhysicsEvent> eventLists_;
   ScratchLists<Component*> hearers_;
+  std::uint64_t stepsTaken_ = 0;   // Box2D steps so far
   int contactRoom_ = 0;            // contacts Box2D's block allocator holds room for
   std::vector<void*> roomBlocks_;  // the blocks taken while growing that room
 };

@@ -20,6 +20,8 @@ class EntitySensor : public eng::Component {
   void OnTriggerBegin(eng::Collider& other) override;
   void OnTriggerStay(eng::Collider& other) override;
   void OnTriggerEnd(eng::Collider& other) override;
+  /// Every hook counts only these tags, so pairs with other colliders need not be made.
+  const std::vector<eng::Name>* TriggerTags() const override { return &tags; }
 
  private:
   int count_ = 0;
