@@ -52,6 +52,8 @@ bool Body::IsTouchingAny() const {
   return PhysicsWorld::Get().TouchesSkippedPair(*this);
 }
 
+bool Body::HasPairs() const { return body_ && body_->GetContactList() != nullptr; }
+
 bool Body::IsAwake() const { return body_ && body_->IsAwake(); }
 
 void Body::WakeUp() {

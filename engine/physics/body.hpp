@@ -40,6 +40,9 @@ class Body : public Component {
   void AddForce(Vec2 force);
   /// True when any collider of this body touches another collider (triggers included).
   bool IsTouchingAny() const;
+  /// True when Box2D keeps any pair for this body, touching or not (pairs nobody hears are
+  /// never made, so this tells which were).
+  bool HasPairs() const;
   /// False once the body has come to rest and Box2D put it to sleep.
   bool IsAwake() const;
   void WakeUp();

@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <box2d/box2d.h>
-
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/trigger_logger.hpp"
@@ -58,7 +56,7 @@ eng::SceneObject* Make(const char* name, eng::Vec3 at, bool body, bool trigger, 
   return o;
 }
 
-bool HasContact(eng::SceneObject* o) { return o->Get<eng::Body>()->B2Internal()->GetContactList() != nullptr; }
+bool HasContact(eng::SceneObject* o) { return o->Get<eng::Body>()->HasPairs(); }
 
 class TriggerPairsTest : public PhysicsTest {};
 
