@@ -48,7 +48,7 @@ class IndexBuilder : public Cursor {
   void Register(std::int32_t id, const IndexEntry& entry) {
     if (id == 0) Fail("object id 0");
     if (index_.Find(id)) Fail("duplicate object id");
-    index_.Add(id, entry);
+    index_.entries_.Put(id, entry);
   }
 
   static IndexEntry Entry(RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout) {
@@ -135,16 +135,17 @@ class IndexBuilder : public Cursor {
     IndexEntry entry = Entry(RecordKind::Class, start, Tell(), layoutIndex);
     entry.metadata = metadata;
     Register(objectId, entry);
+    const IndexedLayout* layout = &index_.layouts_[layoutIndex];
     for (std::size_t i = 0; i < members; ++i) {
-      // Looked up each time: a nested record may add layouts and move them.
-      const std::uint8_t step = index_.layouts_[layoutIndex].steps[i];
+      const std::uint8_t step = layout->steps[i];
       if (step == IndexedLayout::kRecord) {
         Record(depth + 1, Where::Member, nullptr);
+        layout = &index_.layouts_[layoutIndex];  // a nested record may add layouts and move them
       } else if (step != IndexedLayout::kVariable) {
         Need(step);
         Seek(Tell() + step);
       } else {
-        Primitive(index_.layouts_[layoutIndex].memberTypes[i].primitive);
+        Primitive(layout->memberTypes[i].primitive);
       }
     }
   }
@@ -284,33 +285,8 @@ class IndexBuilder : public Cursor {
   std::vector<std::int32_t> pendingLibraries_;
 };
 
-StreamIndex::StreamIndex(std::size_t inputSize) : denseLimit_(inputSize / 4 + 16) {
+StreamIndex::StreamIndex(std::size_t inputSize) : entries_(inputSize) {
   if (inputSize > kMaxInput) FallBack();
-  entries_.reserve(inputSize / 16 + 16);
-}
-
-std::uint32_t StreamIndex::At(std::int32_t id) const {
-  const std::uint64_t magnitude =
-      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
-  const std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
-  if (magnitude < table.size()) return table[magnitude];
-  if (magnitude <= denseLimit_) return 0;
-  auto it = far_.find(id);
-  return it == far_.end() ? 0 : it->second;
-}
-
-void StreamIndex::Add(std::int32_t id, const IndexEntry& entry) {
-  entries_.push_back(entry);
-  const auto at = static_cast<std::uint32_t>(entries_.size());
-  const std::uint64_t magnitude =
-      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
-  if (magnitude > denseLimit_) {
-    far_.emplace(id, at);
-    return;
-  }
-  std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
-  if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
-  table[magnitude] = at;
 }
 
 void StreamIndex::Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {

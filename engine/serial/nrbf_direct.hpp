@@ -60,6 +60,7 @@ struct IndexEntry {
   std::int32_t state = 0;    // 0 not reached, n > 0 built (n - 1 in DirectReader), -1 read by value
   RecordKind kind = RecordKind::None;
   bool metadata = false;  // a class record that gives its metadata in full (not ClassWithId)
+  bool IsNull() const { return kind == RecordKind::None; }
 };
 
 class StreamIndex {
@@ -69,11 +70,8 @@ class StreamIndex {
   explicit StreamIndex(std::size_t inputSize);
   /// Checks `bytes` as ReadGraph does; throws ReadFailure where it would fail.
   void Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits);
-  /// The entry of `id`, or nullptr.
-  IndexEntry* Find(std::int32_t id) {
-    const std::uint32_t at = At(id);
-    return at == 0 ? nullptr : &entries_[at - 1];
-  }
+  /// The entry of `id`, or nullptr. Entries stay where they are once Build is done.
+  IndexEntry* Find(std::int32_t id) { return entries_.Find(id); }
   IndexedLayout& Layout(std::uint32_t index) { return layouts_[index]; }
   /// The library's name, or nullptr.
   const std::string* Library(std::int32_t id) const;
@@ -81,16 +79,9 @@ class StreamIndex {
 
  private:
   friend class IndexBuilder;
-  std::uint32_t At(std::int32_t id) const;
-  void Add(std::int32_t id, const IndexEntry& entry);
 
-  // Ids up to a quarter of the input's size (see IdTable) map to 1 + their entry through two
-  // flat tables that grow with them, the rest through a hash map.
-  std::uint64_t denseLimit_;
-  std::vector<std::uint32_t> positive_;
-  std::vector<std::uint32_t> negative_;
-  std::unordered_map<std::int32_t, std::uint32_t> far_;
-  std::vector<IndexEntry> entries_;
+  // By id, in place: a lookup is one load from a flat table for the ids a stream has.
+  IdTable<IndexEntry> entries_;
   std::vector<IndexedLayout> layouts_;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::int32_t rootId_ = 0;

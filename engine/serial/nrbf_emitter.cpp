@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_emitter.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -15,12 +16,14 @@ std::atomic<std::size_t> layoutCount{0};
 StaticLayout::StaticLayout(ClassLayout made)
     : layout(std::make_shared<const ClassLayout>(std::move(made))), index(layoutCount++) {}
 
-Emitter::Emitter(std::vector<std::uint8_t>& out) : out_(out) {
-  out_.reserve(std::size_t{1} << 16);
+Emitter::Emitter(std::vector<std::uint8_t>& out) : out_(out), pos_(out.size()) {
+  out_.resize(pos_ + (std::size_t{1} << 16));
   queue_.reserve(256);
   strings_.assign(512, StringSlot{{}, 0, 0});
   metadataIds_.assign(layoutCount.load() + 16, 0);
 }
+
+void Emitter::Grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n)); }
 
 void Emitter::Begin(std::string_view library, const void* root, const void* tag) {
   library_ = std::string(library);
