@@ -45,19 +45,18 @@ class IndexBuilder : public Cursor {
  private:
   enum class Where { TopLevel, Member, Element };
 
-  void Register(std::int32_t id, const IndexEntry& entry) {
+  // Fills the entry in place, field by field: an entry built elsewhere and copied in whole
+  // stalls on reading back what was just written in parts.
+  void Register(std::int32_t id, RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout = 0,
+                bool metadata = false) {
     if (id == 0) Fail("object id 0");
     if (index_.Find(id)) Fail("duplicate object id");
-    index_.entries_.Put(id, entry);
-  }
-
-  static IndexEntry Entry(RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout) {
-    IndexEntry e;
+    IndexEntry& e = index_.Put(id);
     e.kind = kind;
     e.record = static_cast<std::uint32_t>(record);
     e.body = static_cast<std::uint32_t>(body);
     e.layout = layout;
-    return e;
+    e.metadata = metadata;
   }
 
   void Primitive(PrimitiveType t) {
@@ -132,9 +131,7 @@ class IndexBuilder : public Cursor {
     }
     const std::size_t members = index_.layouts_[layoutIndex].memberTypes.size();
     budget_.Spend(members, *this);
-    IndexEntry entry = Entry(RecordKind::Class, start, Tell(), layoutIndex);
-    entry.metadata = metadata;
-    Register(objectId, entry);
+    Register(objectId, RecordKind::Class, start, Tell(), layoutIndex, metadata);
     const IndexedLayout* layout = &index_.layouts_[layoutIndex];
     for (std::size_t i = 0; i < members; ++i) {
       const std::uint8_t step = layout->steps[i];
@@ -222,7 +219,7 @@ class IndexBuilder : public Cursor {
         element.binaryType = type == record::ArraySingleString ? BinaryType::String : BinaryType::Object;
       }
     }
-    Register(objectId, Entry(RecordKind::Array, start, start, 0));
+    Register(objectId, RecordKind::Array, start, start);
     Elements(element, total, depth);
   }
 
@@ -247,7 +244,7 @@ class IndexBuilder : public Cursor {
           const std::int32_t id = I32();
           const std::size_t text = Tell();
           RawString();
-          Register(id, Entry(RecordKind::String, start, text, 0));
+          Register(id, RecordKind::String, start, text);
           return;
         }
         case record::BinaryArray:
@@ -285,8 +282,31 @@ class IndexBuilder : public Cursor {
   std::vector<std::int32_t> pendingLibraries_;
 };
 
-StreamIndex::StreamIndex(std::size_t inputSize) : entries_(inputSize) {
+StreamIndex::StreamIndex(std::size_t inputSize) : denseLimit_(inputSize / 4 + 16) {
   if (inputSize > kMaxInput) FallBack();
+  // Room for every id a stream of well-formed records could have, in address space only: the
+  // table grows into it without being copied, and only the pages it fills are ever touched.
+  byMagnitude_.reserve(inputSize / 8 + 16);
+}
+
+IndexEntry& StreamIndex::Put(std::int32_t id) {
+  const std::uint64_t magnitude = Magnitude(id);
+  if (magnitude <= denseLimit_) {
+    if (magnitude >= byMagnitude_.size()) {
+      const std::size_t room = byMagnitude_.capacity();
+      const std::size_t want = static_cast<std::size_t>(magnitude) + 1;
+      byMagnitude_.resize(want <= room ? std::min(room, std::max(want, byMagnitude_.size() + 1024))
+                                       : std::max(want, byMagnitude_.size() * 2));
+    }
+    IndexEntry& slot = byMagnitude_[magnitude];
+    if (slot.kind == RecordKind::None) {
+      slot.negative = id < 0;
+      return slot;
+    }
+  }
+  IndexEntry& e = far_[id];
+  e.negative = id < 0;
+  return e;
 }
 
 void StreamIndex::Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {

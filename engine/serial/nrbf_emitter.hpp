@@ -39,7 +39,8 @@ class Emitter {
   using RecordFn = void (*)(Emitter&, std::int32_t id, const void* object);
 
   /// Appends to `out`, which holds exactly the bytes written once the emitter is gone.
-  explicit Emitter(std::vector<std::uint8_t>& out);
+  /// `expected`: about how many bytes will come (room is made for them at once).
+  explicit Emitter(std::vector<std::uint8_t>& out, std::size_t expected = 0);
   ~Emitter() { out_.resize(pos_); }
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
@@ -102,6 +103,18 @@ class Emitter {
     return at;
   }
   void Grow(std::size_t n);
+  /// A record type byte and one or two Int32s in one write.
+  void Record(std::uint8_t type, std::int32_t a) {
+    std::uint8_t* at = Room(5);
+    at[0] = type;
+    std::memcpy(at + 1, &a, 4);
+  }
+  void Record(std::uint8_t type, std::int32_t a, std::int32_t b) {
+    std::uint8_t* at = Room(9);
+    at[0] = type;
+    std::memcpy(at + 1, &a, 4);
+    std::memcpy(at + 5, &b, 4);
+  }
   void Reference(std::int32_t id);
   void AdditionalInfo(const TypeInfo& t);
   std::int32_t LibraryId(const std::string& library);
