@@ -120,6 +120,13 @@ class IndexBuilder : public Cursor {
                               : fixed ? static_cast<std::uint8_t>(PrimitiveSize(t.primitive))
                                       : IndexedLayout::kVariable);
       }
+      for (const std::uint8_t step : fresh.steps) {
+        if (step == IndexedLayout::kRecord || step == IndexedLayout::kVariable) {
+          fresh.fixedSize = 0;
+          break;
+        }
+        fresh.fixedSize += step;
+      }
       fresh.system = !(type == record::ClassWithMembersAndTypes || type == record::ClassWithMembers);
       if (!fresh.system) {
         fresh.libraryId = I32();
@@ -133,6 +140,11 @@ class IndexBuilder : public Cursor {
     budget_.Spend(members, *this);
     Register(objectId, RecordKind::Class, start, Tell(), layoutIndex, metadata);
     const IndexedLayout* layout = &index_.layouts_[layoutIndex];
+    if (layout->fixedSize != 0) {
+      Need(layout->fixedSize);
+      Seek(Tell() + layout->fixedSize);
+      return;
+    }
     for (std::size_t i = 0; i < members; ++i) {
       const std::uint8_t step = layout->steps[i];
       if (step == IndexedLayout::kRecord) {

@@ -96,9 +96,11 @@ void RunAgainstModel(const std::vector<K>& keys, unsigned seed) {
 
 TEST(DotnetDictionary, KeepsInsertionOrderAndFindsEveryKeyThroughAnyChange) {
   std::vector<int> ints;
+  ints.reserve(60);
   for (int i = 0; i < 60; ++i) ints.push_back(i * 1024 - 30000);  // multiples of a power of two
   for (unsigned seed = 1; seed <= 3; ++seed) RunAgainstModel(ints, seed);
   std::vector<std::string> names;
+  names.reserve(42);
   for (int i = 0; i < 40; ++i) names.push_back("Map_" + std::to_string(i));
   names.push_back("");
   names.push_back("\xe6\x88\x98\xe6\x96\x97");
