@@ -120,43 +120,58 @@ class IndexBuilder : public Cursor {
                               : fixed ? static_cast<std::uint8_t>(PrimitiveSize(t.primitive))
                                       : IndexedLayout::kVariable);
       }
-      for (const std::uint8_t step : fresh.steps) {
-        if (step == IndexedLayout::kRecord || step == IndexedLayout::kVariable) {
-          fresh.fixedSize = 0;
-          break;
-        }
-        fresh.fixedSize += step;
-      }
       fresh.system = !(type == record::ClassWithMembersAndTypes || type == record::ClassWithMembers);
       if (!fresh.system) {
         fresh.libraryId = I32();
         if (!index_.libraries_.contains(fresh.libraryId)) Fail("class names unknown library id");
       }
       layoutIndex = static_cast<std::uint32_t>(index_.layouts_.size());
+      plans_.push_back(PlanOf(fresh));
       index_.layouts_.push_back(std::move(fresh));
       metadata = true;
     }
     const std::size_t members = index_.layouts_[layoutIndex].memberTypes.size();
     budget_.Spend(members, *this);
     Register(objectId, RecordKind::Class, start, Tell(), layoutIndex, metadata);
-    const IndexedLayout* layout = &index_.layouts_[layoutIndex];
-    if (layout->fixedSize != 0) {
-      Need(layout->fixedSize);
-      Seek(Tell() + layout->fixedSize);
-      return;
-    }
-    for (std::size_t i = 0; i < members; ++i) {
-      const std::uint8_t step = layout->steps[i];
-      if (step == IndexedLayout::kRecord) {
+    // Indexed each time: a nested record may add plans and move them.
+    for (std::size_t k = 0;; ++k) {
+      const Step step = plans_[layoutIndex][k];
+      if (step.skip != 0) {
+        Need(step.skip);
+        Seek(Tell() + step.skip);
+      }
+      if (step.then == Step::kEnd) return;
+      if (step.then == IndexedLayout::kRecord)
         Record(depth + 1, Where::Member, nullptr);
-        layout = &index_.layouts_[layoutIndex];  // a nested record may add layouts and move them
-      } else if (step != IndexedLayout::kVariable) {
-        Need(step);
-        Seek(Tell() + step);
+      else
+        Primitive(index_.layouts_[layoutIndex].memberTypes[step.member].primitive);
+    }
+  }
+
+  /// How the members of a layout are stepped over: the fixed-size ones between two others at
+  /// once (a key-value pair of numbers is one skip), then a record or a variable-size value.
+  struct Step {
+    static constexpr std::uint8_t kEnd = 1;  // neither kRecord nor kVariable
+    std::size_t skip = 0;
+    std::uint8_t then = kEnd;  // kEnd, IndexedLayout::kRecord or IndexedLayout::kVariable
+    std::uint32_t member = 0;  // the member `then` reads
+  };
+  static std::vector<Step> PlanOf(const IndexedLayout& layout) {
+    std::vector<Step> plan;
+    Step next;
+    for (std::size_t i = 0; i < layout.steps.size(); ++i) {
+      const std::uint8_t step = layout.steps[i];
+      if (step == IndexedLayout::kRecord || step == IndexedLayout::kVariable) {
+        next.then = step;
+        next.member = static_cast<std::uint32_t>(i);
+        plan.push_back(next);
+        next = Step();
       } else {
-        Primitive(layout->memberTypes[i].primitive);
+        next.skip += step;
       }
     }
+    plan.push_back(next);
+    return plan;
   }
 
   void Elements(const IndexedType& element, std::size_t count, int depth) {
@@ -292,6 +307,7 @@ class IndexBuilder : public Cursor {
   std::size_t maxSlots_;
   std::vector<std::int32_t> pendingRefs_;
   std::vector<std::int32_t> pendingLibraries_;
+  std::vector<std::vector<Step>> plans_;  // by layout index
 };
 
 StreamIndex::StreamIndex(std::size_t inputSize) : denseLimit_(inputSize / 4 + 16) {

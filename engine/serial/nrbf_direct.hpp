@@ -47,9 +47,6 @@ struct IndexedLayout {
   std::vector<std::uint8_t> steps;
   static constexpr std::uint8_t kVariable = 0;
   static constexpr std::uint8_t kRecord = 0xFF;
-  /// When every member has a fixed size (a key-value pair of numbers, a vector), their sum: the
-  /// index steps over them at once. Else 0.
-  std::size_t fixedSize = 0;
   const StaticLayout* fits = nullptr;  // the declared layout last found equal
 };
 
