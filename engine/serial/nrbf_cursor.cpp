@@ -1,5 +1,7 @@
 #include "engine/serial/nrbf_cursor.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 namespace eng::nrbf::detail {
@@ -32,6 +34,11 @@ void SanitizeUtf8(std::string& text) {
     return n;
   };
   std::size_t i = 0;
+  // Most saved text is ASCII: eight bytes at a time up to the first that is not.
+  for (std::uint64_t word; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
   while (i < text.size()) {
     const std::size_t n = sequenceLength(i);
     if (n == 0) break;

@@ -45,19 +45,18 @@ class IndexBuilder : public Cursor {
  private:
   enum class Where { TopLevel, Member, Element };
 
-  void Register(std::int32_t id, const IndexEntry& entry) {
+  // Fills the entry in place, field by field: an entry built elsewhere and copied in whole
+  // stalls on reading back what was just written in parts.
+  void Register(std::int32_t id, RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout = 0,
+                bool metadata = false) {
     if (id == 0) Fail("object id 0");
     if (index_.Find(id)) Fail("duplicate object id");
-    index_.Add(id, entry);
-  }
-
-  static IndexEntry Entry(RecordKind kind, std::size_t record, std::size_t body, std::uint32_t layout) {
-    IndexEntry e;
+    IndexEntry& e = index_.Put(id);
     e.kind = kind;
     e.record = static_cast<std::uint32_t>(record);
     e.body = static_cast<std::uint32_t>(body);
     e.layout = layout;
-    return e;
+    e.metadata = metadata;
   }
 
   void Primitive(PrimitiveType t) {
@@ -127,26 +126,52 @@ class IndexBuilder : public Cursor {
         if (!index_.libraries_.contains(fresh.libraryId)) Fail("class names unknown library id");
       }
       layoutIndex = static_cast<std::uint32_t>(index_.layouts_.size());
+      plans_.push_back(PlanOf(fresh));
       index_.layouts_.push_back(std::move(fresh));
       metadata = true;
     }
     const std::size_t members = index_.layouts_[layoutIndex].memberTypes.size();
     budget_.Spend(members, *this);
-    IndexEntry entry = Entry(RecordKind::Class, start, Tell(), layoutIndex);
-    entry.metadata = metadata;
-    Register(objectId, entry);
-    for (std::size_t i = 0; i < members; ++i) {
-      // Looked up each time: a nested record may add layouts and move them.
-      const std::uint8_t step = index_.layouts_[layoutIndex].steps[i];
-      if (step == IndexedLayout::kRecord) {
+    Register(objectId, RecordKind::Class, start, Tell(), layoutIndex, metadata);
+    // Indexed each time: a nested record may add plans and move them.
+    for (std::size_t k = 0;; ++k) {
+      const Step step = plans_[layoutIndex][k];
+      if (step.skip != 0) {
+        Need(step.skip);
+        Seek(Tell() + step.skip);
+      }
+      if (step.then == Step::kEnd) return;
+      if (step.then == IndexedLayout::kRecord)
         Record(depth + 1, Where::Member, nullptr);
-      } else if (step != IndexedLayout::kVariable) {
-        Need(step);
-        Seek(Tell() + step);
+      else
+        Primitive(index_.layouts_[layoutIndex].memberTypes[step.member].primitive);
+    }
+  }
+
+  /// How the members of a layout are stepped over: the fixed-size ones between two others at
+  /// once (a key-value pair of numbers is one skip), then a record or a variable-size value.
+  struct Step {
+    static constexpr std::uint8_t kEnd = 1;  // neither kRecord nor kVariable
+    std::size_t skip = 0;
+    std::uint8_t then = kEnd;  // kEnd, IndexedLayout::kRecord or IndexedLayout::kVariable
+    std::uint32_t member = 0;  // the member `then` reads
+  };
+  static std::vector<Step> PlanOf(const IndexedLayout& layout) {
+    std::vector<Step> plan;
+    Step next;
+    for (std::size_t i = 0; i < layout.steps.size(); ++i) {
+      const std::uint8_t step = layout.steps[i];
+      if (step == IndexedLayout::kRecord || step == IndexedLayout::kVariable) {
+        next.then = step;
+        next.member = static_cast<std::uint32_t>(i);
+        plan.push_back(next);
+        next = Step();
       } else {
-        Primitive(index_.layouts_[layoutIndex].memberTypes[i].primitive);
+        next.skip += step;
       }
     }
+    plan.push_back(next);
+    return plan;
   }
 
   void Elements(const IndexedType& element, std::size_t count, int depth) {
@@ -221,7 +246,7 @@ class IndexBuilder : public Cursor {
         element.binaryType = type == record::ArraySingleString ? BinaryType::String : BinaryType::Object;
       }
     }
-    Register(objectId, Entry(RecordKind::Array, start, start, 0));
+    Register(objectId, RecordKind::Array, start, start);
     Elements(element, total, depth);
   }
 
@@ -246,7 +271,7 @@ class IndexBuilder : public Cursor {
           const std::int32_t id = I32();
           const std::size_t text = Tell();
           RawString();
-          Register(id, Entry(RecordKind::String, start, text, 0));
+          Register(id, RecordKind::String, start, text);
           return;
         }
         case record::BinaryArray:
@@ -282,35 +307,34 @@ class IndexBuilder : public Cursor {
   std::size_t maxSlots_;
   std::vector<std::int32_t> pendingRefs_;
   std::vector<std::int32_t> pendingLibraries_;
+  std::vector<std::vector<Step>> plans_;  // by layout index
 };
 
 StreamIndex::StreamIndex(std::size_t inputSize) : denseLimit_(inputSize / 4 + 16) {
   if (inputSize > kMaxInput) FallBack();
-  entries_.reserve(inputSize / 16 + 16);
+  // Room for every id a stream of well-formed records could have, in address space only: the
+  // table grows into it without being copied, and only the pages it fills are ever touched.
+  byMagnitude_.reserve(inputSize / 8 + 16);
 }
 
-std::uint32_t StreamIndex::At(std::int32_t id) const {
-  const std::uint64_t magnitude =
-      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
-  const std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
-  if (magnitude < table.size()) return table[magnitude];
-  if (magnitude <= denseLimit_) return 0;
-  auto it = far_.find(id);
-  return it == far_.end() ? 0 : it->second;
-}
-
-void StreamIndex::Add(std::int32_t id, const IndexEntry& entry) {
-  entries_.push_back(entry);
-  const auto at = static_cast<std::uint32_t>(entries_.size());
-  const std::uint64_t magnitude =
-      id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
-  if (magnitude > denseLimit_) {
-    far_.emplace(id, at);
-    return;
+IndexEntry& StreamIndex::Put(std::int32_t id) {
+  const std::uint64_t magnitude = Magnitude(id);
+  if (magnitude <= denseLimit_) {
+    if (magnitude >= byMagnitude_.size()) {
+      const std::size_t room = byMagnitude_.capacity();
+      const std::size_t want = static_cast<std::size_t>(magnitude) + 1;
+      byMagnitude_.resize(want <= room ? std::min(room, std::max(want, byMagnitude_.size() + 1024))
+                                       : std::max(want, byMagnitude_.size() * 2));
+    }
+    IndexEntry& slot = byMagnitude_[magnitude];
+    if (slot.kind == RecordKind::None) {
+      slot.negative = id < 0;
+      return slot;
+    }
   }
-  std::vector<std::uint32_t>& table = id < 0 ? negative_ : positive_;
-  if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
-  table[magnitude] = at;
+  IndexEntry& e = far_[id];
+  e.negative = id < 0;
+  return e;
 }
 
 void StreamIndex::Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {

@@ -60,6 +60,7 @@ struct IndexEntry {
   std::int32_t state = 0;    // 0 not reached, n > 0 built (n - 1 in DirectReader), -1 read by value
   RecordKind kind = RecordKind::None;
   bool metadata = false;  // a class record that gives its metadata in full (not ClassWithId)
+  bool negative = false;  // its id is below 0 (StreamIndex keeps both signs in one table)
 };
 
 class StreamIndex {
@@ -69,10 +70,18 @@ class StreamIndex {
   explicit StreamIndex(std::size_t inputSize);
   /// Checks `bytes` as ReadGraph does; throws ReadFailure where it would fail.
   void Build(std::span<const std::uint8_t> bytes, const ReadLimits& limits);
-  /// The entry of `id`, or nullptr.
+  /// The entry of `id`, or nullptr. Entries stay where they are once Build is done.
   IndexEntry* Find(std::int32_t id) {
-    const std::uint32_t at = At(id);
-    return at == 0 ? nullptr : &entries_[at - 1];
+    const std::uint64_t magnitude = Magnitude(id);
+    if (magnitude < byMagnitude_.size()) {
+      IndexEntry& e = byMagnitude_[magnitude];
+      if (e.kind == RecordKind::None) return nullptr;
+      if (e.negative == (id < 0)) return &e;
+    } else if (magnitude <= denseLimit_) {
+      return nullptr;
+    }
+    auto it = far_.find(id);
+    return it == far_.end() ? nullptr : &it->second;
   }
   IndexedLayout& Layout(std::uint32_t index) { return layouts_[index]; }
   /// The library's name, or nullptr.
@@ -81,16 +90,19 @@ class StreamIndex {
 
  private:
   friend class IndexBuilder;
-  std::uint32_t At(std::int32_t id) const;
-  void Add(std::int32_t id, const IndexEntry& entry);
+  static std::uint64_t Magnitude(std::int32_t id) {
+    return id < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(id)) : static_cast<std::uint64_t>(id);
+  }
+  /// The entry of an id not yet taken, to be filled in (its kind marks it taken).
+  IndexEntry& Put(std::int32_t id);
 
-  // Ids up to a quarter of the input's size (see IdTable) map to 1 + their entry through two
-  // flat tables that grow with them, the rest through a hash map.
+  // Writers count ids up from 1 with one counter for both signs (value types take the negated
+  // next id), so one table by magnitude holds them without gaps; the rest (the other sign of a
+  // magnitude taken, or ids beyond a quarter of the input's size) go to a hash map, whose
+  // entries do not move either.
   std::uint64_t denseLimit_;
-  std::vector<std::uint32_t> positive_;
-  std::vector<std::uint32_t> negative_;
-  std::unordered_map<std::int32_t, std::uint32_t> far_;
-  std::vector<IndexEntry> entries_;
+  std::vector<IndexEntry> byMagnitude_;
+  std::unordered_map<std::int32_t, IndexEntry> far_;
   std::vector<IndexedLayout> layouts_;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::int32_t rootId_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_emitter.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -15,12 +16,14 @@ std::atomic<std::size_t> layoutCount{0};
 StaticLayout::StaticLayout(ClassLayout made)
     : layout(std::make_shared<const ClassLayout>(std::move(made))), index(layoutCount++) {}
 
-Emitter::Emitter(std::vector<std::uint8_t>& out) : out_(out) {
-  out_.reserve(std::size_t{1} << 16);
+Emitter::Emitter(std::vector<std::uint8_t>& out, std::size_t expected) : out_(out), pos_(out.size()) {
+  out_.resize(pos_ + std::max(expected + expected / 8, std::size_t{1} << 16));
   queue_.reserve(256);
   strings_.assign(512, StringSlot{{}, 0, 0});
   metadataIds_.assign(layoutCount.load() + 16, 0);
 }
+
+void Emitter::Grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n)); }
 
 void Emitter::Begin(std::string_view library, const void* root, const void* tag) {
   library_ = std::string(library);
@@ -91,10 +94,7 @@ void Emitter::NullRun(std::size_t count) {
   }
 }
 
-void Emitter::Reference(std::int32_t id) {
-  U8(record::MemberReference);
-  I32(id);
-}
+void Emitter::Reference(std::int32_t id) { Record(record::MemberReference, id); }
 
 std::int32_t* Emitter::FindString(std::string_view text, std::size_t hash) {
   const std::size_t mask = strings_.size() - 1;
@@ -188,9 +188,7 @@ void Emitter::AdditionalInfo(const TypeInfo& t) {
 void Emitter::Metadata(const StaticLayout& s, std::int32_t id) {
   if (s.index >= metadataIds_.size()) metadataIds_.resize(s.index + 16, 0);
   if (const std::int32_t first = metadataIds_[s.index]; first != 0) {
-    U8(record::ClassWithId);
-    I32(id);
-    I32(first);
+    Record(record::ClassWithId, id, first);
     return;
   }
   metadataIds_[s.index] = id;
@@ -209,21 +207,11 @@ void Emitter::ArrayHeader(std::int32_t id, const TypeInfo& element, std::size_t 
   const auto n = static_cast<std::int32_t>(length);
   switch (element.binaryType) {
     case BinaryType::Primitive:
-      U8(record::ArraySinglePrimitive);
-      I32(id);
-      I32(n);
+      Record(record::ArraySinglePrimitive, id, n);
       U8(static_cast<std::uint8_t>(element.primitive));
       return;
-    case BinaryType::String:
-      U8(record::ArraySingleString);
-      I32(id);
-      I32(n);
-      return;
-    case BinaryType::Object:
-      U8(record::ArraySingleObject);
-      I32(id);
-      I32(n);
-      return;
+    case BinaryType::String: Record(record::ArraySingleString, id, n); return;
+    case BinaryType::Object: Record(record::ArraySingleObject, id, n); return;
     default:
       U8(record::BinaryArray);
       I32(id);

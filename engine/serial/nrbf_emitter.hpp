@@ -38,7 +38,12 @@ class Emitter {
   /// Writes the record of `object` under `id` (a queued reference object).
   using RecordFn = void (*)(Emitter&, std::int32_t id, const void* object);
 
-  explicit Emitter(std::vector<std::uint8_t>& out);
+  /// Appends to `out`, which holds exactly the bytes written once the emitter is gone.
+  /// `expected`: about how many bytes will come (room is made for them at once).
+  explicit Emitter(std::vector<std::uint8_t>& out, std::size_t expected = 0);
+  ~Emitter() { out_.resize(pos_); }
+  Emitter(const Emitter&) = delete;
+  Emitter& operator=(const Emitter&) = delete;
 
   /// The header and the root's library (`library`, may be empty); the root gets id 1.
   void Begin(std::string_view library, const void* root, const void* tag);
@@ -47,11 +52,10 @@ class Emitter {
   /// Writes every queued object, then MessageEnd.
   void Finish();
 
-  void U8(std::uint8_t b) { out_.push_back(b); }
-  void I32(std::int32_t v) { Put(&v, 4); }
+  void U8(std::uint8_t b) { *Room(1) = b; }
+  void I32(std::int32_t v) { std::memcpy(Room(4), &v, 4); }
   void Put(const void* bytes, std::size_t n) {
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    out_.insert(out_.end(), p, p + n);
+    if (n != 0) std::memcpy(Room(n), bytes, n);
   }
   void Lps(std::string_view text);
   void Utf8Char(std::uint32_t c);
@@ -90,6 +94,27 @@ class Emitter {
 
  private:
   static constexpr std::uint8_t kObjectNull = 10;
+  // `out_` runs ahead of the bytes written (`pos_` of them): most writes are a few bytes, and
+  // a bounds check and a copy is all they cost.
+  std::uint8_t* Room(std::size_t n) {
+    if (out_.size() - pos_ < n) Grow(n);
+    std::uint8_t* at = out_.data() + pos_;
+    pos_ += n;
+    return at;
+  }
+  void Grow(std::size_t n);
+  /// A record type byte and one or two Int32s in one write.
+  void Record(std::uint8_t type, std::int32_t a) {
+    std::uint8_t* at = Room(5);
+    at[0] = type;
+    std::memcpy(at + 1, &a, 4);
+  }
+  void Record(std::uint8_t type, std::int32_t a, std::int32_t b) {
+    std::uint8_t* at = Room(9);
+    at[0] = type;
+    std::memcpy(at + 1, &a, 4);
+    std::memcpy(at + 5, &b, 4);
+  }
   void Reference(std::int32_t id);
   void AdditionalInfo(const TypeInfo& t);
   std::int32_t LibraryId(const std::string& library);
@@ -110,6 +135,7 @@ class Emitter {
   void GrowStrings();
 
   std::vector<std::uint8_t>& out_;
+  std::size_t pos_;
   std::string library_;
   std::int32_t nextId_ = 1;
   std::vector<Queued> queue_;

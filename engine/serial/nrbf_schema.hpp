@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -1722,9 +1723,12 @@ template <class T>
 Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
   // Straight from the objects to the bytes; a graph naming several libraries goes through the
   // generic graph, which orders them (the same bytes either way).
+  // Saves of one type come out at much the same size: room for the last one is made at once,
+  // so that a big save is not copied over while it grows.
+  static std::atomic<std::size_t> lastSize{0};
   std::vector<std::uint8_t> out;
   try {
-    detail::Emitter em(out);
+    detail::Emitter em(out, lastSize.load(std::memory_order_relaxed));
     if (!root) {
       em.BeginNull();
     } else {
@@ -1743,6 +1747,7 @@ Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
     if (!graph) return Fail(graph.Error());
     return detail::WriteGraphBytes(graph.Value());
   }
+  lastSize.store(out.size(), std::memory_order_relaxed);
   return out;
 }
 

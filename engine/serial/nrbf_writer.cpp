@@ -293,8 +293,10 @@ class Writer {
 
 std::vector<std::uint8_t> WriteGraph(const Graph& graph) {
   std::vector<std::uint8_t> out;
-  Writer writer(out);
-  writer.Run(graph);
+  {
+    Writer writer(out);  // its emitter trims `out` to the bytes written when it goes
+    writer.Run(graph);
+  }
   return out;
 }
 
