@@ -4,6 +4,7 @@
 #include "game/config/number_text.hpp"
 
 TreasuresAttr::TreasuresAttr() {
+  attrDic.Reserve(kCount);  // every treasure and every loaded one builds this: grow once
   for (int i = 0; i < kCount; ++i) attrDic.Add(i, 0.0f);
 }
 
