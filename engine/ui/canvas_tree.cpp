@@ -134,7 +134,10 @@ struct CanvasTree::Node {
   bool hitFlag = false;
 };
 
-CanvasTree::CanvasTree(Canvas* root) : root_(root) {}
+CanvasTree::CanvasTree(Canvas* root) : root_(root) {
+  // The spare list is capped: its room made now, graphics leaving the tree never grow it.
+  spareGraphics_.reserve(kMaxSpareGraphics);
+}
 CanvasTree::~CanvasTree() = default;
 
 Canvas* CanvasTree::root() const { return root_.Get(); }

@@ -108,6 +108,8 @@ void ActionBullet::init(CharacterEntity* _self, int maxCount, float _hitDmg, flo
   isFast = true;
   isRun = false;
   hitList.clear();
+  // Room for every character now, so a shot's first hit, late in its flight, finds it.
+  eng::KeepRoom(hitList, BattleManager::entityList.size());
   target = nullptr;
   self = _self;
   casterTeam_ = _self ? _self->teamId : 0;
