@@ -1,5 +1,6 @@
 #include "engine/render/tile_map_view.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
@@ -26,6 +27,14 @@ void TileMapView::Draw(const RenderContext& ctx) {
   Vec3 o = transform().TransformPoint({0, 0, 0});
   Vec3 ex = transform().TransformPoint({1, 0, 0}) - o;
   Vec3 ey = transform().TransformPoint({0, 1, 0}) - o;
+  // The grid's screen mapping in doubles, to drop cells far off screen before the exact corner
+  // sums; the steps are taken over 64 cells so rounding stays far inside the margin.
+  const Vec2 s0 = ctx.ToScreen(o), sx = ctx.ToScreen(o + ex * 64.0f), sy = ctx.ToScreen(o + ey * 64.0f);
+  auto step = [](float to, float from) { return (static_cast<double>(to) - from) / 64.0; };
+  const double ax = step(sx.x, s0.x), ay = step(sx.y, s0.y), bx = step(sy.x, s0.x), by = step(sy.y, s0.y);
+  const double spanX0 = std::min(0.0, ax) + std::min(0.0, bx), spanX1 = std::max(0.0, ax) + std::max(0.0, bx);
+  const double spanY0 = std::min(0.0, ay) + std::min(0.0, by), spanY1 = std::max(0.0, ay) + std::max(0.0, by);
+  constexpr double kMargin = 2.0;  // pixels
 
   // Kept from frame to frame: drawing runs on the main thread, one view at a time.
   static std::vector<Vertex> vertices;
@@ -42,6 +51,10 @@ void TileMapView::Draw(const RenderContext& ctx) {
   indices.reserve(cells.size() * 6);
   float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
   for (const auto& [cell, tile] : cells) {
+    const double sxAt = s0.x + ax * cell.x + bx * cell.y, syAt = s0.y + ay * cell.x + by * cell.y;
+    if (sxAt + spanX1 < -kMargin || sxAt + spanX0 > ctx.width + kMargin || syAt + spanY1 < -kMargin ||
+        syAt + spanY0 > ctx.height + kMargin)
+      continue;
     float x = static_cast<float>(cell.x), y = static_cast<float>(cell.y);
     Vec2 s[4] = {ctx.ToScreen(o + ex * x + ey * y), ctx.ToScreen(o + ex * (x + 1) + ey * y),
                  ctx.ToScreen(o + ex * (x + 1) + ey * (y + 1)), ctx.ToScreen(o + ex * x + ey * (y + 1))};
