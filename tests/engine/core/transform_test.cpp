@@ -36,15 +36,24 @@ TEST_F(TransformTest, KeptWorldMapFollowsTheObjectItsParentsAndReparenting) {
       {"nothing", [] {}},
       {"own position", [&] { leaf->transform.localPosition.x += 1.5f; }},
       {"own rotation", [&] { leaf->transform.localRotation = eng::Quat::Euler(0, 0, -45); }},
-      {"own scale", [&] { leaf->transform.localScale = {0.5f, 3, 1}; }},
+      {"own scale",
+       [&] {
+         leaf->transform.localScale = {0.5f, 3, 1};
+       }},
       {"parent scale", [&] { mid->transform.localScale.y = 4; }},
-      {"grandparent position", [&] { root->transform.localPosition = {-2, 6, 1}; }},
+      {"grandparent position",
+       [&] {
+         root->transform.localPosition = {-2, 6, 1};
+       }},
       {"grandparent rotation", [&] { root->transform.localRotation = eng::Quat::Euler(0, 180, 0); }},
       {"moved keeping world", [&] { leaf->transform.SetParent(other, eng::ParentMode::KeepWorld); }},
       {"new parent moves", [&] { other->transform.localPosition.y = -3; }},
       {"moved keeping local", [&] { leaf->transform.SetParent(mid, eng::ParentMode::KeepLocal); }},
       {"to the root", [&] { leaf->transform.SetParent(static_cast<eng::Transform*>(nullptr)); }},
-      {"zero scale", [&] { leaf->transform.localScale = {0, 1, 1}; }},
+      {"zero scale",
+       [&] {
+         leaf->transform.localScale = {0, 1, 1};
+       }},
   };
   for (const auto& [name, change] : changes) {
     ExpectMapMatchesPoints(leaf->transform, "before " + name);

@@ -146,11 +146,11 @@ TEST_F(TileMapTest, ViewDrawsEveryCellWithACornerTestOnScreen) {
     eng::Vec3 position, euler, scale, camera;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, -10}},        // cell edges on whole pixels
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, -10}},              // cell edges on whole pixels
       {{0.3f, -0.7f, 0}, {0, 0, 0}, {1, 1, 1}, {31, 12.5f, -10}},  // a corner of the map on screen
       {{0, 0, 0}, {0, 0, 30}, {0.8f, 1.3f, 1}, {-4, 2, -10}},
-      {{0.5f, 0, 0}, {0, 0, 90}, {1, 1, 1}, {3, -1, -10}},  // rows run up the screen
-      {{2, 1, 0}, {0, 180, 0}, {-1, 0.5f, 1}, {10, -3, -10}},  // mirrored twice
+      {{0.5f, 0, 0}, {0, 0, 90}, {1, 1, 1}, {3, -1, -10}},          // rows run up the screen
+      {{2, 1, 0}, {0, 180, 0}, {-1, 0.5f, 1}, {10, -3, -10}},       // mirrored twice
       {{0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f, 1}, {1.2f, -0.4f, -10}},  // many cells per screen
   };
   for (const Case& c : cases) {
