@@ -19,6 +19,25 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   return up ? up->TransformPoint(p) : p;
 }
 
+const Affine& Transform::LocalToWorld() const {
+  static std::uint64_t lastStamp = 0;
+  const Transform* up = parent();
+  const Affine* above = up ? &up->LocalToWorld() : nullptr;
+  const std::uint64_t upStamp = up ? up->world_.stamp : 0;
+  WorldCache& c = world_;
+  if (c.stamp != 0 && c.parent == up && c.parentStamp == upStamp && c.position == localPosition &&
+      c.rotation == localRotation && c.scale == localScale)
+    return c.map;
+  Affine local{localRotation * Vec3{localScale.x, 0, 0}, localRotation * Vec3{0, localScale.y, 0},
+               localRotation * Vec3{0, 0, localScale.z}, localPosition};
+  if (above) {
+    auto turn = [above](Vec3 v) { return above->x * v.x + above->y * v.y + above->z * v.z; };
+    local = {turn(local.x), turn(local.y), turn(local.z), above->Apply(local.t)};
+  }
+  c = {localPosition, localScale, localRotation, up, upStamp, ++lastStamp, local};
+  return c.map;
+}
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* up = parent();
   Vec3 p = up ? up->InverseTransformPoint(world) : world;

@@ -15,7 +15,8 @@ void SpriteView::Corners(Vec3 out[4]) const {
   }
   float x0 = -pivot.x * w, y0 = -pivot.y * h;
   const Vec3 local[4] = {{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
-  for (int i = 0; i < 4; ++i) out[i] = transform().TransformPoint(local[i]);
+  const Affine& toWorld = transform().LocalToWorld();
+  for (int i = 0; i < 4; ++i) out[i] = toWorld.Apply(local[i]);
 }
 
 void SpriteView::Draw(const RenderContext& ctx) {

@@ -1,5 +1,8 @@
 #include "engine/render/tile_map_view.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
@@ -26,6 +29,38 @@ void TileMapView::Draw(const RenderContext& ctx) {
   Vec3 o = transform().TransformPoint({0, 0, 0});
   Vec3 ex = transform().TransformPoint({1, 0, 0}) - o;
   Vec3 ey = transform().TransformPoint({0, 1, 0}) - o;
+  // The grid's screen mapping in doubles, to find each row's run of cells near the screen
+  // before the exact corner test; the steps are taken over 64 cells so rounding stays far
+  // inside the margin.
+  const Vec2 s0 = ctx.ToScreen(o), sx = ctx.ToScreen(o + ex * 64.0f), sy = ctx.ToScreen(o + ey * 64.0f);
+  auto step = [](float to, float from) { return (static_cast<double>(to) - from) / 64.0; };
+  const double ax = step(sx.x, s0.x), ay = step(sx.y, s0.y), bx = step(sy.x, s0.x), by = step(sy.y, s0.y);
+  const double spanX0 = std::min(0.0, ax) + std::min(0.0, bx), spanX1 = std::max(0.0, ax) + std::max(0.0, bx);
+  const double spanY0 = std::min(0.0, ay) + std::min(0.0, by), spanY1 = std::max(0.0, ay) + std::max(0.0, by);
+  constexpr double kMargin = 2.0;  // pixels
+  // Within row y a cell's screen box moves linearly with x, so the cells near the screen are
+  // one run of columns; false when there are none.
+  auto columnsNearScreen = [&](int y, int& first, int& last) {
+    double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+    // Keeps the x where start + slope * x lies in [low, high].
+    auto keep = [&](double slope, double start, double low, double high) {
+      low -= start;
+      high -= start;
+      if (slope == 0) return low <= 0 && 0 <= high;
+      double from = low / slope, to = high / slope;
+      if (slope < 0) std::swap(from, to);
+      lo = std::max(lo, from);
+      hi = std::min(hi, to);
+      return lo <= hi;
+    };
+    if (!keep(ax, s0.x + bx * y, -kMargin - spanX1, ctx.width + kMargin - spanX0) ||
+        !keep(ay, s0.y + by * y, -kMargin - spanY1, ctx.height + kMargin - spanY0))
+      return false;
+    constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    first = static_cast<int>(std::clamp(std::floor(lo) - 1, kLow, kHigh));
+    last = static_cast<int>(std::clamp(std::ceil(hi) + 1, kLow, kHigh));
+    return true;
+  };
 
   // Kept from frame to frame: drawing runs on the main thread, one view at a time.
   static std::vector<Vertex> vertices;
@@ -34,6 +69,10 @@ void TileMapView::Draw(const RenderContext& ctx) {
   indices.clear();
   if (cellsOf_ != map->Handle() || cellsVersion_ != map->version()) {
     map->Cells(cells_);
+    // By row, then column: each row's run near the screen is found by binary search.
+    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) {
+      return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
     cellsOf_ = map->Handle();
     cellsVersion_ = map->version();
   }
@@ -41,7 +80,7 @@ void TileMapView::Draw(const RenderContext& ctx) {
   vertices.reserve(cells.size() * 4);
   indices.reserve(cells.size() * 6);
   float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
-  for (const auto& [cell, tile] : cells) {
+  auto drawCell = [&](const CellPos& cell, int tile) {
     float x = static_cast<float>(cell.x), y = static_cast<float>(cell.y);
     Vec2 s[4] = {ctx.ToScreen(o + ex * x + ey * y), ctx.ToScreen(o + ex * (x + 1) + ey * y),
                  ctx.ToScreen(o + ex * (x + 1) + ey * (y + 1)), ctx.ToScreen(o + ex * x + ey * (y + 1))};
@@ -52,7 +91,7 @@ void TileMapView::Draw(const RenderContext& ctx) {
       above &= p.y < 0;
       below &= p.y > h;
     }
-    if (left || right || above || below) continue;
+    if (left || right || above || below) return;
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     if (texture) {
       int index = tile % (columns * tileRows);
@@ -71,6 +110,16 @@ void TileMapView::Draw(const RenderContext& ctx) {
     for (int i = 0; i < 4; ++i) vertices.push_back({s[i], tint, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     ++lastCellsDrawn_;
+  };
+  for (auto row = cells.begin(); row != cells.end();) {
+    const int y = row->first.y;
+    const auto rowEnd = std::partition_point(row, cells.end(), [y](const auto& e) { return e.first.y == y; });
+    int first = 0, last = 0;
+    if (columnsNearScreen(y, first, last))
+      for (auto c = std::partition_point(row, rowEnd, [first](const auto& e) { return e.first.x < first; });
+           c != rowEnd && c->first.x <= last; ++c)
+        drawCell(c->first, c->second);
+    row = rowEnd;
   }
   if (!indices.empty()) ctx.renderer.DrawTriangles(texture, vertices, indices);
 }

@@ -131,5 +131,60 @@ TEST_F(TileMapTest, ViewDrawsTwoTrianglesPerVisibleCell) {
   EXPECT_EQ(renderer.trianglesThisFrame, 0);
 }
 
+// Cells are dropped early by a rough screen test; every cell the exact corner test keeps must
+// still be drawn, whatever the map's transform, and cells on every edge of the screen count.
+TEST_F(TileMapTest, ViewDrawsEveryCellWithACornerTestOnScreen) {
+  auto* cam = eng::SceneObject::Create("Camera");
+  auto* camera = cam->Add<eng::Camera>();
+  camera->orthographicSize = 5;
+  auto* o = eng::SceneObject::Create("Room");
+  auto* map = o->Add<eng::TileMap>();
+  for (int x = -60; x < 60; ++x)
+    for (int y = -40; y < 40; ++y) map->SetCell(x, y, 0, 0);
+  auto* view = o->Add<eng::TileMapView>();
+  struct Case {
+    eng::Vec3 position, euler, scale, camera;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, -10}},              // cell edges on whole pixels
+      {{0.3f, -0.7f, 0}, {0, 0, 0}, {1, 1, 1}, {31, 12.5f, -10}},  // a corner of the map on screen
+      {{0, 0, 0}, {0, 0, 30}, {0.8f, 1.3f, 1}, {-4, 2, -10}},
+      {{0.5f, 0, 0}, {0, 0, 90}, {1, 1, 1}, {3, -1, -10}},          // rows run up the screen
+      {{2, 1, 0}, {0, 180, 0}, {-1, 0.5f, 1}, {10, -3, -10}},       // mirrored twice
+      {{0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f, 1}, {1.2f, -0.4f, -10}},  // many cells per screen
+  };
+  for (const Case& c : cases) {
+    o->transform.localPosition = c.position;
+    o->transform.SetLocalEulerAngles(c.euler);
+    o->transform.localScale = c.scale;
+    cam->transform.localPosition = c.camera;
+    eng::RenderContext ctx{renderer, *camera, 320, 180, {}, 0};
+    ctx.MapView();
+    view->Draw(ctx);
+
+    const eng::Vec3 origin = o->transform.TransformPoint({0, 0, 0});
+    const eng::Vec3 ex = o->transform.TransformPoint({1, 0, 0}) - origin;
+    const eng::Vec3 ey = o->transform.TransformPoint({0, 1, 0}) - origin;
+    int want = 0;
+    for (const auto& [cell, tile] : map->Cells()) {
+      const auto x = static_cast<float>(cell.x), y = static_cast<float>(cell.y);
+      const eng::Vec2 s[4] = {ctx.ToScreen(origin + ex * x + ey * y), ctx.ToScreen(origin + ex * (x + 1) + ey * y),
+                              ctx.ToScreen(origin + ex * (x + 1) + ey * (y + 1)),
+                              ctx.ToScreen(origin + ex * x + ey * (y + 1))};
+      bool left = true, right = true, above = true, below = true;
+      for (const eng::Vec2& p : s) {
+        left &= p.x < 0;
+        right &= p.x > 320;
+        above &= p.y < 0;
+        below &= p.y > 180;
+      }
+      if (!(left || right || above || below)) ++want;
+    }
+    EXPECT_GT(want, 0);
+    EXPECT_LT(want, 120 * 80);
+    EXPECT_EQ(view->lastCellsDrawn(), want) << c.position.x << " " << c.euler.z << " " << c.scale.x;
+  }
+}
+
 }  // namespace
 }  // namespace physics_test
