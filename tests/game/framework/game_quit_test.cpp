@@ -23,7 +23,8 @@ class GameQuitTest : public combat_test::TestStageWorld {
 
 TEST_F(GameQuitTest, ClosingInBattleSavesTheSlotBeforeTheGameEnds) {
   Start({Player({-4.5f, kFloorY + 1})});
-  Seconds(3);  // past the stage's own first save
+  Seconds(3);                    // past the stage's own first save
+  SaveManager::WaitForWrites();  // its file lands on the writer thread, maybe after the steps
   std::filesystem::remove(SaveManager::saveFilePath() / SaveManager::FileName(0));
   EXPECT_FALSE(GameQuit::OnWindowClose());
   EXPECT_FALSE(eng::QuitRequest::IsRequested()) << "the save comes first";
@@ -36,10 +37,12 @@ TEST_F(GameQuitTest, ClosingInBattleSavesTheSlotBeforeTheGameEnds) {
 TEST_F(GameQuitTest, ClosingBesideAnEnemyEndsTheGameWithoutSaving) {
   Start({Player({-4.5f, kFloorY + 1}), At("Enemy_Slime", {0, kFloorY + 1})});
   Seconds(3);
+  SaveManager::WaitForWrites();
   std::filesystem::remove(SaveManager::saveFilePath() / SaveManager::FileName(0));
   EXPECT_TRUE(GameQuit::OnWindowClose());
   EXPECT_TRUE(eng::QuitRequest::IsRequested());
   Frames(5);
+  SaveManager::WaitForWrites();  // so a save asked for would be on disk by now
   EXPECT_FALSE(SlotFileExists());
 }
 
