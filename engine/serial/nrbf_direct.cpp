@@ -12,6 +12,24 @@ namespace eng::nrbf::detail {
 
 void FallBack() { throw Fallback{}; }
 
+namespace {
+
+// The extra type info that follows a member's or element's binary type.
+void ReadAdditionalInfo(Cursor& in, IndexedType& info) {
+  switch (info.binaryType) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: info.primitive = in.PrimitiveTypeByte(); break;
+    case BinaryType::SystemClass: info.className = in.RawString(); break;
+    case BinaryType::Class:
+      info.className = in.RawString();
+      info.libraryId = in.I32();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 /// Walks a stream as ReadGraph does, with the same checks and limits, noting where records
 /// stand instead of building them. Where ReadGraph fails, this fails.
 class IndexBuilder : public Cursor {
@@ -75,17 +93,8 @@ class IndexBuilder : public Cursor {
   }
 
   void AdditionalInfo(IndexedType& info) {
-    switch (info.binaryType) {
-      case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: info.primitive = PrimitiveTypeByte(); break;
-      case BinaryType::SystemClass: info.className = RawString(); break;
-      case BinaryType::Class:
-        info.className = RawString();
-        info.libraryId = I32();
-        pendingLibraries_.push_back(info.libraryId);
-        break;
-      default: break;
-    }
+    ReadAdditionalInfo(*this, info);
+    if (info.binaryType == BinaryType::Class) pendingLibraries_.push_back(info.libraryId);
   }
 
   void ClassRecord(std::uint8_t type, std::size_t start, int depth) {
@@ -458,16 +467,7 @@ std::size_t DirectReader::ExpectArray(const IndexEntry& e, const TypeInfo& eleme
     if (!fits || I32() != rank) FallBack();
     for (int i = 0; i < rank; ++i) dims[i] = I32();
     found.binaryType = BinaryTypeByte();
-    switch (found.binaryType) {
-      case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: found.primitive = PrimitiveTypeByte(); break;
-      case BinaryType::SystemClass: found.className = RawString(); break;
-      case BinaryType::Class:
-        found.className = RawString();
-        found.libraryId = I32();
-        break;
-      default: break;
-    }
+    ReadAdditionalInfo(*this, found);
   } else {
     if (rank != 1) FallBack();
     dims[0] = I32();
