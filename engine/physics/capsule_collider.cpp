@@ -19,8 +19,12 @@ void CapsuleCollider::BuildShapes(const Affine2& toFrame, ColliderShapes& out) c
     std::vector<Vec2>& rect = out.AddPolygon();
     for (Vec2 p : {c0 - across * radius, c0 + across * radius, c1 + across * radius, c1 - across * radius})
       rect.push_back(toFrame.Apply(p));
-    out.circles.push_back({toFrame.Apply(c0), scaledRadius});
-    out.circles.push_back({toFrame.Apply(c1), scaledRadius});
+    // A thin capsule's end circles lie inside the rect's rounding; as fixtures of their own
+    // they would only add pairs for Box2D to find and test.
+    if (scaledRadius > ColliderShapes::kPolygonSkin) {
+      out.circles.push_back({toFrame.Apply(c0), scaledRadius});
+      out.circles.push_back({toFrame.Apply(c1), scaledRadius});
+    }
   } else {
     out.circles.push_back({toFrame.Apply(offset), scaledRadius});
   }

@@ -16,6 +16,9 @@ class Body;
 /// The pieces a collider is made of, already placed in its attachment's frame. The physics
 /// world checks every piece and drops the degenerate ones before Box2D sees them.
 struct ColliderShapes {
+  /// Every polygon is rounded by this much: a circle this small centred on its outline adds
+  /// nothing to its shape.
+  static constexpr float kPolygonSkin = 0.01f;
   struct Circle {
     Vec2 center;
     float radius = 0;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kWeld = 0.5f * b2_linearSlop;  // Box2D merges polygon corners closer than this
 constexpr int kFirstContactRoom = 1024;
+static_assert(ColliderShapes::kPolygonSkin == b2_polygonRadius, "colliders build on Box2D's polygon rounding");
 
 // A 3D affine map, to compose a transform chain before projecting it onto XY.
 struct Affine3 {

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
 #include "engine/physics/layer_matrix.hpp"
 #include "engine/physics/polygon_collider.hpp"
@@ -73,11 +74,37 @@ TEST_F(ShapeTest, CapsulesAreRoundAtTheEnds) {
   auto side = eng::Physics::CastRay({0.4f, 5}, {0, -1}, 10);
   ASSERT_TRUE(side.has_value());
   EXPECT_NEAR(side->point.y, 1.0f + std::sqrt(0.25f - 0.16f), 1e-3);
-  // A width of 0.02 keeps a thin, valid capsule.
+  EXPECT_EQ(capsule->PhysicsInternal().fixtures.size(), 3u);
+  // A width of 0.02 keeps a thin, valid capsule; its end circles would lie inside the rect's
+  // rounding, so the rect alone stands for it.
   capsule->size = {0.02f, 3};
   Step();
-  EXPECT_TRUE(capsule->HasFixtures());
+  EXPECT_EQ(capsule->PhysicsInternal().fixtures.size(), 1u);
   EXPECT_TRUE(eng::Physics::CastRay({-1, 0}, {1, 0}, 2).has_value());
+}
+
+TEST_F(ShapeTest, AThinCapsuleStandsAndIsStoppedWhereItsOutlineIs) {
+  auto* ground = eng::SceneObject::Create("Ground");
+  ground->Add<eng::BoxCollider>()->size = {20, 1};  // top at y = 0.5
+  auto* wall = eng::SceneObject::Create("Wall");
+  wall->transform.localPosition = {2, 1.5f, 0};
+  wall->Add<eng::BoxCollider>()->size = {1, 2};  // left face at x = 1.5
+  auto* o = BodyBox("Walker", {0, 1.2f, 0}, 1, {0.02f, 0.02f}, true);
+  auto* capsule = o->Add<eng::CapsuleCollider>();
+  capsule->size = {0.02f, 1};
+  capsule->offset = {0, 0.5f};  // feet at the object's origin
+  o->Get<eng::Body>()->freezeRotation = true;
+  for (int i = 0; i < 60; ++i) Step();
+  // Box2D rounds every polygon by 0.01 and lets shapes sink 0.005 into each other.
+  constexpr float kRound = 0.01f, kSink = 0.005f;
+  // Resting: the feet sit on the ground's top.
+  EXPECT_NEAR(o->transform.position().y, 0.5f + kRound - kSink, 0.002f);
+  for (int i = 0; i < 60; ++i) {
+    o->Get<eng::Body>()->SetVelocity({3, o->Get<eng::Body>()->velocity().y});
+    Step();
+  }
+  // Pressed against the wall: its side, 0.01 from the middle, touches the wall's face.
+  EXPECT_NEAR(o->transform.position().x, 1.5f - 0.01f - 2 * kRound + kSink, 0.002f);
 }
 
 TEST_F(ShapeTest, BrokenLayerFilesKeepTheMatrix) {
