@@ -85,10 +85,11 @@ void World::RunFirstFrames() {
     c->Life().started = true;
     SafeCall(c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
   }
-  // Keep the ones not yet live (disabled before their first frame) for later.
+  // Ones gone dark before their first frame are dropped too: going live queues them again, and
+  // pooled objects lying idle would otherwise be looked at twice a frame for as long as they lie.
   std::erase_if(S().firstFrame, [](const Ref<Component>& r) {
     Component* c = r.Get();
-    return !c || c->Life().started;
+    return !c || c->Life().started || !c->Life().live;
   });
 }
 

@@ -112,6 +112,27 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
   EXPECT_EQ(calls, (std::vector<std::string>{"r:enable", "late:create", "late:enable"}));
 }
 
+TEST_F(LifecycleTest, AComponentDarkBeforeItsFirstFrameGetsItOnceWhenBackAndNeverWhileDark) {
+  auto* o = eng::SceneObject::Create("A");
+  auto* r = o->Add<Recorder>();
+  o->SetActive(false);  // dark before any frame ran
+  Frames(3);
+  calls.clear();
+  // Back, dark and back again before the next frame: one first frame, then frames.
+  o->SetActive(true);
+  r->SetEnabled(false);
+  r->SetEnabled(true);
+  Frames(1);
+  std::erase(calls, "r:fixed");  // whether a fixed step fell in the frame is beside the point
+  EXPECT_EQ(calls, (std::vector<std::string>{"r:enable", "r:disable", "r:enable", "r:first", "r:frame", "r:late"}));
+  calls.clear();
+  o->SetActive(false);
+  o->SetActive(true);
+  Frames(1);
+  std::erase(calls, "r:fixed");
+  EXPECT_EQ(calls, (std::vector<std::string>{"r:disable", "r:enable", "r:frame", "r:late"}));
+}
+
 struct FixedCase {
   float timeScale;
   int expectedSteps;
