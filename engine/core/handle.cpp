@@ -5,10 +5,7 @@
 namespace eng {
 namespace {
 
-struct Slot {
-  EngineObject* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = HandleTable::Slot;
 
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is null
@@ -34,6 +31,8 @@ HandleId HandleTable::Acquire(EngineObject* object) {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    slots_ = t.slots.data();
+    slotCount_ = static_cast<std::uint32_t>(t.slots.size());
   }
   t.slots[index].object = object;
   ++t.live;
@@ -51,13 +50,6 @@ void HandleTable::Release(HandleId id) {
   if (s.generation == 0) s.generation = 1;
   t.freeList.push_back(id.index);
   --t.live;
-}
-
-EngineObject* HandleTable::Get(HandleId id) {
-  Table& t = T();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 std::size_t HandleTable::LiveCount() { return T().live; }

@@ -22,9 +22,24 @@ class HandleTable {
  public:
   static HandleId Acquire(EngineObject* object);
   static void Release(HandleId id);
-  static EngineObject* Get(HandleId id);
+  /// Inline: every Ref look-up comes through here, many times a step.
+  static EngineObject* Get(HandleId id) {
+    if (id.index == 0 || id.index >= slotCount_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   /// Slots in use, for leak checks in tests.
   static std::size_t LiveCount();
+
+  struct Slot {
+    EngineObject* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+
+ private:
+  // The table's slots as last grown (it lives in handle.cpp and is never freed).
+  static inline const Slot* slots_ = nullptr;
+  static inline std::uint32_t slotCount_ = 0;
 };
 
 /// Base of everything a Ref can point at: scene objects and components.
