@@ -137,8 +137,23 @@ bool SamePlacementInputs(const Collider& c, const Body* body, const std::vector<
   return same && at == was.size();
 }
 
-// Trigger events go to every component of the collider's own object: its tag, and the tags
-// those components act on.
+// Trigger events go to every component of the collider's own object; those that take them are
+// listed again only when the object's components change. Destroyed ones stay listed until
+// they leave the object, so each use skips them.
+const std::vector<Component*>& Hearers(Collider& c) {
+  auto& st = c.PhysicsInternal();
+  const SceneObject* o = c.sceneObject();
+  if (st.hearersVersion != o->componentsVersion()) {
+    st.hearersVersion = o->componentsVersion();
+    st.hearers.clear();
+    for (const auto& comp : o->components())
+      if (comp->TakesTriggersInternal()) st.hearers.push_back(comp.get());
+  }
+  return st.hearers;
+}
+
+// What decides the collider's trigger pairs: its object's tag, and the tags the object's
+// components act on.
 void MakeHearing(Collider& c, Collider::BuildKey& k) {
   const SceneObject* o = c.sceneObject();
   k.tag = o ? o->tag : Name();
@@ -146,8 +161,8 @@ void MakeHearing(Collider& c, Collider::BuildKey& k) {
   k.hears.clear();
   if (!o) return;
   // Disabled components count (their pairs stay made, as they would without the filter).
-  for (const auto& comp : o->components()) {
-    if (comp->IsDestroyed() || !comp->TakesTriggersInternal()) continue;
+  for (const Component* comp : Hearers(c)) {
+    if (comp->IsDestroyed()) continue;
     const std::vector<Name>* tags = comp->TriggerTags();
     if (!tags) {
       k.hearsAny = true;
@@ -165,8 +180,8 @@ bool SameHearing(Collider& c, const Collider::BuildKey& k) {
   if (!(k.tag == (o ? o->tag : Name()))) return false;
   if (!o) return !k.hearsAny && k.hears.empty();
   std::size_t matched = 0;  // k.hears[0, matched) are the tags met so far, in the order met
-  for (const auto& comp : o->components()) {
-    if (comp->IsDestroyed() || !comp->TakesTriggersInternal()) continue;
+  for (const Component* comp : Hearers(c)) {
+    if (comp->IsDestroyed()) continue;
     const std::vector<Name>* tags = comp->TriggerTags();
     if (!tags) return k.hearsAny;
     if (k.hearsAny) continue;  // tags before the first component that hears any are dropped
@@ -620,9 +635,13 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
   };
   for (Body* b : bodies_) {
     const Transform& t = b->transform();
-    b->frameRotation = t.rotation();
+    const Quat rotation = t.rotation();
+    // Most bodies keep their rotation from step to step; the angle follows it.
+    if (!(rotation == b->frameRotation)) {
+      b->frameRotation = rotation;
+      b->frameAngle = ProjectedAngle(rotation);
+    }
     b->frameScale = t.lossyScale();
-    b->frameAngle = ProjectedAngle(b->frameRotation);
   }
   for (Collider* c : colliders_) {
     auto& st = c->PhysicsInternal();
