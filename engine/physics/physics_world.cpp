@@ -251,17 +251,6 @@ bool Heard(const b2Fixture* a, const b2Fixture* b) {
   return Hears(ka, kb.tag) || Hears(kb, ka.tag);
 }
 
-// The box around a fixture's child at `pose`, widened by far more than rounding: boxes that miss
-// each other then hold shapes that do not overlap.
-b2AABB BoxAt(const b2Fixture& f, int32 child, const b2Transform& pose) {
-  b2AABB box;
-  f.GetShape()->ComputeAABB(&box, pose, child);
-  const b2Vec2 margin(b2_linearSlop, b2_linearSlop);
-  box.lowerBound -= margin;
-  box.upperBound += margin;
-  return box;
-}
-
 bool Close(float x, float y) { return std::abs(x - y) <= 2e-5f + 1e-6f * std::max(std::abs(x), std::abs(y)); }
 
 // Compares what the fixtures are built from; the hearing part only refilters.
@@ -774,23 +763,25 @@ bool PhysicsWorld::TouchesSkippedPair(const Body& body) const {
   const b2Body* b = body.B2Internal();
   b2Transform pose;
   if (!b || !b->IsEnabled() || !PoseInLastStep(b, pose)) return false;
-  // The body's pieces that were in the last step, each with its box at the pose it was tested
-  // at; one query around them all, and each fixture found is tested against each piece.
-  std::vector<TouchPart>& parts = touchParts_;
-  parts.clear();
+  // One query around all the body's fixtures; each fixture found is tested against each of them.
+  b2AABB around;
+  bool any = false;
   for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-    for (int32 i = 0; TestedInLastStep(f) && i < f->GetShape()->GetChildCount(); ++i)
-      parts.push_back({f, i, false, {}});
-  if (parts.empty()) return false;
-  b2AABB around = parts.front().fixture->GetAABB(parts.front().child);
-  for (const TouchPart& part : parts) around.Combine(part.fixture->GetAABB(part.child));
+    for (int32 i = 0; TestedInLastStep(f) && i < f->GetShape()->GetChildCount(); ++i) {
+      if (any) {
+        around.Combine(f->GetAABB(i));
+      } else {
+        around = f->GetAABB(i);
+        any = true;
+      }
+    }
+  if (!any) return false;
   const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
   struct Query {
     const PhysicsWorld& world;
     const b2BroadPhase& broadPhase;
     const b2Body* self;
     const b2Transform& selfPose;
-    std::vector<TouchPart>& parts;
     bool found = false;
     bool QueryCallback(int32 proxyId) {
       const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
@@ -798,36 +789,26 @@ bool PhysicsWorld::TouchesSkippedPair(const Body& body) const {
       if (other->GetBody() == self || !world.TestedInLastStep(other)) return true;
       const b2AABB& box = broadPhase.GetFatAABB(proxyId);
       b2Transform otherPose;
-      b2AABB otherBox;
       bool posed = false;
-      for (TouchPart& part : parts) {
-        const b2Fixture* f = part.fixture;
+      for (const b2Fixture* f = self->GetFixtureList(); f; f = f->GetNext()) {
         // Pairs the filter keeps are contacts, asked already.
         if (!f->IsSensor() && !other->IsSensor()) continue;
-        if (!b2TestOverlap(f->GetAABB(part.child), box)) continue;
         if (!world.layers_.Touches(f->GetFilterData().categoryBits, other->GetFilterData().categoryBits) ||
-            Heard(f, other))
+            Heard(f, other) || !world.TestedInLastStep(f))
           continue;
-        if (!posed) {
-          if (!world.PoseInLastStep(other->GetBody(), otherPose)) return true;
-          otherBox = BoxAt(*other, proxy->childIndex, otherPose);
-          posed = true;
-        }
-        if (!part.boxed) {
-          part.box = BoxAt(*f, part.child, selfPose);
-          part.boxed = true;
-        }
-        // Apart boxes at those poses hold apart shapes: the exact test is spared.
-        if (!b2TestOverlap(part.box, otherBox)) continue;
-        if (b2TestOverlap(f->GetShape(), part.child, other->GetShape(), proxy->childIndex, selfPose, otherPose)) {
-          found = true;
-          return false;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+          if (!b2TestOverlap(f->GetAABB(i), box)) continue;
+          if (!posed && !(posed = world.PoseInLastStep(other->GetBody(), otherPose))) return true;
+          if (b2TestOverlap(f->GetShape(), i, other->GetShape(), proxy->childIndex, selfPose, otherPose)) {
+            found = true;
+            return false;
+          }
         }
       }
       return true;
     }
   };
-  Query q{*this, broadPhase, b, pose, parts};
+  Query q{*this, broadPhase, b, pose};
   broadPhase.Query(&q, around);
   return q.found;
 }

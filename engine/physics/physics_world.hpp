@@ -101,14 +101,6 @@ class PhysicsWorld {
   Collider::BuildKey scratchKey_;     // reused by the per-step comparison
   std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
   std::vector<float> scratchShape_;   // likewise, for a subclass's shape numbers
-  // A body's fixtures as TouchesSkippedPair tests them, reused by every call.
-  struct TouchPart {
-    const b2Fixture* fixture;
-    int32 child;
-    bool boxed;  // `box` worked out (when first needed)
-    b2AABB box;  // around the child at the pose it was tested at, widened
-  };
-  mutable std::vector<TouchPart> touchParts_;
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
