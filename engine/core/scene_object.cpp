@@ -152,10 +152,16 @@ void SceneObject::DeactivateComponents() {
     if (!c->IsDestroyed()) GoDead(c);
 }
 
+void SceneObject::ComponentsChanged() {
+  static std::uint64_t lastVersion = 0;
+  componentsVersion_ = ++lastVersion;
+}
+
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->AttachTo(this);
   components_.push_back(std::move(component));
+  ComponentsChanged();
   World::MarkStructureChanged();
   if (activeInTree_) GoLive(raw);
   return raw;
@@ -192,6 +198,7 @@ void SceneObject::Remove(Component* component) {
   if (it == components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  ComponentsChanged();
   World::MarkStructureChanged();
   World::Bury(std::move(owned));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ class SceneObject : public EngineObject {
   SceneObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes each time a component is added or removed, to a value no object had before, so
+  /// a list drawn from the components can be kept while it stays the same.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   template <class T>
   T* Add() {
@@ -149,6 +153,8 @@ class SceneObject : public EngineObject {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
+  void ComponentsChanged();
 };
 
 /// Destroys at once: hooks run, the object leaves its parent and every find, Refs die.

@@ -62,7 +62,7 @@ class Body : public Component {
   /// colliders that move with it rather than by a walk up the tree for each.
   Quat frameRotation;
   Vec3 frameScale{1, 1, 1};
-  float frameAngle = 0;  // ProjectedAngle of frameRotation
+  float frameAngle = 0;  // ProjectedAngle of frameRotation, worked out when that changes
   /// Box2D's pose of the body when the last step it was in tested its contacts.
   Vec2 stepOrigin;
   float stepAngle = 0;

@@ -109,6 +109,9 @@ class Collider : public Component {
     Body* body = nullptr;
     BuildKey key;
     std::vector<float> placementInputs;  // what key.placement was composed from
+    // The object's components that take trigger events, in order, as of `hearersVersion`.
+    std::vector<Component*> hearers;
+    std::uint64_t hearersVersion = 0;
     bool registered = false;
     bool built = false;                // key holds what the fixtures were built from
     bool dirty = true;                 // compare the key before the next query

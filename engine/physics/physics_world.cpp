@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/assets/assets.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr float kWeld = 0.5f * b2_linearSlop;  // Box2D merges polygon corners closer than this
 constexpr int kFirstContactRoom = 1024;
+constexpr std::size_t kCommonShapeKey = 5;  // friction, bounciness, density, offset: every key starts so
 static_assert(ColliderShapes::kPolygonSkin == b2_polygonRadius, "colliders build on Box2D's polygon rounding");
 
 // A 3D affine map, to compose a transform chain before projecting it onto XY.
@@ -91,41 +93,76 @@ Body* FindBody(const Collider& c) {
 
 // The numbers PlacementOf works from: the body's frame, then the local transform of each
 // object from the collider's up to the body's. Equal numbers give an equal placement, and
-// comparing them costs far less than composing them.
-void PlacementInputs(const Collider& c, const Body* body, std::vector<float>& out) {
-  out.clear();
+// comparing them costs far less than composing them. `visit` takes each run of numbers and
+// may stop the walk by returning false.
+template <class Visit>
+bool VisitPlacementInputs(const Collider& c, const Body* body, Visit&& visit) {
   if (body) {
     const Quat& q = body->frameRotation;
     const Vec3& s = body->frameScale;
-    out.insert(out.end(), {q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+    const float v[] = {q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    if (!visit(v)) return false;
   }
   const SceneObject* stop = body ? body->sceneObject() : nullptr;
   for (const SceneObject* o = c.sceneObject(); o && o != stop; o = o->parent()) {
     const Transform& t = o->transform;
     const Vec3 &p = t.localPosition, &s = t.localScale;
     const Quat& q = t.localRotation;
-    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
+    const float v[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+    if (!visit(v)) return false;
   }
+  return true;
 }
 
-// `placement` is the collider's placement when already known.
-void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* placement) {
-  k.body = body;
-  k.bodyHandle = body ? body->Handle().index : 0;
-  k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
-  k.isTrigger = c.isTrigger;
-  k.placement = placement ? *placement : PlacementOf(c, body);
-  k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
-  c.AppendShapeKey(k.shape);
-  // Trigger events go to every component of the collider's own object.
+void PlacementInputs(const Collider& c, const Body* body, std::vector<float>& out) {
+  out.clear();
+  VisitPlacementInputs(c, body, [&](const auto& v) {
+    out.insert(out.end(), std::begin(v), std::end(v));
+    return true;
+  });
+}
+
+// Whether the placement inputs are still `was`, compared where they stand.
+bool SamePlacementInputs(const Collider& c, const Body* body, const std::vector<float>& was) {
+  std::size_t at = 0;
+  const bool same = VisitPlacementInputs(c, body, [&](const auto& v) {
+    const std::size_t n = std::size(v);
+    if (was.size() - at < n) return false;
+    // Plain float equality, as the list compare it stands for (a NaN never matches).
+    for (std::size_t i = 0; i < n; ++i)
+      if (!(v[i] == was[at + i])) return false;
+    at += n;
+    return true;
+  });
+  return same && at == was.size();
+}
+
+// Trigger events go to every component of the collider's own object; those that take them are
+// listed again only when the object's components change. Destroyed ones stay listed until
+// they leave the object, so each use skips them.
+const std::vector<Component*>& Hearers(Collider& c) {
+  auto& st = c.PhysicsInternal();
+  const SceneObject* o = c.sceneObject();
+  if (st.hearersVersion != o->componentsVersion()) {
+    st.hearersVersion = o->componentsVersion();
+    st.hearers.clear();
+    for (const auto& comp : o->components())
+      if (comp->TakesTriggersInternal()) st.hearers.push_back(comp.get());
+  }
+  return st.hearers;
+}
+
+// What decides the collider's trigger pairs: its object's tag, and the tags the object's
+// components act on.
+void MakeHearing(Collider& c, Collider::BuildKey& k) {
   const SceneObject* o = c.sceneObject();
   k.tag = o ? o->tag : Name();
   k.hearsAny = false;
   k.hears.clear();
   if (!o) return;
   // Disabled components count (their pairs stay made, as they would without the filter).
-  for (const auto& comp : o->components()) {
-    if (comp->IsDestroyed() || !comp->TakesTriggersInternal()) continue;
+  for (const Component* comp : Hearers(c)) {
+    if (comp->IsDestroyed()) continue;
     const std::vector<Name>* tags = comp->TriggerTags();
     if (!tags) {
       k.hearsAny = true;
@@ -137,8 +174,39 @@ void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* plac
   }
 }
 
-bool SameHearing(const Collider::BuildKey& a, const Collider::BuildKey& b) {
-  return a.tag == b.tag && a.hearsAny == b.hearsAny && a.hears == b.hears;
+// Whether MakeHearing would give `k` what it holds, worked out without building a list.
+bool SameHearing(Collider& c, const Collider::BuildKey& k) {
+  const SceneObject* o = c.sceneObject();
+  if (!(k.tag == (o ? o->tag : Name()))) return false;
+  if (!o) return !k.hearsAny && k.hears.empty();
+  std::size_t matched = 0;  // k.hears[0, matched) are the tags met so far, in the order met
+  for (const Component* comp : Hearers(c)) {
+    if (comp->IsDestroyed()) continue;
+    const std::vector<Name>* tags = comp->TriggerTags();
+    if (!tags) return k.hearsAny;
+    if (k.hearsAny) continue;  // tags before the first component that hears any are dropped
+    for (const Name& t : *tags) {
+      if (matched < k.hears.size() && k.hears[matched] == t) {
+        ++matched;
+      } else if (std::find(k.hears.begin(), k.hears.begin() + static_cast<std::ptrdiff_t>(matched), t) ==
+                 k.hears.begin() + static_cast<std::ptrdiff_t>(matched)) {
+        return false;  // a tag not met before, and not the next one held
+      }
+    }
+  }
+  return !k.hearsAny && matched == k.hears.size();
+}
+
+// `placement` is the collider's placement when already known.
+void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* placement) {
+  k.body = body;
+  k.bodyHandle = body ? body->Handle().index : 0;
+  k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
+  k.isTrigger = c.isTrigger;
+  k.placement = placement ? *placement : PlacementOf(c, body);
+  k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
+  c.AppendShapeKey(k.shape);
+  MakeHearing(c, k);
 }
 
 bool Hears(const Collider::BuildKey& k, const Name& tag) {
@@ -196,6 +264,24 @@ bool SameKey(const Collider::BuildKey& a, const Collider::BuildKey& b) {
     return false;
   for (std::size_t i = 0; i < a.shape.size(); ++i)
     if (!Close(a.shape[i], b.shape[i])) return false;
+  return true;
+}
+
+// Whether the fixtures built from `k` are still what the collider would build, its placement
+// known to be unchanged; `scratch` takes the subclass's shape numbers.
+bool SameBuild(const Collider& c, const Body* body, const Collider::BuildKey& k, std::vector<float>& scratch) {
+  if (k.bodyHandle != (body ? body->Handle().index : 0) || k.layer != (c.sceneObject() ? c.sceneObject()->layer : 0) ||
+      k.isTrigger != c.isTrigger || k.shape.size() < kCommonShapeKey)
+    return false;
+  const float* was = k.shape.data();
+  if (!Close(was[0], c.friction) || !Close(was[1], c.bounciness) || !Close(was[2], c.density) ||
+      !Close(was[3], c.offset.x) || !Close(was[4], c.offset.y))
+    return false;
+  scratch.clear();
+  c.AppendShapeKey(scratch);
+  if (scratch.size() != k.shape.size() - kCommonShapeKey) return false;
+  for (std::size_t i = 0; i < scratch.size(); ++i)
+    if (!Close(scratch[i], was[kCommonShapeKey + i])) return false;
   return true;
 }
 
@@ -528,11 +614,23 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
   // No hook runs in here, so the list cannot change while it is walked.
   const std::uint64_t generation = World::LiveGeneration();
   bool refiltered = false;
+  // A new tag or listener: the collider's pairs are made or dropped again under the new key.
+  auto rehear = [&](Collider& c) {
+    auto& st = c.PhysicsInternal();
+    MakeHearing(c, st.key);
+    const b2Filter filter = FilterOf(st.key);
+    for (b2Fixture* f : st.fixtures) f->SetFilterData(filter);  // refilters its pairs
+    refiltered = true;
+  };
   for (Body* b : bodies_) {
     const Transform& t = b->transform();
-    b->frameRotation = t.rotation();
+    const Quat rotation = t.rotation();
+    // Most bodies keep their rotation from step to step; the angle follows it.
+    if (!(rotation == b->frameRotation)) {
+      b->frameRotation = rotation;
+      b->frameAngle = ProjectedAngle(rotation);
+    }
     b->frameScale = t.lossyScale();
-    b->frameAngle = ProjectedAngle(b->frameRotation);
   }
   for (Collider* c : colliders_) {
     auto& st = c->PhysicsInternal();
@@ -541,9 +639,16 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     // dark also mark their colliders dirty), so the walk up the tree runs only then.
     Body* body = st.built && !st.dirty && st.bodyGeneration == generation ? st.body : FindBody(*c);
     st.bodyGeneration = generation;
-    PlacementInputs(*c, body, scratchInputs_);
-    const bool samePlace = st.built && body == st.key.body && scratchInputs_ == st.placementInputs;
+    // Most colliders change nothing from one step to the next: compare what they are built
+    // from where it stands, and build a new key only when something differs.
+    const bool samePlace = st.built && body == st.key.body && SamePlacementInputs(*c, body, st.placementInputs);
+    if (samePlace && SameBuild(*c, body, st.key, scratchShape_)) {
+      if (!SameHearing(*c, st.key)) rehear(*c);
+      st.dirty = false;
+      continue;
+    }
     if (!samePlace) {
+      PlacementInputs(*c, body, scratchInputs_);
       KeepRoom(st.placementInputs, scratchInputs_.size());
       st.placementInputs = scratchInputs_;
     }
@@ -554,14 +659,8 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
       KeepRoom(st.key.shape, scratchKey_.shape.size());
       st.key = scratchKey_;
       Rebuild(*c, body);
-    } else if (!SameHearing(scratchKey_, st.key)) {
-      // A new tag or listener: its pairs are made or dropped again under the new key.
-      st.key.tag = scratchKey_.tag;
-      st.key.hearsAny = scratchKey_.hearsAny;
-      st.key.hears = scratchKey_.hears;
-      const b2Filter filter = FilterOf(st.key);
-      for (b2Fixture* f : st.fixtures) f->SetFilterData(filter);  // refilters its pairs
-      refiltered = true;
+    } else if (!SameHearing(*c, st.key)) {
+      rehear(*c);
     }
     st.dirty = false;
   }

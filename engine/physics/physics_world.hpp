@@ -100,6 +100,7 @@ class PhysicsWorld {
   ColliderShapes shapes_;             // reused by every rebuild
   Collider::BuildKey scratchKey_;     // reused by the per-step comparison
   std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
+  std::vector<float> scratchShape_;   // likewise, for a subclass's shape numbers
   bool anyDirty_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.

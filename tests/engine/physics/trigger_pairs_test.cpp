@@ -123,6 +123,44 @@ TEST_F(TriggerPairsTest, NewTagsAndListenersRefilterPairsAlreadyOverlapping) {
   EXPECT_EQ(counter->calls, 2) << "only the begins of pairs made for it";
 }
 
+// Acts on colliders with any of `tags`, which may be empty or hold repeats.
+class TagsListener : public eng::Component {
+ public:
+  std::vector<eng::Name> tags;
+  void OnTriggerBegin(eng::Collider&) override {}
+  const std::vector<eng::Name>* TriggerTags() const override { return &tags; }
+};
+
+// Two listeners on one sensor whose tag lists change in place, each change seen the next step:
+// what they hear together is every tag either lists, whatever the order and repeats.
+TEST_F(TriggerPairsTest, ListenersTagListsChangedInPlaceRefilterAtOnce) {
+  Make("Ground", {0, 0, 0}, false, false, "Ground", Hook::None);
+  auto* foot = Make("Foot", {0, 0.5f, 0}, true, true, "Untagged", Hook::None);
+  auto* first = foot->Add<TagsListener>();
+  auto* second = foot->Add<TagsListener>();
+  struct Lists {
+    std::vector<eng::Name> first, second;
+    bool paired;
+  };
+  const Lists steps[] = {
+      {{"Wall"}, {"Wall"}, false},
+      {{"Wall"}, {"Wall", "Ground"}, true},
+      {{"Wall"}, {"Wall"}, false},
+      {{"Ground", "Wall"}, {"Wall"}, true},
+      {{"Wall", "Ground"}, {}, true},
+      {{"Wall", "Wall"}, {"Ground"}, true},
+      {{}, {}, false},
+      {{"Ground"}, {"Ground"}, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::PrintToString(s.first) + " / " + testing::PrintToString(s.second));
+    first->tags = s.first;
+    second->tags = s.second;
+    Step();
+    EXPECT_EQ(HasContact(foot), s.paired);
+  }
+}
+
 // Body::IsTouchingAny counts overlaps of pairs nobody hears as if Box2D had the pair: a silent
 // pair and the same pair with a listener answer alike as they pass through each other.
 TEST_F(TriggerPairsTest, TouchingAnyAnswersAlikeForPairsThatAreNotMade) {
