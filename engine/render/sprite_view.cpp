@@ -15,6 +15,12 @@ bool SameBits(const Affine& a, const Affine& b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.t, b.t);
 }
 
+// The quad with lower left corner (x0, y0) and size w by h, through the object's map.
+void WorldCorners(const Affine& toWorld, float x0, float y0, float w, float h, Vec3 out[4]) {
+  const Vec3 local[4] = {{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
+  for (int i = 0; i < 4; ++i) out[i] = toWorld.Apply(local[i]);
+}
+
 }  // namespace
 
 void SpriteView::LocalQuad(float& x0, float& y0, float& w, float& h) const {
@@ -33,9 +39,7 @@ void SpriteView::LocalQuad(float& x0, float& y0, float& w, float& h) const {
 void SpriteView::Corners(Vec3 out[4]) const {
   float x0 = 0, y0 = 0, w = 0, h = 0;
   LocalQuad(x0, y0, w, h);
-  const Vec3 local[4] = {{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y0 + h, 0}, {x0, y0 + h, 0}};
-  const Affine& toWorld = transform().LocalToWorld();
-  for (int i = 0; i < 4; ++i) out[i] = toWorld.Apply(local[i]);
+  WorldCorners(transform().LocalToWorld(), x0, y0, w, h, out);
 }
 
 void SpriteView::Draw(const RenderContext& ctx) {
@@ -50,7 +54,7 @@ void SpriteView::Draw(const RenderContext& ctx) {
                     SameBits(k.pixelsPerUnit, ctx.pixelsPerUnit) && k.width == ctx.width && k.height == ctx.height;
   if (!same) {
     Vec3 corners[4];
-    Corners(corners);
+    WorldCorners(toWorld, x0, y0, w, h, corners);
     k = {ctx.pixelsPerUnit > 0, toWorld, x0, y0, w, h, ctx.viewCentre, ctx.pixelsPerUnit, ctx.width, ctx.height, {}};
     for (int i = 0; i < 4; ++i) k.screen[i] = ctx.ToScreen(corners[i]);
   }
