@@ -31,14 +31,17 @@ bool TileMapView::SameChain() const {
   return i == chain_.size();
 }
 
+bool TileMapView::Inputs::SameSheet(const Inputs& o) const {
+  return texture == o.texture && textureWidth == o.textureWidth && textureHeight == o.textureHeight &&
+         sheetX == o.sheetX && sheetY == o.sheetY && columns == o.columns && tileRows == o.tileRows &&
+         tilePixels == o.tilePixels;
+}
+
 bool TileMapView::Inputs::operator==(const Inputs& o) const {
-  return SameBits(tint.r, o.tint.r) && SameBits(tint.g, o.tint.g) &&
-         SameBits(tint.b, o.tint.b) && SameBits(tint.a, o.tint.a) && texture == o.texture &&
-         textureWidth == o.textureWidth && textureHeight == o.textureHeight && sheetX == o.sheetX &&
-         sheetY == o.sheetY && columns == o.columns && tileRows == o.tileRows && tilePixels == o.tilePixels &&
-         SameBits(viewCentre.x, o.viewCentre.x) && SameBits(viewCentre.y, o.viewCentre.y) &&
-         SameBits(viewCentre.z, o.viewCentre.z) && SameBits(pixelsPerUnit, o.pixelsPerUnit) && width == o.width &&
-         height == o.height;
+  return SameBits(tint.r, o.tint.r) && SameBits(tint.g, o.tint.g) && SameBits(tint.b, o.tint.b) &&
+         SameBits(tint.a, o.tint.a) && SameSheet(o) && SameBits(viewCentre.x, o.viewCentre.x) &&
+         SameBits(viewCentre.y, o.viewCentre.y) && SameBits(viewCentre.z, o.viewCentre.z) &&
+         SameBits(pixelsPerUnit, o.pixelsPerUnit) && width == o.width && height == o.height;
 }
 
 void TileMapView::Draw(const RenderContext& ctx) {
@@ -98,6 +101,18 @@ void TileMapView::Draw(const RenderContext& ctx) {
   }
   made_ = now;
   madeValid_ = keepable;
+  if (texture && (!uvsValid_ || !uvsOf_.SameSheet(now))) {
+    tileUvs_.clear();
+    for (int index = 0; index < columns * tileRows; ++index) {
+      int px = sheet->x + (index % columns) * tilePixels;
+      int py = sheet->y + (index / columns) * tilePixels;
+      tileUvs_.push_back({static_cast<float>(px) / texture->width(), static_cast<float>(py) / texture->height()});
+      tileUvs_.push_back({static_cast<float>(px + tilePixels) / texture->width(),
+                          static_cast<float>(py + tilePixels) / texture->height()});
+    }
+    uvsOf_ = now;
+    uvsValid_ = true;
+  }
   const Vec3 o = o_, ex = ex_, ey = ey_;
   // The grid's screen mapping in doubles, to find each row's run of cells near the screen
   // before the exact corner test; the steps are taken over 64 cells so rounding stays far
@@ -173,11 +188,10 @@ void TileMapView::Draw(const RenderContext& ctx) {
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     if (texture) {
       int index = tile % (columns * tileRows);
-      int px = sheet->x + (index % columns) * tilePixels;
-      int py = sheet->y + (index / columns) * tilePixels;
-      float u0 = static_cast<float>(px) / texture->width(), u1 = static_cast<float>(px + tilePixels) / texture->width();
-      float v0 = static_cast<float>(py) / texture->height(),
-            v1 = static_cast<float>(py + tilePixels) / texture->height();
+      if (index < 0) index += columns * tileRows;  // painted ids are never negative; stay inside the table
+      const Vec2 low = tileUvs_[2 * static_cast<std::size_t>(index)];
+      const Vec2 high = tileUvs_[2 * static_cast<std::size_t>(index) + 1];
+      const float u0 = low.x, v0 = low.y, u1 = high.x, v1 = high.y;
       // Texture rows run top down; world y runs up.
       uv[0] = {u0, v1};
       uv[1] = {u1, v1};

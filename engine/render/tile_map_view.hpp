@@ -43,6 +43,7 @@ class TileMapView : public Drawable {
     float pixelsPerUnit = 0;
     int width = 0, height = 0;
     bool operator==(const Inputs&) const;
+    bool SameSheet(const Inputs&) const;
   };
   Inputs made_;
   bool madeValid_ = false;
@@ -56,6 +57,10 @@ class TileMapView : public Drawable {
   std::vector<Link> chain_;
   Vec3 o_, ex_, ey_;
   bool SameChain() const;
+  // Texture corners (u0, v0) and (u1, v1) of each square of the sheet, for the sheet in `uvsOf_`.
+  std::vector<Vec2> tileUvs_;
+  Inputs uvsOf_;
+  bool uvsValid_ = false;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -70,18 +70,43 @@ TEST_F(KeptVerticesTest, TileMapViewDrawsWhatANewViewDrawsAfterEachChange) {
   int width = 320;
   const Change changes[] = {
       {"nothing", [] {}},
-      {"camera moves", [&] { camObj->transform.localPosition = {0.37f, -0.2f, -10}; }},
-      {"camera shakes", [&] { camera->shakeOffset = {0.05f, 0.01f}; }},
+      {"camera moves",
+       [&] {
+         camObj->transform.localPosition = {0.37f, -0.2f, -10};
+       }},
+      {"camera shakes",
+       [&] {
+         camera->shakeOffset = {0.05f, 0.01f};
+       }},
       {"camera zooms", [&] { camera->orthographicSize = 3; }},
-      {"map moves", [&] { o->transform.localPosition = {0.3f, 0.1f, 0}; }},
-      {"map turns", [&] { o->transform.SetLocalEulerAngles({0, 0, 20}); }},
-      {"parent moves", [&] { room->transform.localPosition = {-1.5f, 0.25f, 0}; }},
-      {"parent scales", [&] { room->transform.localScale = {-1, 1.5f, 1}; }},
-      {"map reparented", [&] { o->transform.SetParent(static_cast<eng::Transform*>(nullptr), eng::ParentMode::KeepLocal); }},
+      {"map moves",
+       [&] {
+         o->transform.localPosition = {0.3f, 0.1f, 0};
+       }},
+      {"map turns",
+       [&] {
+         o->transform.SetLocalEulerAngles({0, 0, 20});
+       }},
+      {"parent moves",
+       [&] {
+         room->transform.localPosition = {-1.5f, 0.25f, 0};
+       }},
+      {"parent scales",
+       [&] {
+         room->transform.localScale = {-1, 1.5f, 1};
+       }},
+      {"map reparented",
+       [&] { o->transform.SetParent(static_cast<eng::Transform*>(nullptr), eng::ParentMode::KeepLocal); }},
       {"cell painted", [&] { map->SetCell(0, 0, 0, 3); }},
       {"cell cleared", [&] { map->ClearCell(1, 0); }},
-      {"map tint", [&] { map->color = {1, 0.5f, 0.5f, 0.8f}; }},
-      {"view tint", [&] { view->color = {0.2f, 1, 1, 1}; }},
+      {"map tint",
+       [&] {
+         map->color = {1, 0.5f, 0.5f, 0.8f};
+       }},
+      {"view tint",
+       [&] {
+         view->color = {0.2f, 1, 1, 1};
+       }},
       {"sheet region", [&] { view->sheet->x = 16; }},
       {"tile size", [&] { view->tilePixels = 8; }},
       {"new sheet", [&] { view->sheet = Sheet(128, 32, 0, 0, 128, 32); }},
@@ -122,18 +147,42 @@ TEST_F(KeptVerticesTest, SpriteViewDrawsWhatANewViewDrawsAfterEachChange) {
   view->sprite->pixelsPerUnit = 16;
   const Change changes[] = {
       {"nothing", [] {}},
-      {"camera moves", [&] { camObj->transform.localPosition = {0.3f, 0.7f, -10}; }},
-      {"own position", [&] { o->transform.localPosition = {0.1f, -0.3f, 0}; }},
-      {"own turn", [&] { o->transform.SetLocalEulerAngles({0, 180, 10}); }},
-      {"parent moves", [&] { body->transform.localPosition = {5.25f, 1, 0}; }},
-      {"parent mirrored", [&] { body->transform.localScale = {-1, 1, 1}; }},
+      {"camera moves",
+       [&] {
+         camObj->transform.localPosition = {0.3f, 0.7f, -10};
+       }},
+      {"own position",
+       [&] {
+         o->transform.localPosition = {0.1f, -0.3f, 0};
+       }},
+      {"own turn",
+       [&] {
+         o->transform.SetLocalEulerAngles({0, 180, 10});
+       }},
+      {"parent moves",
+       [&] {
+         body->transform.localPosition = {5.25f, 1, 0};
+       }},
+      {"parent mirrored",
+       [&] {
+         body->transform.localScale = {-1, 1, 1};
+       }},
       {"sprite size", [&] { view->sprite->w = 12; }},
-      {"sprite pivot", [&] { view->sprite->pivot = {0.5f, 0}; }},
+      {"sprite pivot",
+       [&] {
+         view->sprite->pivot = {0.5f, 0};
+       }},
       {"sprite pixels per unit", [&] { view->sprite->pixelsPerUnit = 32; }},
       {"flipped", [&] { view->flipX = true; }},
-      {"colour", [&] { view->color = {1, 0, 0, 0.5f}; }},
+      {"colour",
+       [&] {
+         view->color = {1, 0, 0, 0.5f};
+       }},
       {"no sprite", [&] { view->sprite = nullptr; }},
-      {"quad size", [&] { view->size = {2, 0.5f}; }},
+      {"quad size",
+       [&] {
+         view->size = {2, 0.5f};
+       }},
       {"nothing again", [] {}},
   };
   render_test::RecordingRenderer kept, fresh;
