@@ -45,7 +45,8 @@ struct Stage {
     for (int i = 0; i < 100; ++i) {
       // Characters: a body holding a sprite, as spawned from templates.
       auto* body = eng::SceneObject::Create("Body");
-      body->transform.localPosition = {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 2, 0};
+      const int column = i % 20, row = i / 20;
+      body->transform.localPosition = {static_cast<float>(column - 10), static_cast<float>(row - 2), 0};
       auto* look = eng::SceneObject::Create("Look", body);
       look->transform.localScale = {i % 2 ? -1.0f : 1.0f, 1, 1};
       look->Add<eng::SpriteView>()->sprite = art;
