@@ -50,6 +50,8 @@ void DrawMaterialTriangles(Renderer& renderer, const std::shared_ptr<Texture>& t
     Pass(renderer, grey, quad, indices, base, blend);
     if (saturation > 0)
       Pass(renderer, texture.get(), quad, indices, {base.r, base.g, base.b, base.a * saturation}, blend);
+  } else if (base == Color::White()) {
+    renderer.DrawTriangles(texture.get(), quad, indices, blend);  // times one: the same colours, no copy
   } else {
     Pass(renderer, texture.get(), quad, indices, base, blend);
   }

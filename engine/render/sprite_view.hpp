@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/transform.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/texture.hpp"
@@ -27,6 +28,22 @@ class SpriteView : public Drawable {
   void Draw(const RenderContext& ctx) override;
   /// World corners: bottom left, bottom right, top right, top left.
   void Corners(Vec3 out[4]) const;
+
+ private:
+  // The quad's screen corners and what they were made from, drawn again while nothing of it
+  // changed (a still sprite under a still camera).
+  struct Kept {
+    bool valid = false;
+    Affine toWorld;
+    float x0 = 0, y0 = 0, w = 0, h = 0;
+    Vec3 viewCentre;
+    float pixelsPerUnit = 0;
+    int width = 0, height = 0;
+    Vec2 screen[4];
+  };
+  // The quad in the object's own space: lower left corner and size.
+  void LocalQuad(float& x0, float& y0, float& w, float& h) const;
+  Kept kept_;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/tile_map_view.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -9,6 +10,39 @@
 #include "engine/render/tile_map.hpp"
 
 namespace eng {
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+}  // namespace
+
+bool TileMapView::SameChain() const {
+  std::size_t i = 0;
+  for (const Transform* t = &transform(); t; t = t->parent(), ++i) {
+    if (i == chain_.size()) return false;
+    const Link& k = chain_[i];
+    if (k.transform != t || !SameBits(k.position, t->localPosition) || !SameBits(k.scale, t->localScale) ||
+        !SameBits(k.rotation.x, t->localRotation.x) || !SameBits(k.rotation.y, t->localRotation.y) ||
+        !SameBits(k.rotation.z, t->localRotation.z) || !SameBits(k.rotation.w, t->localRotation.w))
+      return false;
+  }
+  return i == chain_.size();
+}
+
+bool TileMapView::Inputs::SameSheet(const Inputs& o) const {
+  return texture == o.texture && textureWidth == o.textureWidth && textureHeight == o.textureHeight &&
+         sheetX == o.sheetX && sheetY == o.sheetY && columns == o.columns && tileRows == o.tileRows &&
+         tilePixels == o.tilePixels;
+}
+
+bool TileMapView::Inputs::operator==(const Inputs& o) const {
+  return SameBits(tint.r, o.tint.r) && SameBits(tint.g, o.tint.g) && SameBits(tint.b, o.tint.b) &&
+         SameBits(tint.a, o.tint.a) && SameSheet(o) && SameBits(viewCentre.x, o.viewCentre.x) &&
+         SameBits(viewCentre.y, o.viewCentre.y) && SameBits(viewCentre.z, o.viewCentre.z) &&
+         SameBits(pixelsPerUnit, o.pixelsPerUnit) && width == o.width && height == o.height;
+}
 
 void TileMapView::Draw(const RenderContext& ctx) {
   lastCellsDrawn_ = 0;
@@ -25,10 +59,61 @@ void TileMapView::Draw(const RenderContext& ctx) {
   }
   if (columns <= 0 || tileRows <= 0) texture = nullptr;
 
-  // One affine map for the whole grid instead of a transform walk per corner.
-  Vec3 o = transform().TransformPoint({0, 0, 0});
-  Vec3 ex = transform().TransformPoint({1, 0, 0}) - o;
-  Vec3 ey = transform().TransformPoint({0, 1, 0}) - o;
+  if (cellsOf_ != map->Handle() || cellsVersion_ != map->version()) {
+    map->Cells(cells_);
+    // By row, then column: each row's run near the screen is found by binary search.
+    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) {
+      return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    cellsOf_ = map->Handle();
+    cellsVersion_ = map->version();
+    madeValid_ = false;
+  }
+  const bool sameChain = SameChain();
+  const Inputs now{tint,
+                   texture,
+                   texture ? texture->width() : 0,
+                   texture ? texture->height() : 0,
+                   texture ? sheet->x : 0,
+                   texture ? sheet->y : 0,
+                   columns,
+                   tileRows,
+                   tilePixels,
+                   ctx.viewCentre,
+                   ctx.pixelsPerUnit,
+                   ctx.width,
+                   ctx.height};
+  // Without the frame's view mapping ToScreen asks the camera, which may have moved.
+  const bool keepable = ctx.pixelsPerUnit > 0;
+  if (keepable && madeValid_ && sameChain && made_ == now) {
+    lastCellsDrawn_ = static_cast<int>(vertices_.size() / 4);
+    if (!indices_.empty()) ctx.renderer.DrawTriangles(texture, vertices_, indices_);
+    return;
+  }
+  if (!sameChain) {
+    // One affine map for the whole grid instead of a transform walk per corner.
+    o_ = transform().TransformPoint({0, 0, 0});
+    ex_ = transform().TransformPoint({1, 0, 0}) - o_;
+    ey_ = transform().TransformPoint({0, 1, 0}) - o_;
+    chain_.clear();
+    for (const Transform* t = &transform(); t; t = t->parent())
+      chain_.push_back({t, t->localPosition, t->localScale, t->localRotation});
+  }
+  made_ = now;
+  madeValid_ = keepable;
+  if (texture && (!uvsValid_ || !uvsOf_.SameSheet(now))) {
+    tileUvs_.clear();
+    for (int index = 0; index < columns * tileRows; ++index) {
+      int px = sheet->x + (index % columns) * tilePixels;
+      int py = sheet->y + (index / columns) * tilePixels;
+      tileUvs_.push_back({static_cast<float>(px) / texture->width(), static_cast<float>(py) / texture->height()});
+      tileUvs_.push_back({static_cast<float>(px + tilePixels) / texture->width(),
+                          static_cast<float>(py + tilePixels) / texture->height()});
+    }
+    uvsOf_ = now;
+    uvsValid_ = true;
+  }
+  const Vec3 o = o_, ex = ex_, ey = ey_;
   // The grid's screen mapping in doubles, to find each row's run of cells near the screen
   // before the exact corner test; the steps are taken over 64 cells so rounding stays far
   // inside the margin.
@@ -62,28 +147,36 @@ void TileMapView::Draw(const RenderContext& ctx) {
     return true;
   };
 
-  // Kept from frame to frame: drawing runs on the main thread, one view at a time.
-  static std::vector<Vertex> vertices;
-  static std::vector<int> indices;
+  std::vector<Vertex>& vertices = vertices_;
+  std::vector<int>& indices = indices_;
   vertices.clear();
   indices.clear();
-  if (cellsOf_ != map->Handle() || cellsVersion_ != map->version()) {
-    map->Cells(cells_);
-    // By row, then column: each row's run near the screen is found by binary search.
-    std::sort(cells_.begin(), cells_.end(), [](const auto& a, const auto& b) {
-      return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
-    });
-    cellsOf_ = map->Handle();
-    cellsVersion_ = map->version();
-  }
   const auto& cells = cells_;
   vertices.reserve(cells.size() * 4);
   indices.reserve(cells.size() * 6);
   float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
+  // A cell's left corners are the right corners of the cell before it in the row, the same
+  // sums (whole numbers below 2^24 are exact in float), so they are taken over, not made again.
+  constexpr int kExact = 1 << 24;
+  bool havePrevious = false;
+  CellPos previous;
+  Vec2 previousRight[2];
   auto drawCell = [&](const CellPos& cell, int tile) {
     float x = static_cast<float>(cell.x), y = static_cast<float>(cell.y);
-    Vec2 s[4] = {ctx.ToScreen(o + ex * x + ey * y), ctx.ToScreen(o + ex * (x + 1) + ey * y),
-                 ctx.ToScreen(o + ex * (x + 1) + ey * (y + 1)), ctx.ToScreen(o + ex * x + ey * (y + 1))};
+    Vec2 s[4];
+    if (havePrevious && cell.x > -kExact && cell.x < kExact && previous.y == cell.y && previous.x == cell.x - 1) {
+      s[0] = previousRight[0];
+      s[3] = previousRight[1];
+    } else {
+      s[0] = ctx.ToScreen(o + ex * x + ey * y);
+      s[3] = ctx.ToScreen(o + ex * x + ey * (y + 1));
+    }
+    s[1] = ctx.ToScreen(o + ex * (x + 1) + ey * y);
+    s[2] = ctx.ToScreen(o + ex * (x + 1) + ey * (y + 1));
+    havePrevious = true;
+    previous = cell;
+    previousRight[0] = s[1];
+    previousRight[1] = s[2];
     bool left = true, right = true, above = true, below = true;
     for (const Vec2& p : s) {
       left &= p.x < 0;
@@ -95,11 +188,10 @@ void TileMapView::Draw(const RenderContext& ctx) {
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     if (texture) {
       int index = tile % (columns * tileRows);
-      int px = sheet->x + (index % columns) * tilePixels;
-      int py = sheet->y + (index / columns) * tilePixels;
-      float u0 = static_cast<float>(px) / texture->width(), u1 = static_cast<float>(px + tilePixels) / texture->width();
-      float v0 = static_cast<float>(py) / texture->height(),
-            v1 = static_cast<float>(py + tilePixels) / texture->height();
+      if (index < 0) index += columns * tileRows;  // painted ids are never negative; stay inside the table
+      const Vec2 low = tileUvs_[2 * static_cast<std::size_t>(index)];
+      const Vec2 high = tileUvs_[2 * static_cast<std::size_t>(index) + 1];
+      const float u0 = low.x, v0 = low.y, u1 = high.x, v1 = high.y;
       // Texture rows run top down; world y runs up.
       uv[0] = {u0, v1};
       uv[1] = {u1, v1};
