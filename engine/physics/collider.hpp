@@ -110,7 +110,7 @@ class Collider : public Component {
     BuildKey key;
     std::vector<float> placementInputs;  // what key.placement was composed from
     // The object's components that take trigger events, in order, as of `hearersVersion`.
-    std::vector<Component*> hearers;
+    std::vector<Ref<Component>> hearers;
     std::uint64_t hearersVersion = 0;
     bool registered = false;
     bool built = false;                // key holds what the fixtures were built from

@@ -139,15 +139,15 @@ bool SamePlacementInputs(const Collider& c, const Body* body, const std::vector<
 
 // Trigger events go to every component of the collider's own object; those that take them are
 // listed again only when the object's components change. Destroyed ones stay listed until
-// they leave the object, so each use skips them.
-const std::vector<Component*>& Hearers(Collider& c) {
+// they leave the object; their Refs are null by then, so each use skips them.
+const std::vector<Ref<Component>>& Hearers(Collider& c) {
   auto& st = c.PhysicsInternal();
   const SceneObject* o = c.sceneObject();
   if (st.hearersVersion != o->componentsVersion()) {
     st.hearersVersion = o->componentsVersion();
     st.hearers.clear();
     for (const auto& comp : o->components())
-      if (comp->TakesTriggersInternal()) st.hearers.push_back(comp.get());
+      if (comp->TakesTriggersInternal()) st.hearers.emplace_back(comp.get());
   }
   return st.hearers;
 }
@@ -161,8 +161,9 @@ void MakeHearing(Collider& c, Collider::BuildKey& k) {
   k.hears.clear();
   if (!o) return;
   // Disabled components count (their pairs stay made, as they would without the filter).
-  for (const Component* comp : Hearers(c)) {
-    if (comp->IsDestroyed()) continue;
+  for (const Ref<Component>& hearer : Hearers(c)) {
+    const Component* comp = hearer.Get();
+    if (!comp) continue;
     const std::vector<Name>* tags = comp->TriggerTags();
     if (!tags) {
       k.hearsAny = true;
@@ -180,8 +181,9 @@ bool SameHearing(Collider& c, const Collider::BuildKey& k) {
   if (!(k.tag == (o ? o->tag : Name()))) return false;
   if (!o) return !k.hearsAny && k.hears.empty();
   std::size_t matched = 0;  // k.hears[0, matched) are the tags met so far, in the order met
-  for (const Component* comp : Hearers(c)) {
-    if (comp->IsDestroyed()) continue;
+  for (const Ref<Component>& hearer : Hearers(c)) {
+    const Component* comp = hearer.Get();
+    if (!comp) continue;
     const std::vector<Name>* tags = comp->TriggerTags();
     if (!tags) return k.hearsAny;
     if (k.hearsAny) continue;  // tags before the first component that hears any are dropped
@@ -197,13 +199,12 @@ bool SameHearing(Collider& c, const Collider::BuildKey& k) {
   return !k.hearsAny && matched == k.hears.size();
 }
 
-// `placement` is the collider's placement when already known.
-void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2* placement) {
+void MakeKey(Collider& c, Body* body, Collider::BuildKey& k, const Affine2& placement) {
   k.body = body;
   k.bodyHandle = body ? body->Handle().index : 0;
   k.layer = c.sceneObject() ? c.sceneObject()->layer : 0;
   k.isTrigger = c.isTrigger;
-  k.placement = placement ? *placement : PlacementOf(c, body);
+  k.placement = placement;
   k.shape.assign({c.friction, c.bounciness, c.density, c.offset.x, c.offset.y});
   c.AppendShapeKey(k.shape);
   MakeHearing(c, k);
@@ -253,25 +254,17 @@ bool Heard(const b2Fixture* a, const b2Fixture* b) {
 
 bool Close(float x, float y) { return std::abs(x - y) <= 2e-5f + 1e-6f * std::max(std::abs(x), std::abs(y)); }
 
-// Compares what the fixtures are built from; the hearing part only refilters.
-bool SameKey(const Collider::BuildKey& a, const Collider::BuildKey& b) {
-  if (a.body != b.body || a.bodyHandle != b.bodyHandle || a.layer != b.layer || a.isTrigger != b.isTrigger ||
-      a.shape.size() != b.shape.size())
-    return false;
-  const Affine2 &p = a.placement, &q = b.placement;
-  if (!Close(p.a, q.a) || !Close(p.b, q.b) || !Close(p.c, q.c) || !Close(p.d, q.d) || !Close(p.tx, q.tx) ||
-      !Close(p.ty, q.ty))
-    return false;
-  for (std::size_t i = 0; i < a.shape.size(); ++i)
-    if (!Close(a.shape[i], b.shape[i])) return false;
-  return true;
+bool ClosePlacement(const Affine2& p, const Affine2& q) {
+  return Close(p.a, q.a) && Close(p.b, q.b) && Close(p.c, q.c) && Close(p.d, q.d) && Close(p.tx, q.tx) &&
+         Close(p.ty, q.ty);
 }
 
-// Whether the fixtures built from `k` are still what the collider would build, its placement
-// known to be unchanged; `scratch` takes the subclass's shape numbers.
+// Whether the fixtures built from `k` are still what the collider would build on `body`, apart
+// from the placement; `scratch` takes the subclass's shape numbers. The hearing part only refilters.
 bool SameBuild(const Collider& c, const Body* body, const Collider::BuildKey& k, std::vector<float>& scratch) {
-  if (k.bodyHandle != (body ? body->Handle().index : 0) || k.layer != (c.sceneObject() ? c.sceneObject()->layer : 0) ||
-      k.isTrigger != c.isTrigger || k.shape.size() < kCommonShapeKey)
+  if (k.body != body || k.bodyHandle != (body ? body->Handle().index : 0) ||
+      k.layer != (c.sceneObject() ? c.sceneObject()->layer : 0) || k.isTrigger != c.isTrigger ||
+      k.shape.size() < kCommonShapeKey)
     return false;
   const float* was = k.shape.data();
   if (!Close(was[0], c.friction) || !Close(was[1], c.bounciness) || !Close(was[2], c.density) ||
@@ -642,18 +635,15 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
     // Most colliders change nothing from one step to the next: compare what they are built
     // from where it stands, and build a new key only when something differs.
     const bool samePlace = st.built && body == st.key.body && SamePlacementInputs(*c, body, st.placementInputs);
-    if (samePlace && SameBuild(*c, body, st.key, scratchShape_)) {
-      if (!SameHearing(*c, st.key)) rehear(*c);
-      st.dirty = false;
-      continue;
-    }
+    const bool sameBuild = st.built && SameBuild(*c, body, st.key, scratchShape_);
     if (!samePlace) {
       PlacementInputs(*c, body, scratchInputs_);
       KeepRoom(st.placementInputs, scratchInputs_.size());
       st.placementInputs = scratchInputs_;
     }
-    MakeKey(*c, body, scratchKey_, samePlace ? &st.key.placement : nullptr);
-    if (!st.built || !SameKey(scratchKey_, st.key)) {
+    const Affine2 placement = samePlace ? st.key.placement : PlacementOf(*c, body);
+    if (!sameBuild || !ClosePlacement(placement, st.key.placement)) {
+      MakeKey(*c, body, scratchKey_, placement);
       // Copied, not swapped: each key keeps the room its own shape needs, so a collider that
       // changes shape every few steps (a weapon's swing) rebuilds without allocating.
       KeepRoom(st.key.shape, scratchKey_.shape.size());

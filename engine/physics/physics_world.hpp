@@ -98,7 +98,7 @@ class PhysicsWorld {
   std::vector<Body*> massDirty_;
   std::vector<Body*> massApplying_;
   ColliderShapes shapes_;             // reused by every rebuild
-  Collider::BuildKey scratchKey_;     // reused by the per-step comparison
+  Collider::BuildKey scratchKey_;     // reused by every rebuild
   std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
   std::vector<float> scratchShape_;   // likewise, for a subclass's shape numbers
   bool anyDirty_ = false;

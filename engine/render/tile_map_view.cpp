@@ -23,7 +23,7 @@ bool TileMapView::SameChain() const {
   for (const Transform* t = &transform(); t; t = t->parent(), ++i) {
     if (i == chain_.size()) return false;
     const Link& k = chain_[i];
-    if (k.transform != t || !SameBits(k.position, t->localPosition) || !SameBits(k.scale, t->localScale) ||
+    if (!SameBits(k.position, t->localPosition) || !SameBits(k.scale, t->localScale) ||
         !SameBits(k.rotation.x, t->localRotation.x) || !SameBits(k.rotation.y, t->localRotation.y) ||
         !SameBits(k.rotation.z, t->localRotation.z) || !SameBits(k.rotation.w, t->localRotation.w))
       return false;
@@ -97,7 +97,7 @@ void TileMapView::Draw(const RenderContext& ctx) {
     ey_ = transform().TransformPoint({0, 1, 0}) - o_;
     chain_.clear();
     for (const Transform* t = &transform(); t; t = t->parent())
-      chain_.push_back({t, t->localPosition, t->localScale, t->localRotation});
+      chain_.push_back({t->localPosition, t->localScale, t->localRotation});
   }
   made_ = now;
   madeValid_ = keepable;

@@ -47,10 +47,10 @@ class TileMapView : public Drawable {
   };
   Inputs made_;
   bool madeValid_ = false;
-  // The grid's world map (TransformPoint's own sums) and the chain of transforms, from this
-  // one up to the root, that it was worked out from.
+  // The grid's world map (TransformPoint's own sums) and the local values of the chain of
+  // transforms, from this one up to the root, that it was worked out from: equal values along
+  // the chain give the same sums, whichever objects hold them.
   struct Link {
-    const Transform* transform;
     Vec3 position, scale;
     Quat rotation;
   };
