@@ -28,7 +28,11 @@ TEST_F(GameQuitTest, ClosingInBattleSavesTheSlotBeforeTheGameEnds) {
   std::filesystem::remove(SaveManager::saveFilePath() / SaveManager::FileName(0));
   EXPECT_FALSE(GameQuit::OnWindowClose());
   EXPECT_FALSE(eng::QuitRequest::IsRequested()) << "the save comes first";
-  for (int i = 0; i < 30 && !eng::QuitRequest::IsRequested(); ++i) Frames(1);
+  // The quit follows the write, which lands on the writer thread however few frames that took.
+  for (int i = 0; i < 30 && !eng::QuitRequest::IsRequested(); ++i) {
+    Frames(1);
+    SaveManager::WaitForWrites();
+  }
   EXPECT_TRUE(eng::QuitRequest::IsRequested());
   EXPECT_TRUE(SlotFileExists());
   EXPECT_TRUE(log->HasOrdinary("Quit"));
