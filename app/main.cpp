@@ -19,9 +19,9 @@
 #include "engine/render/sdl/sdl_renderer.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
-#include "game/framework/game_quit.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/wiring/game_quit.hpp"
+#include "game/wiring/game_types.hpp"
 
 namespace {
 

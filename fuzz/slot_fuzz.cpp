@@ -7,8 +7,8 @@
 #include <span>
 
 #include "engine/core/log.hpp"
-#include "game/framework/save/save_manager.hpp"
-#include "game/framework/save/serialize_helper.hpp"
+#include "game/framework/serialize_helper.hpp"
+#include "game/save/save_manager.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (eng::SetLogSink([](eng::LogChannel, std::string_view) {}), true);

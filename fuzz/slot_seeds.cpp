@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/game/framework/save/slot_test_util.hpp"
+#include "tests/game/save/slot_test_util.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -8,7 +8,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "support/alloc_count.hpp"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "engine/platform/paths.hpp"
 #include "engine/serial/image_codec.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/framework/save/fog_png_cache.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/levels/chest_entity.hpp"
+#include "game/levels/fog_png_cache.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
-#include "tests/game/framework/save/slot_test_util.hpp"
+#include "tests/game/save/slot_test_util.hpp"
 
 namespace {
 

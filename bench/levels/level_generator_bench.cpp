@@ -19,8 +19,8 @@
 #include "engine/core/scene_object.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/levels/level_save_data.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
-#include "game/framework/game_state_reset.hpp"
-#include "game/framework/game_types.hpp"
+#include "game/wiring/game_state_reset.hpp"
+#include "game/wiring/game_types.hpp"
 #include "support/alloc_count.hpp"
 
 namespace bench_support {

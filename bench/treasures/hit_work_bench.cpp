@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/log.hpp"
-#include "game/framework/game_state_reset.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/wiring/game_state_reset.hpp"
 #include "support/alloc_count.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/framework/asset_manager.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"

@@ -24,10 +24,10 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/my_mathf.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/skills/particle_collision_eevent.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/user_save_data.hpp"
 #include "game/framework/string_tools.hpp"
+#include "game/levels/user_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 namespace {

@@ -13,14 +13,14 @@
 #include "game/combat/player_data.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/game_manager.hpp"
+#include "game/framework/game_requests.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
-#include "game/framework/save/save_manager.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/levels/npc_shop_master.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/levels/sca_bg_move.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
@@ -99,7 +99,7 @@ void BattleManager::initBattleScene(bool isLoad) {
   if (CameraController* camera = CameraController::instance()) camera->initCamera();
   if (!isLoad) {
     LevelManager::CreateTreasures();
-    GameManager::DelayAction(2.0f, [] { SaveManager::AutoSaveData(true); });
+    GameManager::DelayAction(2.0f, [] { GameRequests::AutoSaveData(true); });
     if (Npc_ShopMaster* shop = Npc_ShopMaster::instance()) shop->Refresh();
     TalentTreeSaveData::RunTalent(101);
   }

@@ -15,9 +15,9 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
 #include "game/levels/level_monster_data.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 

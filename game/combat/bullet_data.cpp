@@ -7,7 +7,7 @@
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/my_mathf.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 namespace {

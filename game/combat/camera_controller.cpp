@@ -9,8 +9,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/screen.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/levels/level_save_data.hpp"
 
 namespace {
 

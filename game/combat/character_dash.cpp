@@ -21,7 +21,7 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/my_mathf.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_icon_tips.hpp"

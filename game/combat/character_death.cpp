@@ -24,7 +24,7 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"

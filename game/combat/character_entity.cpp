@@ -29,13 +29,13 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
-#include "game/framework/save/system_seting_save_data.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
-#include "game/framework/save/user_save_data.hpp"
+#include "game/framework/system_seting_save_data.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
+#include "game/levels/user_save_data.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/core/random.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/framework/game_input.hpp"
-#include "game/framework/save/save_manager.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/framework/game_requests.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_icon_tips.hpp"
@@ -97,7 +97,7 @@ void PlayerController::AutoSaveTimer(CharacterEntity& c, float dt) {
     if (eng::Vec3::Distance(other->transform().position(), at) < kAutoSaveClearUnits) return;
   }
   battleTime = kAutoSaveAfterAttempt;
-  SaveManager::AutoSaveData(false);
+  GameRequests::AutoSaveData(false);
 }
 
 void PlayerController::Rotation(float dir) {

@@ -11,9 +11,9 @@
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/fusion_save_data.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/fusion_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/serial/dotnet_collections.hpp"
 #include "game/combat/bullet_data.hpp"
 #include "game/config/datas.hpp"
-#include "game/framework/save/save_body.hpp"
+#include "game/framework/save_body.hpp"
 
 class BattleBuff;
 class SkillBase;
@@ -35,7 +35,7 @@ class PlayerData {
       std::make_shared<eng::List<std::shared_ptr<BattleBuff>>>();
 
   /// The live run data. Replacing it switches the whole run at once.
-  static inline const SaveBody<PlayerData, &SaveManager::playerData> body{};
+  static inline const SaveBody<PlayerData> body{};
   /// `body`'s skill slots.
   static eng::Dictionary<int, std::shared_ptr<SkillBase>>& skillDic();
   /// The treasure attribute sums of the equipped treasures.

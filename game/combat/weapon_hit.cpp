@@ -11,7 +11,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/terrain_tags.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 
 namespace {
 

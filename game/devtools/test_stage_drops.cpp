@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 
 namespace {
 

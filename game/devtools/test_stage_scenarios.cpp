@@ -19,7 +19,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_icon_tips.hpp"

@@ -9,7 +9,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
 

@@ -10,7 +10,6 @@
 #include "engine/core/scratch.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/levels/gold_entity.hpp"
 
 namespace {
 
@@ -95,13 +94,10 @@ void AssetManager::Spawn(eng::Vec3 pos, int kind, float power) {
   eng::SceneObject* carrier = ObjectPool::Instantiate("CoinBase", root());
   if (!carrier) return;  // the pool logged the missing template
   carrier->transform.SetPosition(pos + eng::Vec3{0, 1, 0});
-  GoldEntity* gold = carrier->Get<GoldEntity>();
-  if (!gold) {
+  if (!initPickup || !initPickup(carrier, kind, power)) {
     eng::LogError("AssetManager: the template CoinBase has no GoldEntity");
     ObjectPool::Return(carrier);
-    return;
   }
-  gold->init(kind, power);
 }
 
 void AssetManager::CreateSoul(int num, eng::Vec3 pos, bool isDelay, float pow) {

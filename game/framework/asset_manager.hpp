@@ -78,6 +78,11 @@ class AssetManager {
   /// and goes straight into the wallet.
   static constexpr int kMaxTopCoins = 1000;
 
+  /// Starts the pickup on a "CoinBase" carrier as `kind` (1 to 4 coins, 10 a soul) thrown with
+  /// `power`; false when the carrier has no pickup. The stage pieces (game/levels) own the pickup
+  /// and set this when they register their types.
+  static inline bool (*initPickup)(eng::SceneObject* carrier, int kind, float power) = nullptr;
+
   /// Forgets the wallet, its listeners and the cached parent (ResetGameState).
   static void ResetForTests();
 

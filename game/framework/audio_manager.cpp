@@ -11,8 +11,7 @@
 #include "game/config/data_base.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/system_seting_save_data.hpp"
 
 namespace {
 
@@ -97,12 +96,12 @@ void AudioManager::DefaultBGM() {
   if (!gm) return;
   switch (gm->managerType) {
     case GameManager::ManagerType::Battle: {
-      auto& level = LevelSaveData::body;
-      if (!level || !level->sceneData) {
+      const std::string* music = stageMusic ? stageMusic() : nullptr;
+      if (!music) {
         eng::LogError("AudioManager: no scene row for the battle scene's music");
         return;
       }
-      PlayBGM(level->sceneData->bgm, false, 2);
+      PlayBGM(*music, false, 2);
       return;
     }
     case GameManager::ManagerType::Map: PlayBGM("大地图", false, 2); return;

@@ -40,6 +40,9 @@ class AudioManager : public InstanceBase<AudioManager> {
   static void ApplyVoiceSeting(float bgmV, float eftV);
   /// The scene's default music: a battle scene's row music, "大地图" on the map, else no change.
   static void DefaultBGM();
+  /// The music named by the scene row of the stage in play, or null without a row; the level
+  /// record (game/levels) gives it when the stage pieces register their types.
+  static inline const std::string* (*stageMusic)() = nullptr;
   /// Switches to the music named `bgm`: at once when `isFast`, else fading out and in at `spd`
   /// volume units per second of game time. The music already asked for is not restarted.
   static void PlayBGM(const std::string& bgm, bool isFast, float spd);

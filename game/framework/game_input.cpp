@@ -13,7 +13,7 @@
 #include "engine/input/pointer.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/holad_manager.hpp"
-#include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/system_seting_save_data.hpp"
 
 using eng::KeyCode;
 

@@ -10,7 +10,7 @@
 #include "engine/input/input_system.hpp"
 #include "engine/input/keys.hpp"
 #include "game/framework/game_input.hpp"
-#include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/system_seting_save_data.hpp"
 
 using eng::KeyCode;
 

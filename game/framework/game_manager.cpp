@@ -9,23 +9,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
-#include "game/combat/battle_manager.hpp"
-#include "game/combat/character_manager.hpp"
-#include "game/combat/player_data.hpp"
-#include "game/framework/audio_manager.hpp"
 #include "game/framework/call_back_manager.hpp"
-#include "game/framework/game_input.hpp"
-#include "game/framework/holad_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/system_save.hpp"
-#include "game/levels/traps_needling.hpp"
-#include "game/skills/skill_data_manager.hpp"
-#include "game/treasures/treasures_manager.hpp"
-#include "game/ui/ui_anime_manager.hpp"
-#include "game/ui/ui_helper.hpp"
-#include "game/ui/ui_manager.hpp"
-#include "game/windows/ui_game_input.hpp"
+#include "game/framework/system_save.hpp"
 
 std::vector<GameAction>& GameManager::updateList() {
   static std::vector<GameAction> list;
@@ -42,6 +28,11 @@ std::vector<GameManager::DelayActionData>& GameManager::actionList() {
 std::vector<GameManager::DelayActionData>& GameManager::oneFrameList() {
   static std::vector<DelayActionData> list;
   return list;
+}
+
+GameManager::Hooks& GameManager::hooks() {
+  static Hooks lists;
+  return lists;
 }
 
 GameManager* GameManager::instance() {
@@ -134,15 +125,17 @@ void GameManager::RemoveActionByKey(const std::string& key) {
     }
 }
 
-void GameManager::LoadSceneClaer() {
-  UIHelper::Manager::Clear();
-  GameInput::ClearDeviceListeners();
-  UIManager::Clear();
+namespace {
+
+void Run(const HookList<void (*)()>& list) {
+  for (const auto& hook : list) hook.run();
 }
 
-void GameManager::TrapUpdate() {
-  if (Traps_Needling::hitCdTime > 0) Traps_Needling::hitCdTime -= eng::Clock::frameDelta;
-}
+}  // namespace
+
+void GameManager::LoadSceneClaer() { Run(hooks().sceneClear); }
+
+void GameManager::TrapUpdate() { Run(hooks().trapUpdate); }
 
 void GameManager::RunUpdateList(std::vector<GameAction>& list, const char* prefix) {
   // Indices read again each time: work appended during the pass runs in it, and a removal during
@@ -206,13 +199,10 @@ void GameManager::TickDelayList(std::vector<DelayActionData>& list, float step) 
 }
 
 void GameManager::FrameWork() {
-  UIManager::Update();
-  GameInput::Update();
-  UIAnimeManager::Update(eng::Clock::frameDelta);
+  Run(hooks().frameStart);
   RunUpdateList(updateList(), "updateList:");
   TickDelayList(oneFrameList(), 1.0f);
-  UIHelper::FollowSceneTarget::Update();
-  UIHelper::Shake::Update();
+  Run(hooks().frameEnd);
   TrapUpdate();
 }
 
@@ -220,8 +210,7 @@ void GameManager::FixedStepWork() {
   CallBackManager::FixedUpdate();
   TickDelayList(actionList(), eng::Clock::fixedDelta);
   RunUpdateList(fixedUpdateList(), "fixedUpdateList:");
-  TreasuresManager::UpTime(eng::Clock::fixedDelta);
-  PlayerData::FixedUpdate();
+  Run(hooks().fixedStepEnd);
 }
 
 void GameManager::OnCreate() {
@@ -236,28 +225,8 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::StartupCompletion() {
-  if (eng::SceneObject* canvas = ObjectPool::Instantiate("GameInputCanavs", nullptr)) {
-    if (auto* input = canvas->GetInChildren<UI_GameInput>()) input->init();
-  } else {
-    // The pool logged the missing template; start-up ends at this step.
-    return;
-  }
-  HoladManager::init();
-  CharacterManager::init();
-  SkillDataManager::init();
-  GameInput::init();
-  AudioManager::instance();  // made from its template on the run's first scene
-  // A battle scene names its stage first, so the music comes from the stage's scene row.
-  if (managerType == ManagerType::Battle) LevelSaveData::body->UpScene(eng::Scenes::ActiveName());
-  AudioManager::DefaultBGM();
-  switch (managerType) {
-    case ManagerType::Battle: BattleManager::init(); break;
-    case ManagerType::Story:
-    case ManagerType::City:
-    case ManagerType::Map:
-    case ManagerType::login: UIManager::init(); break;
-    case ManagerType::loading: break;
-  }
+  for (const auto& hook : hooks().sceneStart)
+    if (!hook.run(*this)) return;
 }
 
 void GameManager::ResetForTests() {

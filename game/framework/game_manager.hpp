@@ -5,6 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "game/framework/game_action.hpp"
+#include "game/framework/hook_list.hpp"
 
 /// The game state; only gameOver is acted on (no pause or map key then).
 enum class GameState { Run = 1, Pause = 2, Load = 3, gameOver = 4 };
@@ -32,6 +33,19 @@ class GameManager : public eng::Component {
   };
 
   ManagerType managerType = ManagerType::Battle;
+
+  /// Where the game manager calls up into the subsystems, each list in its order. The wiring
+  /// (game/wiring/game_hooks.cpp) fills them once at start-up; they outlive scenes and tests.
+  struct Hooks {
+    HookList<void (*)()> sceneClear;    // LoadSceneClaer
+    HookList<void (*)()> frameStart;    // FrameWork, before the update list
+    HookList<void (*)()> frameEnd;      // FrameWork, after the one-frame delays
+    HookList<void (*)()> trapUpdate;    // TrapUpdate, last in FrameWork
+    HookList<void (*)()> fixedStepEnd;  // FixedStepWork, after the fixed update list
+    /// StartupCompletion's work; an entry that returns false ends the start-up there.
+    HookList<bool (*)(GameManager&)> sceneStart;
+  };
+  static Hooks& hooks();
 
   /// The current scene's game manager; null when the scene has none.
   static GameManager* instance();

@@ -15,7 +15,7 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/ui/ui_processing.hpp"
+#include "game/framework/ui_processing.hpp"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_build_errors.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
+#include "game/levels/level_save_data.hpp"
 
 namespace {
 

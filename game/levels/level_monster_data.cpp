@@ -8,7 +8,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "game/combat/character_entity.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_monster_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_manager.hpp"
 

@@ -1,10 +1,14 @@
 #include "game/levels/levels_types.hpp"
 
 #include "engine/assets/type_registry.hpp"
+#include "engine/core/scene_object.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/framework/audio_manager.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_monster_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
@@ -13,6 +17,15 @@
 #include "game/levels/treasures_entity.hpp"
 
 void RegisterLevelsTypes() {
+  AudioManager::stageMusic = []() -> const std::string* {
+    const auto& level = LevelSaveData::body;
+    return level && level->sceneData ? &level->sceneData->bgm : nullptr;
+  };
+  AssetManager::initPickup = [](eng::SceneObject* carrier, int kind, float power) {
+    GoldEntity* gold = carrier->Get<GoldEntity>();
+    if (gold) gold->init(kind, power);
+    return gold != nullptr;
+  };
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);

@@ -9,10 +9,10 @@
 #include "engine/core/scene_object.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/audio_manager.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/levels/interact_prompt.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "game/ui/ui_processing.hpp"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
-#include "game/framework/save/system_save.hpp"
 #include "game/framework/scene_loader.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/levels/interact_prompt.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/framework/save/file_tools.hpp"
-#include "game/framework/save/serialize_helper.hpp"
+#include "game/framework/file_tools.hpp"
+#include "game/framework/serialize_helper.hpp"
 
 namespace fs = std::filesystem;
 

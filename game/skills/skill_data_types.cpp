@@ -1,14 +1,14 @@
 // The skill timeline records as the MS-NRBF schema knows them: every saved field in its saved
 // order under its .NET name, each class in the game's library.
 #include "engine/serial/nrbf_schema.hpp"
-#include "game/framework/save/save_library.hpp"
-#include "game/framework/save/save_manager.hpp"
+#include "game/framework/save_library.hpp"
+#include "game/framework/saved_values.hpp"
 #include "game/skills/skill_data.hpp"
 
 void SkillData::RegisterTypes() {
   static const bool done = [] {
     using namespace eng::nrbf;
-    SaveManager::RegisterTypes();  // MyVector3 is declared with the slot save
+    RegisterSavedValues();
     RegisterEnum<ActionName>("ActionName", kGameLibrary);
     RegisterEnum<TargetType>("SkillData+TargetType", kGameLibrary);
     RegisterEnum<SkillType>("SkillData+SkillType", kGameLibrary);

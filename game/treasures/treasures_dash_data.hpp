@@ -1,5 +1,5 @@
 #pragma once
-#include "game/config/composite_data_base.hpp"
+#include "game/treasures/composite_data_base.hpp"
 
 /// A dash effect of a treasure: the parameter record of its `DashEffect` row at a level (the
 /// treasure's rank). Saved with its treasure as plain data.

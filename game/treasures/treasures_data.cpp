@@ -8,7 +8,7 @@
 #include "engine/core/random.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/my_mathf.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/treasures/weighted_pick.hpp"
 

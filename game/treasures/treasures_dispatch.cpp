@@ -7,7 +7,7 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/number_text.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasure_effects.hpp"
 #include "game/treasures/treasures_manager.hpp"

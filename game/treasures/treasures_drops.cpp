@@ -5,10 +5,10 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/treasures_save_data.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/treasures/treasures_save_data.hpp"
 
 std::shared_ptr<TreasuresData> TreasuresManager::GetRandomItem(int stage, int targetLv) {
   randomItemStages.push_back(stage);

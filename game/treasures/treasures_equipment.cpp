@@ -10,9 +10,9 @@
 #include "game/config/configs.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/save/fusion_save_data.hpp"
-#include "game/framework/save/treasures_save_data.hpp"
+#include "game/treasures/fusion_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/treasures/treasures_save_data.hpp"
 #include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_treasures_skill.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "game/framework/game_input.hpp"
-#include "game/framework/save/system_save.hpp"
 #include "game/framework/scene_loader.hpp"
+#include "game/framework/system_save.hpp"
 
 void UI_ButtonTest::OnFrame() {
   if (!GameInput::IsReady()) return;

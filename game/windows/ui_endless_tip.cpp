@@ -5,7 +5,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 
 UI_EndlessTip* UI_EndlessTip::instance() { return eng::Scene::FindFirst<UI_EndlessTip>(); }
 

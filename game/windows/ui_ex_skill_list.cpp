@@ -12,9 +12,9 @@
 #include "game/framework/my_mathf.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/treasures/hit_action_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
-#include "game/ui/ui_processing.hpp"
 
 UI_ExSkillList::Layout UI_ExSkillList::LayoutFor(int used) {
   if (used <= 6) return {90, used, 107};

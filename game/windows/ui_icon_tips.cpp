@@ -11,8 +11,8 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
-#include "game/ui/ui_processing.hpp"
+#include "game/framework/ui_processing.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 
 namespace {
 

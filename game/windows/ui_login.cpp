@@ -15,16 +15,15 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/game_quit.hpp"
+#include "game/framework/game_requests.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/save_manager.hpp"
-#include "game/framework/save/system_save.hpp"
 #include "game/framework/scene_loader.hpp"
+#include "game/framework/system_save.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/ui/find_button.hpp"
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "game/ui/ui_processing.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
@@ -167,10 +166,10 @@ void UI_Login::CloseNoticeByKey() {
 void UI_Login::Action(const std::string& name) {
   AudioManager::PlayEffect("点击", false, 1);
   if (name == "Load") {
-    SaveManager::LoadGame(false, 0);
+    GameRequests::LoadGame(false, 0);
   } else if (name == "Start") {
     if (SystemSave::GetSaveData(Slot()))
-      SaveManager::LoadGame(true, 0);
+      GameRequests::LoadGame(true, 0);
     else
       SceneLoader::SceneChange("Level_0", false, 1, nullptr);
   } else if (name == "SaveSlect") {
@@ -182,6 +181,6 @@ void UI_Login::Action(const std::string& name) {
     else if (!UIManager::AddWindow<WindowBase>("UI_Seting", UILayers::WINDOW_LAYER, true))
       eng::LogError("UI_Login: the settings window \"UI_Seting\" could not open");
   } else if (name == "Quit") {
-    GameQuit::Quit();
+    GameRequests::Quit();
   }
 }

@@ -9,9 +9,9 @@
 #include "game/config/cfg_text.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/treasures/treasures_data.hpp"
-#include "game/ui/ui_processing.hpp"
 #include "game/windows/ui_login.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/ui/ui_group_alpha.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_input.hpp"
-#include "game/framework/save/system_save.hpp"
 #include "game/framework/scene_loader.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/ui/button_pro.hpp"
 #include "game/ui/find_button.hpp"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/config/composite_data_base.hpp"
+#include "game/treasures/composite_data_base.hpp"
 
 /// The talent tree window. Only its description record exists so far.
 class UI_TalentTree {

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/ui/ui_processing.hpp"
+#include "game/framework/ui_processing.hpp"
 
 void UI_TipBtns::Show(const std::string& str, eng::SceneObject* targetObj, eng::Vec3 at,
                       const std::vector<eng::KeyCode>&, std::function<void(UIHelper::ShowData&)> isAction,

@@ -9,9 +9,9 @@
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/framework/game_input.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/ui/ui_anime_manager.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "game/ui/ui_processing.hpp"
 #include "game/windows/ui_game_input.hpp"
 
 namespace {

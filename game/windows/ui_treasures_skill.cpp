@@ -12,10 +12,10 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
-#include "game/ui/ui_processing.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
 
 /// The version label of the title: "Ver." and the label's version number. The number written
 /// into slot summaries is another one, `verNum`.

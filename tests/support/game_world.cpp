@@ -1,7 +1,7 @@
 #include "tests/support/game_world.hpp"
 
-#include "game/framework/game_state_reset.hpp"
-#include "game/framework/game_types.hpp"
+#include "game/wiring/game_state_reset.hpp"
+#include "game/wiring/game_types.hpp"
 #include "tests/support/talents.hpp"
 
 namespace testing_support {

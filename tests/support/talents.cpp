@@ -7,7 +7,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/config/configs.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 
 namespace testing_support {
 

@@ -6,8 +6,7 @@
 #   - only engine/physics/ includes Box2D;
 #   - engine/core/ includes no other engine module;
 #   - engine/app/ (the main loop, on top of every module) is included by no other engine module.
-# game/ (rules in game/README.md), a folder being the first path element below game/, with
-# game/framework/save/ counted as save/ already, where the move puts it:
+# game/ (rules in game/README.md), a folder being the first path element below game/:
 #   - framework/ includes no other game folder but config/, and config/ no other game folder;
 #   - only game/wiring/, app/, tests/, bench/ and fuzz/ include game/wiring/;
 #   - only game/save/, game/wiring/, app/, tests/, bench/ and fuzz/ include game/save/;
@@ -53,7 +52,6 @@ game_fault() {
 # The game folder of a path in $folder, empty outside game/'s folders.
 folder_of() {
   case "$1" in
-    game/framework/save/*) folder=save ;;
     game/*/*)
       folder="${1#game/}"
       folder="${folder%%/*}"

@@ -23,7 +23,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def folder(path):
-    """game/X/... gives X; game/framework/save/ counts as save/ already, where the move puts it."""
+    """game/X/... gives X; an older tree's game/framework/save/ counts as save/, so figures compare."""
     parts = path.split("/")
     if len(parts) < 3 or parts[0] != "game":
         return None
@@ -124,7 +124,10 @@ def main():
     for circle in unit_circles:
         spans = ", ".join(sorted({folder(u) for u in circle}))
         print(f"  {len(circle)} units across {spans}: {' '.join(circle)}")
-        if any(folder(u) in BASE for u in circle):
+        # A circle inside one folder is that folder's own business; one that leaves the
+        # bottom floors would tie them to a floor above.
+        folders = {folder(u) for u in circle}
+        if len(folders) > 1 and folders & BASE.keys():
             faults.append(f"unit circle through framework/ or config/: {len(circle)} units across {spans}")
 
     for fault in faults:

@@ -10,8 +10,8 @@
 
 #include "engine/core/clock.hpp"
 #include "game/combat/ai_controller.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/user_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/levels/user_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"

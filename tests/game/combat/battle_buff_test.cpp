@@ -1,6 +1,6 @@
 #include "game/combat/battle_buff.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
-#include "game/framework/save/user_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
+#include "game/levels/user_save_data.hpp"
 
 #include <gtest/gtest.h>
 

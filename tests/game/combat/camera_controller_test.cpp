@@ -14,7 +14,7 @@
 #include "engine/ui/screen.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/framework/save/level_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {

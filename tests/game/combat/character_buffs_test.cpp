@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "buff_fixture.hpp"
-#include "game/framework/save/user_save_data.hpp"
+#include "game/levels/user_save_data.hpp"
 #include "tests/game/treasures/worn_hit_actions.hpp"
 
 namespace buff_test {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/config/configs.hpp"
-#include "game/framework/save/fusion_save_data.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
+#include "game/treasures/fusion_save_data.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "tests/game/combat/player_fixture.hpp"
 

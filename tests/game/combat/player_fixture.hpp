@@ -11,7 +11,7 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_input_bridge.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/save_manager.hpp"
+#include "game/save/save_manager.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"

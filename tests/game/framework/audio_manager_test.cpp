@@ -11,8 +11,8 @@
 #include "engine/platform/paths.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "tests/engine/audio/wav_bytes.hpp"
 #include "tests/support/game_world.hpp"
 

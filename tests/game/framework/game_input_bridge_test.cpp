@@ -14,8 +14,8 @@
 #include "engine/input/scripted/scripted_input.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/save/system_save.hpp"
-#include "game/framework/save/system_seting_save_data.hpp"
+#include "game/framework/system_save.hpp"
+#include "game/framework/system_seting_save_data.hpp"
 #include "tests/support/headless_world.hpp"
 
 namespace {

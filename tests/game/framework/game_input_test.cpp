@@ -15,9 +15,9 @@
 #include "engine/input/pads.hpp"
 #include "engine/input/pointer.hpp"
 #include "game/framework/game_manager.hpp"
-#include "game/framework/game_state_reset.hpp"
 #include "game/framework/holad_manager.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
+#include "game/wiring/game_state_reset.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {

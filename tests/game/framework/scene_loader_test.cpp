@@ -19,7 +19,7 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/support/game_world.hpp"
 

@@ -2,7 +2,7 @@
 #include "engine/core/scene.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/system_save.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "tests/support/game_world.hpp"

@@ -9,11 +9,11 @@
 #include "engine/core/scene.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
-#include "game/framework/save/save_manager.hpp"
-#include "game/framework/save/serialize_helper.hpp"
+#include "game/framework/serialize_helper.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_rows.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/save/save_manager.hpp"
 #include "tests/game/levels/level_fixture.hpp"
 
 int LevelGeneratorAccess::Best() { return static_cast<int>(LevelManager::BestFrontier()); }

@@ -8,9 +8,9 @@
 #include "engine/assets/assets.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
+#include "game/levels/level_save_data.hpp"
 
 int LevelGeneratorAccess::Attempt() { return static_cast<int>(LevelManager::Attempt()); }
 

@@ -18,9 +18,9 @@
 #include "engine/core/scene.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/framework/save/level_save_data.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
+#include "game/levels/level_save_data.hpp"
 #include "tests/game/levels/level_fixture.hpp"
 
 namespace level_test {

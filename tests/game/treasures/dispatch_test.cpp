@@ -10,7 +10,7 @@
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_data.hpp"
-#include "game/framework/save/run_time_save_data.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "tests/game/treasures/worn_hit_actions.hpp"
 #include "tests/game/treasures/worn_treasures.hpp"

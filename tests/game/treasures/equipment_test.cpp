@@ -8,7 +8,7 @@
 
 #include "game/combat/character_entity.hpp"
 #include "game/framework/call_back_manager.hpp"
-#include "game/framework/save/save_manager.hpp"
+#include "game/save/save_manager.hpp"
 #include "tests/game/treasures/worn_treasures.hpp"
 
 namespace treasures_test {

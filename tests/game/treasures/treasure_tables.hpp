@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game/combat/player_data.hpp"
-#include "game/framework/save/talent_tree_save_data.hpp"
+#include "game/treasures/talent_tree_save_data.hpp"
 #include "tests/game/config/config_fixture.hpp"
 
 namespace treasures_test {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/framework/save/fusion_save_data.hpp"
+#include "game/treasures/fusion_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 

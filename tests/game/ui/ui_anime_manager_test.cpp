@@ -10,9 +10,9 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
-#include "game/framework/game_types.hpp"
 #include "game/ui/ui_anime_array.hpp"
 #include "game/ui/ui_anime_assets.hpp"
+#include "game/wiring/game_types.hpp"
 #include "tests/game/ui/ui_anime_fixture.hpp"
 
 namespace {

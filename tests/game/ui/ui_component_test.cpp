@@ -8,8 +8,8 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/ui/ui_node.hpp"
-#include "game/ui/ui_processing.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {

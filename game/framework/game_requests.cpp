@@ -1,0 +1,34 @@
+#include "game/framework/game_requests.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+
+namespace {
+
+void Missing(const char* what) { eng::LogError(std::string("GameRequests: nothing handles ") + what); }
+
+}  // namespace
+
+void GameRequests::AutoSaveData(bool isNow) {
+  if (handlers.autoSaveData)
+    handlers.autoSaveData(isNow);
+  else
+    Missing("AutoSaveData");
+}
+
+void GameRequests::LoadGame(bool isRestart, int gameMode) {
+  if (handlers.loadGame)
+    handlers.loadGame(isRestart, gameMode);
+  else
+    Missing("LoadGame");
+}
+
+bool GameRequests::IsLoadingSave() { return handlers.isLoadingSave && handlers.isLoadingSave(); }
+
+void GameRequests::Quit() {
+  if (handlers.quit)
+    handlers.quit();
+  else
+    Missing("Quit");
+}

@@ -1,0 +1,144 @@
+#include "game/devtools/config_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "tests/game/config/config_fixture.hpp"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
+  for (const auto& l : lines)
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The whole content pack of the repository.
+TEST(ConfigCheck, ContentPackIsSound) {
+  eng::Assets::SetRoots({ASHBLADE_ASSETS_DIR});
+  Configs::Clear();
+  eng::LogCapture log;
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+  for (const auto& line : log.Lines()) ADD_FAILURE() << "logged while checking: " << line.text;
+  Configs::Clear();
+  eng::Assets::SetRoots({});
+}
+
+using ConfigCheckFaults = ConfigFixture;
+
+// A tiny pack with one fault of each kind the check must catch.
+TEST_F(ConfigCheckFaults, ReportsBrokenRowsDanglingIdsAndMissingTexts) {
+  eng::LogCapture log;  // the missing tables are logged; keep them out of the output
+  Write("Config/Text",
+        R"({"1": {"id": 1, "cn": "名字", "en": ""}, "2": {"id": 2, "cn": "有", "en": "yes", "jp": ""}})");
+  Write("Config/Char/EnemyData", R"({
+    "0": {"id": 0, "nameID": 2, "nameStr": "", "template": "Enemy_A", "isBoss": false, "isRandom": true,
+          "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [77], "skillStoic": [false],
+          "attackType": 0, "rank": 0, "secneType": [1], "remaek": ""},
+    "5": {"id": 6, "nameID": 9, "nameStr": "", "template": "Enemy_B", "isBoss": false, "isRandom": true,
+          "gold": 1, "atkPct": 1, "hpPct": 1, "mpMax": 0, "attackCD": 1, "skills": [""], "skillStoic": [true],
+          "attackType": 0, "rank": 1, "secneType": [9], "remaek": ""}
+  })");
+  // The two group tables share one row shape and one check: members name rows of their own table.
+  Write("Config/Treasures/TreasuresAttrBase",
+        R"({"0": {"id": 0, "name": "a", "baseAttr": 1, "upAttr": 1, "maxAttr": 1}})");
+  Write("Config/Treasures/TreasuresAttr", R"({"0": {"id": 0, "name": "g", "inherent": -1, "types": [0, 99]}})");
+  Write("Config/Treasures/TreasuresDash", R"({"4": {"id": 3, "name": "d", "inherent": 7, "types": [8]}})");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Config/Buffs: the table does not load")) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "TreasuresAttr row 0: Config/Treasures/TreasuresAttrBase has no row 99"));
+  EXPECT_FALSE(Mentions(problems, "TreasuresAttr row 0: Config/Treasures/TreasuresAttrBase has no row 0"));
+  EXPECT_FALSE(Mentions(problems, "has no row -1"));  // -1: no inherent member
+  EXPECT_TRUE(Mentions(problems, "Config/Treasures/TreasuresDash row \"4\": the key is not the decimal text of 3"));
+  EXPECT_TRUE(Mentions(problems, "TreasuresDash row 4: Config/Treasures/DashEffect has no row 7"));
+  EXPECT_TRUE(Mentions(problems, "TreasuresDash row 4: Config/Treasures/DashEffect has no row 8"));
+  EXPECT_TRUE(Mentions(problems, "Config/Text row \"1\": the row does not build"));  // lacks "jp"
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 0: Config/Char/MonsterSkills has no row 77"));
+  EXPECT_TRUE(Mentions(problems, "Config/Char/EnemyData row \"5\": the key is not the decimal text of 6"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: skillStoic needs one entry per skill"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: unknown scene type 9"));
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 5: a random monster needs an id below Count"));
+  EXPECT_TRUE(Mentions(problems, "text 9 is used but has no row"));
+  EXPECT_FALSE(Mentions(problems, "text 2 is used"));
+  EXPECT_TRUE(Mentions(problems, "monster named by the game: Config/Char/EnemyData has no row 4"));
+  // Endless waves draw random monsters and the boss table's: each must name an existing template.
+  EXPECT_TRUE(Mentions(problems, "EnemyData row 0: endless waves draw it, but there is no template \"Enemy_A\""))
+      << Joined(problems);
+  EXPECT_FALSE(Mentions(problems, "no template \"Enemy_B\""));  // id 6 is past Count: never drawn
+  EXPECT_TRUE(Mentions(problems, "endless boss wave: Config/Char/EnemyData has no row 104"));
+}
+
+// Content a plain reader would take silently: a stat that is no number, a key twice (the last copy
+// would win) and broken JSON, each named by file, key and place.
+TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
+  eng::LogCapture log;
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Config/Char/MonsterAttr", R"({"0": {"lv": 0, "hpMax": 100, "atk": 5, "spd": "fast"}})",
+       "Config/Char/MonsterAttr row \"0\": the row does not build: column \"spd\": \"fast\" is not a number"},
+      {"Config/Buffs", "{\n  \"1\": {\"id\": 1},\n  \"1\": {\"id\": 1}\n}",
+       "Config/Buffs: the table does not load: line 3, column 3: duplicate key \"1\" in object /"},
+      {"Prefabs/Characters/Bat",
+       R"({"name": "Bat", "components": [{"type": "Mover", "fields": {"speed": 1, "speed": 2}}]})",
+       "Prefabs/Characters/Bat.json: line 1, column 73: duplicate key \"speed\" in object /components/0/fields"},
+      {"Scenes/Arena", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\", \"layer\": 1, \"name\": \"C\"}\n]}",
+       "Scenes/Arena.json: line 3, column 29: duplicate key \"name\" in object /objects/1"},
+      {"Scenes/Broken", "{\"objects\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}",
+       "Scenes/Broken.json: line 3, column 3: syntax error while parsing array"},
+      {"Scenes/Instances", R"({"objects": [{"template": "Prefabs/Nope", "name": "N", "position": [1, 2]}]})",
+       "Scenes/Instances.json: template instance of a missing \"Prefabs/Nope\""},
+      {"Config/physics_layers", R"({"layers": {"13": "Player", "13": "Enemy"}})",
+       "Config/physics_layers.json: line 1, column 29: duplicate key \"13\" in object /layers"},
+  };
+  for (const auto& c : cases) Write(c.file, c.text);
+  auto problems = ConfigCheck::Run();
+  for (const auto& c : cases) EXPECT_TRUE(Mentions(problems, c.problem)) << c.problem << "\n" << Joined(problems);
+}
+
+// A buff's effect is made by the pool from its short name, so a missing template shows only when
+// the buff lands in play; the check finds it first, in any folder and any letter case.
+TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {
+  eng::LogCapture log;
+  const std::string row = R"j("nameID": 0, "name": "b", "icon": "", "buffType": 0, "datas": "ATK(1)",
+      "isTimeCount": false, "isOver": false, "duration": 1, "exCount": 0, "details": "", "type": 0, "pos": "",
+      "posV": [""], "rotV": [""])j";
+  Write("Config/Buffs", "{\"1\": {" + row + R"(, "id": 1, "eft": "EFT_Here"}, "2": {)" + row +
+                            R"(, "id": 2, "eft": "EFT_Gone"}, "3": {)" + row + R"(, "id": 3, "eft": ""}})");
+  Write("Prefabs/Effects/Deep/eft_here", R"({"name": "eft_here"})");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Buffs row 2: no template \"EFT_Gone\" under Prefabs")) << Joined(problems);
+  EXPECT_FALSE(Mentions(problems, "EFT_Here"));
+  EXPECT_FALSE(Mentions(problems, "Buffs row 3: no template"));
+}
+
+// A treasure effect that times its buff after adding it needs a row that outlives the adding:
+// one lasting 0 s is removed by the adding's expiry pass first. Permanent rows stay.
+TEST_F(ConfigCheckFaults, ReportsABuffTimedAfterAddingThatLastsNothing) {
+  eng::LogCapture log;
+  auto row = [](int id, const char* duration) {
+    return "\"" + std::to_string(id) + "\": {\"id\": " + std::to_string(id) +
+           R"j(, "nameID": 0, "name": "b", "icon": "", "buffType": 1, "datas": "HP(-1)", "isTimeCount": true,
+      "isOver": false, "duration": )j" +
+           duration + R"j(, "exCount": 0, "details": "", "type": 1, "pos": "", "eft": "", "posV": [""],
+      "rotV": [""]})j";
+  };
+  Write("Config/Buffs",
+        "{" + row(500004, "0") + ", " + row(500005, "3") + ", " + row(500006, "-999") + ", " + row(400010, "0") + "}");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Buffs row 500004: a treasure effect times it after adding it")) << Joined(problems);
+  for (const char* ok : {"Buffs row 500005", "Buffs row 500006", "Buffs row 400010: a treasure"})
+    EXPECT_FALSE(Mentions(problems, ok)) << ok;
+}
+
+}  // namespace
