@@ -25,7 +25,8 @@ TEST_F(GameHooksTest, EachListKeepsTheGameManagersOrder) {
     Names actual;
     Names expected;
   } cases[] = {
-      {"sceneStart", hooks.sceneStart.Names(),
+      {"sceneStart",
+       hooks.sceneStart.Names(),
        {"UI_GameInput.init", "HoladManager.init", "CharacterManager.init", "SkillDataManager.init", "GameInput.init",
         "AudioManager.instance", "LevelSaveData.UpScene", "AudioManager.DefaultBGM", "BattleManager.init",
         "UIManager.init"}},
@@ -33,7 +34,8 @@ TEST_F(GameHooksTest, EachListKeepsTheGameManagersOrder) {
       {"frameEnd", hooks.frameEnd.Names(), {"UIHelper.FollowSceneTarget.Update", "UIHelper.Shake.Update"}},
       {"trapUpdate", hooks.trapUpdate.Names(), {"Traps_Needling.hitCdTime"}},
       {"fixedStepEnd", hooks.fixedStepEnd.Names(), {"TreasuresManager.UpTime", "PlayerData.FixedUpdate"}},
-      {"sceneClear", hooks.sceneClear.Names(),
+      {"sceneClear",
+       hooks.sceneClear.Names(),
        {"UIHelper.Manager.Clear", "GameInput.ClearDeviceListeners", "UIManager.Clear"}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.list;
