@@ -33,6 +33,11 @@ int RefuseCommandLine(const std::string& why, bool hintHelp) {
   return kExitBadCommandLine;
 }
 
+int NoDataFolder(const std::string& why) {
+  std::fprintf(stderr, "ashblade: %s\n(--data-dir DIR keeps saves in another folder)\n", why.c_str());
+  return kExitRunFailed;
+}
+
 int NoWindow(const std::string& why) {
   std::fprintf(stderr, "ashblade: cannot open a window: %s\nRun with --headless to play without one.\n", why.c_str());
   return kExitRunFailed;
@@ -85,13 +90,18 @@ int main(int argc, char** argv) {
   }
   if (auto checked = eng::CheckAppOptions(options); !checked) return RefuseCommandLine(checked.Error(), false);
 
-  RegisterGameTypes();
+  std::unique_ptr<eng::ScriptedInput> script;
   if (!options.inputScript.empty()) {
-    auto script = std::make_unique<eng::ScriptedInput>();
+    script = std::make_unique<eng::ScriptedInput>();
     if (auto loaded = script->LoadFile(eng::Paths::FromUtf8(options.inputScript)); !loaded)
       return RefuseCommandLine(loaded.Error(), false);
-    eng::InputSystem::SetBackend(std::move(script));
   }
+  // Found now rather than at the first save, which would fail like every one after it.
+  if (!options.dataDir.empty()) eng::Paths::SetPersistentDataPath(eng::Paths::FromUtf8(options.dataDir));
+  if (auto data = eng::Paths::PreparePersistentDataPath(); !data) return NoDataFolder(data.Error());
+
+  RegisterGameTypes();
+  if (script) eng::InputSystem::SetBackend(std::move(script));
 
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::EventPump> events;

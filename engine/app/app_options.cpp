@@ -1,6 +1,7 @@
 #include "engine/app/app_options.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -8,6 +9,7 @@
 
 #include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng {
@@ -29,8 +31,13 @@ constexpr std::string_view kUsage =
     "  --verbose           let the audio and video libraries print while they start\n"
     "  -h, --help          print this and quit\n"
     "\n"
-    "Exit codes: 0 done, 1 the run failed (no window, a scene or screenshot failed),\n"
-    "2 a bad command line.\n";
+    "Exit codes: 0 done, 1 the run failed (no window, no usable data folder, a scene or\n"
+    "screenshot failed), 2 a bad command line.\n";
+
+// Every option but --help, which is looked for first.
+constexpr std::array<std::string_view, 10> kOptionNames = {"--headless",   "--verbose", "--frames", "--seed",
+                                                           "--width",      "--height",  "--scene",  "--data-dir",
+                                                           "--screenshot", "--input"};
 
 template <class N>
 bool ReadWholeNumber(std::string_view text, N& out) {
@@ -71,6 +78,8 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
     }
   }
 
+  // A second use of an option would quietly win over the first, so it is refused.
+  std::vector<std::string> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     std::string value;
@@ -80,9 +89,13 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
       if (i + 1 >= argc) return Fail(a + " needs a value");
       value = argv[++i];
       if (value.empty()) return Fail(a + " needs a value, not an empty one");
-      if (value.rfind("--", 0) == 0) return Fail(a + " needs a value before " + value);
+      if (value.rfind("--", 0) == 0) return Fail(a + " needs a value before " + QuoteForMessage(value));
       return Succeeded();
     };
+    if (std::find(kOptionNames.begin(), kOptionNames.end(), a) == kOptionNames.end())
+      return Fail("unknown option " + QuoteForMessage(a));
+    if (std::find(seen.begin(), seen.end(), a) != seen.end()) return Fail(a + " is given more than once");
+    seen.push_back(a);
 
     if (a == "--headless") {
       out.headless = true;
@@ -92,12 +105,13 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
       if (auto ok = takeValue(); !ok) return Fail(ok.Error());
       int n = 0;
       if (!ReadWholeNumber(value, n) || n < 0)
-        return Fail("--frames needs a whole number of 0 or more, not \"" + value + "\"");
+        return Fail("--frames needs a whole number of 0 or more, not \"" + QuoteForMessage(value) + "\"");
       out.frames = n;
     } else if (a == "--seed") {
       if (auto ok = takeValue(); !ok) return Fail(ok.Error());
       std::uint64_t n = 0;
-      if (!ReadWholeNumber(value, n)) return Fail("--seed needs a whole number of 0 or more, not \"" + value + "\"");
+      if (!ReadWholeNumber(value, n))
+        return Fail("--seed needs a whole number of 0 or more, not \"" + QuoteForMessage(value) + "\"");
       out.seed = n;
     } else if (a == "--width" || a == "--height") {
       if (auto ok = takeValue(); !ok) return Fail(ok.Error());
@@ -106,9 +120,9 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
       int n = 0;
       if (!ReadWholeNumber(value, n) || n < least || n > kMaxScreenSide)
         return Fail(a + " needs " + std::to_string(least) + " to " + std::to_string(kMaxScreenSide) +
-                    " pixels, not \"" + value + "\"");
+                    " pixels, not \"" + QuoteForMessage(value) + "\"");
       (wide ? out.width : out.height) = n;
-    } else if (a == "--scene" || a == "--data-dir" || a == "--screenshot" || a == "--input") {
+    } else {
       if (auto ok = takeValue(); !ok) return Fail(ok.Error());
       if (a == "--scene")
         out.scene = value;
@@ -118,8 +132,6 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
         out.screenshot = value;
       else
         out.inputScript = value;
-    } else {
-      return Fail("unknown option " + a);
     }
   }
 
@@ -133,19 +145,20 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
 
 Status CheckAppOptions(const AppOptions& options) {
   if (!options.scene.empty() && !Scenes::Exists(options.scene)) {
-    std::string why = "--scene: there is no scene \"" + options.scene + "\"";
+    std::string why = "--scene: there is no scene \"" + QuoteForMessage(options.scene) + "\"";
     const std::vector<std::string> names = SceneNames();
     if (names.empty()) return Fail(why + ", and no scenes at all");
     why += "; the scenes are:";
-    for (std::size_t i = 0; i < names.size(); ++i) why += (i == 0 ? " " : ", ") + names[i];
+    for (std::size_t i = 0; i < names.size(); ++i) why += (i == 0 ? " " : ", ") + QuoteForMessage(names[i]);
     return Fail(why);
   }
   if (!options.inputScript.empty()) {
     const std::filesystem::path file = Paths::FromUtf8(options.inputScript);
+    const std::string name = QuoteForMessage(options.inputScript);
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
-      return Fail("--input needs a script file, and " + options.inputScript + " is a folder");
-    if (!std::filesystem::exists(file, ec)) return Fail("--input: there is no file " + options.inputScript);
+      return Fail("--input needs a script file, and " + name + " is a folder");
+    if (!std::filesystem::exists(file, ec)) return Fail("--input: there is no file " + name);
   }
   return Succeeded();
 }

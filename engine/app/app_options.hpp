@@ -34,8 +34,9 @@ inline constexpr int kMaxScreenSide = 16384;
 std::string_view AppUsage();
 
 /// Reads argv without touching any file. Fails with a one-line reason on an unknown option, a
-/// missing, empty or malformed value, or options that cannot work together. `--help` anywhere
-/// wins over everything else.
+/// missing, empty or malformed value, an option given twice, or options that cannot work
+/// together; what the user typed is quoted through `QuoteForMessage`. `--help` anywhere wins
+/// over everything else.
 Result<AppOptions> ParseAppOptions(int argc, const char* const* argv);
 
 /// The start-up checks that look at files, made before the first frame: `--scene` must name

@@ -272,6 +272,38 @@ std::u16string ToUtf16(std::string_view text) {
   return out;
 }
 
+std::string QuoteForMessage(std::string_view text, std::size_t limit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(std::min(text.size(), limit) + 3);
+  std::size_t shown = 0;  // characters of `out`
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Char c = DecodeAt(text, i);
+    const bool invalid = c.code == 0xFFFD && c.bytes == 1;
+    // C1 controls count too: a terminal may take U+009B for the start of an escape sequence.
+    const bool control = c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F);
+    const auto bytes = static_cast<std::size_t>(c.bytes);
+    const std::size_t width = invalid || control ? 4 * bytes : 1;
+    if (shown + width > limit) {
+      out += "...";
+      return out;
+    }
+    if (invalid || control) {
+      for (std::size_t k = 0; k < bytes; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + k]);
+        out += "\\x";
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0xF]);
+      }
+    } else {
+      out.append(text.substr(i, bytes));
+    }
+    shown += width;
+    i += bytes;
+  }
+  return out;
+}
+
 std::string FromUtf16(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Locale-free number texts and UTF-16 views of UTF-8 text, shared by every subsystem.
+// Locale-free number texts, UTF-16 views of UTF-8 text and the quoting of outside text in
+// messages, shared by every subsystem.
 //
 // Fixed-decimal rounding rule (the .NET custom formats "0", "0.0", "0.00", ...): the value is
 // first reduced to its general decimal text of 7 significant digits for a float, 15 for a
@@ -44,5 +46,15 @@ std::u32string ToUtf32(std::string_view text);
 void AppendUtf32(std::string_view text, std::u32string& out);
 /// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string FromUtf16(std::u16string_view text);
+
+/// How many characters of outside text a message quotes.
+inline constexpr std::size_t kQuotedTextLimit = 120;
+
+/// Text from outside the game (a script line, an option value, a file name) made safe to put
+/// in a message: control characters (U+0000 to U+001F, U+007F to U+009F) and bytes that are not
+/// valid UTF-8 become `\x` and two lowercase hex digits per byte, other UTF-8 stays as it is.
+/// After `limit` characters of the result (an escape counts its four) the rest is cut and
+/// "..." shows the cut; an escape or a character is never split.
+std::string QuoteForMessage(std::string_view text, std::size_t limit = kQuotedTextLimit);
 
 }  // namespace eng

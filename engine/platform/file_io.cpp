@@ -36,8 +36,8 @@ Result<fs::path> WriteTemp(const fs::path& file, std::span<const std::uint8_t> b
   const std::string tempName = Paths::ToUtf8(temp);
   const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    LogError("WriteFileAtomic: cannot create " + tempName);
-    return Fail("cannot create " + tempName);
+    LogError("WriteFileAtomic: cannot create " + Paths::ForMessage(temp));
+    return Fail("cannot create " + Paths::ForMessage(temp));
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -46,14 +46,14 @@ Result<fs::path> WriteTemp(const fs::path& file, std::span<const std::uint8_t> b
     if (n <= 0) {
       ::close(fd);
       fs::remove(temp, ec);
-      LogError("WriteFileAtomic: write failed for " + Paths::ToUtf8(file));
+      LogError("WriteFileAtomic: write failed for " + Paths::ForMessage(file));
       return Fail("write failed");
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     fs::remove(temp, ec);
-    LogError("WriteFileAtomic: flush failed for " + Paths::ToUtf8(file));
+    LogError("WriteFileAtomic: flush failed for " + Paths::ForMessage(file));
     return Fail("flush failed");
   }
   return temp;
@@ -62,8 +62,7 @@ Result<fs::path> WriteTemp(const fs::path& file, std::span<const std::uint8_t> b
 // Flushes the folder's entries, so that a rename in it survives a power cut.
 void SyncFolder(const fs::path& file) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string name = Paths::ToUtf8(folder);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(Paths::ToUtf8(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int error = fd < 0 ? errno : 0;
   if (fd >= 0) {
     if (::fsync(fd) != 0) error = errno;
@@ -71,7 +70,7 @@ void SyncFolder(const fs::path& file) {
   }
   // Some file systems cannot flush a folder (EINVAL); there is nothing more to do on them.
   if (error != 0 && error != EINVAL)
-    LogError("WriteFileAtomic: cannot flush the folder " + name + "; " + Paths::ToUtf8(file) +
+    LogError("WriteFileAtomic: cannot flush the folder " + Paths::ForMessage(folder) + "; " + Paths::ForMessage(file) +
              " is written but may not survive a power cut");
 }
 
@@ -82,7 +81,7 @@ bool Commit(const fs::path& temp, const fs::path& file) {
   fs::rename(temp, file, ec);
   if (ec) {
     fs::remove(temp, ec);
-    LogError("WriteFileAtomic: rename failed for " + Paths::ToUtf8(file));
+    LogError("WriteFileAtomic: rename failed for " + Paths::ForMessage(file));
     return false;
   }
   SyncFolder(file);
@@ -141,9 +140,9 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
   for (const fs::path& path : stale) {
     if (fs::remove(path, ec)) {
       ++removed;
-      Log("WriteFileAtomic: removed " + Paths::ToUtf8(path) + ", left by a write that did not finish");
+      Log("WriteFileAtomic: removed " + Paths::ForMessage(path) + ", left by a write that did not finish");
     } else if (ec) {
-      LogError("WriteFileAtomic: cannot remove " + Paths::ToUtf8(path) + " (" + ec.message() + ")");
+      LogError("WriteFileAtomic: cannot remove " + Paths::ForMessage(path) + " (" + ec.message() + ")");
     }
   }
   return removed;
@@ -151,7 +150,7 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
 
 Result<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view suffix, int keep) {
   if (keep < 1) keep = 1;
-  const std::string where = Paths::ToUtf8(file);
+  const std::string where = Paths::ForMessage(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     LogError("CopyAside: cannot read " + where);
@@ -174,18 +173,19 @@ Result<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::
   std::error_code ec;
   // The oldest copy goes when every name before it is taken too.
   if (fs::exists(copyName(keep - 1), ec) && (keep == 1 || fs::exists(copyName(keep - 2), ec)))
-    Log("CopyAside: removed the oldest copy " + Paths::ToUtf8(copyName(keep - 1)));
+    Log("CopyAside: removed the oldest copy " + Paths::ForMessage(copyName(keep - 1)));
   for (int k = keep - 1; k >= 1; --k) {
     if (!fs::exists(copyName(k - 1), ec)) continue;
     fs::rename(copyName(k - 1), copyName(k), ec);
     if (ec) {
       fs::remove(temp.Value(), ec);
-      LogError("CopyAside: cannot move " + Paths::ToUtf8(copyName(k - 1)) + " on to " + Paths::ToUtf8(copyName(k)));
+      LogError("CopyAside: cannot move " + Paths::ForMessage(copyName(k - 1)) + " on to " +
+               Paths::ForMessage(copyName(k)));
       return Fail("cannot move the earlier copies");
     }
   }
   if (!Commit(temp.Value(), copyName(0))) return Fail("cannot keep a copy of " + where);
-  Log("CopyAside: kept a copy of " + where + " as " + Paths::ToUtf8(copyName(0)));
+  Log("CopyAside: kept a copy of " + where + " as " + Paths::ForMessage(copyName(0)));
   return copyName(0);
 }
 

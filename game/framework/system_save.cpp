@@ -125,7 +125,7 @@ void SystemSave::LoadSystem() {
 
   OpenFolder(saveFilePath());
   const fs::path file = FilePath();
-  const std::string where = eng::Paths::ToUtf8(file);
+  const std::string where = eng::Paths::ForMessage(file);
   std::vector<std::uint8_t> bytes;
   std::string error;
   switch (ReadWholeFile(file, bytes, error)) {
@@ -182,24 +182,26 @@ bool SystemSave::SaveSystem() {
       bad += ".bad";
       eng::LogError("SystemSave: cannot keep the " +
                     std::string(fileState == FileState::Unreadable ? "unreadable " : "damaged ") +
-                    eng::Paths::ToUtf8(file) + " as " + eng::Paths::ToUtf8(bad) + " (" + copy.Error() +
+                    eng::Paths::ForMessage(file) + " as " + eng::Paths::ForMessage(bad) + " (" + copy.Error() +
                     "); not saving over it");
       return false;
     }
   }
   if (!eng::WriteFileAtomic(file, bytes.Value())) return false;
   fileState = FileState::Fine;
-  eng::Log(eng::Paths::ToUtf8(file));
+  eng::Log(eng::Paths::ForMessage(file));
   return true;
 }
 
 bool SystemSave::SaveSystemAuto() {
   if (fileState == FileState::Unreadable) {
-    eng::Log("SystemSave: " + eng::Paths::ToUtf8(FilePath()) + " could not be read; it is kept until the player saves");
+    eng::Log("SystemSave: " + eng::Paths::ForMessage(FilePath()) +
+             " could not be read; it is kept until the player saves");
     return false;
   }
   if (fileState == FileState::Repaired) {
-    eng::Log("SystemSave: " + eng::Paths::ToUtf8(FilePath()) + " needed repairs; it is kept until the player saves");
+    eng::Log("SystemSave: " + eng::Paths::ForMessage(FilePath()) +
+             " needed repairs; it is kept until the player saves");
     return false;
   }
   return SaveSystem();

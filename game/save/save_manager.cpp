@@ -6,6 +6,7 @@
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/combat/entity_data.hpp"
@@ -162,7 +163,7 @@ void SaveManager::LoadGame(bool isRestart, int gameMode) {
   isLoad = true;
   const fs::path folder = saveFilePath();
   eng::RemoveStaleTempFiles(folder);
-  const std::string where = eng::Paths::ToUtf8(folder / FileName(slot));
+  const std::string where = eng::Paths::ForMessage(folder / FileName(slot));
 
   auto read = FileTools::ReadFile(folder, FileName(slot));
   if (read && !read.Value()) {
@@ -194,7 +195,8 @@ void SaveManager::LoadGame(bool isRestart, int gameMode) {
   const int mends = Repair(*save, where);
   const std::string scene = SceneToPlay(*save, isRestart);
   if (!eng::Scenes::Exists(scene)) {
-    LoadFailed("SaveManager: " + where + " plays the scene \"" + scene + "\", which does not exist");
+    LoadFailed("SaveManager: " + where + " plays the scene \"" + eng::QuoteForMessage(scene) +
+               "\", which does not exist");
     return;
   }
   if (!repairs.empty() || mends > 0) {

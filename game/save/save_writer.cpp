@@ -54,7 +54,7 @@ class Worker {
   }
   static bool RunJob(const SaveWriter::Job& job) {
     try {
-      const std::string where = eng::Paths::ToUtf8(job.file);
+      const std::string where = eng::Paths::ForMessage(job.file);
       if (job.bytes.empty()) {
         eng::LogError("SaveManager: nothing to write to " + where);
         return false;

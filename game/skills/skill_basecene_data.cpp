@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/file_tools.hpp"
@@ -120,11 +121,11 @@ void SkillBaseceneData::SaveData() {
       jobs_->dataPath = path;
       jobs_->lastSaveOk = !path.empty();
       if (path.empty())
-        jobs_->report = [where = eng::Paths::ToUtf8(folder / name)] {
+        jobs_->report = [where = eng::Paths::ForMessage(folder / name)] {
           eng::LogError("SkillBaseceneData: saving " + where + " failed");
         };
       else
-        jobs_->report = [path] { eng::Log(path); };
+        jobs_->report = [shown = eng::QuoteForMessage(path)] { eng::Log(shown); };
     }
     isSaveEnd.store(true, std::memory_order_release);
   });
@@ -134,8 +135,8 @@ void SkillBaseceneData::Becoming() {
   SaveData();
   if (!IsPlainName(skillName)) return;
   const fs::path target = PackagedFolder() / FileName(skillName);
-  eng::Log(dataPath());
-  eng::Log(eng::Paths::ToUtf8(target));
+  eng::Log(eng::QuoteForMessage(dataPath()));
+  eng::Log(eng::Paths::ForMessage(target));
   jobs_->Add([this, target] {
     std::string from;
     {
@@ -143,13 +144,13 @@ void SkillBaseceneData::Becoming() {
       if (jobs_->lastSaveOk) from = jobs_->dataPath;
     }
     if (from.empty()) {
-      jobs_->Report([where = eng::Paths::ToUtf8(target)] {
+      jobs_->Report([where = eng::Paths::ForMessage(target)] {
         eng::LogError("SkillBaseceneData: the save failed, so " + where + " was not written");
       });
       return;
     }
     if (!FileTools::CopyTo(eng::Paths::FromUtf8(from), target))
-      jobs_->Report([where = eng::Paths::ToUtf8(target)] {
+      jobs_->Report([where = eng::Paths::ForMessage(target)] {
         eng::LogError("SkillBaseceneData: copying to " + where + " failed");
       });
   });
@@ -162,7 +163,7 @@ void SkillBaseceneData::Clear() {
 
 void SkillBaseceneData::GetData() {
   savePath = SkillFolder();
-  eng::Log(eng::Paths::ToUtf8(savePath));
+  eng::Log(eng::Paths::ForMessage(savePath));
   auto fresh = [this](const std::string& why) {
     if (!why.empty())
       eng::LogError("SkillBaseceneData: " + why + "; a new timeline is used and the file is left as it is");
@@ -173,7 +174,7 @@ void SkillBaseceneData::GetData() {
     fresh("\"" + skillName + "\" is not a plain file name");
     return;
   }
-  const std::string where = eng::Paths::ToUtf8(savePath / FileName(skillName));
+  const std::string where = eng::Paths::ForMessage(savePath / FileName(skillName));
   auto read = FileTools::ReadFile(savePath, FileName(skillName));
   if (!read) return fresh("cannot read " + where + ": " + read.Error());
   if (!read.Value()) return fresh("");

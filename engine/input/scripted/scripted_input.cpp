@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/input/axes.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/pads.hpp"
@@ -57,7 +58,7 @@ Status ScriptedInput::Parse(std::string_view text) {
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     if (line.empty() || line.front() == '#') continue;
     auto fail = [&](const std::string& why) -> Status {
-      return Fail("input script line " + std::to_string(lineNo) + ": " + why + ": \"" + std::string(line) + "\"");
+      return Fail("input script line " + std::to_string(lineNo) + ": " + why + ": \"" + QuoteForMessage(line) + "\"");
     };
 
     Event e;
@@ -74,7 +75,7 @@ Status ScriptedInput::Parse(std::string_view text) {
     auto key = [&](Kind kind) -> Status {
       std::string_view name = NextWord(rest);
       auto code = ParseKeyCode(name);
-      if (!code || *code == KeyCode::None) return fail("unknown key \"" + std::string(name) + "\"");
+      if (!code || *code == KeyCode::None) return fail("unknown key \"" + QuoteForMessage(name) + "\"");
       if (!rest.empty()) return fail("unexpected text after the key");
       e.kind = kind;
       e.key = *code;
@@ -122,7 +123,7 @@ Status ScriptedInput::Parse(std::string_view text) {
         return fail("pad needs connect or disconnect");
       }
     } else {
-      return fail("unknown event \"" + std::string(what) + "\"");
+      return fail("unknown event \"" + QuoteForMessage(what) + "\"");
     }
     parsed.push_back(std::move(e));
   }
@@ -132,7 +133,7 @@ Status ScriptedInput::Parse(std::string_view text) {
 }
 
 Status ScriptedInput::LoadFile(const std::filesystem::path& file) {
-  const std::string name = Paths::ToUtf8(file);
+  const std::string name = Paths::ForMessage(file);
   std::error_code ec;
   // A folder opens as an empty stream, which would replay as an empty script.
   if (std::filesystem::is_directory(file, ec)) return Fail("the input script " + name + " is a folder, not a file");

@@ -31,7 +31,8 @@ namespace eng {
 /// in one frame report both edges.
 class ScriptedInput : public InputBackend {
  public:
-  /// Reads a script; on the first bad line fails naming it, and the script held before stays.
+  /// Reads a script; on the first bad line fails naming it (quoted through `QuoteForMessage`),
+  /// and the script held before stays.
   Status Parse(std::string_view text);
   /// Parse of a UTF-8 file's content; fails when the file cannot be read (a folder, say).
   Status LoadFile(const std::filesystem::path& file);

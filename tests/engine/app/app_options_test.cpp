@@ -93,6 +93,13 @@ TEST_F(AppOptionsTest, TakesOrRefusesEachCommandLine) {
       {{"--screenshot", ""}, "--screenshot needs a value, not an empty one", nullptr},
       // A forgotten value must not swallow the next option.
       {{"--scene", "--headless"}, "--scene needs a value before --headless", nullptr},
+      // A second use would quietly win over the first.
+      {{"--frames", "5", "--frames", "7"}, "--frames is given more than once", nullptr},
+      {{"--headless", "--seed", "1", "--headless"}, "--headless is given more than once", nullptr},
+      {{"--data-dir", "a", "--scene", "TestStage", "--data-dir", "a"}, "--data-dir is given more than once", nullptr},
+      // What the user typed is quoted with its control bytes escaped.
+      {{"--frames", "\x1b[2J"}, "not \"\\x1b[2J\"", nullptr},
+      {{"--bogus\x07"}, "unknown option --bogus\\x07", nullptr},
       // Options that cannot work together are refused before anything runs.
       {{"--headless", "--screenshot", "shot.png"},
        "--screenshot needs a window, so it cannot go with --headless",

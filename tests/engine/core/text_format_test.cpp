@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,54 @@ TEST(TextFormat, Utf32Decoding) {
                          "b\xE4\xB8"),
             U"a\uFFFDb\uFFFD\uFFFD");
   EXPECT_EQ(eng::ToUtf32("\xC0\xAF"), U"\uFFFD\uFFFD");
+}
+
+// Outside text quoted in a message must not reach the terminal as control bytes or broken
+// UTF-8, nor run on for pages.
+TEST(TextFormat, QuoteForMessageEscapesAndCuts) {
+  const auto repeat = [](std::string_view part, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+  };
+  const std::string chinese = "存档文件夹";
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"@0 down Space", "@0 down Space"},
+      {"a\x1b]0;owned\x07z", "a\\x1b]0;owned\\x07z"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"a\x7f", "a\\x7f"},
+      {"a\tb\nc\r", "a\\x09b\\x0ac\\x0d"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},  // U+009B, which a terminal may take for the start of an escape
+      {"a\xff\xfe", "a\\xff\\xfe"},
+      {"\xc0\xaf", "\\xc0\\xaf"},      // an overlong '/'
+      {"ab\xe4\xb8", "ab\\xe4\\xb8"},  // a character cut off at the end
+      {"\xe4\xb8"
+       "x",
+       "\\xe4\\xb8x"},
+      {chinese, chinese},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\\x1b", "\\x1b"},  // a backslash stays as it is
+      {repeat("a", 120), repeat("a", 120)},
+      {repeat("a", 200), repeat("a", 120) + "..."},
+      // Characters are counted, not bytes.
+      {repeat("中", 130), repeat("中", 120) + "..."},
+      // An escape counts its four characters and is never split by the cut.
+      {repeat("a", 116) + "\x1b", repeat("a", 116) + "\\x1b"},
+      {repeat("a", 118) + "\x1b", repeat("a", 118) + "..."},
+      {repeat("\x01", 200), repeat("\\x01", 30) + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quoted);
+    EXPECT_EQ(eng::QuoteForMessage(c.text), c.quoted);
+  }
+  EXPECT_EQ(eng::QuoteForMessage("abcdef", 3), "abc...");
 }
 
 }  // namespace

@@ -131,6 +131,12 @@ TEST_F(ScriptedInputTest, BadLinesAreNamedAndNothingIsKept) {
       {"@0 pad connect\n", "line 1: needs a gamepad name"},
       {"@0 pad disconnect one\n", "line 1: needs a slot number"},
       {"@0 pad shake 1\n", "line 1: pad needs connect or disconnect"},
+      // The line is quoted with its control bytes escaped, so they never reach the terminal.
+      {"@0 down \x1b]0;owned\x07\n", "line 1: unknown key \"\\x1b]0;owned\\x07\": \"@0 down \\x1b]0;owned\\x07\""},
+      {"\x7f"
+       "ELF\x02\x01\n",
+       "line 1: bad time: \"\\x7f"
+       "ELF\\x02\\x01\""},
   };
   for (const Case& c : cases) {
     eng::ScriptedInput script;
@@ -140,6 +146,7 @@ TEST_F(ScriptedInputTest, BadLinesAreNamedAndNothingIsKept) {
     const std::string& error = parsed.Error();
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.find("input script "), 0u) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
     // The earlier script is kept whole rather than half replaced.
     script.Poll();
     EXPECT_TRUE(eng::Keys::IsHeld(KeyCode::A)) << c.script;
@@ -159,6 +166,8 @@ TEST_F(ScriptedInputTest, LoadsFromAFileAndRefusesAMissingOneOrAFolder) {
   loaded = script.LoadFile(tempDir / "missing.txt");
   EXPECT_FALSE(loaded);
   EXPECT_NE(loaded.Error().find("missing.txt"), std::string::npos) << loaded.Error();
+  loaded = script.LoadFile(tempDir / "gone\x1b[2J.txt");
+  EXPECT_NE(loaded.Error().find("gone\\x1b[2J.txt"), std::string::npos) << loaded.Error();
   // A folder reads as no text at all, which must not pass for an empty script.
   loaded = script.LoadFile(tempDir);
   EXPECT_FALSE(loaded);
