@@ -65,7 +65,7 @@ std::unique_ptr<Scene> Scenes::Build(std::string_view name, std::string_view tex
     FieldLoadContext ctx;
     ctx.file = file;
     auto root = Templates::BuildTree(node, ctx);
-    if (root) scene->RootsInternal().push_back(std::move(root));
+    if (root) scene->AppendRootInternal(std::move(root));
   }
   return scene;
 }

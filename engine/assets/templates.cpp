@@ -229,7 +229,7 @@ SceneObject* Templates::Attach(std::unique_ptr<SceneObject> tree, SceneObject* p
     raw->SetParentInternal(parent, parent->scene());
   } else {
     Scene& scene = Scene::Active();
-    scene.RootsInternal().push_back(std::move(tree));
+    scene.AppendRootInternal(std::move(tree));
     raw->SetParentInternal(nullptr, &scene);
   }
   raw->RefreshActivation();

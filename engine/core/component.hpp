@@ -116,6 +116,9 @@ class Component : public EngineObject {
   }
   /// Components still in existence that have been collected live at least once.
   static std::size_t& KnownLiveInternal();
+  /// Routines this component hosts that have not stopped, kept by the scheduler so that
+  /// destroying a component that hosts none (most) does not look through every routine.
+  std::uint32_t& HostedRoutinesInternal() { return hostedRoutines_; }
 
   /// Whether stay events are worth sending here (RegisteredTakesStay), asked once: a sensor's
   /// object hears one per touching pair every step, and most of its components ignore them.
@@ -144,6 +147,7 @@ class Component : public EngineObject {
   bool takesTriggers_ = true;
   LifeState life_;
   bool seenLive_ = false;
+  std::uint32_t hostedRoutines_ = 0;
   std::uint64_t kindKnown_ = 0;
   std::uint64_t kindIs_ = 0;
 };

@@ -91,22 +91,28 @@ bool Resume(Entry& e) {
   return !h.done();
 }
 
-void Drop(Entry& e) {
+// An entry stops once, and its host (while it lives) stops counting it.
+void MarkStopped(Entry& e) {
+  if (e.stopped) return;
   e.stopped = true;
+  if (Component* c = e.host.Get()) --c->HostedRoutinesInternal();
+}
+
+void Drop(Entry& e) {
+  MarkStopped(e);
   if (e.handle && e.handle == running) {
     runningStopped = true;  // the resumer destroys it once it suspends
     return;
   }
   if (e.handle) e.handle.destroy();
   e.handle = nullptr;
-  e.stopped = true;
 }
 
 // Called after a resume that ended the routine: it is suspended now, so it can go.
 void Finish(Entry& e) {
   if (e.handle) e.handle.destroy();
   e.handle = nullptr;
-  e.stopped = true;
+  MarkStopped(e);
 }
 
 void Compact() {
@@ -130,9 +136,12 @@ void Routines::Start(Component* host, Routine routine) {
     return;
   }
   List().push_back(e);
+  if (Component* c = e.host.Get()) ++c->HostedRoutinesInternal();  // unless its first run destroyed it
 }
 
 void Routines::StopAll(Component* host) {
+  // Every destroyed component comes here: one hosting none, as most do, walks no one's list.
+  if (host->HostedRoutinesInternal() == 0) return;
   for (auto& e : List())
     if (!e.stopped && e.host.Id() == host->Handle()) Drop(e);
 }

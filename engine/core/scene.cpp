@@ -24,12 +24,39 @@ bool WalkActive(SceneObject& o, const std::function<bool(SceneObject&)>& f) {
 Scene::~Scene() = default;
 
 void Scene::DestroyAll() {
-  while (!roots_.empty()) {
-    SceneObject* first = roots_.front().get();
-    DestroyNow(first);
-    // DestroyNow detaches; guard against a root that refused to leave.
-    if (!roots_.empty() && roots_.front().get() == first) roots_.erase(roots_.begin());
+  // The first root still in the scene is destroyed each time, as hooks may add, keep, move or
+  // destroy roots while it closes. A root still first when its hooks are done leaves an empty
+  // slot rather than being erased from the front, which shifted every root after it and made
+  // closing a scene quadratic in its roots; Settle drops the slots in one go.
+  while (closed_ < roots_.size()) {
+    SceneObject* first = roots_[closed_].get();
+    if (!first->IsDestroyed()) {
+      first->DestroyHooks();
+      if (closed_ < roots_.size() && roots_[closed_].get() == first && !first->parent() && first->scene() == this) {
+        // What DestroyNow does after the hooks, leaving the list at its first root's slot.
+        std::unique_ptr<SceneObject> owned = std::move(roots_[closed_]);
+        ++closed_;
+        World::MarkStructureChanged();
+        first->SetSceneRecursive(nullptr);
+        World::MarkStructureChanged();
+        World::Bury(std::move(owned));
+        continue;
+      }
+      // Its hooks moved it: it leaves from where it is now, as DestroyNow has it.
+      LeaveAfterDestroyInternal(first);
+    }
+    // Guard against a root that refused to leave.
+    if (closed_ < roots_.size() && roots_[closed_].get() == first) {
+      std::unique_ptr<SceneObject> refused = std::move(roots_[closed_]);
+      ++closed_;
+    }
   }
+  Settle();
+}
+
+void Scene::SettleSlow() const {
+  roots_.erase(roots_.begin(), roots_.begin() + static_cast<std::ptrdiff_t>(closed_));
+  closed_ = 0;
 }
 
 Scene& Scene::Active() { return *ActiveSlot(); }
@@ -47,7 +74,7 @@ void Scene::Activate(std::unique_ptr<Scene> next) {
   ActiveSlot() = std::move(next);
   Scene& scene = *ActiveSlot();
   std::vector<SceneObject*> roots;
-  for (auto& r : scene.roots_) roots.push_back(r.get());
+  for (auto& r : scene.roots()) roots.push_back(r.get());
   for (SceneObject* r : roots) r->SetParentInternal(nullptr, &scene);
   for (SceneObject* r : roots)
     if (!r->IsDestroyed()) r->RefreshActivation();
@@ -72,10 +99,11 @@ SceneObject* Scene::FindByName(std::string_view name) {
 }
 
 void Scene::ForEachActiveObject(const std::function<bool(SceneObject&)>& f) {
+  // Over the stored list: a hook finding something while its scene closes costs no shift.
   for (Scene* s : Loaded()) {
-    const auto& roots = s->roots();
-    for (std::size_t i = 0; i < roots.size(); ++i)
-      if (WalkActive(*roots[i], f)) return;
+    const auto& roots = s->StoredRootsInternal();
+    for (std::size_t i = s->FirstOpenRootInternal(); i < roots.size(); ++i)
+      if (roots[i] && WalkActive(*roots[i], f)) return;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,10 +19,29 @@ class Scene {
   ~Scene();
 
   const std::string& name() const { return name_; }
-  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-  std::vector<std::unique_ptr<SceneObject>>& RootsInternal() { return roots_; }
-  /// Destroys every root object (hooks run).
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const {
+    Settle();
+    return roots_;
+  }
+  std::vector<std::unique_ptr<SceneObject>>& RootsInternal() {
+    Settle();
+    return roots_;
+  }
+  /// Destroys every root object (hooks run), first to last, in time linear in the objects.
   void DestroyAll();
+
+  // Engine internals for the walks and moves that run while a scene closes, which must not
+  // cost each closed root a shift of the whole list. While DestroyAll runs, the roots it has
+  // closed leave their slots empty at the front of the stored list, dropped in one go the next
+  // time roots() or RootsInternal() is asked (and when it ends), so those always show exactly
+  // the roots still in the scene.
+  /// The stored list: empty slots before FirstOpenRootInternal(), none after it.
+  std::vector<std::unique_ptr<SceneObject>>& StoredRootsInternal() { return roots_; }
+  const std::vector<std::unique_ptr<SceneObject>>& StoredRootsInternal() const { return roots_; }
+  /// Where the roots still in the scene start in the stored list.
+  std::size_t FirstOpenRootInternal() const { return closed_; }
+  /// Puts `root` last among the roots (the caller then sets its parent and scene).
+  void AppendRootInternal(std::unique_ptr<SceneObject> root) { roots_.push_back(std::move(root)); }
 
   /// The active scene.
   static Scene& Active();
@@ -61,8 +81,16 @@ class Scene {
   static void ForEachActiveObject(const std::function<bool(SceneObject&)>& f);
 
  private:
+  /// Drops the empty slots of closed roots from the front of the list.
+  void Settle() const {
+    if (closed_ != 0) SettleSlow();
+  }
+  void SettleSlow() const;
+
   std::string name_;
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  // Mutable for Settle: dropping empty slots changes nothing a caller can see.
+  mutable std::vector<std::unique_ptr<SceneObject>> roots_;
+  mutable std::size_t closed_ = 0;
 };
 
 }  // namespace eng

@@ -31,8 +31,9 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     raw->SetParentInternal(parent, parent->scene_, static_cast<int>(parent->children_.size()) - 1);
   } else {
     Scene& scene = Scene::Active();
-    scene.RootsInternal().push_back(std::move(o));
-    raw->SetParentInternal(nullptr, &scene, static_cast<int>(scene.roots().size()) - 1);
+    scene.AppendRootInternal(std::move(o));
+    const std::size_t roots = scene.StoredRootsInternal().size() - scene.FirstOpenRootInternal();
+    raw->SetParentInternal(nullptr, &scene, static_cast<int>(roots) - 1);
   }
   raw->RefreshActivation();
   return raw;
@@ -67,7 +68,9 @@ std::unique_ptr<SceneObject> SceneObject::DetachInternal() {
   if (parent_) {
     list = &parent_->children_;
   } else if (scene_) {
-    list = &scene_->RootsInternal();
+    // The stored list: the search never meets the empty slots of closed roots, and the erase is
+    // past them (see Scene::StoredRootsInternal).
+    list = &scene_->StoredRootsInternal();
   }
   if (!list) return nullptr;
   // Search from the back: the newest objects are the ones most often taken out.
@@ -222,6 +225,10 @@ void SceneObject::DestroyHooks() {
 void DestroyNow(SceneObject* object) {
   if (!object || object->IsDestroyed()) return;
   object->DestroyHooks();
+  LeaveAfterDestroyInternal(object);
+}
+
+void LeaveAfterDestroyInternal(SceneObject* object) {
   std::unique_ptr<SceneObject> owned = object->DetachInternal();
   object->SetSceneRecursive(nullptr);
   World::MarkStructureChanged();
@@ -240,7 +247,7 @@ void KeepAcrossScenes(SceneObject* object) {
   if (root->scene() == &persistent) return;
   std::unique_ptr<SceneObject> owned = root->DetachInternal();
   if (!owned) return;
-  persistent.RootsInternal().push_back(std::move(owned));
+  persistent.AppendRootInternal(std::move(owned));
   root->SetParentInternal(nullptr, &persistent);
 }
 

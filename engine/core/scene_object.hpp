@@ -160,6 +160,9 @@ class SceneObject : public EngineObject {
 /// Destroys at once: hooks run, the object leaves its parent and every find, Refs die.
 /// Memory is freed at the end of the frame, so pointers held within this frame stay valid.
 void DestroyNow(SceneObject* object);
+/// The rest of DestroyNow once the hooks have run: the object leaves its parent or scene and is
+/// buried. Engine internal (Scene::DestroyAll).
+void LeaveAfterDestroyInternal(SceneObject* object);
 /// Destroys at the frame's commit point (after OnLateFrame).
 void DestroyLater(SceneObject* object);
 /// Moves a root object (or the root of its tree) into the set kept across scene loads.

@@ -98,7 +98,7 @@ void Transform::SetParent(Transform* parentTransform, ParentMode mode) {
   } else {
     // Objects in use belong to the active scene, even when they came from the kept set.
     Scene& scene = Scene::Active();
-    scene.RootsInternal().push_back(std::move(owned));
+    scene.AppendRootInternal(std::move(owned));
     self->SetParentInternal(nullptr, &scene);
   }
   if (mode == ParentMode::KeepWorld) {

@@ -135,8 +135,11 @@ const std::vector<Component*>& World::LiveComponents() {
   State& s = S();
   if (!s.liveDirty) return s.live;
   s.live.clear();
-  for (Scene* scene : Scene::Loaded())
-    for (auto& r : scene->roots()) CollectLive(*r, s.live);
+  for (Scene* scene : Scene::Loaded()) {
+    // The stored list, as a hook may ask while its scene closes (see Scene::StoredRootsInternal).
+    const auto& roots = scene->StoredRootsInternal();
+    for (std::size_t i = scene->FirstOpenRootInternal(); i < roots.size(); ++i) CollectLive(*roots[i], s.live);
+  }
   // Room for every component known to exist that has been live: idle ones coming back (pooled
   // effects) find it. A half more, as new ones come.
   for (Component* c : s.live) c->NoteSeenLiveInternal();
