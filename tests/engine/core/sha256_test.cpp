@@ -50,7 +50,8 @@ TEST(Sha256Test, PiecesOfAnySizeHashAsTheWhole) {
       SCOPED_TRACE(std::to_string(v.message.size()) + " bytes in pieces of " + std::to_string(piece));
       eng::Sha256 hash;
       const auto all = Bytes(v.message);
-      for (std::size_t at = 0; at < all.size(); at += piece) hash.Update(all.subspan(at, std::min(piece, all.size() - at)));
+      for (std::size_t at = 0; at < all.size(); at += piece)
+        hash.Update(all.subspan(at, std::min(piece, all.size() - at)));
       hash.Update({});
       EXPECT_EQ(eng::Sha256::Hex(hash.Finish()), v.digest);
     }

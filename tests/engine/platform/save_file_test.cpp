@@ -54,7 +54,8 @@ TEST_F(SaveFileTest, AWriteLeavesADigestThatTellsItsBytesFromAnyOther) {
   ASSERT_TRUE(eng::WriteSaveFile(file, Bytes("abc"), false));
   EXPECT_EQ(Text(file), "abc");
   // The line sha256sum writes, so `sha256sum -c Digests/Save_0.sav.sha256` in the folder checks it.
-  EXPECT_EQ(Text(eng::DigestPath(file)), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  Save_0.sav\n");
+  EXPECT_EQ(Text(eng::DigestPath(file)),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  Save_0.sav\n");
   EXPECT_EQ(eng::CheckDigest(file, Bytes("abc")), eng::DigestCheck::Matches);
   EXPECT_EQ(eng::CheckDigest(file, Bytes("abd")), eng::DigestCheck::Differs);
   EXPECT_EQ(eng::CheckDigest(file, Bytes("ab")), eng::DigestCheck::Differs);
