@@ -4,14 +4,17 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/sha256.hpp"
 #include "engine/platform/paths.hpp"
 
 namespace eng {
@@ -95,6 +98,18 @@ bool IsDigits(std::string_view text) {
   return true;
 }
 
+std::optional<std::vector<std::uint8_t>> ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+constexpr const char* kDigestFolder = "Digests";
+// sha256sum's line: 64 hex digits, two spaces, the name.
+constexpr std::size_t kDigestDigits = 64;
+
 bool IsProcessRunning(long pid) {
   if (pid <= 0) return false;
   // Signal 0 only asks whether the process exists; EPERM means it does, under another user.
@@ -151,12 +166,13 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder) {
 Result<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view suffix, int keep) {
   if (keep < 1) keep = 1;
   const std::string where = Paths::ForMessage(file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code statusError;
+  const auto read = fs::is_regular_file(file, statusError) ? ReadBytes(file) : std::nullopt;
+  if (!read) {
     LogError("CopyAside: cannot read " + where);
     return Fail("cannot read " + where);
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t>& bytes = *read;
   auto copyName = [&](int k) {
     fs::path p = file;
     p += std::string(suffix);
@@ -187,6 +203,138 @@ Result<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::
   if (!Commit(temp.Value(), copyName(0))) return Fail("cannot keep a copy of " + where);
   Log("CopyAside: kept a copy of " + where + " as " + Paths::ForMessage(copyName(0)));
   return copyName(0);
+}
+
+Result<std::filesystem::path> KeepCopyAside(const std::filesystem::path& file, std::string_view suffix, int keep) {
+  fs::path newest = file;
+  newest += std::string(suffix);
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec) && fs::is_regular_file(newest, ec)) {
+    const auto now = ReadBytes(file);
+    const auto kept = ReadBytes(newest);
+    if (now && kept && *now == *kept) {
+      Log("CopyAside: " + Paths::ForMessage(file) + " is already kept as " + Paths::ForMessage(newest));
+      return newest;
+    }
+  }
+  return CopyAside(file, suffix, keep);
+}
+
+std::filesystem::path PreviousCopyPath(const std::filesystem::path& file) {
+  fs::path previous = file;
+  previous += ".prev";
+  return previous;
+}
+
+std::filesystem::path DigestPath(const std::filesystem::path& file) {
+  fs::path name = file.filename();
+  name += ".sha256";
+  return file.parent_path() / kDigestFolder / name;
+}
+
+DigestCheck CheckDigest(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+  const fs::path digest = DigestPath(file);
+  std::error_code ec;
+  const auto status = fs::status(digest, ec);
+  if (ec || !fs::exists(status)) return DigestCheck::None;
+  // A digest line is short; anything long is not one, and is not read whole.
+  const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(digest, ec) : 0;
+  const auto text = !ec && size >= kDigestDigits && size <= 4096 ? ReadBytes(digest) : std::nullopt;
+  auto isHex = [](std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (!text || text->size() < kDigestDigits || !std::all_of(text->begin(), text->begin() + kDigestDigits, isHex)) {
+    LogError("SaveFile: " + Paths::ForMessage(digest) + " is not a digest; " + Paths::ForMessage(file) +
+             " is read without one");
+    return DigestCheck::None;
+  }
+  const std::string expected(text->begin(), text->begin() + kDigestDigits);
+  return expected == Sha256::Hex(Sha256::Of(bytes)) ? DigestCheck::Matches : DigestCheck::Differs;
+}
+
+namespace {
+
+// Moves the old digest of `from` on to `to`, or drops `to`'s when `from` has none.
+void MoveDigest(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  const fs::path source = DigestPath(from), target = DigestPath(to);
+  if (fs::exists(source, ec)) {
+    fs::rename(source, target, ec);
+    if (!ec) return;
+    LogError("SaveFile: cannot move " + Paths::ForMessage(source) + " to " + Paths::ForMessage(target));
+    fs::remove(source, ec);
+  }
+  fs::remove(target, ec);
+}
+
+// Makes the file on disk the previous copy: a second name for the same bytes, renamed over the
+// old previous copy, so the file itself stays where it is throughout.
+bool KeepPrevious(const fs::path& file) {
+  const fs::path previous = PreviousCopyPath(file);
+  std::error_code ec;
+  // The old previous copy's digest goes first: a crash before the rename below leaves that copy
+  // without a digest rather than with one of other bytes.
+  fs::remove(DigestPath(previous), ec);
+  fs::path temp = TempNameFor(previous);
+  fs::create_hard_link(file, temp, ec);
+  if (ec) {
+    // No hard links on this file system (a memory card's FAT): a copy, with the old file's time.
+    const auto bytes = ReadBytes(file);
+    auto copy = bytes ? WriteTemp(previous, *bytes) : Result<fs::path>(Fail("cannot read"));
+    if (!copy) {
+      LogError("SaveFile: cannot keep " + Paths::ForMessage(file) + " as " + Paths::ForMessage(previous));
+      return false;
+    }
+    temp = copy.Value();
+    const auto time = fs::last_write_time(file, ec);
+    if (!ec) fs::last_write_time(temp, time, ec);
+  }
+  fs::rename(temp, previous, ec);
+  const bool moved = !ec;
+  // A rename between two names of one file does nothing (the previous copy already was this
+  // file, when the last write failed after keeping it), and leaves the temporary name.
+  fs::remove(temp, ec);
+  if (!moved) {
+    LogError("SaveFile: cannot keep " + Paths::ForMessage(file) + " as " + Paths::ForMessage(previous));
+    return false;
+  }
+  MoveDigest(file, previous);
+  return true;
+}
+
+}  // namespace
+
+bool WriteSaveFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, bool keepPrevious) {
+  auto temp = WriteTemp(file, bytes);
+  if (!temp) return false;
+  std::error_code ec;
+  const bool kept = keepPrevious && fs::is_regular_file(file, ec) && KeepPrevious(file);
+  // The old digest would not fit the new bytes; gone before they go in, a crash in between
+  // leaves a file without a digest, which reads as normal.
+  if (!kept) fs::remove(DigestPath(file), ec);
+  if (!Commit(temp.Value(), file)) return false;
+  const std::string line = Sha256::Hex(Sha256::Of(bytes)) + "  " + Paths::ToUtf8(file.filename()) + "\n";
+  if (!WriteFileAtomic(DigestPath(file), line))
+    LogError("SaveFile: " + Paths::ForMessage(file) + " is written without its digest");
+  return true;
+}
+
+bool RestorePreviousCopy(const std::filesystem::path& file) {
+  const fs::path previous = PreviousCopyPath(file);
+  std::error_code ec;
+  if (!fs::is_regular_file(previous, ec)) return false;
+  fs::remove(DigestPath(file), ec);
+  fs::rename(previous, file, ec);
+  if (ec) {
+    LogError("SaveFile: cannot put " + Paths::ToUtf8(previous) + " in the place of " + Paths::ToUtf8(file) + " (" +
+             ec.message() + ")");
+    return false;
+  }
+  MoveDigest(previous, file);
+  SyncFolder(file);
+  return true;
+}
+
+int RemoveStaleSaveTemps(const std::filesystem::path& folder) {
+  return RemoveStaleTempFiles(folder) + RemoveStaleTempFiles(folder / kDigestFolder);
 }
 
 }  // namespace eng

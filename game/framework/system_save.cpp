@@ -29,7 +29,7 @@ FileState fileState = FileState::Fine;
 std::set<fs::path> openedFolders;
 
 void OpenFolder(const fs::path& folder) {
-  if (openedFolders.insert(folder).second) eng::RemoveStaleTempFiles(folder);
+  if (openedFolders.insert(folder).second) eng::RemoveStaleSaveTemps(folder);
 }
 
 enum class ReadResult { Ok, Missing, Failed };
@@ -62,6 +62,60 @@ ReadResult ReadWholeFile(const fs::path& file, std::vector<std::uint8_t>& bytes,
     return ReadResult::Failed;
   }
   return ReadResult::Ok;
+}
+
+// The files around the global save: its digest, its previous copy and the copies of a damaged one.
+
+// The file on disk read whole at the last load, or was written since: the next save keeps it
+// as the previous copy.
+bool fileWhole = false;
+
+// Save folders whose slot files this process has compared with their summaries, and how many
+// slot files the last one held.
+std::set<fs::path> checkedFolders;
+int slotFilesFound = 0;
+
+// A damaged file's bytes go aside at once, not only when a save replaces it; read again before
+// that, it is not copied twice.
+void KeepDamaged(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) (void)eng::KeepCopyAside(file, ".bad", SystemSave::kKeptCopies);
+}
+
+// Another program (.NET's formatter, say) may write the same save with other bytes; the digest
+// also stands for the bytes this game writes of what the file holds.
+bool ChangedOutside(const fs::path& file, bool differs, const std::shared_ptr<SystemSave>& read,
+                    const std::string& where) {
+  if (!differs) return false;
+  auto again = eng::nrbf::Serialize(read);
+  if (again && eng::CheckDigest(file, again.Value()) == eng::DigestCheck::Matches) return false;
+  eng::LogError("SystemSave: " + where +
+                " was changed outside the game or damaged (its digest does not match); it is read as usual");
+  return true;
+}
+
+// Puts the previous copy in the place of a file the load refused, when the copy reads; the
+// refused file is kept aside first, and nothing moves if that fails.
+bool RestorePrevious(const fs::path& file, const std::string& why) {
+  const fs::path previous = eng::PreviousCopyPath(file);
+  const std::string where = eng::Paths::ForMessage(file), from = eng::Paths::ForMessage(previous);
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  const ReadResult result = ReadWholeFile(previous, bytes, error);
+  if (result == ReadResult::Missing) return false;
+  if (result == ReadResult::Ok) {
+    auto read = SystemSave::DeserializeWithBinary<SystemSave>(bytes);
+    if (!read || !read.Value()) error = read ? "no global save in it" : read.Error();
+  }
+  if (!error.empty()) {
+    eng::LogError("SystemSave: the previous copy " + from + " cannot be read either (" + error + ")");
+    return false;
+  }
+  std::error_code ec;
+  if (fs::exists(file, ec) && !eng::KeepCopyAside(file, ".bad", SystemSave::kKeptCopies)) return false;
+  if (!eng::RestorePreviousCopy(file)) return false;
+  eng::LogError("SystemSave: " + where + " could not be read (" + why + "); restored from the previous save " + from);
+  return true;
 }
 
 }  // namespace
@@ -120,6 +174,21 @@ bool SystemSave::IsFileUnreadable() { return fileState == FileState::Unreadable;
 bool SystemSave::IsFileDamaged() { return fileState != FileState::Fine; }
 
 void SystemSave::LoadSystem() {
+  LoadFile();
+  // Once a process, after the global save is read: a slot saved after it (the game was stopped
+  // in between) or put back from its previous copy gets its summary from the file.
+  if (findSlotFiles && checkedFolders.insert(saveFilePath()).second) slotFilesFound = findSlotFiles();
+}
+
+bool SystemSave::IsFirstStart() {
+  if (!body) return false;
+  if (body->selectSaveDataIndex == -1) return true;
+  std::error_code ec;
+  if (fs::exists(FilePath(), ec) || fs::exists(eng::PreviousCopyPath(FilePath()), ec)) return false;
+  return slotFilesFound == 0;
+}
+
+void SystemSave::LoadFile() {
   // Texts follow the language of whichever global save is live.
   CFG_Text::SetLanguageProvider([] { return static_cast<int>(SystemSetingSaveData::body().languages); });
 
@@ -128,23 +197,38 @@ void SystemSave::LoadSystem() {
   const std::string where = eng::Paths::ForMessage(file);
   std::vector<std::uint8_t> bytes;
   std::string error;
+  fileWhole = false;
   switch (ReadWholeFile(file, bytes, error)) {
-    case ReadResult::Missing: return;
+    case ReadResult::Missing:
+      if (RestorePrevious(file, "it is missing")) LoadFile();
+      return;
     case ReadResult::Failed:
+      if (RestorePrevious(file, error)) {
+        LoadFile();
+        return;
+      }
       fileState = FileState::Unreadable;
       eng::LogError("SystemSave: cannot read " + where + " (" + error + "); keeping the current settings");
+      KeepDamaged(file);
       return;
     case ReadResult::Ok: break;
   }
+  const bool differs = eng::CheckDigest(file, bytes) == eng::DigestCheck::Differs;
   eng::nrbf::Repairs repairs;
   auto read = DeserializeWithBinary<SystemSave>(bytes, &repairs);
   if (!read || !read.Value()) {
+    const std::string why = read ? std::string("no global save in it") : read.Error();
+    if (RestorePrevious(file, why)) {
+      LoadFile();
+      return;
+    }
     fileState = FileState::Unreadable;
-    eng::LogError("SystemSave: " + where + " is damaged (" +
-                  (read ? std::string("no global save in it") : read.Error()) +
+    eng::LogError("SystemSave: " + where + " is damaged (" + why +
                   "); keeping the current settings until the next save");
+    KeepDamaged(file);
     return;
   }
+  const bool changed = ChangedOutside(file, differs, read.Value(), where);
   for (const eng::nrbf::Repair& repair : repairs) eng::LogError("SystemSave: " + where + ": " + repair.Text());
   body = std::move(read).Value();
   // A file from before settings existed.
@@ -161,6 +245,8 @@ void SystemSave::LoadSystem() {
   fileState = repaired ? FileState::Repaired : FileState::Fine;
   if (repaired)
     eng::LogError("SystemSave: " + where + " needed repairs; it is kept and copied aside before the next save");
+  fileWhole = !repaired && !changed;
+  if (repaired || changed) KeepDamaged(file);
 }
 
 bool SystemSave::SaveSystem() {
@@ -176,7 +262,7 @@ bool SystemSave::SaveSystem() {
   std::error_code ec;
   if (fileState != FileState::Fine && fs::exists(file, ec)) {
     // The player saves over a file we could not read whole: keep its bytes for whoever wants them.
-    auto copy = eng::CopyAside(file, ".bad", kKeptCopies);
+    auto copy = eng::KeepCopyAside(file, ".bad", kKeptCopies);
     if (!copy) {
       fs::path bad = file;
       bad += ".bad";
@@ -187,8 +273,9 @@ bool SystemSave::SaveSystem() {
       return false;
     }
   }
-  if (!eng::WriteFileAtomic(file, bytes.Value())) return false;
+  if (!eng::WriteSaveFile(file, bytes.Value(), fileWhole && fileState == FileState::Fine)) return false;
   fileState = FileState::Fine;
+  fileWhole = true;
   eng::Log(eng::Paths::ForMessage(file));
   return true;
 }
@@ -243,6 +330,9 @@ void SystemSave::ResetForTests() {
   body = std::make_shared<SystemSave>();
   fileState = FileState::Fine;
   openedFolders.clear();
+  fileWhole = false;
+  checkedFolders.clear();
+  slotFilesFound = 0;
   verNumSource = nullptr;
   clockSource = nullptr;
 }

@@ -60,15 +60,21 @@ class SystemSave {
   /// Reads "SystemSave.data" into `body` (first thing at every scene start). The first call for
   /// a save folder removes the temporary files that interrupted writes of earlier runs left in
   /// it (logged). No file: `body` stays as it is, silently. A file that cannot be read (empty,
-  /// truncated, corrupt, another root type) is logged as an error and `body` stays as it is.
+  /// truncated, corrupt, another root type) is logged as an error and `body` stays as it is,
+  /// unless its previous copy reads: then that copy takes its place (logged) and is loaded.
   /// A file that reads only with repairs (a member missing, unknown or of the wrong kind, a
   /// value out of range) becomes `body` with each repair logged. Either way the file counts as
-  /// damaged: it is kept until the player next saves (see SaveSystem). A file from before
-  /// settings existed (null settings) gets default ones; that is no damage.
+  /// damaged: it is kept until the player next saves (see SaveSystem), and a copy of it is kept
+  /// aside at once (".bad", as SaveSystem names them). A file from before settings existed (null
+  /// settings) gets default ones; that is no damage. A file whose digest does not match is
+  /// logged as changed outside the game, copied aside and read as usual. The first call for a
+  /// save folder then runs `findSlotFiles`.
   static void LoadSystem();
-  /// Writes `body` as "SystemSave.data", replacing the old file atomically. When the file on
-  /// disk was damaged at the last load it is first copied aside (CopyAside: ".bad", ".bad.1",
-  /// ".bad.2", the newest three). False (logged) when nothing was written.
+  /// Writes `body` as "SystemSave.data", replacing the old file atomically, with its digest
+  /// (eng::WriteSaveFile). A file on disk that read whole at the last load, or that this process
+  /// wrote, becomes the previous copy ("SystemSave.data.prev"). When the file on disk was damaged
+  /// at the last load it is first copied aside (KeepCopyAside: ".bad", ".bad.1", ".bad.2", the
+  /// newest three). False (logged) when nothing was written.
   static bool SaveSystem();
   /// A write nobody asked for (the title's write after it opens): skipped, with a log line,
   /// while the file on disk is damaged, so a damaged file waits for the player's save.
@@ -79,6 +85,15 @@ class SystemSave {
   static void SaveGame(int index, int type, const std::function<void()>& action);
   /// The record of slot `index`'s last save; null when the slot has never been saved.
   static std::shared_ptr<SaveData> GetSaveData(int index);
+  /// A first start of the installation, which asks for the language: the selected slot is -1,
+  /// or the save folder holds no global save (nor its previous copy) and, when LoadSystem last
+  /// looked, no slot file. A folder holding only a slot file is a player's, whose global save
+  /// was lost; the title takes them to their slot.
+  static bool IsFirstStart();
+  /// Set by game/save, which knows the slot files: compares each slot file with its summary,
+  /// rebuilds the summaries that are missing or older than their file, writes the global save
+  /// when it rebuilt one, and returns how many slot files the save folder holds.
+  static inline std::function<int()> findSlotFiles;
 
   /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error); what
   /// the read had to mend goes to `repairs` when given.
@@ -109,4 +124,8 @@ class SystemSave {
 
   /// A fresh body, no damage mark, no clock or version source, save folders not yet opened (tests).
   static void ResetForTests();
+
+ private:
+  /// LoadSystem's read of the file.
+  static void LoadFile();
 };

@@ -1,6 +1,5 @@
 #include "game/save/save_manager.hpp"
 
-#include <set>
 #include <system_error>
 
 #include "engine/assets/scenes.hpp"
@@ -12,7 +11,6 @@
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/framework/call_back_manager.hpp"
-#include "game/framework/file_tools.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/serialize_helper.hpp"
@@ -22,6 +20,7 @@
 #include "game/levels/run_time_save_data.hpp"
 #include "game/levels/user_save_data.hpp"
 #include "game/save/save_writer.hpp"
+#include "game/save/slot_files.hpp"
 #include "game/treasures/fusion_save_data.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
@@ -50,10 +49,8 @@ std::shared_ptr<T>& LivePart() {
   SaveBody<FusionSaveData>::find = &LivePart<FusionSaveData, &SaveManager::fusionSaveData>;
   SaveBody<TalentTreeSaveData>::find = &LivePart<TalentTreeSaveData, &SaveManager::talentTreeSaveData>;
   SaveBody<RunTimeSaveData>::find = &LivePart<RunTimeSaveData, &SaveManager::runTimeSaveData>;
-  SystemSave::slotSummarySource = [](SystemSave::UseData& use) {
-    use.maxLevel = UserSaveData::body->unLockGameBalance;
-    use.fusionNum = FusionSaveData::GetFusionNum();
-  };
+  SystemSave::slotSummarySource = [](SystemSave::UseData& use) { SlotFiles::FillSummary(*SaveManager::body, use); };
+  SystemSave::findSlotFiles = &SlotFiles::FindSlots;
   return true;
 }();
 
@@ -62,9 +59,6 @@ std::shared_ptr<T>& LivePart() {
 namespace {
 
 constexpr const char* kBrokenTip = "存档文件损坏，读取失败";
-
-// Slots whose file on disk failed to load or needed mending: the next save keeps it aside.
-std::set<int> damagedSlots;
 
 bool SceneChanging() {
   return SaveManager::normalSceneChangeInProgress ? SaveManager::normalSceneChangeInProgress()
@@ -97,8 +91,21 @@ void SaveFinished(int slot, int type, bool written, const std::function<void()>&
     then();
     return;
   }
-  damagedSlots.erase(slot);
+  SlotFiles::Mark(slot, SlotFiles::State::Whole);
   SystemSave::SaveGame(slot, type, then);
+}
+
+// What a load found in the file, kept for the next save: a repaired file goes aside at once (a
+// changed one went at the read), a whole one becomes the previous copy; a file put back from its
+// previous copy gets its summary back, so the title tells of the save actually loaded.
+void KeepWhatTheLoadFound(int slot, const SlotFiles::Read& read, bool repaired) {
+  SlotFiles::Mark(slot, repaired || read.changed ? SlotFiles::State::Damaged : SlotFiles::State::Whole);
+  const fs::path file = SaveManager::saveFilePath() / SaveManager::FileName(slot);
+  if (repaired) (void)eng::KeepCopyAside(file, ".bad", SystemSave::kKeptCopies);
+  if (read.restored) {
+    SlotFiles::RebuildSummary(slot, read);
+    SystemSave::SaveSystem();
+  }
 }
 
 }  // namespace
@@ -143,7 +150,8 @@ void SaveManager::SaveGame(int type, std::function<void()> action) {
   SaveWriter::Job job;
   job.file = saveFilePath() / FileName(slot);
   job.bytes = std::move(bytes);
-  job.keepOld = damagedSlots.count(slot) != 0;
+  job.keepOld = SlotFiles::StateOf(slot) == SlotFiles::State::Damaged;
+  job.keepPrevious = SlotFiles::StateOf(slot) == SlotFiles::State::Whole;
   job.done = [written, entry](bool ok) {
     written->store(ok);
     entry->isEnd.store(true, std::memory_order_release);
@@ -161,47 +169,31 @@ void SaveManager::LoadGame(bool isRestart, int gameMode) {
   RegisterTypes();
   const int slot = SystemSave::body ? SystemSave::body->selectSaveDataIndex : 0;
   isLoad = true;
-  const fs::path folder = saveFilePath();
-  eng::RemoveStaleTempFiles(folder);
-  const std::string where = eng::Paths::ForMessage(folder / FileName(slot));
+  const fs::path file = saveFilePath() / FileName(slot);
+  const std::string where = eng::Paths::ForMessage(file);
 
-  auto read = FileTools::ReadFile(folder, FileName(slot));
-  if (read && !read.Value()) {
+  SlotFiles::Read read = SlotFiles::ReadSlot(slot);
+  if (read.outcome == SlotFiles::Read::Outcome::Missing) {
     LoadFailed("没有存档文件");
     return;
   }
-  if (!read) {
-    damagedSlots.insert(slot);
-    LoadFailed("SaveManager: cannot read " + where + ": " + read.Error());
+  if (read.outcome == SlotFiles::Read::Outcome::Refused) {
+    SlotFiles::Mark(slot, SlotFiles::State::Damaged);
+    LoadFailed("SaveManager: " + read.error + "; it is left as it is");
     return;
   }
-  eng::nrbf::Repairs repairs;
-  auto loaded = DeserializeWithBinary<SaveManager>(*read.Value(), &repairs);
-  if (!loaded || !loaded.Value()) {
-    damagedSlots.insert(slot);
-    LoadFailed("SaveManager: " + where + " is damaged (" +
-               (loaded ? std::string("no slot save in it") : loaded.Error()) + "); it is kept until the next save");
-    return;
-  }
-  for (const eng::nrbf::Repair& repair : repairs) {
-    // A missing or unknown member is an older or newer file; a member of another kind is damage.
-    if (repair.kind != eng::nrbf::Repair::Kind::WrongKind) continue;
-    damagedSlots.insert(slot);
-    LoadFailed("SaveManager: " + where + " is damaged (" + repair.Text() + "); it is kept until the next save");
-    return;
-  }
-  std::shared_ptr<SaveManager> save = std::move(loaded).Value();
+  const eng::nrbf::Repairs& repairs = read.repairs;
+  std::shared_ptr<SaveManager> save = read.save;
   for (const eng::nrbf::Repair& repair : repairs) eng::LogError("SaveManager: " + where + ": " + repair.Text());
   const int mends = Repair(*save, where);
+  const bool repaired = !repairs.empty() || mends > 0;
+  if (repaired) eng::LogError("SaveManager: " + where + " needed repairs; a copy of it is kept aside");
+  KeepWhatTheLoadFound(slot, read, repaired);
   const std::string scene = SceneToPlay(*save, isRestart);
   if (!eng::Scenes::Exists(scene)) {
     LoadFailed("SaveManager: " + where + " plays the scene \"" + eng::QuoteForMessage(scene) +
                "\", which does not exist");
     return;
-  }
-  if (!repairs.empty() || mends > 0) {
-    damagedSlots.insert(slot);
-    eng::LogError("SaveManager: " + where + " needed repairs; it is kept and copied aside before the next save");
   }
 
   GameManager::gameState = GameState::Load;
@@ -301,7 +293,7 @@ void SaveManager::ResetForTests() {
   lastSaveTime = 0;
   isLoad = false;
   autoSaveRequests[0] = autoSaveRequests[1] = 0;
-  damagedSlots.clear();
+  SlotFiles::ResetForTests();
   normalSceneChangeInProgress = nullptr;
   sceneChange = nullptr;
 }

@@ -61,8 +61,11 @@ class SaveManager {
   /// The callers' tests read them: most quiet requests save nothing, 30 s not having passed.
   static inline int autoSaveRequests[2] = {0, 0};
   /// Loads the current slot: continues its stage (`isRestart` false) or starts a new run on its
-  /// lasting progress with game mode `gameMode`. A missing or unreadable slot shows the tip,
-  /// logs why and leaves everything as it was.
+  /// lasting progress with game mode `gameMode`. The file is read by SlotFiles::ReadSlot, which
+  /// puts its previous copy in the place of a file it refuses. A missing or unreadable slot
+  /// shows the tip, logs why and leaves everything as it was. A file that needed repairs or was
+  /// changed outside the game is copied aside at once; one restored from its previous copy gets
+  /// its summary back in the global save, which is written.
   static void LoadGame(bool isRestart, int gameMode);
   /// Runs after a load read its file, at the next fixed step: mends what the file lacks,
   /// reloads saved treasures from the tables and changes to the scene to play.

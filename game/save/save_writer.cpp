@@ -61,7 +61,7 @@ class Worker {
       }
       std::error_code ec;
       if (job.keepOld && std::filesystem::exists(job.file, ec)) {
-        auto copy = eng::CopyAside(job.file, ".bad", 3);
+        auto copy = eng::KeepCopyAside(job.file, ".bad", 3);
         if (!copy) {
           eng::LogError("SaveManager: cannot keep the damaged " + where + " aside (" + copy.Error() +
                         "); not saving over it");
@@ -69,7 +69,7 @@ class Worker {
         }
       }
       eng::Log(where);
-      if (!eng::WriteFileAtomic(job.file, job.bytes)) {
+      if (!eng::WriteSaveFile(job.file, job.bytes, job.keepPrevious)) {
         eng::LogError("SaveManager: writing " + where + " failed; the old file stays");
         return false;
       }

@@ -5,14 +5,18 @@
 #include <vector>
 
 /// The one thread that writes slot files: jobs run one at a time in the order asked, each an
-/// atomic replace of its file. Nothing of the live game is touched there: a job carries its bytes.
+/// atomic replace of its file with its digest (eng::WriteSaveFile). Nothing of the live game is
+/// touched there: a job carries its bytes.
 class SaveWriter {
  public:
   struct Job {
     std::filesystem::path file;
     std::vector<std::uint8_t> bytes;
-    /// Keep the file on disk as file + ".bad" before writing over it (it was damaged).
+    /// Keep the file on disk as file + ".bad" before writing over it (it was damaged), unless
+    /// that copy is kept already.
     bool keepOld = false;
+    /// Keep the file on disk as its previous copy, file + ".prev" (it read whole).
+    bool keepPrevious = false;
     /// Called on the writer thread with whether the file now holds `bytes`; must not throw.
     std::function<void(bool)> done;
   };

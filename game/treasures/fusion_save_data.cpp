@@ -19,10 +19,12 @@ bool TypeOf(const TreasuresData& t, int& type, const char* what) {
 }
 }  // namespace
 
-int FusionSaveData::GetFusionNum() {
+int FusionSaveData::GetFusionNum() { return body->FusionNum(); }
+
+int FusionSaveData::FusionNum() const {
   int n = 0;
   for (int type = 0; type <= 5; ++type)
-    if (const auto* bag = body->treasureBagDic.Find(type))
+    if (const auto* bag = treasureBagDic.Find(type))
       n += static_cast<int>(std::count_if(bag->begin(), bag->end(), [](const auto& t) { return t != nullptr; }));
   return n;
 }

@@ -19,6 +19,8 @@ class FusionSaveData {
 
   /// Non-null treasures in the bags of types 0 to 5.
   static int GetFusionNum();
+  /// The same count for this record, live or not (a slot file read for its summary).
+  int FusionNum() const;
   /// The bag of type `index`, or a new empty list (not stored) when there is none.
   static eng::List<std::shared_ptr<TreasuresData>> GetBagList(int index);
   /// Appends the treasure to the bag of its type, making the bag when missing.

@@ -1,7 +1,5 @@
 #include "game/windows/ui_slect_language.hpp"
 
-#include <filesystem>
-
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
@@ -19,17 +17,10 @@ namespace {
 
 ButtonPro* ButtonOf(eng::Transform* node) { return node ? node->sceneObject()->Get<ButtonPro>() : nullptr; }
 
-bool FirstStart() {
-  if (!SystemSave::body) return false;
-  if (SystemSave::body->selectSaveDataIndex == -1) return true;
-  std::error_code ec;
-  return !std::filesystem::exists(SystemSave::FilePath(), ec);
-}
-
 }  // namespace
 
 void UI_SlectLanguage::OnFirstFrame() {
-  if (!FirstStart()) {
+  if (!SystemSave::IsFirstStart()) {
     SceneLoader::SceneChange("Login", true, 0, nullptr);
     return;
   }

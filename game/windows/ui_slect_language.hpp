@@ -14,8 +14,9 @@ class Transform;
 /// writes the global save and goes on to the title, or first to the button test (the sibling
 /// "UI_ButtonTest") when a gamepad is in use. On any later start it changes to the title at once.
 ///
-/// The first start is told by the global save's file being absent as well as by a selected slot
-/// of -1: a fresh global save holds slot 0, so the slot alone would never show the page.
+/// The first start is told by the save folder holding no save (SystemSave::IsFirstStart) as well
+/// as by a selected slot of -1: a fresh global save holds slot 0, so the slot alone would never
+/// show the page.
 class UI_SlectLanguage : public eng::Component {
  public:
   /// The button shown as selected.
