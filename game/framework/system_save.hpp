@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/serial/dotnet_collections.hpp"
 #include "engine/serial/nrbf_schema.hpp"
@@ -62,7 +63,8 @@ class SystemSave {
   /// it (logged). No file: `body` stays as it is, silently. A file that cannot be read (empty,
   /// truncated, corrupt, another root type) is logged as an error and `body` stays as it is.
   /// A file that reads only with repairs (a member missing, unknown or of the wrong kind, a
-  /// value out of range) becomes `body` with each repair logged. Either way the file counts as
+  /// value out of range, a slot list entry the game cannot make: RepairSlotLists) becomes
+  /// `body` with each repair logged. Either way the file counts as
   /// damaged: it is kept until the player next saves (see SaveSystem). A file from before
   /// settings existed (null settings) gets default ones; that is no damage.
   static void LoadSystem();
@@ -79,6 +81,14 @@ class SystemSave {
   static void SaveGame(int index, int type, const std::function<void()>& action);
   /// The record of slot `index`'s last save; null when the slot has never been saved.
   static std::shared_ptr<SaveData> GetSaveData(int index);
+
+  /// Makes the slot lists of a global save read from a file mean what the game can make: an
+  /// entry of `saveDic`, `useState` or `useDic` under a key that is no slot (0 to kSlotCount - 1),
+  /// or with no value, is dropped; a record whose `index` is not its key gets its key; a summary's
+  /// `maxLevel` below -1, negative `fusionNum` or a `gameVer` that is negative or no number is set
+  /// to -1 or 0. Values a player could have made are left. Returns one line per fix, naming the
+  /// slot; empty when nothing was wrong.
+  std::vector<std::string> RepairSlotLists();
 
   /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error); what
   /// the read had to mend goes to `repairs` when given.
