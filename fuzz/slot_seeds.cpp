@@ -1,4 +1,5 @@
-// Writes slot save seeds for slot_fuzz with our own writer: a full sample slot and a fresh one.
+// Writes slot save seeds for slot_fuzz with our own writer: a full sample slot, one over the
+// content pack's rows and a fresh one.
 //   slot_seeds DIR
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   };
   write("slot_full.sav", slottest::Bytes(slottest::MakeSlotSample()));
+  write("slot_content.sav", slottest::Bytes(slottest::MakeContentSlot()));
   write("slot_fresh.sav", slottest::Bytes(std::make_shared<SaveManager>()));
   return 0;
 }

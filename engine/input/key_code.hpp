@@ -10,8 +10,8 @@ namespace eng {
 /// Every key, mouse button and gamepad button the engine reports. Saved key bindings store
 /// these numbers, so a value never changes once shipped: printable keys use their ASCII code
 /// (letters the lower-case one), Escape is 27, gamepad button n is 330 + n, and the keys
-/// without an ASCII code have numbers of our own in the blocks below. A saved value outside the
-/// list is kept as it is; it simply never reads as pressed.
+/// without an ASCII code have numbers of our own in the blocks below. A value outside the list
+/// never reads as pressed; IsKnownKeyCode tells such values apart.
 enum class KeyCode : std::int32_t {
   None = 0,
   Backspace = 8,

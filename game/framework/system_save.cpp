@@ -241,7 +241,9 @@ void SystemSave::LoadFile() {
                   " -> 0");
     body->selectSaveDataIndex = 0;
   }
-  const bool repaired = !repairs.empty() || !fixes.empty() || slotFixed;
+  const std::vector<std::string> slotListFixes = body->RepairSlotLists();
+  for (const std::string& fix : slotListFixes) eng::LogError("SystemSave: " + where + ": mended " + fix);
+  const bool repaired = !repairs.empty() || !fixes.empty() || slotFixed || !slotListFixes.empty();
   fileState = repaired ? FileState::Repaired : FileState::Fine;
   if (repaired)
     eng::LogError("SystemSave: " + where + " needed repairs; it is kept and copied aside before the next save");

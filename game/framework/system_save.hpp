@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/serial/dotnet_collections.hpp"
 #include "engine/serial/nrbf_schema.hpp"
@@ -63,12 +64,13 @@ class SystemSave {
   /// truncated, corrupt, another root type) is logged as an error and `body` stays as it is,
   /// unless its previous copy reads: then that copy takes its place (logged) and is loaded.
   /// A file that reads only with repairs (a member missing, unknown or of the wrong kind, a
-  /// value out of range) becomes `body` with each repair logged. Either way the file counts as
-  /// damaged: it is kept until the player next saves (see SaveSystem), and a copy of it is kept
-  /// aside at once (".bad", as SaveSystem names them). A file from before settings existed (null
-  /// settings) gets default ones; that is no damage. A file whose digest does not match is
-  /// logged as changed outside the game, copied aside and read as usual. The first call for a
-  /// save folder then runs `findSlotFiles`.
+  /// value out of range, a slot list entry the game cannot make: RepairSlotLists) becomes
+  /// `body` with each repair logged. Either way the file counts as damaged: it is kept until the
+  /// player next saves (see SaveSystem), and a copy of it is kept aside at once (".bad", as
+  /// SaveSystem names them). A file from before settings existed (null settings) gets default
+  /// ones; that is no damage. A file whose digest does not match is logged as changed outside the
+  /// game, copied aside and read as usual. The first call for a save folder then runs
+  /// `findSlotFiles`.
   static void LoadSystem();
   /// Writes `body` as "SystemSave.data", replacing the old file atomically, with its digest
   /// (eng::WriteSaveFile). A file on disk that read whole at the last load, or that this process
@@ -94,6 +96,14 @@ class SystemSave {
   /// rebuilds the summaries that are missing or older than their file, writes the global save
   /// when it rebuilt one, and returns how many slot files the save folder holds.
   static inline std::function<int()> findSlotFiles;
+
+  /// Makes the slot lists of a global save read from a file mean what the game can make: an
+  /// entry of `saveDic`, `useState` or `useDic` under a key that is no slot (0 to kSlotCount - 1),
+  /// or with no value, is dropped; a record whose `index` is not its key gets its key; a summary's
+  /// `maxLevel` below -1, negative `fusionNum` or a `gameVer` that is negative or no number is set
+  /// to -1 or 0. Values a player could have made are left. Returns one line per fix, naming the
+  /// slot; empty when nothing was wrong.
+  std::vector<std::string> RepairSlotLists();
 
   /// Reads MS-NRBF bytes as a T (a null root gives null; another root type is an error); what
   /// the read had to mend goes to `repairs` when given.

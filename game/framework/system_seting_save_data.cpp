@@ -73,10 +73,14 @@ std::vector<std::string> SystemSetingSaveData::Repair() {
   for (const auto& b : InputSeting::Bindings()) {
     std::vector<KeyCode>& codes = inputSeting.*b.field;
     const std::vector<KeyCode>& want = defaults.*b.field;
-    if (codes.size() == want.size()) continue;
+    const bool unknown = std::any_of(codes.begin(), codes.end(), [](KeyCode c) { return !eng::IsKnownKeyCode(c); });
+    if (codes.size() == want.size() && !unknown) continue;
     const std::string before = CodesText(codes);
     if (codes.size() > want.size()) codes.resize(want.size());
     while (codes.size() < want.size()) codes.push_back(want[codes.size()]);
+    // No key of ours sends a code outside the list, so such a binding could never be pressed.
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      if (!eng::IsKnownKeyCode(codes[i])) codes[i] = want[i];
     fixes.push_back(std::string(b.name) + " " + before + " -> " + CodesText(codes));
   }
   auto volume = [&](float& v, const char* name) {

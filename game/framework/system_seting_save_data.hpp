@@ -69,10 +69,10 @@ class SystemSetingSaveData {
   static SystemSetingSaveData& body();
 
   /// Makes settings read from a file safe to use: a binding array of the wrong length is cut
-  /// to length or filled up with the default codes, a volume outside 0 to 1 (or NaN) is
-  /// brought back into range, and a resolution index or language that names none is made the
-  /// default (0, CN). Key codes are kept as they are: a later build may know a code this one
-  /// does not. Returns one line per fix, the member with the value found and the value made;
-  /// empty when nothing was wrong.
+  /// to length or filled up with the default codes, a key code the engine does not know (None
+  /// included) becomes that entry's default, a volume outside 0 to 1 (or NaN) is brought back
+  /// into range, and a resolution index or language that names none is made the default (0,
+  /// CN). Returns one line per fix, the member with the value found and the value made; empty
+  /// when nothing was wrong.
   std::vector<std::string> Repair();
 };

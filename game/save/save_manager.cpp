@@ -21,6 +21,7 @@
 #include "game/levels/user_save_data.hpp"
 #include "game/save/save_writer.hpp"
 #include "game/save/slot_files.hpp"
+#include "game/save/slot_meaning.hpp"
 #include "game/treasures/fusion_save_data.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
@@ -191,6 +192,7 @@ void SaveManager::LoadGame(bool isRestart, int gameMode) {
   KeepWhatTheLoadFound(slot, read, repaired);
   const std::string scene = SceneToPlay(*save, isRestart);
   if (!eng::Scenes::Exists(scene)) {
+    SlotFiles::Mark(slot, SlotFiles::State::Damaged);  // a stage this build cannot play is still the player's
     LoadFailed("SaveManager: " + where + " plays the scene \"" + eng::QuoteForMessage(scene) +
                "\", which does not exist");
     return;
@@ -282,6 +284,7 @@ int SaveManager::Repair(SaveManager& save, const std::string& where) {
     save.userSaveData->_gameBalance = 0;
     ++mends;
   }
+  mends += SlotMeaning::Check(save, where);
   return mends;
 }
 

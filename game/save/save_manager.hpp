@@ -82,8 +82,8 @@ class SaveManager {
   static void RegisterTypes();
 
   /// Mends a slot save read from a file: every missing part, and every missing list or
-  /// dictionary in them, is made new (each logged), and a negative difficulty becomes 0.
-  /// Returns the number of mends.
+  /// dictionary in them, is made new (each logged), a negative difficulty becomes 0, and what
+  /// the slot's values and names mean is checked (SlotMeaning). Returns the number of mends.
   static int Repair(SaveManager& save, const std::string& where);
 
   /// Tests' stand-in for whether a normal-mode scene change is under way; unset, the scene

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the slot save tests: a slot with every class of the catalogue in it (kept in step
-// with interop/Ashblade.cs), and its dump for comparing two slots whole.
+// with interop/Ashblade.cs), a slot over the content pack's rows, and its dump for comparing two
+// slots whole.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_data.hpp"
+#include "game/config/configs.hpp"
 #include "game/levels/flag_save_data.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/run_time_save_data.hpp"
@@ -262,6 +264,51 @@ inline std::shared_ptr<SaveManager> MakeSlotSample() {
   r.countDown = -1;
   r.gameMode = RunTimeSaveData::GameMode::endlees;
   r.layerCount = 12;
+  return s;
+}
+
+/// A slot as a run saves it, over rows and templates of the content pack: the player with a worn
+/// weapon (a hit action, a skill), a buff and the shuriken, a slime with its skill and a buff, a
+/// chest. Characters 0 and 1 are the player and the slime.
+inline std::shared_ptr<SaveManager> MakeContentSlot() {
+  auto s = std::make_shared<SaveManager>();
+  PlayerData& p = *s->playerData;
+  p.bulletData = std::make_shared<BulletData>(0, 0);
+  p._skillDic.Add(0, std::make_shared<SkillBase>(Configs::treasuresSkill.Item(1001), 1));
+  p.buffList->Add(std::make_shared<BattleBuff>(1004, nullptr, Datas()));
+
+  auto weapon = std::make_shared<TreasuresData>(1001, 1);
+  weapon->attr = std::make_shared<TreasuresAttr>();
+  weapon->attrIDList = {3};
+  weapon->attrStateList = {0};
+  auto hit = std::make_shared<HitActionData>(5003, 1, weapon);
+  weapon->hitActionDataList.Add(hit);
+  s->treasuresSaveData->treasureDic.Add(0, weapon);
+  s->treasuresSaveData->hitActList.Add(hit);
+
+  LevelSaveData& l = *s->levelSaveData;
+  l.secenName = "TestStage";
+  l.assetDic = std::make_shared<eng::Dictionary<int, int>>();
+  l.assetDic->Add(0, 120);
+  auto character = [&l](int eid, float hpMax) {
+    auto c = std::make_shared<LevelSaveData::CharacterData>();
+    c->entityData = std::make_shared<EntityData>();
+    c->entityData->eid = eid;
+    c->entityData->battleDatas.hpMax = hpMax;
+    c->entityData->battleDatas.hp = hpMax * 0.5f;
+    c->entityData->battleDatas.spd = 5;
+    c->scl = MyVector3(1, 1, 1);
+    l.characterList.Add(c);
+    return c->entityData;
+  };
+  character(-1, 150)->buffList = p.buffList;  // as the save hands them over
+  auto slime = character(0, 40);
+  slime->skillList.Add(std::make_shared<SkillBase>(Configs::monsterSkills.Item(101)));
+  slime->buffList->Add(std::make_shared<BattleBuff>(1010, nullptr, Datas()));
+  auto chest = std::make_shared<LevelSaveData::ChestData>();
+  chest->treasuresData = std::make_shared<TreasuresData>(6001, 0);
+  chest->pos = MyVector3(8, -3, 0);
+  l.chestList.Add(chest);
   return s;
 }
 

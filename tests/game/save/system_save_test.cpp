@@ -209,7 +209,7 @@ TEST_F(SystemSaveTest, DamagedSettingsAreMendedAndLogged) {
   EXPECT_TRUE(log->HasError("mended setting mapKey [] -> [M,JoystickButton6,JoystickButton8]"));
   EXPECT_TRUE(log->HasError("mended setting bgmVoice"));
   EXPECT_TRUE(log->HasError("mended setting eftVoice NaN -> 0.500"));
-  // Unknown key numbers are kept: the player may have bound a key a later build knows.
+  // A gamepad button the engine knows is kept as bound.
   EXPECT_EQ(s.inputSeting.jumpKey[2], Pad(10));
 }
 

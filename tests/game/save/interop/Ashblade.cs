@@ -14,6 +14,8 @@
 //                                         parts and with the difficulty -1
 //   mono Ashblade.exe checkskill IN OUT   read the skill timeline IN, check it is the sample
 //                                         (SkillSample.Make), write it again to OUT
+//   mono Ashblade.exe reread IN OUT       read any file of ours IN, write it again to OUT and
+//                                         print the root's class
 using System;
 using System.Collections.Generic;
 using System.IO;
@@ -647,6 +649,12 @@ public static class Program {
         foreach (var fault in faults) Expect(false, fault);
         File.WriteAllBytes(args[2], Serialize(skill));
         break;
+      }
+      case "reread": {
+        var root = new BinaryFormatter().Deserialize(new MemoryStream(File.ReadAllBytes(args[1])));
+        File.WriteAllBytes(args[2], Serialize(root));
+        Console.WriteLine(root.GetType().Name);
+        return 0;
       }
       default:
         Console.WriteLine("unknown mode " + args[0]);
