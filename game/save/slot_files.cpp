@@ -111,8 +111,8 @@ Read SlotFiles::ReadSlot(int slot) {
     eng::LogError("SaveManager: the previous copy cannot be used either: " + earlier.error);
   if (earlier.outcome == Outcome::Read) {
     // The refused file's bytes go aside before anything moves over them.
-    const bool kept = read.outcome == Outcome::Missing ||
-                      eng::KeepCopyAside(file, ".bad", SystemSave::kKeptCopies).Ok();
+    const bool kept =
+        read.outcome == Outcome::Missing || eng::KeepCopyAside(file, ".bad", SystemSave::kKeptCopies).Ok();
     if (kept && eng::RestorePreviousCopy(file)) {
       const std::string what =
           read.outcome == Outcome::Missing ? eng::Paths::ForMessage(file) + " is missing" : read.error;
@@ -143,7 +143,8 @@ void SlotFiles::FillSummary(const SaveManager& save, SystemSave::UseData& use) {
 void SlotFiles::RebuildSummary(int slot, const Read& read) {
   if (!SystemSave::body) SystemSave::body = std::make_shared<SystemSave>();
   SystemSave& body = *SystemSave::body;
-  if (!body.useDic) body.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
+  if (!body.useDic)
+    body.useDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::UseData>>>();
   if (!body.saveDic)
     body.saveDic = std::make_shared<eng::Dictionary<std::int32_t, std::shared_ptr<SystemSave::SaveData>>>();
   std::shared_ptr<SystemSave::UseData>& use = (*body.useDic)[slot];

@@ -67,26 +67,28 @@ void KillAndCheck(const char* exe, const fs::path& dataDir, const fs::path& file
 TEST_F(SaveFilesKillTest, TheGlobalSavesDigestAndPreviousCopyHoldAtEveryKill) {
   (*SystemSave::body->useDic)[0] = std::make_shared<SystemSave::UseData>();
   ASSERT_TRUE(SystemSave::SaveSystem());
-  KillAndCheck(ASHBLADE_SAVE_LOOP_EXE, tempDir, SystemSave::FilePath(), "saved",
-               [](const std::vector<std::uint8_t>& bytes) {
-                 eng::nrbf::Repairs repairs;
-                 auto read = SystemSave::DeserializeWithBinary<SystemSave>(bytes, &repairs);
-                 if (!read || !read.Value() || !repairs.empty() || !read.Value()->useDic) return -1;
-                 const auto* use = read.Value()->useDic->Find(0);
-                 return use && *use ? (*use)->fusionNum : -1;
-               },
-               20261220);
+  KillAndCheck(
+      ASHBLADE_SAVE_LOOP_EXE, tempDir, SystemSave::FilePath(), "saved",
+      [](const std::vector<std::uint8_t>& bytes) {
+        eng::nrbf::Repairs repairs;
+        auto read = SystemSave::DeserializeWithBinary<SystemSave>(bytes, &repairs);
+        if (!read || !read.Value() || !repairs.empty() || !read.Value()->useDic) return -1;
+        const auto* use = read.Value()->useDic->Find(0);
+        return use && *use ? (*use)->fusionNum : -1;
+      },
+      20261220);
 }
 
 TEST_F(SaveFilesKillTest, TheSlotsDigestAndPreviousCopyHoldAtEveryKill) {
-  KillAndCheck(ASHBLADE_SLOT_LOOP_EXE, tempDir, tempDir / "Datas" / "SaveData" / SaveManager::FileName(0), "end ",
-               [](const std::vector<std::uint8_t>& bytes) {
-                 eng::nrbf::Repairs repairs;
-                 auto read = SaveManager::DeserializeWithBinary<SaveManager>(bytes, &repairs);
-                 if (!read || !read.Value() || !repairs.empty()) return -1;
-                 return static_cast<int>(read.Value()->levelSaveData->gameTime);
-               },
-               20261221);
+  KillAndCheck(
+      ASHBLADE_SLOT_LOOP_EXE, tempDir, tempDir / "Datas" / "SaveData" / SaveManager::FileName(0), "end ",
+      [](const std::vector<std::uint8_t>& bytes) {
+        eng::nrbf::Repairs repairs;
+        auto read = SaveManager::DeserializeWithBinary<SaveManager>(bytes, &repairs);
+        if (!read || !read.Value() || !repairs.empty()) return -1;
+        return static_cast<int>(read.Value()->levelSaveData->gameTime);
+      },
+      20261221);
 }
 
 }  // namespace

@@ -122,12 +122,10 @@ TEST_F(SaveFilesTest, TheGlobalSavesDigestTellsAChangeInsideAValueAndNeverBlocks
          at[0] = 0x01;
          savetest::WriteFile(file, bytes);
        },
-       true,
-       [](const SystemSave& s) { return s.systemSetingSaveData->gameSeting.bgmVoice > 0.4375f; }},
+       true, [](const SystemSave& s) { return s.systemSetingSaveData->gameSeting.bgmVoice > 0.4375f; }},
       // The new file in place and the old digest beside it, as a stop between the two writes of
       // a save leaves them when the writer keeps the old digest (the game's removes it first).
-      {"a stale digest",
-       [&](const fs::path& file) { ASSERT_TRUE(eng::WriteFileAtomic(file, savetest::Bytes(other))); },
+      {"a stale digest", [&](const fs::path& file) { ASSERT_TRUE(eng::WriteFileAtomic(file, savetest::Bytes(other))); },
        true, [](const SystemSave& s) { return s.selectSaveDataIndex == 5; }},
       {"no digest",
        [&](const fs::path& file) {
@@ -193,8 +191,8 @@ TEST_F(SaveFilesTest, AGlobalSaveThatCannotBeReadFallsBackToItsPreviousCopy) {
   log->Clear();
   SystemSave::body = second;
   SystemSave::LoadSystem();
-  EXPECT_TRUE(log->HasError("the previous copy " + eng::Paths::ToUtf8(eng::PreviousCopyPath(file)) +
-                            " cannot be read either"));
+  EXPECT_TRUE(
+      log->HasError("the previous copy " + eng::Paths::ToUtf8(eng::PreviousCopyPath(file)) + " cannot be read either"));
   EXPECT_TRUE(SystemSave::IsFileUnreadable());
   EXPECT_EQ(SystemSave::body, second);
   EXPECT_EQ(savetest::ReadFile(file), cut);
@@ -296,8 +294,8 @@ TEST_F(SaveFilesTest, SlotFilesFoundAtStartGetTheSummaryTheyLack) {
     int maxLevel;
   };
   const Case cases[] = {
-      {"a slot file without a summary", [&] { WriteSlot(SlotIn("Level_1", 3), kSaved); }, " has no summary",
-       kSavedText, 3},
+      {"a slot file without a summary", [&] { WriteSlot(SlotIn("Level_1", 3), kSaved); }, " has no summary", kSavedText,
+       3},
       {"a summary of a minute before the file",
        [&] {
          Summarise("2024/03/05 07:07", 1);
@@ -375,7 +373,11 @@ TEST_F(SaveFilesTest, OnlyAFolderWithNoSaveInItIsAFirstStart) {
   const Case cases[] = {
       {"nothing", [] {}, true},
       {"only a slot file", [&] { WriteSlot(SlotIn("Level_1", 3), kSaved); }, false},
-      {"only a damaged slot file", [&] { savetest::WriteFile(Slot(), {1, 2, 3}); }, false},
+      {"only a damaged slot file",
+       [&] {
+         savetest::WriteFile(Slot(), {1, 2, 3});
+       },
+       false},
       {"a global save", [] { ASSERT_TRUE(SystemSave::SaveSystem()); }, false},
       {"only a previous copy of the global save",
        [] {

@@ -1,12 +1,15 @@
 // Slot files against .NET's own binary formatter (mono): our slot reads there into classes of
 // the same names with its sharing, what .NET writes back loads here equal, a slot .NET writes
-// loads here, and an older .NET slot loads mended. Skipped without mono.
+// loads here, an older .NET slot loads mended, and our digest holds for .NET's bytes of the same
+// slot. Skipped without mono.
 #include <gtest/gtest.h>
 
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/framework/call_back_manager.hpp"
 #include "game/framework/system_save.hpp"
 #include "game/save/save_manager.hpp"
+#include "game/save/slot_files.hpp"
 #include "tests/engine/serial/mono_peer.hpp"
 #include "tests/engine/serial/reads_agree.hpp"
 #include "tests/game/save/peer_world.hpp"
@@ -33,6 +36,27 @@ TEST_F(SlotSaveInterop, DotnetReadsOurSlotToTheSameGraphAndItsRewriteLoadsHereEq
   EXPECT_TRUE(repairs.empty()) << repairs.front().Text();
   EXPECT_EQ(slottest::Dump(read.Value()), slottest::Dump(slottest::MakeSlotSample()));
   EXPECT_TRUE(nrbftest::ExpectReadsAgree<SaveManager>(back)) << ".NET's rewrite takes the direct read";
+}
+
+TEST_F(SlotSaveInterop, OurSlotRewrittenByDotnetIsNotTakenForAChangedOne) {
+  const auto ours = slottest::Bytes(slottest::MakeSlotSample());
+  ASSERT_TRUE(eng::WriteSaveFile(File(), ours, false));
+  EXPECT_EQ(Run("checkslot " + Quoted(File()) + " " + Quoted(tempDir / "back.sav")), "OK\n");
+  const auto back = savetest::ReadFile(tempDir / "back.sav");
+  ASSERT_NE(back, ours) << ".NET numbers its objects otherwise, so its bytes differ";
+  savetest::WriteFile(File(), back);
+  const SlotFiles::Read read = SlotFiles::ReadSlot(0);
+  ASSERT_EQ(read.outcome, SlotFiles::Read::Outcome::Read) << read.error;
+  EXPECT_FALSE(read.changed);
+  EXPECT_FALSE(log->HasError("changed outside the game"));
+
+  // A value changed in .NET's bytes is one.
+  auto edited = savetest::Edited(back, [](eng::nrbf::Graph& g) {
+    g.root.AsObject()->Member("userSaveData")->AsObject()->members[1] = eng::nrbf::Value::Int32(7);
+  });
+  savetest::WriteFile(File(), edited);
+  EXPECT_TRUE(SlotFiles::ReadSlot(0).changed);
+  EXPECT_TRUE(log->HasError("changed outside the game"));
 }
 
 TEST_F(SlotSaveInterop, ASlotDotnetWroteLoadsHere) {
