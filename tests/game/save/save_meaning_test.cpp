@@ -292,7 +292,7 @@ TEST_F(SlotMeaningTest, NamesThatNameNothingAndNumbersOutOfRangeAreMendedOnceAnd
     ASSERT_TRUE(SaveManager::isLoad) << "the load went on";
     EXPECT_EQ(slottest::Dump(SaveManager::body), slottest::Dump(mended)) << "only the damage is mended";
     EXPECT_TRUE(log->HasError(Where() + c.line));
-    EXPECT_TRUE(log->HasError("needed repairs; it is kept and copied aside before the next save"));
+    EXPECT_TRUE(log->HasError("needed repairs; a copy of it is kept aside"));
     CallBackManager::FixedUpdate();
     EXPECT_EQ(played, c.restart ? "Level_1" : "TestStage");
     EXPECT_EQ(log->Count(c.line), 1) << "the completion's mending finds nothing more";
