@@ -96,6 +96,9 @@ class TreasuresManager {
   /// "BattleObjects/Treasures" with the next chest uid and the deadline `time`. Also recorded in
   /// `chests`. Null when the template cannot be had (logged by the pool).
   static ChestEntity* CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
+  /// Destroys the first pickup in the loaded scenes whose uid is `uid` (hiding the floating tips
+  /// first); nothing when none has it.
+  static void RemoveTreasuresEntity(int uid);
   static inline std::vector<int> randomItemStages;  // `stage` of each GetRandomItem
   static inline std::vector<int> randomItemLevels;  // `targetLv` of each GetRandomItem
   static inline std::vector<Placed> chests, items;  // CreateChest and CreateItem requests

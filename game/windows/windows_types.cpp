@@ -17,12 +17,14 @@
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
+#include "game/windows/ui_system_btns.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -49,7 +51,13 @@ void RegisterWindowsTypes() {
       .Field("title", &UI_TipsWindow::title)
       .Field("applyBtn", &UI_TipsWindow::applyBtn)
       .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
-  eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast")
+      .Inherit<WindowBase>()
+      .Field("tipsA", &UI_ItemContrast::tipsA)
+      .Field("tipsB", &UI_ItemContrast::tipsB)
+      .Field("attrGrid", &UI_ItemContrast::attrGrid);
+  eng::TypeRegistry::Register<UI_ItemTips>("UI_ItemTips").Field("pctBar", &UI_ItemTips::pctBar);
+  eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns");
   eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_SlectLanguage>("UI_SlectLanguage");
   eng::TypeRegistry::Register<UI_ButtonTest>("UI_ButtonTest");

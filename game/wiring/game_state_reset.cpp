@@ -47,10 +47,13 @@
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_item_extract.hpp"
+#include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
+#include "game/windows/ui_system_btns.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -134,7 +137,9 @@ void ResetGameState() {
   UIAnimeManager::Clear();
   UI_TipsWindow::isShow = false;
   UI_TipsWindow::lastShow = nullptr;
-  UI_ItemContrast::openCount = 0;
+  UI_ItemTips::ResetInstanceForTests();
+  UI_ItemExtract::ResetForTests();
+  UI_SystemBtns::ResetForTests();
   UI_Map::openCount = 0;
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;

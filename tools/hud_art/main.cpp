@@ -112,6 +112,55 @@ int main(int argc, char** argv) {
     p.Layer(Ring(48, 48, 45, 42), Flat(Hex(rankColours[lv])));
     ok &= Write(root, "Image/Icon/Rank/Rank" + std::to_string(lv), p);
   }
+  // The tips panel's header glow in the rank's colour, fading downward.
+  for (int lv = 0; lv < 6; ++lv) {
+    Picture p(600, 150);
+    const Colour c = Hex(rankColours[lv]);
+    p.Layer(RoundRect(0, 0, 600, 150, 10), Vertical(Alpha(c, 0.55f), Alpha(c, 0), 0, 150));
+    p.Layer(RoundRect(0, 0, 600, 5, 2), Flat(c));
+    ok &= Write(root, "Image/Icon/Rank/Qua_" + std::to_string(lv), p);
+  }
+  // Attribute line marks: 0 inherent (gold diamond), 1 favoured (green chevron), 2 plain or a
+  // gain (blue dot), 3 cursed or a loss (red bar).
+  {
+    Picture p(28, 28);
+    p.Layer(Polygon({{14, 2}, {26, 14}, {14, 26}, {2, 14}}), Flat(kOutline));
+    p.Layer(Polygon({{14, 5}, {23, 14}, {14, 23}, {5, 14}}), Flat(Hex(0xffc94a)));
+    ok &= Write(root, "Image/Icon/Tips/Icon_0", p);
+  }
+  {
+    Picture p(28, 28);
+    p.Layer(Circle(14, 14, 13), Flat(kOutline));
+    p.Layer(Polygon({{14, 5}, {23, 17}, {18, 17}, {14, 11}, {10, 17}, {5, 17}}), Flat(Hex(0x5fe06a)));
+    p.Layer(RoundRect(10, 18, 18, 22, 1), Flat(Hex(0x5fe06a)));
+    ok &= Write(root, "Image/Icon/Tips/Icon_1", p);
+  }
+  {
+    Picture p(28, 28);
+    p.Layer(Circle(14, 14, 11), Flat(kOutline));
+    p.Layer(Circle(14, 14, 7), Flat(Hex(0x6fb8ff)));
+    ok &= Write(root, "Image/Icon/Tips/Icon_2", p);
+  }
+  {
+    Picture p(28, 28);
+    p.Layer(Circle(14, 14, 13), Flat(kOutline));
+    p.Layer(RoundRect(6, 11, 22, 17, 2), Flat(Hex(0xff4a4a)));
+    ok &= Write(root, "Image/Icon/Tips/Icon_3", p);
+  }
+  // The story paper lying in the stage: a rolled sheet with a few lines of writing.
+  {
+    Picture p(64, 64);
+    const Colour paper = Hex(0xeadcb8);
+    p.Layer(RoundRect(10, 8, 54, 56, 4), Flat(kOutline));
+    p.Layer(RoundRect(13, 11, 51, 53, 3), Vertical(paper, Hex(0xc9b78e), 11, 53));
+    p.Layer(RoundRect(8, 6, 56, 14, 4), Flat(Hex(0x9c7a4a)));
+    p.Layer(RoundRect(8, 50, 56, 58, 4), Flat(Hex(0x9c7a4a)));
+    for (int row = 0; row < 4; ++row) {
+      const float y = 21 + static_cast<float>(row) * 7;
+      p.Layer(RoundRect(18, y, row == 3 ? 36 : 46, y + 2, 1), Flat(Hex(0x5a4a36)), 0.8f);
+    }
+    ok &= Write(root, "Image/Icon/Items/material_045", p);
+  }
 
   // The slot behind an icon, the cooldown disc laid over it (filled radially) and its rim.
   {

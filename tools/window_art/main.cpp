@@ -97,6 +97,40 @@ Picture LoadingFill(int w, int h) {
   return p;
 }
 
+// A slot button of the pause window: 0 worn, 1 the one shown (gold), 2 empty (dim).
+Picture SlotButton(int w, int h, int look) {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Picture p(w, h);
+  const Sdf body = RoundRect(1.5f, 1.5f, fw - 1.5f, fh - 1.5f, 10);
+  if (look == 1) {
+    p.Layer(body, Vertical(Hex(0x8A6A32), Hex(0x5A4420), 0, fh));
+    p.Layer(Band(body, 0, 3), Flat(kGold));
+  } else if (look == 2) {
+    p.Layer(body, Flat(Alpha(Hex(0x1A1E2A), 0.85f)));
+    p.Layer(Band(body, 0, 1.5f), Flat(Alpha(Hex(0x5A6070), 0.8f)));
+  } else {
+    p.Layer(body, Vertical(Hex(0x3A466A), Hex(0x232B42), 0, fh));
+    p.Layer(Band(body, 0, 2), Flat(Alpha(kGold, 0.7f)));
+  }
+  return p;
+}
+
+// A right-pointing arrow: from the worn treasure to the new one.
+Picture RightArrow(int size) {
+  const float s = static_cast<float>(size);
+  Picture p(size, size);
+  const Sdf arrow = Polygon({{s * 0.12f, s * 0.38f},
+                             {s * 0.55f, s * 0.38f},
+                             {s * 0.55f, s * 0.18f},
+                             {s * 0.9f, s * 0.5f},
+                             {s * 0.55f, s * 0.82f},
+                             {s * 0.55f, s * 0.62f},
+                             {s * 0.12f, s * 0.62f}});
+  p.Layer(Grow(arrow, 2), Flat(kInk));
+  p.Layer(arrow, Vertical(Hex(0xF1D58E), kGoldDark, 0, s));
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +146,12 @@ int main(int argc, char** argv) {
   ok &= CloseButton(56).Write(root, "Image/UI/Window/CloseBtn");
   ok &= FloatTip(520, 52).Write(root, "Image/UI/Window/FloatTip");
   ok &= NextArrow(28).Write(root, "Image/UI/Window/NextArrow");
+  for (int look = 0; look < 3; ++look)
+    ok &= SlotButton(150, 60, look)
+              .Write(root, std::string("Image/UI/Window/SlotBtn") + (look == 1   ? "_On"
+                                                                     : look == 2 ? "_Off"
+                                                                                 : ""));
+  ok &= RightArrow(72).Write(root, "Image/UI/Window/EquipArrow");
   ok &= LoadingBack(1200, 36).Write(root, "Image/UI/Loading/BarBack");
   ok &= LoadingFill(1188, 24).Write(root, "Image/UI/Loading/BarFill");
   if (!ok) {

@@ -194,7 +194,6 @@ TEST_F(UIManagerTest, TheCancelKeyClosesTheLastClosableShownWindow) {
 TEST_F(UIManagerTest, EscapeOpensThePauseWithNoWindowOpenAndClosesTheLastOtherwise) {
   PressEscape();
   ASSERT_TRUE(UIManager::windows.Contains("UI_ItemContrast"));
-  EXPECT_EQ(UI_ItemContrast::openCount, 1);
   EXPECT_TRUE(UI_ItemContrast::isShow);
   EXPECT_EQ(GameManager::gameState, GameState::Pause);
   EXPECT_EQ(eng::Clock::timeScale, 0);
@@ -205,7 +204,7 @@ TEST_F(UIManagerTest, EscapeOpensThePauseWithNoWindowOpenAndClosesTheLastOtherwi
   EXPECT_EQ(UIManager::windowCount, 0);
   EXPECT_FALSE(UI_ItemContrast::isShow);
   EXPECT_EQ(eng::Clock::timeScale, 1);
-  EXPECT_EQ(UI_ItemContrast::openCount, 1) << "the second press closed, it did not open again";
+  EXPECT_EQ(GameManager::gameState, GameState::Run) << "the second press closed, it did not open again";
 
   OpenWin("WinA");
   PressEscape();
@@ -216,13 +215,14 @@ TEST_F(UIManagerTest, ThePauseKeyOnlyOpensAndOnlyWhenNoWindowIsOpen) {
   OpenWin("WinA");
   PressKey(GameInput::pauseKey());
   EXPECT_EQ(TableOrder(), Strings{"WinA"});
-  EXPECT_EQ(UI_ItemContrast::openCount, 0);
+  EXPECT_EQ(GameManager::gameState, GameState::Run);
   UIManager::windows.Find("WinA")->window->Destroy();
   PressKey(GameInput::pauseKey());
-  EXPECT_EQ(UI_ItemContrast::openCount, 1);
+  EXPECT_EQ(TableOrder(), Strings{"UI_ItemContrast"});
+  EXPECT_EQ(GameManager::gameState, GameState::Pause);
   PressKey(GameInput::pauseKey());
-  EXPECT_EQ(UI_ItemContrast::openCount, 1);
-  EXPECT_TRUE(UIManager::windows.Contains("UI_ItemContrast")) << "the pause key does not close";
+  EXPECT_EQ(TableOrder(), Strings{"UI_ItemContrast"}) << "the pause key does not close";
+  EXPECT_EQ(UIManager::windowCount, 1);
 }
 
 TEST_F(UIManagerTest, ThePauseAndMapKeysRestWhereTheyMustNotAct) {
@@ -269,16 +269,18 @@ TEST_F(UIManagerTest, TheMapKeyOpensTheMapAndClosesTheLastWindow) {
 TEST_F(UIManagerTest, LosingTheGamepadInBattleOpensThePause) {
   GameInput::SetIsJoycon(true);
   Frames(1);
-  EXPECT_EQ(UI_ItemContrast::openCount, 0) << "not outside battle scenes";
+  EXPECT_TRUE(UIManager::windows.Empty()) << "not outside battle scenes";
 
   const int slot = eng::Pads::Connect("Xbox Controller");
   Open(GameManager::ManagerType::Battle);
-  EXPECT_EQ(UI_ItemContrast::openCount, 0) << "the pad is still there";
+  EXPECT_TRUE(UIManager::windows.Empty()) << "the pad is still there";
   eng::Pads::Disconnect(slot);
   Frames(1);
-  EXPECT_EQ(UI_ItemContrast::openCount, 1);
+  EXPECT_EQ(TableOrder(), Strings{"UI_ItemContrast"});
+  EXPECT_EQ(GameManager::gameState, GameState::Pause);
+  EXPECT_EQ(eng::Clock::timeScale, 0);
   Frames(1);
-  EXPECT_EQ(UI_ItemContrast::openCount, 1) << "not while a window is open";
+  EXPECT_EQ(UIManager::windowCount, 1) << "not again while a window is open";
 }
 
 TEST_F(UIManagerTest, TheLoginSceneTakesNoPauseOrMapKeys) {
