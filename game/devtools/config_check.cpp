@@ -68,6 +68,10 @@ const char* const kActionNames[] = {"arrow_W",  "arrow_D", "arrow_S", "arrow_A",
                                     "shot",     "dash",    "muji",    "ninjutsh", "apply",  "cancel",
                                     "interact", "extract", "up",      "next",     "map"};
 
+// Sprites the treasure windows load by fixed path.
+const char* const kFixedSprites[] = {"Image/Icon/Items/material_045", "Image/Icon/Tips/Icon_0",
+                                     "Image/Icon/Tips/Icon_1", "Image/Icon/Tips/Icon_2", "Image/Icon/Tips/Icon_3"};
+
 const char* const kConditions[] = {"HP_LOW", "X_DIS_MIN", "Y_DIS_MIN", "MIN_DIS", "MP_OVER"};
 const char* const kSpeakers[] = {"PLAYER", "SHOP", "PRST", "BOSS_1"};
 const char* const kCommands[] = {"SHOW_TIPS_WINDOW", "SEF_HEAL", "ANIME(MUJI)", "BOSS_1(ATTACK)"};
@@ -104,6 +108,12 @@ class Checker {
         }
     }
     return names;
+  }
+
+  // A sprite the game loads by this resource path must exist under some content root.
+  void Sprite(const std::string& path, const std::string& who) {
+    static const std::vector<std::string> kPng{".png"};
+    if (!eng::Assets::Resolve(path, kPng)) Problem(who + ": no sprite \"" + path + "\"");
   }
 
   // Every "template" a scene or template file names as an instance must exist.
@@ -425,6 +435,7 @@ void Checker::TreasureTables() {
     Text(row->nameID);
     Text(row->describeID);
     Text(2011 + row->cdType);
+    Sprite("Image/Icon/Skills/" + row->icon, "HitAction row " + key);
     if (row->cdType < 0 || row->cdType > 2) Problem("HitAction row " + key + ": cdType must be 0 to 2");
     Slots("HitAction row " + key, *row);
   }
@@ -441,6 +452,7 @@ void Checker::TreasureTables() {
     IdKey(Configs::treasures, key, row->id);
     Text(row->nameID);
     Text(2001 + row->type);
+    Sprite("Image/Icon/Items/" + row->icon, who);
     if (row->qua < 0 || row->qua > 5) Problem(who + ": qua must be 0 to 5");
     switch (row->type) {
       case 0:
@@ -461,6 +473,11 @@ void Checker::TreasureTables() {
     if (row->attrID >= 0) Need(Configs::treasuresAttr, row->attrID, who);
   }
   Need(Configs::treasures, 6001, "fallback treasure");
+  for (int lv = 0; lv <= 5; ++lv) {
+    Sprite("Image/Icon/Rank/Rank" + std::to_string(lv), "rank frame");
+    Sprite("Image/Icon/Rank/Qua_" + std::to_string(lv), "rank header");
+  }
+  for (const char* path : kFixedSprites) Sprite(path, "sprite named by the game");
 
   Groups(Configs::treasuresAttr, Configs::treasuresAttrBase);
 
@@ -491,6 +508,7 @@ void Checker::TreasureTables() {
     Text(row->nameID);
     Text(row->describeId);
     if (row->template_.empty()) Problem("TreasuresSkill row " + key + ": no template");
+    Sprite("Image/Icon/Items/" + row->icon, "TreasuresSkill row " + key);
     if (!row->pos || row->pos->size() != 3) Problem("TreasuresSkill row " + key + ": pos needs x, y and z");
     Slots("TreasuresSkill row " + key, *row);
   }

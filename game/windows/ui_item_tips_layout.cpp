@@ -62,8 +62,7 @@ void UI_ItemTips::LogShortGrid(const eng::Transform* grid, std::size_t needed, s
                 std::to_string(lines) + "; the rest are left out");
 }
 
-std::string UI_ItemTips::GetDataStr(float a, float b, const std::string& lastStr, const std::string& numStr,
-                                    float c) {
+std::string UI_ItemTips::GetDataStr(float a, float b, const std::string& lastStr, const std::string& numStr, float c) {
   const bool none = c == kNoValue;
   std::string s = Num(a, numStr) + lastStr;
   if (a == b && (none || a == c)) return s;
@@ -85,12 +84,12 @@ void UI_ItemTips::SetShuriken(eng::Transform* transform, const TreasuresData*, c
       transform, "DMG_Text",
       T(2041) + GetDataStr(bulletData.pct() * 100, bulletData.GetPct(&treasuresAttr) * 100, "%", "0.0",
                            Compared(newTreasuresAttr, [&](auto* a) { return bulletData.GetPct(a) * 100; })));
-  UIProcessing::SetText(
-      transform, "Num_Text",
-      T(2042) + GetDataStr(static_cast<float>(bulletData.capacity()),
-                           static_cast<float>(bulletData.GetCapacity(&treasuresAttr)), "", "0",
-                           Compared(newTreasuresAttr,
-                                    [&](auto* a) { return static_cast<float>(bulletData.GetCapacity(a)); })));
+  UIProcessing::SetText(transform, "Num_Text",
+                        T(2042) + GetDataStr(static_cast<float>(bulletData.capacity()),
+                                             static_cast<float>(bulletData.GetCapacity(&treasuresAttr)), "", "0",
+                                             Compared(newTreasuresAttr, [&](auto* a) {
+                                               return static_cast<float>(bulletData.GetCapacity(a));
+                                             })));
   UIProcessing::SetText(
       transform, "Change_Text",
       T(2043) + GetDataStr(bulletData.chargeTime(), bulletData.GetChargeTime(&treasuresAttr), "/S", "0.00",
@@ -220,9 +219,9 @@ void UI_ItemTips::SetAttrAndDash(const TreasuresAttr& attrData, const std::vecto
       if (subTreasuresAttr) {
         const float next = subTreasuresAttr->GetAttr(id);
         if (std::fabs(next - v) > 0.001f)
-          text = StringTools::SetColor(sign + eng::FormatFixed(v * 100, 1) + "%  -> " + eng::FormatFixed(next * 100, 1) +
-                                           "% " + body.name,
-                                       next > v ? "00FF00" : "C60000");
+          text = StringTools::SetColor(
+              sign + eng::FormatFixed(v * 100, 1) + "%  -> " + eng::FormatFixed(next * 100, 1) + "% " + body.name,
+              next > v ? "00FF00" : "C60000");
       }
       std::string icon;
       if (attrStateList && i < attrStateList->size())

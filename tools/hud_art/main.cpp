@@ -1,7 +1,8 @@
 // Writes the battle HUD's sprites into the built content folder: the skill-slot frames, the
-// cooldown disc, the rank frames, the panel plates and one icon for every treasure, treasure
-// skill and hit action the tables name. Icons are drawn from their id, so each kind has its
-// own shape and each id its own colour.
+// cooldown disc, the rank frames and the tips panel's rank headers and attribute marks, the
+// panel plates, the story paper and one icon for every treasure, treasure skill and hit action
+// the tables name (listed here by hand; the content check finds a table icon left out). Icons
+// are drawn from their id, so each kind has its own shape and each id its own colour.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

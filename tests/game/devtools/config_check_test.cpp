@@ -19,9 +19,9 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
   return false;
 }
 
-// The whole content pack of the repository.
+// The whole content pack of the repository, with the sprites its tools draw.
 TEST(ConfigCheck, ContentPackIsSound) {
-  eng::Assets::SetRoots({ASHBLADE_ASSETS_DIR});
+  eng::Assets::SetRoots({ASHBLADE_CONTENT_DIR, ASHBLADE_ASSETS_DIR});
   Configs::Clear();
   eng::LogCapture log;
   auto problems = ConfigCheck::Run();
@@ -120,6 +120,29 @@ TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {
   EXPECT_TRUE(Mentions(problems, "Buffs row 2: no template \"EFT_Gone\" under Prefabs")) << Joined(problems);
   EXPECT_FALSE(Mentions(problems, "EFT_Here"));
   EXPECT_FALSE(Mentions(problems, "Buffs row 3: no template"));
+}
+
+// The sprite tools list their icons by hand, so a table row naming an icon they do not draw
+// would show an empty slot in play; the check names the row and the sprite path.
+TEST_F(ConfigCheckFaults, ReportsATableIconWithoutSprite) {
+  eng::LogCapture log;
+  Write("Config/Treasures/Treasures", R"({
+    "6001": {"id": 6001, "tid": 6001, "nameID": 0, "nameStr": "", "icon": "Item_Here", "triggerType": "", "text": "",
+             "type": 5, "qua": 0, "effetID": 0, "skill": 0, "attrID": -1, "describe": ""},
+    "6002": {"id": 6002, "tid": 6002, "nameID": 0, "nameStr": "", "icon": "Item_Gone", "triggerType": "", "text": "",
+             "type": 5, "qua": 0, "effetID": 0, "skill": 0, "attrID": -1, "describe": ""}})");
+  Write("Config/Treasures/HitAction", R"({"5001": {"id": 5001, "nameID": 0, "nameStr": "", "icon": "Skill_Gone",
+    "describeID": 0, "describeStr": "", "cd": 3.0, "isDownCD": true, "cdType": 0, "plusRate": 1.0, "typeA": [""],
+    "typeB": [""], "typeC": [""], "typeD": [""], "paraA": 0, "paraB": 0, "paraC": 0, "paraD": 0, "upA": 0, "upB": 0,
+    "upC": 0, "upD": 0, "maxA": 0, "maxB": 0, "maxC": 0, "maxD": 0, "checkA": 0, "checkB": 0, "checkC": 0,
+    "checkD": 0, "showA": 0, "showB": 0, "showC": 0, "showD": 0}})");
+  std::filesystem::create_directories(root_ / "Image/Icon/Items");
+  std::ofstream(root_ / "Image/Icon/Items/Item_Here.png") << "png";
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "Treasures row 6002: no sprite \"Image/Icon/Items/Item_Gone\"")) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "HitAction row 5001: no sprite \"Image/Icon/Skills/Skill_Gone\""));
+  EXPECT_TRUE(Mentions(problems, "rank header: no sprite \"Image/Icon/Rank/Qua_0\""));
+  EXPECT_FALSE(Mentions(problems, "Item_Here"));
 }
 
 // A treasure effect that times its buff after adding it needs a row that outlives the adding:
