@@ -69,7 +69,10 @@ TEST_F(ItemContrastTest, TheTotalsShowWhatTheNewTreasureAddsAndRemovesWithinTheC
   EXPECT_TRUE(Shown(w, "AttrView/AttrGrid/MainSkills/SkillA"));
   EXPECT_TRUE(Shown(w, "AttrView/AttrGrid/MainSkills/SkillB"));
   const auto desc = [w](const char* box) {
-    return At(w, std::string("AttrView/AttrGrid/MainSkills/") + box + "/Desc")->sceneObject()->Get<eng::UiLabel>()->text();
+    return At(w, std::string("AttrView/AttrGrid/MainSkills/") + box + "/Desc")
+        ->sceneObject()
+        ->Get<eng::UiLabel>()
+        ->text();
   };
   EXPECT_NE(desc("SkillA").find(" -> "), std::string::npos) << desc("SkillA");
   EXPECT_EQ(desc("SkillB").find(" -> "), std::string::npos) << desc("SkillB");
@@ -98,12 +101,9 @@ TEST_F(ItemContrastTest, ThePauseStepsBetweenWornSlotsWithoutWrapping) {
     int slot;
   };
   const Step steps[] = {
-      {true, scroll, 2},  // skips slot 1
-      {true, charm, 4},
-      {true, charm, 4},  // slot 5 is empty and there is no wrap
-      {false, scroll, 2},
-      {false, blade, 0},
-      {false, blade, 0},
+      {true, scroll, 2},                     // skips slot 1
+      {true, charm, 4},   {true, charm, 4},  // slot 5 is empty and there is no wrap
+      {false, scroll, 2}, {false, blade, 0}, {false, blade, 0},
   };
   for (const Step& s : steps) {
     Press(s.next ? GameInput::nextArrow() : GameInput::upArrow());
@@ -112,8 +112,8 @@ TEST_F(ItemContrastTest, ThePauseStepsBetweenWornSlotsWithoutWrapping) {
       const int expected = i == s.slot ? 1 : (i == 0 || i == 2 || i == 4) ? 0 : 2;
       EXPECT_EQ(Look(w, i), expected) << "slot " << i << " while " << s.slot << " is shown";
     }
-    EXPECT_NEAR(At(w, "Root/Arrow")->position().y,
-                At(w, "Root/Grid/Slot_" + std::to_string(s.slot))->position().y, 0.01f);
+    EXPECT_NEAR(At(w, "Root/Arrow")->position().y, At(w, "Root/Grid/Slot_" + std::to_string(s.slot))->position().y,
+                0.01f);
   }
   // A click on a worn slot shows it too.
   UIEventListener::Get(At(w, "Root/Grid/Slot_4"))->onClick();

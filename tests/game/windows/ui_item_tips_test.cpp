@@ -37,10 +37,9 @@ TEST(ItemTipsText, GetDataStrShowsTheBaseTheCurrentValueAndTheChange) {
       {2.5f, 2, "/S", "0.00", 1.75f, "2.50/S(<color=#00FF00>2.00/S -> 1.75/S</color>)"},
       {50, 55, "%", "0.0", 60, "50.0%(<color=#00FF00>55.0% -> 60.0%</color>)"},  // more is better
       {3, 3, "", "0", 2, "3(<color=#FF0000>3 -> 2</color>)"},                    // no change now, a loss next
-      {2.5f, 2.5f, "", "", none, "2.5"},                                          // the default number text
+      {2.5f, 2.5f, "", "", none, "2.5"},                                         // the default number text
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(UI_ItemTips::GetDataStr(c.a, c.b, c.unit, c.format, c.c), c.text) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(UI_ItemTips::GetDataStr(c.a, c.b, c.unit, c.format, c.c), c.text) << c.text;
 }
 
 using ItemTipsTest = ItemWindowsWorld;
