@@ -19,6 +19,7 @@
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
@@ -50,7 +51,25 @@ void RegisterWindowsTypes() {
       .Field("applyBtn", &UI_TipsWindow::applyBtn)
       .Field("cancelBtn", &UI_TipsWindow::cancelBtn);
   eng::TypeRegistry::Register<UI_ItemContrast>("UI_ItemContrast").Inherit<WindowBase>();
-  eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_Map>("UI_Map")
+      .Inherit<WindowBase>()
+      .Field("miniMap", &UI_Map::miniMap)
+      .Field("startEft", &UI_Map::startEft)
+      .Field("startPoint", &UI_Map::startPoint)
+      .Field("endEft", &UI_Map::endEft)
+      .Field("posTra", &UI_Map::posTra)
+      .Field("tempPosRect", &UI_Map::tempPosRect)
+      .Field("lineRender", &UI_Map::lineRender);
+  eng::TypeRegistry::Register<UI_MiniMap>("UI_MiniMap")
+      .Field("isMiniMap", &UI_MiniMap::isMiniMap)
+      .Field("mapRoot", &UI_MiniMap::mapRoot)
+      .Field("playerIcon", &UI_MiniMap::playerIcon)
+      .Field("backLayer", &UI_MiniMap::backLayer)
+      .Field("blackLayer", &UI_MiniMap::blackLayer)
+      .Field("icons", &UI_MiniMap::icons)
+      .Field("maskRoot", &UI_MiniMap::maskRoot)
+      .Field("arrow", &UI_MiniMap::arrow)
+      .Field("portalListGrid", &UI_MiniMap::portalListGrid);
   eng::TypeRegistry::Register<UI_SlectLanguage>("UI_SlectLanguage");
   eng::TypeRegistry::Register<UI_ButtonTest>("UI_ButtonTest");
   eng::TypeRegistry::Register<UI_StudioLogo>("UI_StudioLogo")

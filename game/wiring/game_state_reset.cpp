@@ -48,7 +48,7 @@
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_login.hpp"
-#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_tip_btns.hpp"
@@ -125,7 +125,6 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
-  PortalEntity::warpLogged = false;
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
@@ -135,7 +134,7 @@ void ResetGameState() {
   UI_TipsWindow::isShow = false;
   UI_TipsWindow::lastShow = nullptr;
   UI_ItemContrast::openCount = 0;
-  UI_Map::openCount = 0;
+  UI_MiniMap::ResetForTests();
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
   UI_Login::startLogged = false;

@@ -105,6 +105,8 @@ UI_TEXTS = [
     (60002, "地图", "Map"),
     (60003, "点击任意位置继续", "Tap anywhere to continue"),
     (60004, "游戏结束", "Game Over"),
+    # The map window's warp button.
+    (60005, "传送", "Warp"),
     # Window demos of the test stage's developer keys.
     (60010, "这是一个消息框，点击任意位置关闭它。", "This is a message box. Tap anywhere to close it."),
     (60011, "要在这里稍作休息吗？", "Take a short rest here?"),
