@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -334,9 +335,22 @@ Picture Frame(int w, int h) {
   return p;
 }
 
+// The map window's panel: a night-blue body in a gold rim, without a header band, so it
+// stretches over any screen.
+Picture Panel(int w, int h) {
+  Picture p(w, h);
+  const Sdf body = RoundRect(2, 2, p.w() - 2, p.h() - 2, 22);
+  p.Layer(body, Vertical(kNight, kNightDeep, 0, p.h()));
+  p.Layer(Band(body, 0, 4), Flat(kGold));
+  p.Layer(Band(body, 7, 9), Flat(Alpha(kGoldDark, 0.7f)));
+  return p;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int PaintAll(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: minimap-art CONTENT_DIR ASSETS_DIR\n");
     return 2;
@@ -361,10 +375,25 @@ int main(int argc, char** argv) {
   ok &= WarpRing(Hex(0x9FE3FF)).Write(root, "Image/UI/Map/HereRing", kUiMeta);
   ok &= LineTile().Write(root, "Image/UI/Map/Line", kUiMeta);
   ok &= Frame(420, 212).Write(root, "Image/UI/Map/Frame", kUiMeta);
+  ok &= Panel(1240, 700).Write(root, "Image/UI/Map/Panel", kUiMeta);
   if (!ok || rooms.empty()) {
     std::fprintf(stderr, "minimap-art: could not write every picture into %s\n", root.string().c_str());
     return 1;
   }
   std::printf("minimap-art: %zu room pictures and the maps' sprites in %s\n", rooms.size(), root.string().c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A room file of the wrong shape (a row that is not text, say) stops the build with its reason.
+  try {
+    return PaintAll(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "minimap-art: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "minimap-art: an unknown failure\n");
+  }
+  return 1;
 }

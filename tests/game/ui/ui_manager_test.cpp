@@ -11,6 +11,7 @@
 #include "game/framework/game_manager.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_tips_window.hpp"
 #include "tests/game/ui/window_fixture.hpp"
