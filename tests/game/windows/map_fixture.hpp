@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ class MapWorld : public testing_support::GameUiWorld {
     auto script = std::make_unique<eng::ScriptedInput>();
     ASSERT_TRUE(script->LoadFile(file)) << file;
     eng::InputSystem::SetBackend(std::move(script));
+  }
+
+  /// A finger taps the screen pixel `at` (y down) over the next two frames.
+  void Tap(eng::Vec2 at) {
+    auto script = std::make_unique<eng::ScriptedInput>();
+    const std::string xy = std::to_string(at.x) + " " + std::to_string(at.y);
+    ASSERT_TRUE(script->Parse("@0 touch 0 begin " + xy + "\n@1 touch 0 end " + xy + "\n"));
+    eng::InputSystem::SetBackend(std::move(script));
+    Frames(3);
   }
 
   static UI_MiniMap* Corner() { return UI_MiniMap::instance(); }

@@ -53,6 +53,23 @@ class MiniMapTest : public MapWorld {
   }
 };
 
+// The corner map is the one instance; its tap opens the map window where the map key would.
+TEST_F(MiniMapTest, TheCornerTapOpensTheMapWindowButNotOnceTheGameIsOver) {
+  EXPECT_TRUE(Corner()->isMiniMap);
+  eng::Transform* button = Corner()->transform().Find("BtnBack");
+  ASSERT_NE(button, nullptr);
+  const eng::Vec2 at = ScreenOf(*button->sceneObject());
+  GameManager::gameState = GameState::gameOver;
+  Tap(at);
+  EXPECT_EQ(Window(), nullptr);
+  GameManager::gameState = GameState::Run;
+  Tap(at);
+  ASSERT_NE(WindowView(), nullptr);
+  EXPECT_FALSE(WindowView()->isWarp);
+  EXPECT_NE(WindowView(), UI_MiniMap::instance()) << "the window's view is never the instance";
+  EXPECT_EQ(GameManager::gameState, GameState::Pause);
+}
+
 TEST_F(MiniMapTest, ZoomStaysWithinItsLimitsAndANarrowMapRaisesItsFloorInTenths) {
   struct Case {
     const char* what;
