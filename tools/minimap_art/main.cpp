@@ -2,11 +2,11 @@
 // can show, painted from the room's tile maps, and the maps' own sprites (background layers,
 // icons, the player marker, the warp arrow, rings and line).
 //
-// Rooms are those of every tile catalogue (Config/Level) and the rooms under "Terrain" in every
-// scene. A room "Forest_Hall" is written as "Image/Level/MiniMap/Forest/Forest_Hall": the folder
-// is the name cut before its first "_". Each cell of the room's measured map (its "Main(Physics)"
-// maps) is 8 pixels, at 8 pixels a unit, so the picture's native size is the room's world size
-// times 100: the map's units.
+// Rooms are those of every tile catalogue (Config/Level), the endless mode's layers
+// (Config/EndlessLevel) and the rooms under "Terrain" in every scene. A room "Forest_Hall" is written as
+// "Image/Level/MiniMap/Forest/Forest_Hall": the folder is the name cut before its first "_". Each cell of the room's
+// measured map (its "Main(Physics)" maps) is 8 pixels, at 8 pixels a unit, so the picture's native size is the room's
+// world size times 100: the map's units.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -230,6 +230,15 @@ std::vector<Room> Rooms(const fs::path& assets) {
       if (ReadJson(templ, node)) add(node, templ.string());
     }
   }
+  // The endless mode's layers, which take the place of a stage's rooms under "Terrain".
+  Json endless;
+  if (ReadJson(assets / "Config" / "EndlessLevel.json", endless) && endless.is_object())
+    for (const auto& [key, row] : endless.items()) {
+      const std::string name = row.is_object() ? row.value("templateName", "") : "";
+      const fs::path templ = assets / "Prefabs" / "Levels" / (name + ".json");
+      Json node;
+      if (!name.empty() && ReadJson(templ, node)) add(node, templ.string());
+    }
   for (const fs::path& file : scenes) {
     Json scene;
     if (!ReadJson(file, scene) || !scene.contains("objects")) continue;
