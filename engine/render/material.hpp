@@ -16,7 +16,10 @@ namespace eng {
 ///   "_HsvSaturation"  0..1  1 is full colour, 0 grey (default 1)
 ///   "OUTBASE_ON"            outline around the sprite's silhouette, "_OutlineColor" (white)
 ///                           and "_OutlineWidth" in texture pixels (1)
-///   "_GameTime", "_UnderlayColor"  kept for the code that reads them (scrolling lines, text)
+///   "_GameTime"       seconds; with "_ScrollSpeed" (texture lengths a second, up) a UI image
+///                     repeats its sprite along its height, keeping the sprite's aspect, and
+///                     scrolls it by speed x time (the owner feeds the time, unscaled or not)
+///   "_UnderlayColor"  kept for the code that reads it (text)
 /// Loaded as an asset ("Mat/LumivexMat" reads "Mat/LumivexMat.json"): {"color": [1, 1, 1, 1],
 /// "floats": {"_HsvSaturation": 1}, "colors": {"_OutlineColor": "#FFFFFFFF"}, "keywords": []}.
 /// The loaded asset is shared and must not be changed; renderers hold their own copies.
@@ -25,6 +28,7 @@ class Material {
   static constexpr const char* kHitEffectBlend = "_HitEffectBlend";
   static constexpr const char* kHsvSaturation = "_HsvSaturation";
   static constexpr const char* kGameTime = "_GameTime";
+  static constexpr const char* kScrollSpeed = "_ScrollSpeed";
   static constexpr const char* kUnderlayColor = "_UnderlayColor";
   static constexpr const char* kOutlineColor = "_OutlineColor";
   static constexpr const char* kOutlineWidth = "_OutlineWidth";

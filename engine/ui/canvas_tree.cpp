@@ -10,6 +10,7 @@
 #include "engine/render/material_draw.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/ui_clip.hpp"
 #include "engine/ui/ui_counters.hpp"
 #include "engine/ui/ui_graphic.hpp"
 #include "engine/ui/ui_grid.hpp"
@@ -93,6 +94,9 @@ struct CanvasTree::GraphicCache {
   std::uint32_t version = 0;
   RectF rect;
   float pixelsPerUnit = 0;
+  // "_GameTime" and "_ScrollSpeed" of the graphic's material at the last build: an image
+  // scrolling with them is built again when they change.
+  float gameTime = 0, scrollSpeed = 0;
   bool built = false;
   bool seen = false;
 };
@@ -112,6 +116,7 @@ struct CanvasTree::Node {
   UiGroupAlpha* group = nullptr;
   UiGrid* grid = nullptr;
   UiScroll* scroll = nullptr;
+  UiClip* clipper = nullptr;
   Canvas* canvas = nullptr;  // a nested canvas on this object
   bool ownUnit = false;      // that canvas draws on its own
   GraphicCache* cache = nullptr;
@@ -199,6 +204,7 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
     n.group = before->group;
     n.grid = before->grid;
     n.scroll = before->scroll;
+    n.clipper = before->clipper;
     n.canvas = before->canvas;  // the root (index 0) is this tree's own and never nested in it
   } else {
     for (auto& comp : o->components()) {
@@ -209,6 +215,7 @@ void CanvasTree::Add(SceneObject* o, int parent, int unit) {
       if (!n.group) n.group = dynamic_cast<UiGroupAlpha*>(c);
       if (!n.grid) n.grid = dynamic_cast<UiGrid*>(c);
       if (!n.scroll) n.scroll = dynamic_cast<UiScroll*>(c);
+      if (!n.clipper) n.clipper = dynamic_cast<UiClip*>(c);
       if (!n.canvas && index > 0) n.canvas = dynamic_cast<Canvas*>(c);
     }
   }
@@ -330,9 +337,10 @@ void CanvasTree::Place() {
   camera_ = root_->DrawingCamera();
   ++stamp_;
 
-  // The viewports of enabled scroll views clip what lies below them.
+  // The viewports of enabled scroll views, and enabled clips, clip what lies below them.
   for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) {
     Node& n = nodes_[static_cast<std::size_t>(i)];
+    if (n.clipper && n.clipper->IsEnabled()) n.clipStamp = stamp_;
     if (!n.scroll || !n.scroll->IsEnabled()) continue;
     UiRect* vp = n.scroll->ViewportRect();
     if (!vp) continue;
@@ -409,7 +417,13 @@ void CanvasTree::BuildMeshes() {
     if (!drawn) continue;
     GraphicCache& c = *n.cache;
     RectF rect = LocalRect(*n.rect);
-    if (c.built && c.version == g->meshVersion() && c.rect == rect && c.pixelsPerUnit == scale_) continue;
+    const Material* m = g->material.get();
+    const float gameTime = m ? m->GetFloat(Material::kGameTime) : 0;
+    const float scrollSpeed = m ? m->GetFloat(Material::kScrollSpeed) : 0;
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (c.built && c.version == g->meshVersion() && c.rect == rect && c.pixelsPerUnit == scale_ &&
+        same(c.gameTime, gameTime) && same(c.scrollSpeed, scrollSpeed))
+      continue;
     c.mesh.Clear();
     UiMeshContext ctx{rect, scale_};
     bool ok = false;
@@ -427,6 +441,8 @@ void CanvasTree::BuildMeshes() {
     c.version = g->meshVersion();
     c.rect = rect;
     c.pixelsPerUnit = scale_;
+    c.gameTime = gameTime;
+    c.scrollSpeed = scrollSpeed;
     c.built = true;
     ++UiWork().meshBuilds;
   }

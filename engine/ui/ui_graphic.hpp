@@ -38,7 +38,8 @@ class UiGraphic : public Component {
 
   /// This graphic's own material (copied on clone, never shared): "_HsvSaturation",
   /// "_HitEffectBlend" and "OUTBASE_ON" draw as they do on sprites. Read as it is drawn, so
-  /// property changes need no notice; none draws plainly.
+  /// property changes need no notice; none draws plainly. "_GameTime" with "_ScrollSpeed"
+  /// scrolls a simple UiImage's sprite (Material); a new time rebuilds that image's mesh.
   MaterialInstance material;
 
   /// The UiRect on this object; null when there is none yet.

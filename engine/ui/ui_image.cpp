@@ -1,5 +1,6 @@
 #include "engine/ui/ui_image.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,20 @@ Vec2 SquareEdge(float degrees) {
   float m = std::max(std::fabs(c), std::fabs(s));
   return {c / m, s / m};
 }
+
+// The sprite repeated up the rect every `tile` units, moved up by `phase` tiles (0..1).
+void ScrollTiles(UiMesh& mesh, const RectF& r, const RectF& uv, Color color, float tile, float phase) {
+  for (float bottom = r.y + (phase - 1) * tile; bottom < r.yMax(); bottom += tile) {
+    const float lo = std::max(bottom, r.y), hi = std::min(bottom + tile, r.yMax());
+    if (!(hi > lo)) continue;
+    const float f0 = (lo - bottom) / tile, f1 = (hi - bottom) / tile;
+    const RectF part{uv.x, uv.yMax() - f1 * uv.height, uv.width, (f1 - f0) * uv.height};
+    mesh.AddRect({r.x, lo}, {r.xMax(), hi}, part, color);
+  }
+}
+
+// How many tiles a scrolling image may draw before it draws plainly instead.
+constexpr float kMaxScrollTiles = 1024;
 
 void RadialFan(UiMesh& mesh, const RectF& r, const RectF& uv, Color color, int origin, bool clockwise, float amount) {
   static const float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
@@ -123,6 +138,18 @@ void UiImage::BuildMesh(UiMesh& mesh, const UiMeshContext& ctx) {
   RectF uv = SpriteUv(sprite_.get());
   mesh.SetTexture(sprite_ ? sprite_->texture : nullptr);
   if (type_ == ImageType::Simple) {
+    const float speed = material ? material->GetFloat(Material::kScrollSpeed, 0) : 0;
+    if (speed != 0 && std::isfinite(speed) && material->HasFloat(Material::kGameTime)) {
+      const float aspect = sprite_ && sprite_->w > 0 && sprite_->h > 0
+                               ? static_cast<float>(sprite_->h) / static_cast<float>(sprite_->w)
+                               : 1.0f;
+      const float tile = r.width * aspect;
+      const double moved = static_cast<double>(material->GetFloat(Material::kGameTime)) * speed;
+      if (tile > 0 && r.height / tile <= kMaxScrollTiles && std::isfinite(moved)) {
+        ScrollTiles(mesh, r, uv, color_, tile, static_cast<float>(moved - std::floor(moved)));
+        return;
+      }
+    }
     mesh.AddRect(r.min(), r.max(), uv, color_);
     return;
   }

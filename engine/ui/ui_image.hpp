@@ -8,7 +8,8 @@
 namespace eng {
 
 enum class ImageType {
-  /// The sprite stretched over the rect.
+  /// The sprite stretched over the rect; with a scrolling material ("_ScrollSpeed" and
+  /// "_GameTime") repeated up the rect at the sprite's aspect and moving with the time.
   Simple,
   /// Part of the sprite shown, by `fillMethod` and `fillAmount`: bars, cooldown rings, wipes.
   Filled,

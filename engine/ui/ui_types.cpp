@@ -7,6 +7,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_clip.hpp"
 #include "engine/ui/ui_field_codecs.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_label.hpp"
@@ -112,6 +113,7 @@ void RegisterUiTypes() {
                                           [](SceneObject& o, float v) {
                                             if (auto* group = o.Get<UiGroupAlpha>()) group->alpha = v;
                                           }});
+  TypeRegistry::Register<UiClip>("UiClip");
   TypeRegistry::Register<UiGrid>("UiGrid")
       .Field("paddingLeft", &UiGrid::paddingLeft)
       .Field("paddingRight", &UiGrid::paddingRight)

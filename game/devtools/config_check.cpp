@@ -11,6 +11,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
+#include "game/windows/ui_mini_map.hpp"
 
 namespace {
 
@@ -226,6 +227,7 @@ class Checker {
   void CharTables();
   void TreasureTables();
   void Texts();
+  void RoomPictures();
   void JsonFiles();
 };
 
@@ -563,12 +565,56 @@ void Checker::JsonFiles() {
   }
 }
 
+// Every room the maps can show has its picture: the rooms of every tile catalogue and those
+// under each scene's "Terrain" (the hand-made stages).
+void Checker::RoomPictures() {
+  namespace fs = std::filesystem;
+  std::set<std::string> rooms;
+  auto read = [](const fs::path& file, eng::Json& out) {
+    auto bytes = eng::ReadFileBytes(file);
+    if (!bytes) return false;
+    auto parsed = eng::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) return false;  // JsonFiles and the table reader report the text
+    out = std::move(parsed.Value());
+    return true;
+  };
+  for (const fs::path& root : eng::Assets::Roots()) {
+    for (const char* folder : {"Config/Level", "Scenes"}) {
+      std::error_code ec;
+      std::vector<fs::path> files;
+      for (fs::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+      std::sort(files.begin(), files.end());
+      for (const fs::path& file : files) {
+        eng::Json doc;
+        if (!read(file, doc)) continue;
+        if (doc.is_array())
+          for (const auto& entry : doc)
+            if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+              rooms.insert(entry["name"].get<std::string>());
+        if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array())
+          for (const auto& o : doc["objects"])
+            if (o.is_object() && o.value("name", "") == "Terrain" && o.contains("children") && o["children"].is_array())
+              for (const auto& room : o["children"])
+                if (room.is_object() && room.contains("name") && room["name"].is_string())
+                  rooms.insert(room["name"].get<std::string>());
+      }
+    }
+  }
+  static const std::vector<std::string> kPng{".png"};
+  for (const std::string& room : rooms) {
+    const std::string sprite = UI_MiniMap::RoomSprite(room);
+    if (!eng::Assets::Resolve(sprite, kPng)) Problem("room \"" + room + "\": no map picture \"" + sprite + "\"");
+  }
+}
+
 void Checker::Run() {
   GameTables();
   CharTables();
   TreasureTables();
   Texts();
   JsonFiles();
+  RoomPictures();
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 /// path exists (the built sprites are listed by hand in their tools). Templates ("Prefabs"),
 /// scenes ("Scenes") and "Config/physics_layers" under every content root must read as JSON
 /// without a key twice in one object, and every template instance in them must name an
-/// existing template.
+/// existing template. Every room of a tile catalogue and every room under a scene's "Terrain"
+/// must have its map picture (painted into the built content).
 class ConfigCheck {
  public:
   /// Checks the tables under the current content roots and returns one line per problem (empty

@@ -115,8 +115,11 @@ void LevelSaveData::SaveData() {
     d->isOn = sw->isOn;
     doorSwitchList.push_back(std::move(d));
   }
+  // A fog cell thinner than a texel has an empty texture: no PNG holds it, and the map makes it
+  // again from its size, so it is not saved (its bytes would fail at every continue).
   for (const auto& [name, texture] : textureDic)
-    if (texture) textureSaveDic.Add(name, FogPngCache::Encode(name, *texture));
+    if (texture && texture->width() > 0 && texture->height() > 0)
+      textureSaveDic.Add(name, FogPngCache::Encode(name, *texture));
 }
 
 void LevelSaveData::ResetForTests() {

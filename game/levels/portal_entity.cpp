@@ -1,10 +1,8 @@
 #include "game/levels/portal_entity.hpp"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/character_entity.hpp"
@@ -13,6 +11,7 @@
 #include "game/levels/interact_prompt.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_map.hpp"
 
 namespace {
 
@@ -84,8 +83,5 @@ void PortalEntity::Interact() {
   CharacterEntity* player = InteractPrompt::Player();
   if (!player || !InteractPrompt::OnGround(*player)) return;
   Hide();
-  if (!warpLogged) {
-    warpLogged = true;
-    eng::Log("PortalEntity: portal " + std::to_string(uid) + " asks for the warp map, which is not built yet");
-  }
+  if (UI_Map* map = UIManager::AddWindow<UI_Map>("UI_Map", UILayers::WINDOW_LAYER, true)) map->initMap(true);
 }

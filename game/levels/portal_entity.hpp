@@ -2,11 +2,11 @@
 #include "engine/core/handle.hpp"
 #include "game/framework/mono_update_base.hpp"
 
-/// A warp portal of a portal room. The first time the player comes within 5 units it lights up
-/// (the effect `par`; the child "HealTip" hides), heals the player by a quarter of the maximum
-/// HP and is recorded in the level save, so a restored stage shows it lit. Within 2.5 units the
-/// prompt shows; interact on the ground opens the map for a warp, which is not built yet: the
-/// press is logged once and nothing opens.
+/// A warp portal of a portal room or an end room. The first time the player comes within 5
+/// units it lights up (the effect `par`; the child "HealTip" hides), heals the player by a
+/// quarter of the maximum HP and is recorded in the level save, so a restored stage shows it
+/// lit. Within 2.5 units the prompt shows; interact on the ground opens the map window in warp
+/// mode, to jump to any lit portal.
 class PortalEntity : public MonoUpdateBase<PortalEntity> {
  public:
   /// The first number given to the portals of a stage; the next ones count up from it.
@@ -26,8 +26,9 @@ class PortalEntity : public MonoUpdateBase<PortalEntity> {
   /// Refreshes the look from that list: lit when listed ("HealTip" shown exactly when not).
   void OnEft();
   /// Numbers the scene's active portals that have none, in scene order, after the highest
-  /// number given so far (101 for the first). Portals come to life unnumbered; the first one to
-  /// step numbers them all.
+  /// number given so far (101 for the first). Portals come to life unnumbered; the corner map
+  /// numbers them as it builds, in the same order, and in a scene without one the first portal
+  /// to step numbers them all.
   static void NumberPortals();
 
   void OnCreate() override;
@@ -35,9 +36,6 @@ class PortalEntity : public MonoUpdateBase<PortalEntity> {
   void FixedUpdateFunc() override;
   /// Takes the prompt down.
   void Hide();
-  /// The interact keys' action while the prompt is up.
+  /// The interact keys' action while the prompt is up: on the ground, the warp map.
   void Interact();
-
-  /// The warp press has been logged (once per process).
-  static inline bool warpLogged = false;
 };

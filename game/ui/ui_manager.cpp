@@ -206,11 +206,14 @@ void UIManager::Update() {
   }
 }
 
-void UIManager::KeyDownUI() {
+bool UIManager::MapKeysAllowed() {
   GameManager* gm = GameManager::instance();
-  if ((gm && gm->managerType == GameManager::ManagerType::login) || UI_TipsWindow::isShow || UI_Seting::isShow ||
-      GameManager::gameState == GameState::gameOver)
-    return;
+  return !(gm && gm->managerType == GameManager::ManagerType::login) && !UI_TipsWindow::isShow && !UI_Seting::isShow &&
+         GameManager::gameState != GameState::gameOver;
+}
+
+void UIManager::KeyDownUI() {
+  if (!MapKeysAllowed()) return;
   const bool escape = eng::Keys::IsDown(eng::KeyCode::Escape);
   if (escape || GameInput::GetKeyDown(GameInput::pauseKey())) {
     if (windowCount <= 0)

@@ -102,6 +102,9 @@ class UIManager {
   static void Update();
   /// The pause, Escape and map keys (called by Update).
   static void KeyDownUI();
+  /// Those keys act: not on the title, nor while a message box or the settings are open, nor
+  /// once the game is over. The corner map's tap opens the map only when they do.
+  static bool MapKeysAllowed();
   /// Binds the manager to the scene's canvas at each scene start: scaler, window count of the
   /// scene, empty window table and layer lists, a new floating-tip plane.
   static void init();

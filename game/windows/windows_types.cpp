@@ -20,6 +20,7 @@
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
@@ -58,7 +59,25 @@ void RegisterWindowsTypes() {
       .Field("attrGrid", &UI_ItemContrast::attrGrid);
   eng::TypeRegistry::Register<UI_ItemTips>("UI_ItemTips").Field("pctBar", &UI_ItemTips::pctBar);
   eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns");
-  eng::TypeRegistry::Register<UI_Map>("UI_Map").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_Map>("UI_Map")
+      .Inherit<WindowBase>()
+      .Field("miniMap", &UI_Map::miniMap)
+      .Field("startEft", &UI_Map::startEft)
+      .Field("startPoint", &UI_Map::startPoint)
+      .Field("endEft", &UI_Map::endEft)
+      .Field("posTra", &UI_Map::posTra)
+      .Field("tempPosRect", &UI_Map::tempPosRect)
+      .Field("lineRender", &UI_Map::lineRender);
+  eng::TypeRegistry::Register<UI_MiniMap>("UI_MiniMap")
+      .Field("isMiniMap", &UI_MiniMap::isMiniMap)
+      .Field("mapRoot", &UI_MiniMap::mapRoot)
+      .Field("playerIcon", &UI_MiniMap::playerIcon)
+      .Field("backLayer", &UI_MiniMap::backLayer)
+      .Field("blackLayer", &UI_MiniMap::blackLayer)
+      .Field("icons", &UI_MiniMap::icons)
+      .Field("maskRoot", &UI_MiniMap::maskRoot)
+      .Field("arrow", &UI_MiniMap::arrow)
+      .Field("portalListGrid", &UI_MiniMap::portalListGrid);
   eng::TypeRegistry::Register<UI_SlectLanguage>("UI_SlectLanguage");
   eng::TypeRegistry::Register<UI_ButtonTest>("UI_ButtonTest");
   eng::TypeRegistry::Register<UI_StudioLogo>("UI_StudioLogo")

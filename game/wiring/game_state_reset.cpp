@@ -50,7 +50,7 @@
 #include "game/windows/ui_item_extract.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
-#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_system_btns.hpp"
@@ -128,7 +128,6 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
-  PortalEntity::warpLogged = false;
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
@@ -140,7 +139,7 @@ void ResetGameState() {
   UI_ItemTips::ResetInstanceForTests();
   UI_ItemExtract::ResetForTests();
   UI_SystemBtns::ResetForTests();
-  UI_Map::openCount = 0;
+  UI_MiniMap::ResetForTests();
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
   UI_Login::startLogged = false;

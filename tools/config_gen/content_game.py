@@ -219,6 +219,8 @@ def scenes(texts):
         scene_row("TestStage", t(8, "试炼之地", "Test Stage"), "", 1, 1, "试炼之地", 0),
         # The test stage with chosen treasures worn, to watch their effects.
         scene_row("TreasureDemo", t(9, "宝物演示", "Treasure Demo"), "", 1, 1, "试炼之地", 0),
+        # Four flat rooms with a portal each, to try the warp map (tools/level_rooms/warp_test.py).
+        scene_row("WarpTest", t(10, "传送试炼", "Warp Trial"), "", 1, 1, "试炼之地", 0),
     ]
     for stype, (prefix, cn, en, lv, bgm) in enumerate(STAGES, start=1):
         name_id = t(10 + stype, cn, en)

@@ -105,6 +105,8 @@ UI_TEXTS = [
     (60002, "地图", "Map"),
     (60003, "点击任意位置继续", "Tap anywhere to continue"),
     (60004, "游戏结束", "Game Over"),
+    # The map window's warp button.
+    (60005, "传送", "Warp"),
     # Treasure tips and the pause and comparison window.
     (60101, "拾取", "Take"),
     (60102, "长按出售", "Hold to sell"),

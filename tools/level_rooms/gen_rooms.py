@@ -47,7 +47,8 @@ SENSES = {0: (6, -3, 3), 1: (10, -2, 2), 2: (8, -4, 4)}
 ELITE_ALERT = 3
 FIXED_KINDS = {4: 0, 3: 0, 5: 1, 9: 1, 7: 0, 12: 0}  # attackType of each type's fixed monster
 SOLID = "#SW"  # cells a body stands on or bumps into, besides platforms
-STANDS = "mrMRxN"  # markers that stand on the cell below (flyers hover where drawn)
+STANDS = "mrMRxNo"  # markers that stand on the cell below (flyers hover where drawn)
+PORTAL = "Prefabs/Levels/Portal"
 
 
 class PlanError(Exception):
@@ -120,6 +121,9 @@ def validate(name, tile, rows):
         raise PlanError(f"{name}: {count} openings (a cap has one, start and end rooms one or more, others two or more)")
     if tile == 100 and "N" not in "".join(rows):
         raise PlanError(f"{name}: the end room has no exit N")
+    portals = "".join(rows).count("o")
+    if portals != (1 if tile in (5, 100) else 0):
+        raise PlanError(f"{name}: {portals} portals (portal and end rooms have one, other rooms none)")
     return pos
 
 
@@ -240,14 +244,17 @@ def template(prefix, name, tile, rows, pos):
                                             {"type": "SCA_NextStage",
                                              "fields": {"disRange": 6, "nextStageNmae": NEXT_STAGE[prefix]}}]})
         elif c == "o":
-            children.append({"name": "PortalStone", "position": [x + 0.5, y + 0.5],
-                             "components": [{"type": "SpriteView",
-                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5,
-                                                        "color": [0.6, 0.8, 1, 1]}}]})
+            # A direct child of its room: the warp list names a portal by its room's neighbours.
+            children.append(portal([x + 0.5, y]))
     kind = {0: "start room", 4: "elite room", 5: "portal room", 10: "cap", 100: "end room"}.get(tile, "room")
     return {"about": f"Generated from tools/level_rooms/plans.py ({kind}, {w} x {h} cells); edit the plan, "
                      "not this file.",
             "name": name, "children": children}
+
+
+def portal(position):
+    """A warp portal standing at `position` in its room."""
+    return {"template": PORTAL, "name": "Portal", "position": position}
 
 
 # Where the player starts in every stage scene: on the floor of the start room, which the

@@ -4,7 +4,8 @@
   S  raised ground on the second map       .  air
   m  r  f   melee, ranged and flying monster of the stage's rank (random id)
   M  R  F   the same at the stage's elite ranks
-  x   the stage type's fixed monster       N  stage exit       o  portal stone
+  x   the stage type's fixed monster       N  stage exit       o  portal (one in every portal
+                                                                room and end room)
 
 Every opening is an air run on the border: the left and right columns give BACK and FRONT
 openings, the top and bottom rows TOP and DOWN ones. The openings of all rooms line up on one
@@ -155,9 +156,9 @@ SHARED = [
         "#......................#",
         "#......................#",
         "........................",
-        "...........o............",
         "........................",
-        "......m.................",
+        "........................",
+        "......m....o............",
         "########################",
         "########################",
     ]),
@@ -171,7 +172,7 @@ SHARED = [
         ".......................#",
         ".......................#",
         ".......................#",
-        "....m...........N......#",
+        "....m.....o.....N......#",
         "########################",
         "########################",
     ]),

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_clip.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_scroll.hpp"
 #include "tests/support/ui_world.hpp"
@@ -126,6 +127,26 @@ TEST_F(RaycastTest, AScrollViewportHidesAndBlocksWhatLiesOutsideIt) {
   Frames(1);
   EXPECT_EQ(HitAt({640, 330}), "Below");
   EXPECT_EQ(eng::UiSystem::RaycastAll({640, 330}).size(), 2u) << "the view itself lies under it";
+}
+
+// A clip hides and blocks what lies outside it as a scroll viewport does, and takes no pointer
+// itself.
+TEST_F(RaycastTest, AClipBlocksWhatLiesOutsideItAndAThinTurnedImageIsHitTurned) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* view = MakeRect("View", canvas->sceneObject(), testing_support::Centred({200, 100}));
+  view->sceneObject()->Add<eng::UiClip>();
+  MakeImage("Wide", view->sceneObject(), testing_support::Centred({400, 40}));
+  // 20 wide and 200 long, turned 45 degrees left: it crosses the centre from bottom right to top left.
+  auto* bar = MakeImage("Bar", canvas->sceneObject(), testing_support::Centred({20, 200}, {0, 0}));
+  bar->transform().SetLocalEulerAngles({0, 0, 45});
+  Frames(1);
+  EXPECT_EQ(HitAt({760, 360}), "") << "the wide image outside the view";
+  EXPECT_EQ(HitAt({720, 360}), "Wide");
+  // On the turned bar's axis, up and to the left of the centre (y down), and off it at the
+  // corner its unturned rect would cover.
+  EXPECT_EQ(HitAt({640 - 50, 360 - 50}), "Bar");
+  EXPECT_EQ(HitAt({640 + 8, 360 - 90}), "") << "inside the unturned rect, outside the turned one";
+  EXPECT_EQ(HitAt({640 + 50, 360 + 50}), "Bar");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
@@ -9,6 +13,7 @@
 #include "engine/render/sprite_view.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/ui_clip.hpp"
 #include "engine/ui/ui_counters.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_raw_image.hpp"
@@ -180,6 +185,87 @@ TEST_F(UiDrawTest, AScrollViewClipsItsContentAndCullsWhatIsOutside) {
   ASSERT_TRUE(calls[1].clip.has_value());
   EXPECT_EQ(*calls[1].clip, (eng::ClipRect{540, 310, 200, 100}));
   EXPECT_EQ(calls[1].vertices.size(), 4u);
+}
+
+// A map view: a clip crops what lies across its edge and culls what lies wholly outside,
+// whatever the children's positions, and never moves them.
+TEST_F(UiDrawTest, AClipCropsAndCullsItsChildrenWithoutMovingThem) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* view = MakeRect("View", canvas->sceneObject(), Centred({200, 100}));
+  view->sceneObject()->Add<eng::UiClip>();
+  auto* across = MakeImage("Across", view->sceneObject(), Centred({100, 40}, {120, 0}));
+  MakeImage("Out", view->sceneObject(), Centred({50, 50}, {0, -300}));
+  const auto& calls = Draw();
+  ASSERT_EQ(calls.size(), 1u) << "the image across the edge; the one outside is culled";
+  ASSERT_TRUE(calls[0].clip.has_value());
+  EXPECT_EQ(*calls[0].clip, (eng::ClipRect{540, 310, 200, 100}));
+  ExpectRect(Bounds(), 710, 340, 810, 380);
+  EXPECT_EQ(across->rect()->anchoredPosition(), (Vec2{120, 0})) << "no scrolling: the child stays where it was put";
+
+  view->sceneObject()->Get<eng::UiClip>()->SetEnabled(false);
+  EXPECT_EQ(Draw().size(), 1u) << "both images in one batch, unclipped";
+  EXPECT_FALSE(recorder.calls[0].clip.has_value());
+}
+
+// A turned image draws its quad turned about its pivot (hit-testing it turned is in
+// raycast_test.cpp).
+TEST_F(UiDrawTest, ARotatedImageDrawsTurnedAboutItsPivot) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto* image = MakeImage("Turned", canvas->sceneObject(), Centred({200, 20}));
+  image->transform().SetLocalEulerAngles({0, 0, 90});
+  const auto& calls = Draw();
+  ASSERT_EQ(calls.size(), 1u);
+  ExpectRect(Bounds(), 630, 260, 650, 460);
+  // Bottom left of the rect (-100, -10) turned a quarter left lands at (10, -100): right of the
+  // centre and below it on the screen (y down).
+  const eng::Vec2 bottomLeft = calls[0].vertices[0].position;
+  EXPECT_NEAR(bottomLeft.x, 650, 1e-3f);
+  EXPECT_NEAR(bottomLeft.y, 460, 1e-3f);
+}
+
+// "_GameTime" with "_ScrollSpeed" repeats the sprite up the image and moves it with the time;
+// each new time rebuilds the mesh, the same time does not.
+TEST_F(UiDrawTest, AScrollingMaterialRepeatsTheSpriteAndMovesItWithTheGameTime) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->texture = std::make_shared<eng::Texture>(10, 20);
+  sprite->w = 10;
+  sprite->h = 20;
+  auto* line = MakeImage("Line", canvas->sceneObject(), Centred({10, 50}));
+  line->SetSprite(sprite);
+  eng::Material m;
+  m.SetFloat(eng::Material::kScrollSpeed, 0.5f);
+  m.SetFloat(eng::Material::kGameTime, 0);
+  line->material = m;
+  // The v coordinates of every quad from the bottom of the image up, as (bottom v, top v).
+  auto strips = [&] {
+    std::vector<std::pair<float, std::pair<float, float>>> quads;  // screen y of the bottom edge first
+    const auto& v = Draw().at(0).vertices;
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) quads.push_back({v[i].position.y, {v[i].uv.y, v[i + 3].uv.y}});
+    std::sort(quads.begin(), quads.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::pair<float, float>> out;
+    out.reserve(quads.size());
+    for (const auto& q : quads) out.push_back(q.second);
+    return out;
+  };
+  // Tiles 20 high (the sprite's aspect on a rect 10 wide): 50 = 20 + 20 + 10.
+  auto atZero = strips();
+  ASSERT_EQ(atZero.size(), 3u);
+  EXPECT_NEAR(atZero[2].first, 1, 1e-5f);
+  EXPECT_NEAR(atZero[2].second, 0.5f, 1e-5f) << "the top strip shows the lower half of the sprite";
+  const std::uint64_t builds = eng::UiWork().meshBuilds;
+  Draw();
+  EXPECT_EQ(eng::UiWork().meshBuilds, builds) << "the same time builds nothing";
+
+  line->material->SetFloat(eng::Material::kGameTime, 0.5f);  // a quarter tile up
+  auto moved = strips();
+  ASSERT_EQ(moved.size(), 4u) << "a quarter tile at the bottom, two whole ones, a quarter at the top";
+  EXPECT_NEAR(moved[0].first, 0.25f, 1e-5f) << "the bottom strip starts three quarters into the sprite";
+  EXPECT_NEAR(moved[0].second, 0, 1e-5f);
+  EXPECT_EQ(eng::UiWork().meshBuilds, builds + 1);
+
+  line->material->SetFloat(eng::Material::kScrollSpeed, 0);
+  EXPECT_EQ(strips().size(), 1u) << "no speed: the sprite stretched over the rect";
 }
 
 TEST_F(UiDrawTest, AMaterialDrawsItsExtraPassesOnTheGraphicOnly) {

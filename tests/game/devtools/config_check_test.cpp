@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/render/texture.hpp"
 #include "tests/game/config/config_fixture.hpp"
 
 namespace {
@@ -19,7 +21,7 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& part) {
   return false;
 }
 
-// The whole content pack of the repository, with the sprites its tools draw.
+// The whole content pack of the repository, with what its tools draw and paint at build time.
 TEST(ConfigCheck, ContentPackIsSound) {
   eng::Assets::SetRoots({ASHBLADE_CONTENT_DIR, ASHBLADE_ASSETS_DIR});
   Configs::Clear();
@@ -162,6 +164,23 @@ TEST_F(ConfigCheckFaults, ReportsABuffTimedAfterAddingThatLastsNothing) {
   EXPECT_TRUE(Mentions(problems, "Buffs row 500004: a treasure effect times it after adding it")) << Joined(problems);
   for (const char* ok : {"Buffs row 500005", "Buffs row 500006", "Buffs row 400010: a treasure"})
     EXPECT_FALSE(Mentions(problems, ok)) << ok;
+}
+
+// A room of a catalogue or of a hand-made stage without its map picture is reported; one with
+// it is not.
+TEST_F(ConfigCheckFaults, ReportsARoomWithoutAMapPicture) {
+  eng::LogCapture log;
+  Write("Config/Level/Tile_Test", R"([{"name": "Test_Hall", "size": [24, 12]}, {"name": "Test_Here"}])");
+  Write("Scenes/Arena", R"({"objects": [{"name": "Terrain", "children": [{"name": "Lonely"}]}, {"name": "Other"}]})");
+  std::filesystem::create_directories(root_ / "Image/Level/MiniMap/Test");
+  eng::Texture picture(8, 8);
+  ASSERT_TRUE(eng::WriteFileAtomic(root_ / "Image/Level/MiniMap/Test/Test_Here.png", eng::EncodePng(picture.image())));
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "room \"Test_Hall\": no map picture \"Image/Level/MiniMap/Test/Test_Hall\""))
+      << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "room \"Lonely\": no map picture \"Image/Level/MiniMap/Lonely/Lonely\""));
+  EXPECT_FALSE(Mentions(problems, "Test_Here"));
+  EXPECT_FALSE(Mentions(problems, "\"Other\""));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Many seeds over every catalogue: the fixture one, and each shipped catalogue under
 // assets/Config/Level/ with the shipped tables. Every run ends with one start, one end, at most
 // one elite, no overlapping rooms, a two-way tree whose every opening meets a neighbour's at the
-// same cells, and a way for the player to walk and jump from the start to "NextStage".
+// same cells, and a way for the player to walk and jump from the start to "NextStage"; a shipped
+// stage also holds a portal in every portal room and in the end room.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
 #include "game/levels/level_save_data.hpp"
+#include "game/levels/portal_entity.hpp"
 #include "tests/game/levels/level_fixture.hpp"
 
 namespace level_test {
@@ -133,8 +135,18 @@ std::vector<std::pair<std::string, eng::Vec3>> Built(const eng::SceneObject& ter
   return rooms;
 }
 
-// One seed's stage against every property; failures name the seed.
-void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallback) {
+// The portals standing in the built rooms, each a direct child of its room.
+int Portals(const eng::SceneObject& terrain) {
+  int n = 0;
+  for (const auto& room : terrain.children())
+    if (!room->IsDestroyed())
+      for (const auto& child : room->children()) n += !child->IsDestroyed() && child->Get<PortalEntity>() != nullptr;
+  return n;
+}
+
+// One seed's stage against every property; failures name the seed. With `portals`, every portal
+// room and the end room hold one portal each.
+void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallback, bool portals) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   ASSERT_NE(LM::startLink, nullptr);
   EXPECT_EQ(level_rows::TileType(*LM::startLink->tileData), level_rows::kStart);
@@ -162,11 +174,15 @@ void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallba
   if (auto hole = level_catalogues::UnmetOpening(LM::startLink)) ADD_FAILURE() << *hole;
   std::string why;
   EXPECT_TRUE(Walkable(terrain, why)) << why;
+  if (portals) {
+    EXPECT_EQ(Portals(terrain), Kind(level_rows::kPortal) + Kind(level_rows::kEnd));
+  }
 }
 
 // Runs `seeds` seeds of scene `scene` and checks each; then the same seed twice.
 // `tick` runs a frame now and then, so destroyed rooms are freed and the log stays small.
-void RunSeeds(const std::function<void()>& tick, eng::SceneObject* terrain, const std::string& scene, int seeds) {
+void RunSeeds(const std::function<void()>& tick, eng::SceneObject* terrain, const std::string& scene, int seeds,
+              bool portals = false) {
   SCOPED_TRACE(scene);
   LevelSaveData::body->nowScenenName = scene;
   LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
@@ -177,7 +193,7 @@ void RunSeeds(const std::function<void()>& tick, eng::SceneObject* terrain, cons
     LM::CreateLevel();
     const bool fallback = LM::fallbackCount != before;
     fallbacks += fallback;
-    CheckStage(*terrain, static_cast<std::uint64_t>(s), fallback);
+    CheckStage(*terrain, static_cast<std::uint64_t>(s), fallback, portals);
     if (::testing::Test::HasFailure()) return;
     if (s % 20 == 0) tick();
   }
@@ -257,7 +273,7 @@ TEST_P(ShippedCatalogueSeeds, HoldTogetherOverAThousandSeeds) {
   for (const std::string& scene : rows) {
     LM::ResetForTests();
     LM::authoring = true;
-    RunSeeds([this] { Tick(); }, terrain, scene, 1000);
+    RunSeeds([this] { Tick(); }, terrain, scene, 1000, true);
     if (HasFailure()) return;
   }
 }

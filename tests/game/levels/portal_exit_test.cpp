@@ -14,6 +14,8 @@
 #include "game/levels/sca_next_stage.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
 namespace {
@@ -99,14 +101,20 @@ TEST_F(WorldObjectTest, PortalInteractActsOnlyOnTheGround) {
   Lift();
   portal->Interact();
   EXPECT_TRUE(portal->isShow) << "in mid-air nothing happens and the prompt stays";
-  EXPECT_FALSE(log->HasOrdinary("warp map"));
+  EXPECT_EQ(UIManager::windowCount, 0);
   Seconds(1);
   ASSERT_TRUE(player->rigidbodyCtrl->isStand());
   portal->Interact();
   EXPECT_FALSE(portal->isShow);
   EXPECT_FALSE(InteractBound());
-  EXPECT_EQ(log->Count("warp map"), 1);
-  EXPECT_EQ(UIManager::windowCount, 0) << "the warp map is not built: nothing opens";
+  ASSERT_TRUE(UIManager::isWindowShow<UI_Map>()) << "the warp map";
+  auto* map = dynamic_cast<UI_Map*>(UIManager::windows.Find("UI_Map")->window.Get());
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->miniMap->isWarp);
+  EXPECT_EQ(UIManager::windowCount, 1);
+  EXPECT_EQ(eng::Clock::timeScale, 0);
+  map->Destroy();
+  EXPECT_EQ(eng::Clock::timeScale, 1);
 }
 
 TEST(StageExitRoutes, EndlessLayersAndTheRenamedStage) {

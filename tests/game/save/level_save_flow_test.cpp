@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/assets/scenes.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/ui_raw_image.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
@@ -30,6 +33,9 @@
 #include "game/save/save_manager.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/game/save/save_test_util.hpp"
 #include "tests/support/game_world.hpp"
@@ -104,11 +110,13 @@ class LevelSaveFlow : public testing_support::GameWorld {
   }
   // Continues slot 0 from the title as the title's "Load" does, until the frame the saved stage
   // is rebuilt in; the scenes passed through are noted.
-  void ContinueFromTitle() {
+  // `change`, when given, runs on the level record as the slot has just been read.
+  void ContinueFromTitle(const std::function<void(LevelSaveData&)>& change = nullptr) {
     ASSERT_TRUE(eng::Scenes::LoadNow("Login"));
     Frames(2);
     const int inits = BattleManager::initCount;
     SaveManager::LoadGame(false, 0);
+    if (change) change(*LevelSaveData::body);
     for (int i = 0; i < 600 && BattleManager::initCount == inits; ++i) {
       Frames(1);
       if (scenes.empty() || scenes.back() != eng::Scenes::ActiveName()) scenes.push_back(eng::Scenes::ActiveName());
@@ -171,6 +179,7 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   }
   const int gold = AssetManager::GetAsset(AssetType::gold);
   const int souls = AssetManager::GetAsset(AssetType::soul);
+  const std::size_t fog = LevelSaveData::textureDic.size();  // the map's cells and the two above
   const eng::RgbaImage map1 = LevelSaveData::textureDic.Find("Map_1")->get()->image();
   const eng::RgbaImage map2 = LevelSaveData::textureDic.Find("Map_2")->get()->image();
   Save();
@@ -220,7 +229,7 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   EXPECT_TRUE(eng::Scene::FindByName("DoorSwitches")->transform.Find("Door_1/Close")->sceneObject()->IsActiveSelf());
 
   // The fog bit for bit, and its PNG bytes dropped.
-  ASSERT_EQ(LevelSaveData::textureDic.size(), 2u);
+  ASSERT_EQ(LevelSaveData::textureDic.size(), fog);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Map_1")->get()->image().pixels, map1.pixels);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Map_2")->get()->image().pixels, map2.pixels);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Map_2")->get()->width(), 30);
@@ -272,6 +281,7 @@ TEST_F(LevelSaveFlow, RecordsThatCannotBeRebuiltAreLoggedAndTheRestIsRestored) {
   StartStage();
   LevelSaveData& level = *LevelSaveData::body;
   level.SaveData();
+  const std::size_t mapCells = level.textureSaveDic.size();
   const std::size_t characters = level.characterList.size();
   auto unknown = std::make_shared<LevelSaveData::CharacterData>();
   unknown->entityData = std::make_shared<EntityData>();
@@ -303,7 +313,7 @@ TEST_F(LevelSaveFlow, RecordsThatCannotBeRebuiltAreLoggedAndTheRestIsRestored) {
   EXPECT_TRUE(log->HasError("\"Garbage\" does not decode"));
   EXPECT_TRUE(log->HasError("\"Huge\" does not decode"));
   EXPECT_TRUE(log->HasError("\"Resized\" is 12 x 6"));
-  ASSERT_EQ(LevelSaveData::textureDic.size(), 2u);
+  ASSERT_EQ(LevelSaveData::textureDic.size(), mapCells + 2);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Resized")->get()->width(), 12);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Resized")->get()->height(), 6);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Fine")->get()->height(), 4);
@@ -316,15 +326,18 @@ TEST_F(LevelSaveFlow, UnchangedFogTexturesAreNotEncodedAgain) {
   LevelSaveData::textureDic.Add("A", a);
   LevelSaveData::textureDic.Add("B", b);
   LevelSaveData& level = *LevelSaveData::body;
+  // The stage's map has made its own cells too; they stand still, as the player does.
+  const int all = static_cast<int>(LevelSaveData::textureDic.size());
+  ASSERT_GT(all, 2);
   level.SaveData();
-  EXPECT_EQ(FogPngCache::encodeCount, 2);
+  EXPECT_EQ(FogPngCache::encodeCount, all);
   const std::vector<std::uint8_t> first = *level.textureSaveDic.Find("A");
   level.SaveData();
-  EXPECT_EQ(FogPngCache::encodeCount, 2);
+  EXPECT_EQ(FogPngCache::encodeCount, all);
   EXPECT_EQ(*level.textureSaveDic.Find("A"), first);
   b->SetPixel(3, 4, eng::Color{0, 0, 0, 0});  // drawn without Apply: still seen
   level.SaveData();
-  EXPECT_EQ(FogPngCache::encodeCount, 3);
+  EXPECT_EQ(FogPngCache::encodeCount, all + 1);
   EXPECT_EQ(eng::DecodePng(*level.textureSaveDic.Find("B"))->pixels, b->image().pixels);
   level.NextStage();
   EXPECT_EQ(LevelSaveData::textureDic.size(), 0u);
@@ -348,6 +361,98 @@ TEST_F(LevelSaveFlow, ADeadMonsterIsNotGatheredButADeadPlayerIs) {
   }
   EXPECT_EQ(players, 1);
   EXPECT_EQ(level.characterList.size(), eng::Scene::FindAll<CharacterEntity>().size() - 1);
+}
+
+// The fog as the test stage's maps show it: each cell's texture bytes, by cell name.
+std::map<std::string, std::vector<std::uint8_t>> FogOf(const UI_MiniMap& view) {
+  std::map<std::string, std::vector<std::uint8_t>> out;
+  for (const auto& cell : view.maskList)
+    if (cell.image && cell.image->texture()) out[cell.name] = cell.image->texture()->image().pixels;
+  return out;
+}
+
+// Walked, saved and continued: both maps show the fog as it was, to the bit, on the very textures
+// the stage keeps.
+TEST_F(LevelSaveFlow, AWalkedStageContinuedShowsItsFogBitForBitInBothMaps) {
+  StartStage();
+  for (const eng::Vec3 at : {eng::Vec3{2, -3.5f, 0}, eng::Vec3{12, -0.5f, 0}, eng::Vec3{30, -3.5f, 0}}) {
+    Player()->transform().SetPosition(at);
+    Frames(3);
+  }
+  UI_MiniMap* corner = UI_MiniMap::instance();
+  ASSERT_NE(corner, nullptr);
+  const auto before = FogOf(*corner);
+  ASSERT_FALSE(before.empty());
+  const std::size_t sizes = LevelSaveData::body->sizeDic.size();
+  Save();
+  ContinueFromTitle();
+  ASSERT_EQ(eng::Scenes::ActiveName(), "TestStage");
+  for (int i = 0; i < 10 && (!UI_MiniMap::instance() || UI_MiniMap::instance()->maskList.empty()); ++i) Frames(1);
+  corner = UI_MiniMap::instance();
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(FogOf(*corner), before);
+  for (const auto& cell : corner->maskList)
+    EXPECT_EQ(cell.image->texture(), *LevelSaveData::textureDic.Find(cell.name)) << cell.name;
+  UI_Map* map = UIManager::AddWindow<UI_Map>("UI_Map", UILayers::WINDOW_LAYER, true);
+  ASSERT_NE(map, nullptr);
+  map->initMap(false);
+  EXPECT_EQ(FogOf(*map->miniMap.Get()), before);
+  EXPECT_EQ(LevelSaveData::body->sizeDic.size(), sizes);
+}
+
+// Fog bytes that cannot come back leave fresh fog in their cell, logged, and the map goes on.
+TEST_F(LevelSaveFlow, FogBytesMissingUndecodableOrResizedLeaveFreshFogAndALog) {
+  struct Case {
+    const char* what;
+    std::function<void(LevelSaveData&)> change;
+    const char* logged;
+    int width, height;  // of the cell's texture afterwards
+    bool fresh;
+  };
+  const Case cases[] = {
+      {"missing", [](LevelSaveData& l) { l.textureSaveDic.Remove("(0, 0)"); }, "\"(0, 0)\" has a size but no texture",
+       50, 50, true},
+      {"undecodable",
+       [](LevelSaveData& l) {
+         l.textureSaveDic.Set("(0, 0)", {0x89, 'P', 'N', 'G', 1, 2});
+       },
+       "\"(0, 0)\" does not decode", 50, 50, true},
+      {"sized unlike its entry",
+       [](LevelSaveData& l) {
+         eng::Texture small(20, 10);
+         for (int y = 0; y < 10; ++y)
+           for (int x = 0; x < 20; ++x) small.SetPixel(x, y, {1, 1, 1, 0.5f});
+         l.textureSaveDic.Set("(0, 0)", eng::EncodePng(small.image()));
+       },
+       "\"(0, 0)\" is 20 x 10, its record says 50 x 50", 20, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartStage();
+    Player()->transform().SetPosition({2, -3.5f, 0});
+    Frames(3);
+    Save();
+    ContinueFromTitle(c.change);
+    for (int i = 0; i < 10 && (!UI_MiniMap::instance() || UI_MiniMap::instance()->maskList.empty()); ++i) Frames(1);
+    ASSERT_NE(UI_MiniMap::instance(), nullptr);
+    EXPECT_TRUE(log->HasError(c.logged));
+    const eng::Texture& t = **LevelSaveData::textureDic.Find("(0, 0)");
+    EXPECT_EQ(t.width(), c.width);
+    EXPECT_EQ(t.height(), c.height);
+    if (c.fresh) {
+      const MyVector3* size = LevelSaveData::body->sizeDic.Find("(0, 0)");
+      ASSERT_NE(size, nullptr);
+      EXPECT_EQ(size->x, 50);
+      // Fresh fog, already cleared again around the player (x 2 at texel 2, 15 rows up).
+      EXPECT_EQ(t.GetPixel(49, 0).a, 1);
+    }
+    // Walking over the cell reads and writes only within it.
+    Player()->transform().SetPosition({40, -3.5f, 0});
+    Frames(3);
+    EXPECT_EQ(UI_MiniMap::instance()->maskList.front().image->texture().get(), &t);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST(LevelSaveRecord, GetExtractDataIsNullPastTheList) {

@@ -11,6 +11,7 @@
 #include "game/framework/game_manager.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_map.hpp"
+#include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_tips_window.hpp"
 #include "tests/game/ui/window_fixture.hpp"
@@ -250,20 +251,28 @@ TEST_F(UIManagerTest, ThePauseAndMapKeysRestWhereTheyMustNotAct) {
 TEST_F(UIManagerTest, TheMapKeyOpensTheMapAndClosesTheLastWindow) {
   PressKey(GameInput::mapKey());
   ASSERT_TRUE(UIManager::isWindowShow<UI_Map>());
-  EXPECT_EQ(UI_Map::openCount, 1);
-  EXPECT_FALSE(dynamic_cast<UI_Map*>(UIManager::windows.Find("UI_Map")->window.Get())->isWarp);
-  Frames(30);  // the map's show animation
+  auto* map = dynamic_cast<UI_Map*>(UIManager::windows.Find("UI_Map")->window.Get());
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(map->miniMap.Get(), nullptr);
+  EXPECT_FALSE(map->miniMap->isWarp) << "the map, not the warp list";
+  EXPECT_EQ(eng::Clock::timeScale, 0) << "the map stops time";
+  EXPECT_EQ(GameManager::gameState, GameState::Pause);
+  EXPECT_TRUE(log->HasError("the scene has no \"Terrain\"")) << "a scene without a stage has nothing to draw";
+  Frames(1);
 
   OpenWin("WinA");
   PressKey(GameInput::mapKey());
   EXPECT_EQ(TableOrder(), Strings{"UI_Map"}) << "the window after the map closed, not the map";
   PressKey(GameInput::mapKey());
-  Frames(30);
+  Frames(1);
   EXPECT_TRUE(UIManager::windows.Empty());
+  EXPECT_EQ(eng::Clock::timeScale, 1) << "closing it lets time run again";
+  EXPECT_EQ(GameManager::gameState, GameState::Run);
 
   OpenWin("WinA");
   PressKey(GameInput::mapKey());
   EXPECT_EQ(TableOrder(), Strings{"UI_Map"}) << "the open window closed and the map opened";
+  EXPECT_EQ(log->Count("the scene has no \"Terrain\""), 1) << "told once";
 }
 
 TEST_F(UIManagerTest, LosingTheGamepadInBattleOpensThePause) {
