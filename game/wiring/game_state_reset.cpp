@@ -21,6 +21,7 @@
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/framework/system_save.hpp"
+#include "game/levels/chest_entity.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_save_data.hpp"
@@ -63,7 +64,6 @@ void ResetRunState() {
   SaveManager::ResetForTests();
   // windows/
   BattleUIManager::ResetForTests();
-  UI_EndlessTip::upViewCount = 0;
   UI_TargetHP::target = nullptr;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
@@ -76,7 +76,6 @@ void ResetRunState() {
   TreasuresManager::hitActList().clear();
   TreasuresManager::randomItemStages.clear();
   TreasuresManager::randomItemLevels.clear();
-  TreasuresManager::chests.clear();
   TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
@@ -114,6 +113,8 @@ void ResetGameState() {
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   InstanceBase<UI_TipBtns>::ResetInstanceForTests();
+  InstanceBase<UI_TargetHP>::ResetInstanceForTests();
+  InstanceBase<UI_EndlessTip>::ResetInstanceForTests();
   MonoUpdateBase<UI_TipsText>::ResetInstanceForTests();
   MonoUpdateBase<UI_PlayerState>::ResetInstanceForTests();
   MonoUpdateBase<UI_TreasuresSkill>::ResetInstanceForTests();
@@ -125,6 +126,7 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
+  MonoUpdateBase<ChestEntity>::ResetInstanceForTests();
   PortalEntity::warpLogged = false;
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
