@@ -15,6 +15,7 @@
 #include "game/framework/object_pool.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/levels/chest_entity.hpp"
+#include "game/levels/gold_entity.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_data.hpp"
@@ -205,6 +206,19 @@ TEST_F(ChestWorld, OpeningWaitsForGameTimeAndSpawnsTheTreasureAbove) {
   player->transform().SetPosition(Pos(player) - eng::Vec3{6, 0, 0});
   Frames(2);
   EXPECT_FALSE(chest->isShow);
+}
+
+// A treasure of a rank the price table has no row for still comes out; its chest gives no coins
+// and says why.
+TEST_F(ChestWorld, AChestWithoutAPriceRowGivesItsTreasureButNoCoins) {
+  CharacterEntity* player = StartPlayer({-4, kFloorY + 0.05f});
+  ChestEntity* chest = Place(Pos(player) + eng::Vec3{0, 0.5f, 0}, 0, 9);
+  const int before = Pickups();
+  chest->Open();
+  Seconds(1.5f);
+  EXPECT_EQ(Pickups(), before + 1);
+  EXPECT_TRUE(log->HasError("no TreasuresPrice row 9"));
+  EXPECT_TRUE(eng::Scene::FindAll<GoldEntity>().empty());
 }
 
 // A chest given back to the pool while opening and taken again for another treasure starts shut;

@@ -486,6 +486,8 @@ TEST_F(TestStageWorld, AChestsDeadlineLabelShowsItsTimeInRedOncePassed) {
   EXPECT_NEAR(shown[0].second.x, over.x, 1);
   EXPECT_NEAR(shown[0].second.y, over.y, 1);
 
+  // Not refreshed: past its deadline the second label stays white until the stage loads again.
+  LevelSaveData::body->gameTime = 200;
   ObjectPool::Return(sealed->sceneObject());
   Frames(2);
   ASSERT_EQ(labels().size(), 1u);
