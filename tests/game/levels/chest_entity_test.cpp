@@ -221,6 +221,17 @@ TEST_F(ChestWorld, AChestWithoutAPriceRowGivesItsTreasureButNoCoins) {
   EXPECT_TRUE(eng::Scene::FindAll<GoldEntity>().empty());
 }
 
+// A chest still armed as the stage closes takes its prompt down quietly.
+TEST_F(ChestWorld, AChestArmedAsTheStageClosesLeavesQuietly) {
+  CharacterEntity* player = StartPlayer({-4, kFloorY + 0.05f}, {At("Enemy_Slime", {2, kFloorY + 0.05f})});
+  ChestEntity* chest = Place(Pos(player) + eng::Vec3{0, 0.5f, 0});
+  Frames(2);
+  ASSERT_TRUE(chest->isShow);
+  ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
+  Frames(2);
+  for (const auto& line : log->Lines()) EXPECT_NE(line.channel, eng::LogChannel::Error) << line.text;
+}
+
 // A chest given back to the pool while opening and taken again for another treasure starts shut;
 // the earlier opening's delayed steps do nothing to it.
 TEST_F(ChestWorld, APooledChestReusedWhileOpeningStartsShut) {
