@@ -16,6 +16,7 @@
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/framework/sundries.hpp"
 #include "game/wiring/game_state_reset.hpp"
 #include "game/wiring/game_types.hpp"
 #include "support/alloc_count.hpp"
@@ -74,8 +75,10 @@ MonsterStage::MonsterStage(const std::string& dataDirName, int monsters)
   eng::Transform* team1 = battle ? battle->transform.Find("Characters/Team1") : nullptr;
   eng::Transform* team2 = battle ? battle->transform.Find("Characters/Team2") : nullptr;
   if (!team1 || !team2) return;
-  // Only the pickups a benchmark throws itself.
+  // Only the pickups a benchmark throws itself, and none of the stage's chests.
   if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
+  if (eng::Transform* placed = battle ? battle->transform.Find("Treasures") : nullptr)
+    Sundries::ChildClear(placed, false);
   // The stage's own characters make way for the bench's.
   for (eng::Transform* team : {team1, team2}) {
     std::vector<eng::SceneObject*> old;

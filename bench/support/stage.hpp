@@ -46,8 +46,9 @@ class HeadlessGame {
 };
 
 /// The test stage with the player and `monsters` monsters instead of its own characters, started
-/// up and landed, and none of the stage's own pickups. Slimes and archers stand on the floor and
-/// the ledge, bats fly; past the first 50, the floor right of the ledge takes as many again.
+/// up and landed, and none of the stage's own pickups or chests. Slimes and archers stand on the
+/// floor and the ledge, bats fly; past the first 50, the floor right of the ledge takes as many
+/// again.
 class MonsterStage : public HeadlessGame {
  public:
   explicit MonsterStage(const std::string& dataDirName, int monsters = 50);

@@ -131,6 +131,27 @@ class Checker {
     }
   }
 
+  // A room's chest marker with a deadline inside its "Treasures" group would become two chests:
+  // the placement makes one of it and its own delay another.
+  void TimedChestsInGroups(const std::string& file, const eng::Json& node) {
+    if (node.is_object()) {
+      if (node.value("name", "") == "Treasures" && node.contains("children") && node["children"].is_array())
+        for (const auto& marker : node["children"]) {
+          if (!marker.is_object() || !marker.contains("components") || !marker["components"].is_array()) continue;
+          for (const auto& c : marker["components"]) {
+            if (!c.is_object() || c.value("type", "") != "TreasuresEntity" || !c.contains("fields")) continue;
+            const auto& time = c["fields"].value("timeChest", eng::Json(0));
+            if (time.is_number() && time.get<double>() != 0)
+              Problem(file + ": the timed chest \"" + marker.value("name", "") +
+                      "\" inside \"Treasures\" becomes two chests; it belongs outside the group");
+          }
+        }
+      for (auto it = node.begin(); it != node.end(); ++it) TimedChestsInGroups(file, it.value());
+    } else if (node.is_array()) {
+      for (const auto& item : node) TimedChestsInGroups(file, item);
+    }
+  }
+
   // Every row of a table in document order; rows that do not build are reported and skipped.
   template <class Row>
   std::vector<std::pair<std::string, std::shared_ptr<const Row>>> Rows(const ConfigTable<Row>& table) {
@@ -283,6 +304,7 @@ void Checker::GameTables() {
     if (!In(kTileTypes, row->tileType)) Problem("Levels row " + key + ": unknown tile type");
   }
 
+  std::set<int> sceneTypes;
   for (const auto& [key, row] : Rows(Configs::scenes)) {
     const std::string who = "Scenes row " + key;
     if (key != row->name) Problem(who + ": the key is not the scene name");
@@ -290,12 +312,15 @@ void Checker::GameTables() {
     if (row->typeId < 1 || row->typeId > 6) Problem(who + ": typeId must be 1 to 6");
     Need(Configs::monsterAttr, row->lv, who);
     if (!row->dirCount || row->dirCount->size() < 2) Problem(who + ": dirCount needs two entries");
-    if (row->maxCount >= 1) {
-      if (row->typeName.empty()) Problem(who + ": a generated stage needs a tile catalogue");
-      // Chests of a generated stage may turn into its story page, one per difficulty.
-      for (int d = 0; d <= 5; ++d) Need(Configs::story, 100 + 10 * row->typeId + d, who);
-    }
+    if (row->maxCount >= 1 && row->typeName.empty()) Problem(who + ": a generated stage needs a tile catalogue");
+    sceneTypes.insert(row->typeId);
   }
+  // A chest of any battle scene may turn into the story page of its scene type, one per
+  // difficulty.
+  for (int type : sceneTypes)
+    for (int d = 0; d <= 5; ++d)
+      Need(Configs::story, 100 + 10 * type + d,
+           "scene type " + std::to_string(type) + " at difficulty " + std::to_string(d));
   for (const char* name : kFixedScenes) NeedKey(Configs::scenes, name, "fixed scene");
 
   for (const auto& [key, row] : Rows(Configs::story)) {
@@ -559,8 +584,10 @@ void Checker::JsonFiles() {
       auto parsed = eng::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
       if (!parsed)
         Problem(name + ": " + parsed.Error());
-      else
+      else {
         InstanceTemplates(name, parsed.Value());
+        TimedChestsInGroups(name, parsed.Value());
+      }
     }
   }
 }

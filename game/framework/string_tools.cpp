@@ -93,3 +93,24 @@ std::string StringTools::ToText(float v) {
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
+
+std::string StringTools::Format(const std::string& format, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(format.size());
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{') {
+      const std::size_t close = format.find('}', i + 1);
+      std::size_t index = 0;
+      const char* first = format.data() + i + 1;
+      const char* last = close == std::string::npos ? first : format.data() + close;
+      const auto [end, ec] = std::from_chars(first, last, index);
+      if (close != std::string::npos && ec == std::errc() && end == last && index < args.size()) {
+        out += args[index];
+        i = close;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}

@@ -34,4 +34,8 @@ class StringTools {
 
   /// `v` as its shortest decimal text ("12.5", "3", "0.1"), the way a plain number is shown.
   static std::string ToText(float v);
+
+  /// `format` with each "{i}" replaced by `args[i]`, as the text table's texts are written
+  /// ("Wave {0}/{1}"); a "{i}" without an argument stays as it is.
+  static std::string Format(const std::string& format, const std::vector<std::string>& args);
 };

@@ -12,14 +12,19 @@
 
 namespace InteractPrompt {
 
-void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
-         const GameAction& action) {
-  isShow = true;
+void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset) {
   if (UI_TipBtns* tips = UI_TipBtns::instance())
     tips->Show(
         CFG_Text::GetText(textId), target, offset, GameInput::interactKey(),
         [still = std::move(stillShown)](UIHelper::ShowData& data) { data.isShow = still && still(); }, "");
+}
+
+void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+         const GameAction& action, bool touchButton) {
+  isShow = true;
+  ShowText(std::move(stillShown), textId, target, offset);
   GameInput::AddKeyFastEvent(GameInput::interactKey(), action);
+  if (!touchButton) return;
   if (UI_GameInput* touch = UI_GameInput::instance()) touch->ShowBtn("Interactive");
 }
 

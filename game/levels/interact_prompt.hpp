@@ -9,16 +9,19 @@ class SceneObject;
 }
 class CharacterEntity;
 
-/// The interaction prompt that world objects (portals, the stage exit) show while the player is
-/// in reach: a text over a target, an action on the interact keys and the touch button
+/// The interaction prompt that world objects (portals, the stage exit, chests) show while the
+/// player is in reach: a text over a target, an action on the interact keys and the touch button
 /// "Interactive". The object keeps its own `isShow`; the prompt stays up while `stillShown`
 /// reads true.
 namespace InteractPrompt {
 
 /// Sets `isShow`, shows text `textId` over `target` + `offset`, binds `action` to the interact
-/// keys and shows the touch button.
+/// keys and, with `touchButton`, shows the touch button (a locked chest offers none).
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
-         const GameAction& action);
+         const GameAction& action, bool touchButton = true);
+/// Shows text `textId` over `target` + `offset` in place of the prompt's text; the keys and the
+/// touch button stay as they are.
+void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset);
 /// When `isShow`: clears it, unbinds the interact keys and hides the touch button.
 void Disarm(bool& isShow);
 

@@ -320,7 +320,9 @@ void LevelManager::ResetForTests() {
   loopCount = 0;
   scene = nullptr;
   authoring = false;
-  createCount = createTreasuresCount = loadLevelCount = 0;
+  createCount = loadLevelCount = 0;
+  treasureRolls = DropRolls::Game();
+  missingStoryRows.clear();
   failCount = 0;
   attemptCount = 0;
   fallbackCount = 0;

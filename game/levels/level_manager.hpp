@@ -7,6 +7,7 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/tile_map.hpp"
+#include "game/combat/death_drops.hpp"
 #include "game/config/game_tables.hpp"
 #include "game/config/json_data.hpp"
 #include "game/levels/level_graph.hpp"
@@ -52,7 +53,6 @@ class LevelManager {
 
   // Counters for tests and the benchmark.
   static inline int createCount = 0;
-  static inline int createTreasuresCount = 0;
   static inline int loadLevelCount = 0;
   /// Failed attempts of any kind since the last accepted stage; 3000 ends the search.
   static inline int failCount = 0;
@@ -113,8 +113,22 @@ class LevelManager {
 
   // ---- monsters (level_monsters.cpp) ----
   static void CreateMonsters(eng::SceneObject* room);
-  /// Places the stage's chests (thin: every timed chest marker becomes a chest).
+
+  // ---- chests (level_treasures.cpp) ----
+  /// Turns the chest markers of every room under "Terrain" (the children of its "Treasures"
+  /// group) into chests holding treasures drawn for the stage, after giving the chests and
+  /// pickups already placed back to the pool; every marker is hidden. Per room one marker drawn
+  /// at random spawns with its `randomRate` as chance, and every marker whose `randomRate` is
+  /// above 1 spawns. While the story page of the scene type and difficulty is unread, each chest
+  /// has 11 chances in 100 to be the story paper instead, once per call. Nothing without
+  /// "Terrain"; a group without markers is passed over; a missing story row is logged once and
+  /// places no paper.
   static void CreateTreasures();
+  /// The story row the placement reads: 100 + 10 x the scene type + the difficulty.
+  static int StoryRowId();
+  /// The draws of `CreateTreasures` (which marker, its chance, the story paper); tests script
+  /// them. The treasures themselves are drawn by the treasure manager.
+  static inline DropRolls treasureRolls = DropRolls::Game();
 
   // ---- driver (level_manager.cpp) ----
   /// Generates and builds the current scene's stage, places monsters and starts the battle set-up;
@@ -128,6 +142,8 @@ class LevelManager {
 
  private:
   friend struct LevelGeneratorAccess;
+  /// Story rows found missing, each logged once.
+  static inline std::vector<int> missingStoryRows;
   enum class Outcome { Accepted, RuleFailure, ClosureFailure, PlaceFailure };
   static void Run(int token);
   enum class OverlapResult { Clear, Overlap, Unmeasurable };

@@ -1,4 +1,4 @@
-// Turning a room's monster markers into monsters, and the stage's chests.
+// Turning a room's monster markers into monsters.
 #include <string>
 #include <vector>
 
@@ -10,9 +10,6 @@
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_monster_data.hpp"
-#include "game/levels/level_save_data.hpp"
-#include "game/levels/treasures_entity.hpp"
-#include "game/treasures/treasures_manager.hpp"
 
 void LevelManager::CreateMonsters(eng::SceneObject* room) {
   eng::Transform* group = room ? room->transform.Find("Monsters") : nullptr;
@@ -48,25 +45,5 @@ void LevelManager::CreateMonsters(eng::SceneObject* room) {
       character->patroMax = data->patroMax;
       character->isFrozen = data->isFrozen;
     }
-  }
-}
-
-void LevelManager::CreateTreasures() {
-  ++createTreasuresCount;
-  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
-  if (!terrain) return;
-  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
-  if (eng::Transform* placed = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr)
-    Sundries::ChildClear(placed, false);
-  std::vector<TreasuresEntity*> markers;
-  for (const auto& room : terrain->children())
-    if (eng::Transform* group = room->transform.Find("Treasures"))
-      for (TreasuresEntity* marker : group->sceneObject()->GetAllInChildren<TreasuresEntity>(true))
-        markers.push_back(marker);
-  const int stage = LevelSaveData::body->stage();
-  for (TreasuresEntity* marker : markers) {
-    if (marker->timeChest != 0)
-      TreasuresManager::CreateChest(TreasuresManager::GetRandomItem(stage, -1), marker->transform().position(), 0);
-    marker->sceneObject()->SetActive(false);
   }
 }

@@ -95,7 +95,8 @@ void LevelSaveData::SaveData() {
     d->pos = chest->transform().position();
     d->uid = chest->uid;
     d->treasuresData = chest->treasuresData;
-    d->isOpen = chest->isOpen;
+    // A chest saved while opening has not given its treasure yet: it is kept shut, with it.
+    d->isOpen = chest->isEmptied();
     d->timeChest = chest->timeChest;
     chestList.push_back(std::move(d));
   }

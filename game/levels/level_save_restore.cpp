@@ -193,6 +193,12 @@ void LevelSaveData::CreateCharacters(const eng::List<std::shared_ptr<CharacterDa
 void LevelSaveData::CreateChests(const eng::List<std::shared_ptr<ChestData>>& list) {
   for (const auto& d : list) {
     if (!d) continue;
+    // Its treasure could never be shown or taken.
+    if (d->treasuresData && !d->treasuresData->data()) {
+      eng::LogError("LevelSaveData: the saved chest " + std::to_string(d->uid) + " holds treasure " +
+                    std::to_string(d->treasuresData->id) + ", which has no Treasures row; it is left out");
+      continue;
+    }
     if (ChestEntity* chest = TreasuresManager::CreateChest(d->treasuresData, d->pos.ToVector3(), d->timeChest))
       chest->Load(d->isOpen);
   }

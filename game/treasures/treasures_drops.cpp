@@ -5,7 +5,6 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/framework/object_pool.hpp"
-#include "game/levels/chest_entity.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/treasures/treasures_save_data.hpp"
@@ -42,16 +41,4 @@ TreasuresEntity* TreasuresManager::CreateItem(const std::shared_ptr<TreasuresDat
   }
   if (isEFT) PlaceTreasureObject("SEF_TreasuresShow_Rank0", pos);
   return item;
-}
-
-ChestEntity* TreasuresManager::CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos,
-                                           float time) {
-  chests.push_back({treasuresData, pos});
-  const int rank = treasuresData ? std::clamp(treasuresData->lv, 0, 5) : 0;
-  const std::string name = "Chest_" + std::to_string((rank + 2) / 2);
-  eng::SceneObject* o = PlaceTreasureObject(name, pos);
-  ChestEntity* chest = o ? o->Get<ChestEntity>() : nullptr;
-  if (o && !chest) eng::LogError("TreasuresManager: the template \"" + name + "\" has no ChestEntity");
-  if (chest) chest->init(treasuresData, ++TreasuresSaveData::body->chestUidCount, time);
-  return chest;
 }

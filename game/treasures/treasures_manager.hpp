@@ -92,16 +92,20 @@ class TreasuresManager {
   /// Also recorded in `items`. Null when the template cannot be had (logged by the pool).
   static TreasuresEntity* CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
                                      bool isGoods);
-  /// Places a chest "Chest_" + ceil((rank + 1) / 2) holding `treasuresData` under
-  /// "BattleObjects/Treasures" with the next chest uid and the deadline `time`. Also recorded in
-  /// `chests`. Null when the template cannot be had (logged by the pool).
-  static ChestEntity* CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
   /// Destroys the first pickup in the loaded scenes whose uid is `uid` (hiding the floating tips
   /// first); nothing when none has it.
   static void RemoveTreasuresEntity(int uid);
   static inline std::vector<int> randomItemStages;  // `stage` of each GetRandomItem
   static inline std::vector<int> randomItemLevels;  // `targetLv` of each GetRandomItem
-  static inline std::vector<Placed> chests, items;  // CreateChest and CreateItem requests
+  static inline std::vector<Placed> items;          // CreateItem requests
+
+  // --- Chests (treasures_chests.cpp) ---
+
+  /// Places a chest "Chest_" + ceil((rank + 1) / 2) (rank clamped to 0..5) holding
+  /// `treasuresData` under "BattleObjects/Treasures" with the next chest uid and the deadline
+  /// `time` (run-clock seconds, 0 for none), then refreshes the corner map. Null, logged, without
+  /// a treasure or a template with a ChestEntity.
+  static ChestEntity* CreateChest(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, float time);
 
   // --- Triggers and cooldowns (treasures_dispatch.cpp) ---
 

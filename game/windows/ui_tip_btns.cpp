@@ -1,6 +1,10 @@
 #include "game/windows/ui_tip_btns.hpp"
 
+#include <algorithm>
+
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/ui_processing.hpp"
 
@@ -10,6 +14,7 @@ void UI_TipBtns::Show(const std::string& str, eng::SceneObject* targetObj, eng::
   eng::SceneObject* r = root.Get();
   if (!r) return;
   UIProcessing::SetText(r, "Text", str);
+  FitPlate(*r);
   // Shown before binding, so a binding that ends at once leaves the prompt hidden.
   sceneObject()->SetActive(true);
   r->SetActive(true);
@@ -20,6 +25,18 @@ void UI_TipBtns::Show(const std::string& str, eng::SceneObject* targetObj, eng::
   UIHelper::FollowSceneTarget::Follow(targetObj, r, at, std::move(isAction), [self] {
     if (UI_TipBtns* t = self.Get()) t->Hide();
   });
+}
+
+void UI_TipBtns::FitPlate(eng::SceneObject& r) {
+  auto* plate = r.Get<eng::UiRect>();
+  eng::Transform* text = r.transform.Find("Text");
+  auto* label = text ? text->sceneObject()->Get<eng::UiLabel>() : nullptr;
+  auto* textRect = text ? text->sceneObject()->Get<eng::UiRect>() : nullptr;
+  if (!plate || !label || !textRect) return;
+  if (plateWidth_ <= 0) plateWidth_ = plate->width();
+  // The label spans the plate less its margins; a text longer than that widens the plate.
+  const float margins = -textRect->sizeDelta().x + kTextPadding;
+  plate->SetWidth(std::max(plateWidth_, label->preferredWidth() + margins));
 }
 
 void UI_TipBtns::Hide() {

@@ -16,7 +16,7 @@ class SceneObject;
 /// The interaction prompt of the HUD: one label (and an optional price) kept over a world object
 /// while the player may use it (pickups, chests, portals, NPCs, the statue...). One per scene; a
 /// new Show replaces what the previous caller showed. When the scene has none, `instance()`
-/// makes one from the template "UI_TipBtns".
+/// makes one from the template "UI_TipBtns". A text longer than the plate widens it.
 class UI_TipBtns : public InstanceBase<UI_TipBtns> {
  public:
   /// The prompt; its children "Text" (the label) and "Price" (the price label).
@@ -41,4 +41,10 @@ class UI_TipBtns : public InstanceBase<UI_TipBtns> {
   bool init() override;
   /// The prompt starts hidden.
   void OnCreate() override;
+
+ private:
+  /// Widens the plate for a text longer than the template's plate holds; never narrower.
+  void FitPlate(eng::SceneObject& r);
+  static constexpr float kTextPadding = 24;
+  float plateWidth_ = 0;  // the template's, taken at the first Show
 };

@@ -6,7 +6,9 @@
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/ui/ui_state_slider.hpp"
+#include "game/windows/hud_services.hpp"
 #include "game/windows/ui_button_test.hpp"
+#include "game/windows/ui_chest_times.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_endless_tip.hpp"
@@ -33,7 +35,12 @@
 #include "game/windows/ui_ver.hpp"
 
 void RegisterWindowsTypes() {
-  eng::TypeRegistry::Register<UI_EndlessTip>("UI_EndlessTip");
+  eng::TypeRegistry::Register<UI_EndlessTip>("UI_EndlessTip")
+      .Field("layerText", &UI_EndlessTip::layerText)
+      .Field("waveText", &UI_EndlessTip::waveText)
+      .Field("countDownText", &UI_EndlessTip::countDownText);
+  eng::TypeRegistry::Register<UI_TargetHP>("UI_TargetHP").Field("hpBar", &UI_TargetHP::hpBar);
+  eng::TypeRegistry::Register<UI_ChestTimes>("UI_ChestTimes");
   eng::TypeRegistry::Register<UI_GameInput>("UI_GameInput").Field("panel", &UI_GameInput::panel);
   eng::TypeRegistry::Register<UI_Controler>("UI_Controler")
       .Field("controler", &UI_Controler::controler)

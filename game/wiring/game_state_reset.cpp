@@ -21,6 +21,7 @@
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/framework/system_save.hpp"
+#include "game/levels/chest_entity.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_save_data.hpp"
@@ -66,7 +67,6 @@ void ResetRunState() {
   SaveManager::ResetForTests();
   // windows/
   BattleUIManager::ResetForTests();
-  UI_EndlessTip::upViewCount = 0;
   UI_TargetHP::target = nullptr;
   UI_ItemContrast::isShow = false;
   UI_Guide::stageIndex = 0;
@@ -79,7 +79,6 @@ void ResetRunState() {
   TreasuresManager::hitActList().clear();
   TreasuresManager::randomItemStages.clear();
   TreasuresManager::randomItemLevels.clear();
-  TreasuresManager::chests.clear();
   TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
@@ -117,6 +116,8 @@ void ResetGameState() {
   MonoUpdateBase<EntityBase>::ResetInstanceForTests();
   MonoUpdateBase<ActionSequence>::ResetInstanceForTests();
   InstanceBase<UI_TipBtns>::ResetInstanceForTests();
+  InstanceBase<UI_TargetHP>::ResetInstanceForTests();
+  InstanceBase<UI_EndlessTip>::ResetInstanceForTests();
   MonoUpdateBase<UI_TipsText>::ResetInstanceForTests();
   MonoUpdateBase<UI_PlayerState>::ResetInstanceForTests();
   MonoUpdateBase<UI_TreasuresSkill>::ResetInstanceForTests();
@@ -128,6 +129,7 @@ void ResetGameState() {
   UI_GameInput::ResetDeviceForTests();
   MonoUpdateBase<GoldEntity>::ResetInstanceForTests();
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
+  MonoUpdateBase<ChestEntity>::ResetInstanceForTests();
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;

@@ -90,7 +90,7 @@ UI_TEXTS = [
     # Floating tips and pause buttons.
     (50001, "萃取成功", "Extracted"),
     (50002, "注入成功", "Injected"),
-    (50003, "宝箱将在{0}后封印", "The chest seals in {0}"),
+    (50003, "宝箱已于{0}封印", "The chest was sealed at {0}"),
     (50004, "宝箱被封印了，先清除附近的敌人", "The chest is sealed; clear the enemies nearby"),
     (50005, "金币不足", "Not enough gold"),
     (50006, "进度已自动保存。", "Your progress is saved."),

@@ -132,6 +132,14 @@ def check_room(problems, prefix, entry, path, tile):
                 problems.append(f"{prefix}|{marker.get('name')}: needs an alertRange above 0 and patroMin below "
                                 "patroMax")
             markers.append((marker.get("name"), fields))
+    for marker in (child(room, "Treasures") or {}).get("children", []):
+        fields = component(marker, "TreasuresEntity")
+        if fields is None:
+            problems.append(f"{prefix}: chest marker {marker.get('name')} has no TreasuresEntity")
+        elif fields.get("timeChest", 0) != 0:
+            # The placement makes a chest of it and so does its own delay: two chests.
+            problems.append(f"{prefix}|{marker.get('name')}: a timed chest inside \"Treasures\" becomes two chests; "
+                            "it belongs outside the group")
     return {"solid": solid, "markers": markers}
 
 

@@ -46,9 +46,14 @@ MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R
 SENSES = {0: (6, -3, 3), 1: (10, -2, 2), 2: (8, -4, 4)}
 ELITE_ALERT = 3
 FIXED_KINDS = {4: 0, 3: 0, 5: 1, 9: 1, 7: 0, 12: 0}  # attackType of each type's fixed monster
+# Chest markers of a room's "Treasures" group: randomRate (above 1: always) and pLv (ranks over
+# the stage's).
+CHESTS = {"c": (1, 0), "C": (2, 0), "K": (2, 1)}
+TIMED = "t"
 SOLID = "#SW"  # cells a body stands on or bumps into, besides platforms
-STANDS = "mrMRxNo"  # markers that stand on the cell below (flyers hover where drawn)
+STANDS = "mrMRxNocCKt"  # markers that stand on the cell below (flyers hover where drawn)
 PORTAL = "Prefabs/Levels/Portal"
+CHEST_LIFT = 0.5  # a chest's origin above the floor it stands on
 
 
 class PlanError(Exception):
@@ -98,7 +103,7 @@ def validate(name, tile, rows):
     h, w = len(rows), len(rows[0])
     grid = cells(rows)
     for (x, y), c in grid.items():
-        if c not in "#SW=.mrfMRFxNo":
+        if c not in "#SW=.mrfMRFxNocCKt":
             raise PlanError(f"{name}: unknown cell {c!r} at {x},{y}")
         if c in STANDS and (y == 0 or grid[(x, y - 1)] not in SOLID + "="):
             raise PlanError(f"{name}: {c!r} at {x},{y} has nothing to stand on")
@@ -124,6 +129,10 @@ def validate(name, tile, rows):
     portals = "".join(rows).count("o")
     if portals != (1 if tile in (5, 100) else 0):
         raise PlanError(f"{name}: {portals} portals (portal and end rooms have one, other rooms none)")
+    timed = "".join(rows).count(TIMED)
+    if timed > 1 or (timed == 1) != (name in plans.TIMED_CHESTS):
+        raise PlanError(f"{name}: {timed} timed chests t for {plans.TIMED_CHESTS.get(name, 'no')} seconds in "
+                        "TIMED_CHESTS (one t with its time, or neither)")
     return pos
 
 
@@ -236,6 +245,20 @@ def template(prefix, name, tile, rows, pos):
         markers.append(marker)
     if markers:
         children.append({"name": "Monsters", "children": markers})
+    chests = []
+    for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
+        if c in CHESTS:
+            rate, lift = CHESTS[c]
+            fields = {"randomRate": rate, **({"pLv": lift} if lift else {})}
+            chests.append({"name": f"Chest_{len(chests) + 1}", "position": [x + 0.5, y + CHEST_LIFT],
+                           "components": [{"type": "TreasuresEntity", "fields": fields}]})
+        elif c == TIMED:
+            # Outside the group: the placement would make a second chest of it.
+            children.append({"name": "TimedChest", "position": [x + 0.5, y + CHEST_LIFT],
+                             "components": [{"type": "TreasuresEntity",
+                                             "fields": {"timeChest": plans.TIMED_CHESTS[name]}}]})
+    if chests:
+        children.append({"name": "Treasures", "children": chests})
     for (x, y), c in sorted(grid.items()):
         if c == "N":
             children.append({"name": "NextStage", "position": [x + 0.5, y],

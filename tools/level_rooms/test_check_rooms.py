@@ -57,6 +57,12 @@ def blind_marker(room):
     del marker["components"][0]["fields"]["alertRange"]
 
 
+def timed_chest_in_group(room):
+    timed = check_rooms.child(room, "TimedChest")
+    room["children"].remove(timed)
+    check_rooms.child(room, "Treasures")["children"].append(timed)
+
+
 def lift_player(scene):
     def walk(objs):
         for o in objs:
@@ -94,6 +100,8 @@ class CheckRoomsTest(unittest.TestCase):
             (FOREST + "Forest_End.json", drop_exit, "Forest_End: the end room has no child \"NextStage\""),
             (FOREST + "Forest_Hall.json", impossible_rank, "Forest_Hall|Monster_1 matches no monster"),
             (FOREST + "Forest_Elite.json", blind_marker, "Forest_Elite|Monster_1: needs an alertRange above 0"),
+            (FOREST + "Forest_Canopy.json", timed_chest_in_group,
+             "Forest_Canopy|TimedChest: a timed chest inside \"Treasures\" becomes two chests"),
             ("Scenes/Level_1.json", lift_player, "the start room Forest_Start_1 has no floor under the player"),
             ("Config/Levels.json", drop_row, "Tile_Forest/Forest_Hall: no Levels row"),
             ("Scenes/Level_2.json", drop_terrain, "scene Level_2: no \"Terrain\""),

@@ -1,5 +1,6 @@
 // Writes the placeholder sprites into the built content folder: simple shapes with readable
 // silhouettes, so scenes show something before real art exists.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,95 @@ int main(int argc, char** argv) {
         return true;
       },
       R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+  // Chests of sizes 1 to 3 (treasure ranks 0-1, 2-3, 4-5), shut and open: a wooden box whose lid
+  // is the top two fifths, metal bands and corners richer by size, a keyhole plate on the seam
+  // where the lock hangs; open, the lid stands back and the inside glows. Pivot at the bottom.
+  struct ChestLook {
+    int w, h;
+    tools::Rgba wood, woodDark, band, bandLight;
+  };
+  const ChestLook chests[3] = {{36, 28, {150, 92, 48}, {104, 60, 30}, {92, 96, 104}, {150, 156, 166}},
+                               {42, 32, {120, 70, 44}, {82, 44, 26}, {176, 182, 196}, {232, 236, 244}},
+                               {50, 38, {96, 40, 70}, {62, 22, 46}, {222, 172, 54}, {255, 226, 120}}};
+  for (int k = 0; k < 3; ++k) {
+    const ChestLook look = chests[k];
+    const int seam = look.h * 2 / 5;  // rows from the top taken by the lid
+    const auto box = [look, seam](int x, int y, tools::Rgba& c, bool lid) {
+      const bool edge = x == 0 || x == look.w - 1 || y == (lid ? 0 : seam) || y == (lid ? seam - 1 : look.h - 1);
+      const int b = look.w / 8;
+      const bool band = (x >= b && x <= b + 2) || (x >= look.w - 3 - b && x <= look.w - 1 - b);
+      if (edge)
+        c = look.woodDark;
+      else if (band)
+        c = (y + x) % 5 == 0 ? look.bandLight : look.band;
+      else
+        c = (y % 4 == 0) ? look.woodDark : look.wood;  // planks
+      return true;
+    };
+    const auto plate = [look, seam](int x, int y, tools::Rgba& c) {
+      const int cx = look.w / 2;
+      if (std::abs(x - cx) > 3 || y < seam - 2 || y > seam + 4) return false;
+      c = (x == cx && y >= seam && y <= seam + 1) ? look.woodDark : look.bandLight;
+      return true;
+    };
+    ok &= tools::PaintSprite(
+        root, "Image/Items/Chest_" + std::to_string(k + 1), look.w, look.h,
+        [box, plate, look, seam](int x, int y, tools::Rgba& c) {
+          // The lid's top corners are rounded off.
+          if (y == 0 && (x == 0 || x == look.w - 1)) return false;
+          if (plate(x, y, c)) return true;
+          return box(x, y, c, y < seam);
+        },
+        R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+    // Open: the lid, thinner, stands above the back rim; the inside shows dark with a glow.
+    const int lidH = seam / 2 + 1;
+    ok &= tools::PaintSprite(
+        root, "Image/Items/Chest_" + std::to_string(k + 1) + "_Open", look.w, look.h + lidH,
+        [box, look, seam, lidH](int x, int y, tools::Rgba& c) {
+          if (y < lidH) {
+            if (y == 0 && (x == 0 || x == look.w - 1)) return false;
+            const bool edge = x == 0 || x == look.w - 1 || y == 0 || y == lidH - 1;
+            c = edge ? look.woodDark : look.wood;
+            return true;
+          }
+          const int by = y - lidH;  // row of the shut chest's picture
+          if (by < seam) {
+            // The open mouth: the back rim, then the inside with the treasure's glow.
+            if (x == 0 || x == look.w - 1 || by == 0) return c = look.woodDark, true;
+            const float glow = 1 - std::abs(x - look.w / 2.0f) / (look.w / 2.0f);
+            c = {tools::Mix(40, 255, glow * (by / static_cast<float>(seam))),
+                 tools::Mix(26, 214, glow * (by / static_cast<float>(seam))), tools::Mix(20, 90, glow), 255};
+            return true;
+          }
+          return box(x, by, c, false);
+        },
+        R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+  }
+  // The locks that hang on a chest's seam: red while enemies stand near it, a grey seal with a
+  // cross once its deadline has passed. Pivot at the centre.
+  const auto padlock = [](tools::Rgba body, tools::Rgba dark, bool cross) {
+    return [body, dark, cross](int x, int y, tools::Rgba& c) {
+      const float cx = x + 0.5f - 5;
+      if (y < 5) {  // the shackle: an arch two pixels thick
+        const float dy = 5 - (y + 0.5f);
+        const float r = std::sqrt(cx * cx + dy * dy);
+        if (r < 2.2f || r > 4.0f) return false;
+        c = dark;
+        return true;
+      }
+      if (std::abs(cx) > 4.5f) return false;
+      const bool keyhole = std::abs(cx) < 1 && y >= 7 && y <= 9;
+      const bool mark = cross && std::abs(std::abs(cx) - (y - 5.5f) * 0.9f) < 0.7f;
+      c = keyhole || mark ? dark : body;
+      if (!keyhole && !mark && cx < -2.5f)
+        c = {std::min(255, body.r + 50), std::min(255, body.g + 50), std::min(255, body.b + 50), 255};  // glint
+      return true;
+    };
+  };
+  ok &= tools::PaintSprite(root, "Image/Items/ChestLock_Red", 10, 12, padlock({220, 40, 40}, {110, 12, 16}, false),
+                           R"({"pixelsPerUnit": 32, "pivot": [0.5, 0.5]})");
+  ok &= tools::PaintSprite(root, "Image/Items/ChestLock_Seal", 10, 12, padlock({150, 156, 170}, {60, 64, 76}, true),
+                           R"({"pixelsPerUnit": 32, "pivot": [0.5, 0.5]})");
   if (!ok) {
     std::fprintf(stderr, "placeholder-art: could not write every image\n");
     return 1;

@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/config/configs.hpp"
+#include "game/levels/chest_entity.hpp"
 #include "game/levels/level_monster_data.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/run_time_save_data.hpp"
@@ -131,7 +132,7 @@ TEST_F(EndlessWorld, ClearingTheLastWaveOpensTheExitAndPutsAChestAtChestPos) {
   ASSERT_FALSE(Monsters().empty());
   ClearMonsters();
   EXPECT_FLOAT_EQ(Run().countDown, 3);
-  EXPECT_TRUE(TreasuresManager::chests.empty());
+  EXPECT_TRUE(eng::Scene::FindAll<ChestEntity>().empty());
   EXPECT_FALSE(LayerChild("NextStage")->IsActiveSelf());
   // The panel starts wave 2 when the 3 s are out; clearing it opens the layer.
   Seconds(3.2f);
@@ -141,8 +142,9 @@ TEST_F(EndlessWorld, ClearingTheLastWaveOpensTheExitAndPutsAChestAtChestPos) {
   EXPECT_FLOAT_EQ(Run().countDown, -1);
   EXPECT_TRUE(LayerChild("NextStage")->IsActiveSelf());
   EXPECT_TRUE(LayerChild("Platform(Physics)Chest")->IsActiveSelf());
-  ASSERT_EQ(TreasuresManager::chests.size(), 1u);
-  EXPECT_EQ(TreasuresManager::chests[0].pos, LayerChild("ChestPos")->transform.position());
+  ASSERT_EQ(eng::Scene::FindAll<ChestEntity>().size(), 1u);
+  EXPECT_EQ(eng::Scene::FindAll<ChestEntity>()[0]->transform().position(),
+            LayerChild("ChestPos")->transform.position());
   EXPECT_EQ(TreasuresManager::randomItemStages.back(), 1);  // 12 / 5 - 1
   // The cleared layer's countdown stays stopped.
   Seconds(1);
@@ -173,7 +175,7 @@ TEST_F(EndlessWorld, BossLayerTwentySpawnsItsFixedMonstersWaveByWave) {
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0]->eid, 23);
   ClearMonsters();
-  ASSERT_EQ(TreasuresManager::chests.size(), 1u);
+  ASSERT_EQ(eng::Scene::FindAll<ChestEntity>().size(), 1u);
   EXPECT_EQ(TreasuresManager::randomItemStages.back(), 3);
 }
 

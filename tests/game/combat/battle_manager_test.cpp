@@ -10,6 +10,7 @@
 #include "game/framework/audio_manager.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_save_data.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "game/save/save_manager.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
@@ -45,7 +46,7 @@ TEST_F(BattleManagerTest, TheStageStartsThroughTheGameManagerAndTheBattleManager
   EXPECT_EQ(level.monsterCount, 6);
   EXPECT_EQ(AudioManager::lastBGM, "BattleTheme");  // the music table's file for "试炼之地"
   EXPECT_FALSE(log->HasError("no scene row"));
-  EXPECT_TRUE(TreasuresManager::items.empty());  // talent 101 not bought: no starting treasures
+  EXPECT_TRUE(eng::Scene::FindAll<TreasuresEntity>().empty());  // talent 101 not bought: no starting treasures
   // A fresh stage saves 2 s later; the characters come back on after their start.
   Frames(1);
   for (const auto& r : BattleManager::entityList) EXPECT_FALSE(r->sceneObject()->IsActiveSelf());
@@ -192,7 +193,8 @@ TEST_F(BattleManagerTest, TheKeptTreasureIsEquippedWhenTheNextRunStarts) {
   LevelSaveData::body->relifeTreasures = TreasuresData::Create(3001, 2);
   TreasuresSaveData::body->uidCount = 5;
   ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
-  EXPECT_EQ(TreasuresSaveData::body->uidCount, 0);  // a fresh run starts its treasures
+  // A fresh run counts from 0: the stage's two chests, one of them perhaps the story paper.
+  EXPECT_EQ(TreasuresSaveData::body->uidCount + TreasuresSaveData::body->chestUidCount, 2);
   EXPECT_EQ(LevelSaveData::body->relifeTreasures, nullptr);
   auto kept = TreasuresManager::GetTreasuresData(2);
   ASSERT_NE(kept, nullptr);

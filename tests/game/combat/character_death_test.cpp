@@ -402,19 +402,21 @@ TEST_F(DeathTest, ARankFourMonsterDropsTwoTreasuresHalfASecondApartBesideIt) {
     BecomeMonster(monster, 12);  // rank 4, row gold 3
     const eng::Vec3 pos = Pos(monster);
     Kill(monster, player);
-    EXPECT_EQ(TreasuresManager::randomItemStages, (std::vector<int>{0, 0}));
-    EXPECT_EQ(TreasuresManager::randomItemLevels, (std::vector<int>{1, -1}));  // stage 0: level 0 + 1
+    // The stage's two chests drew first, then the drops: stage 0, level 0 + 1.
+    EXPECT_EQ(TreasuresManager::randomItemStages, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(TreasuresManager::randomItemLevels, (std::vector<int>{-1, -1, 1, -1}));
 
     std::vector<int> stepsAt;
-    for (int step = 1; step <= 60 && TreasuresManager::items.size() < 2; ++step) {
+    const std::size_t placed = TreasuresManager::items.size();  // the story paper a chest may have become
+    for (int step = 1; step <= 60 && TreasuresManager::items.size() < placed + 2; ++step) {
       const std::size_t before = TreasuresManager::items.size();
       GameManager::FixedStepWork();
       if (TreasuresManager::items.size() > before) stepsAt.push_back(step);
     }
-    ASSERT_EQ(TreasuresManager::items.size(), 2u);
+    ASSERT_EQ(TreasuresManager::items.size(), placed + 2);
     EXPECT_NEAR(static_cast<float>(stepsAt[1] - stepsAt[0]) * eng::Clock::fixedDelta, 0.5f, 0.021f);
-    const auto& left = TreasuresManager::items[0];
-    const auto& right = TreasuresManager::items[1];
+    const auto& left = TreasuresManager::items[placed];
+    const auto& right = TreasuresManager::items[placed + 1];
     EXPECT_EQ(left.pos, (pos + eng::Vec3{-2, 2, 0}));
     EXPECT_EQ(right.pos, (pos + eng::Vec3{c.rightDx, 2, 0}));
     EXPECT_TRUE(left.isEFT && right.isEFT);
@@ -422,7 +424,7 @@ TEST_F(DeathTest, ARankFourMonsterDropsTwoTreasuresHalfASecondApartBesideIt) {
     eng::Scene::ForEachActiveObject([&](eng::SceneObject& o) {
       if (o.name.rfind("SEF_TreasuresShow_Rank0", 0) == 0) {
         ++shows;
-        EXPECT_EQ(o.parent(), eng::Scene::FindByName("Treasures"));
+        EXPECT_EQ(o.parent(), eng::Scene::FindByName("BattleObjects")->transform.Find("Treasures")->sceneObject());
       }
       return false;
     });
@@ -460,7 +462,7 @@ TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops
 
   Seconds(3);
   EXPECT_TRUE(eng::Scene::FindAll<GoldEntity>().empty());
-  EXPECT_TRUE(TreasuresManager::randomItemStages.empty());
+  EXPECT_EQ(TreasuresManager::randomItemStages.size(), 2u);  // the stage's two chests only
   // The player's object stays, invisible; the ally's is gone.
   eng::Ref<CharacterEntity> p(player);
   ASSERT_TRUE(p.IsAlive());

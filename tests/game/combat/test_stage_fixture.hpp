@@ -21,6 +21,7 @@
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/sundries.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace combat_test {
@@ -68,6 +69,11 @@ class TestStageWorld : public testing_support::GameWorld {
     // only the tests about it keep it.
     if (!stageDrops)
       if (TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
+    // The stage's chests (one may be the story paper) arm their prompt on the interact keys as
+    // the player comes by: only the tests about them keep them.
+    if (!stageChests)
+      if (eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
+        if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, false);
     // Queued before the stage registers its characters, so this runs ahead of their steps.
     EachStep([this] {
       if (stillMonsters) StillMonsters();
@@ -150,6 +156,8 @@ class TestStageWorld : public testing_support::GameWorld {
   bool stillMonsters = true;
   /// The stage drops its start coins and souls only when a test sets this before SetUp.
   bool stageDrops = false;
+  /// The stage keeps its chests only when a test sets this before SetUp.
+  bool stageChests = false;
 };
 
 }  // namespace combat_test

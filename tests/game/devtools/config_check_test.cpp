@@ -108,6 +108,26 @@ TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
   for (const auto& c : cases) EXPECT_TRUE(Mentions(problems, c.problem)) << c.problem << "\n" << Joined(problems);
 }
 
+// The chests of any battle scene, generated or not, may turn into its scene type's story page: a
+// page per difficulty is needed. A timed chest marker inside a room's "Treasures" group would
+// become two chests; beside the group it is fine.
+TEST_F(ConfigCheckFaults, ReportsMissingStoryPagesAndTimedChestsInsideTheGroup) {
+  eng::LogCapture log;
+  Write("Config/Scenes", R"({"Arena": {"name": "Arena", "sceneNameID": 0, "typeName": "", "typeId": 2, "lv": 1,
+      "bgm": "", "minX": 0, "minY": 0, "isCanCreateBack": false, "dirCount": [0, 0], "mapBlakPos": 0,
+      "isBlakMap": false, "maxCount": 0, "maxRate": 1.5, "minDis": 0.0}})");
+  Write("Prefabs/Levels/Room", R"({"name": "Room", "children": [
+      {"name": "TimedChest", "components": [{"type": "TreasuresEntity", "fields": {"timeChest": 240}}]},
+      {"name": "Treasures", "children": [
+        {"name": "Chest_1", "components": [{"type": "TreasuresEntity", "fields": {"randomRate": 1}}]},
+        {"name": "Chest_2", "components": [{"type": "TreasuresEntity", "fields": {"timeChest": 90}}]}]}]})");
+  auto problems = ConfigCheck::Run();
+  EXPECT_TRUE(Mentions(problems, "scene type 2 at difficulty 5: Config/Story has no row 125")) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "Prefabs/Levels/Room.json: the timed chest \"Chest_2\" inside \"Treasures\""));
+  EXPECT_FALSE(Mentions(problems, "\"TimedChest\" inside"));
+  EXPECT_FALSE(Mentions(problems, "\"Chest_1\" inside"));
+}
+
 // A buff's effect is made by the pool from its short name, so a missing template shows only when
 // the buff lands in play; the check finds it first, in any folder and any letter case.
 TEST_F(ConfigCheckFaults, ReportsABuffEffectWithoutTemplate) {

@@ -14,6 +14,7 @@
 #include "engine/assets/scenes.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_raw_image.hpp"
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/battle_manager.hpp"
@@ -33,6 +34,7 @@
 #include "game/save/save_manager.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
+#include "game/treasures/treasures_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_mini_map.hpp"
@@ -82,11 +84,14 @@ class LevelSaveFlow : public testing_support::GameWorld {
     eng::Random::Seed(11);
   }
 
-  // The test stage as it ships, set up and standing.
+  // The test stage as it ships, set up and standing, but for its chests (and the story paper one
+  // of them may be): each test places its own.
   void StartStage() {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     for (int i = 0; i < 120 && !Player(); ++i) Frames(1);
     ASSERT_NE(Player(), nullptr);
+    for (ChestEntity* chest : eng::Scene::FindAll<ChestEntity>()) ObjectPool::Return(chest->sceneObject());
+    for (TreasuresEntity* paper : eng::Scene::FindAll<TreasuresEntity>()) eng::DestroyNow(paper->sceneObject());
     Seconds(0.5f);
   }
   static CharacterEntity* Player() {
@@ -251,6 +256,65 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   EXPECT_EQ(LevelManager::loadLevelCount, 0);
 }
 
+// Chests saved open, shut, opening and with a deadline: an opened chest whose treasure came out
+// stays open; one saved between the interaction and its treasure's coming out (0.4 s) comes back
+// shut, holding it; the one with a deadline is labelled again; each takes a fresh number.
+TEST_F(LevelSaveFlow, ChestsComeBackOpenOnlyOnceTheirTreasureCameOut) {
+  StartStage();
+  LevelSaveData::body->gameTime = 100;
+  const auto place = [](int lv, float x, float deadline) {
+    return TreasuresManager::CreateChest(std::make_shared<TreasuresData>(6001, lv), {x, -3.5f, 0}, deadline);
+  };
+  ChestEntity* emptied = place(0, -2, 0);
+  emptied->Open();
+  Seconds(0.5f);
+  ASSERT_TRUE(emptied->isEmptied());
+  place(2, 4, 0);
+  place(4, 24, 500);
+  ChestEntity* opening = place(1, 30, 0);
+  opening->Open();
+  ASSERT_TRUE(opening->isOpen);
+  ASSERT_FALSE(opening->isEmptied());
+  const int lastUid = TreasuresSaveData::body->chestUidCount;
+  Save();
+
+  ContinueFromTitle();
+  std::map<float, ChestEntity*> byX;
+  for (ChestEntity* c : eng::Scene::FindAll<ChestEntity>()) byX[c->transform().position().x] = c;
+  ASSERT_EQ(byX.size(), 4u);
+  struct Expect {
+    float x;
+    bool open;
+    int lv;
+    float deadline;
+  };
+  for (const Expect& e :
+       {Expect{-2, true, 0, 0}, Expect{4, false, 2, 0}, Expect{24, false, 4, 500}, Expect{30, false, 1, 0}}) {
+    SCOPED_TRACE(e.x);
+    ChestEntity* c = byX[e.x];
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->isOpen, e.open);
+    EXPECT_EQ(c->isEmptied(), e.open);
+    EXPECT_EQ(c->treasuresData->lv, e.lv);
+    EXPECT_EQ(c->timeChest, e.deadline);
+    EXPECT_GT(c->uid, lastUid) << "a restored chest takes a fresh number";
+  }
+  // The emptied chest's treasure lies as a pickup; the one saved while opening still holds its own.
+  std::vector<TreasuresEntity*> items = eng::Scene::FindAll<TreasuresEntity>();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->treasuresData->lv, 0);
+  Seconds(1);
+  EXPECT_EQ(eng::Scene::FindAll<TreasuresEntity>().size(), 1u);
+
+  // The deadline's label is back over its chest, white: the clock stands at 100.
+  eng::SceneObject* labels = eng::Scene::FindByName("ChestTimes");
+  ASSERT_NE(labels, nullptr);
+  std::vector<std::string> texts;
+  for (const auto& l : labels->children())
+    if (l->IsActiveSelf()) texts.push_back(l->transform.Find("Text")->sceneObject()->Get<eng::UiLabel>()->text());
+  EXPECT_EQ(texts, std::vector<std::string>{"8m 20s"});
+}
+
 // A player saved with HP below 0 is staggered and dies 1.5 s after the restore; one saved with
 // exactly 0 is not staggered and is ended by the set-up's check after 1 s.
 TEST_F(LevelSaveFlow, APlayerSavedWithoutHpDiesAfterTheRestore) {
@@ -290,6 +354,18 @@ TEST_F(LevelSaveFlow, RecordsThatCannotBeRebuiltAreLoggedAndTheRestIsRestored) {
   level.characterList.push_back(nullptr);
   level.chestList.push_back(nullptr);
   level.treasuresList.push_back(nullptr);
+  // A chest whose treasure has no row, one whose template the map no longer names, one that is fine.
+  const auto chest = [&level](int id, int lv, float x) {
+    auto d = std::make_shared<LevelSaveData::ChestData>();
+    d->treasuresData = std::make_shared<TreasuresData>(id, lv);
+    d->pos = MyVector3(x, -3.5f, 0);
+    d->uid = 70 + lv;
+    level.chestList.push_back(d);
+  };
+  chest(987654, 0, 2);
+  chest(6001, 5, 4);
+  chest(6001, 2, 6);
+  ASSERT_TRUE(ObjectPool::nameDic.Remove("chest_3"));
 
   auto png = [](int w, int h) { return eng::EncodePng(NoiseTexture(w, h)->image()); };
   level.textureSaveDic.Add("NoSize", png(8, 8));
@@ -308,6 +384,10 @@ TEST_F(LevelSaveFlow, RecordsThatCannotBeRebuiltAreLoggedAndTheRestIsRestored) {
   EXPECT_TRUE(log->HasError("monster 987654 cannot be restored"));
   EXPECT_TRUE(log->HasError("a saved character has no data"));
   EXPECT_EQ(BattleManager::entityList.size(), characters);
+  EXPECT_TRUE(log->HasError("the saved chest 70 holds treasure 987654, which has no Treasures row"));
+  EXPECT_TRUE(log->HasError("找不到预制件："));
+  ASSERT_EQ(eng::Scene::FindAll<ChestEntity>().size(), 1u);
+  EXPECT_EQ(eng::Scene::FindAll<ChestEntity>()[0]->treasuresData->lv, 2);
 
   EXPECT_TRUE(log->HasError("\"NoSize\" has no size"));
   EXPECT_TRUE(log->HasError("\"Garbage\" does not decode"));

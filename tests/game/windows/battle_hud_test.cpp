@@ -18,6 +18,7 @@
 #include "game/combat/bullet_data.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/framework/call_back_manager.hpp"
+#include "game/levels/chest_entity.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/save/save_manager.hpp"
 #include "game/skills/skill_base.hpp"
@@ -28,6 +29,8 @@
 #include "game/ui/ui_helper.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/windows/battle_ui_manager.hpp"
+#include "game/windows/hud_services.hpp"
+#include "game/windows/ui_chest_times.hpp"
 #include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_gold_asset.hpp"
 #include "game/windows/ui_guide.hpp"
@@ -398,6 +401,97 @@ TEST(HudRules, GoldRunUpSteps) {
     ++frames;
   }
   EXPECT_EQ(frames, 63);
+}
+
+// The enemy bar: a hit names the monster and fills the bar at once; more hits on it leave the
+// bar easing; a hit on another monster starts over, full, and eases to that one's health; the
+// target gone from the stage (a dead monster fading out), the bar hides until the next hit.
+TEST_F(TestStageWorld, TheEnemyBarFollowsTheLastMonsterHit) {
+  Start({Player({-4.5f, kFloorY + 0.05f}), At("Enemy_SlimeTraining", {-1, kFloorY + 0.05f}),
+         At("Enemy_SlimeTraining", {3, kFloorY + 0.05f})});
+  CharacterEntity* player = Char(0);
+  CharacterEntity* a = Char(1);
+  CharacterEntity* b = Char(2);
+  ASSERT_TRUE(player && a && b);
+  UI_TargetHP* hud = UI_TargetHP::instance();
+  ASSERT_NE(hud, nullptr);
+  UI_StateSlider* bar = hud->hpBar.Get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->sceneObject()->IsActiveSelf());
+  const auto hit = [player](CharacterEntity* t, float dmg) {
+    t->invincibleTime = 0;
+    ASSERT_TRUE(t->HitDmg(dmg, true, DamageType::Melee, player->transform().position(), player, 0));
+  };
+  const auto name = [bar] {
+    return bar->sceneObject()->transform.Find("Name")->sceneObject()->Get<eng::UiLabel>()->text();
+  };
+  a->entityData->battleDatas.hp = a->entityData->battleDatas.hpMax = 200;
+  b->entityData->battleDatas.hp = b->entityData->battleDatas.hpMax = 120;
+
+  hit(a, 30);
+  EXPECT_TRUE(bar->sceneObject()->IsActiveSelf());
+  EXPECT_EQ(name(), a->charName());
+  EXPECT_EQ(bar->lastNow, 200) << "a new target shows full at once";
+  Frames(3);
+  EXPECT_LT(bar->lastNow, 200);
+  EXPECT_GT(bar->lastNow, a->hp());
+  const float easing = bar->lastNow;
+  hit(a, 30);
+  EXPECT_EQ(bar->lastNow, easing) << "the same target again: the bar goes on easing";
+  Frames(90);
+  EXPECT_NEAR(bar->lastNow, a->hp(), 1);
+
+  hit(b, 30);
+  EXPECT_EQ(name(), b->charName());
+  EXPECT_EQ(bar->lastNow, 120);
+  EXPECT_EQ(bar->lastMax, 120);
+  Frames(90);
+  EXPECT_NEAR(bar->lastNow, b->hp(), 1);
+
+  b->sceneObject()->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(bar->sceneObject()->IsActiveSelf());
+  hit(a, 10);
+  EXPECT_TRUE(bar->sceneObject()->IsActiveSelf());
+  EXPECT_EQ(name(), a->charName());
+}
+
+// The deadline labels: over each chest with a deadline, 1.5 units up, its time, red once the run
+// clock is past it; none over a chest without one; a label goes back to the pool with its chest.
+TEST_F(TestStageWorld, AChestsDeadlineLabelShowsItsTimeInRedOncePassed) {
+  Start({Player({-4.5f, kFloorY + 0.05f})});
+  LevelSaveData::body->gameTime = 100;
+  auto treasure = [] { return std::make_shared<TreasuresData>(6001, 0); };
+  ChestEntity* sealed = TreasuresManager::CreateChest(treasure(), {0, kFloorY + 0.5f, 0}, 90);
+  TreasuresManager::CreateChest(treasure(), {3, kFloorY + 0.5f, 0}, 150);
+  TreasuresManager::CreateChest(treasure(), {6, kFloorY + 0.5f, 0}, 0);
+  auto* times = eng::Scene::FindFirst<UI_ChestTimes>();
+  ASSERT_NE(times, nullptr);
+  times->ShowLabels();
+  Frames(1);
+  const auto labels = [times] {
+    std::vector<std::pair<std::string, eng::Vec3>> out;
+    for (const auto& l : times->sceneObject()->children())
+      if (l->IsActiveSelf())
+        out.emplace_back(l->transform.Find("Text")->sceneObject()->Get<eng::UiLabel>()->text(),
+                         l->transform.position());
+    return out;
+  };
+  const auto shown = labels();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].first, "<color=#FF0000>1m 30s</color>");
+  EXPECT_EQ(shown[1].first, "2m 30s");
+  eng::Vec2 over;
+  ASSERT_TRUE(UIHelper::SceneToScreen(sealed->transform().position() + eng::Vec3{0, UI_ChestTimes::kRise, 0}, over));
+  EXPECT_NEAR(shown[0].second.x, over.x, 1);
+  EXPECT_NEAR(shown[0].second.y, over.y, 1);
+
+  // Not refreshed: past its deadline the second label stays white until the stage loads again.
+  LevelSaveData::body->gameTime = 200;
+  ObjectPool::Return(sealed->sceneObject());
+  Frames(2);
+  ASSERT_EQ(labels().size(), 1u);
+  EXPECT_EQ(labels()[0].first, "2m 30s");
 }
 
 TEST(HudRules, GuideTextChains) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/ui/ui_helper.hpp"
 #include "tests/game/windows/hud_fixture.hpp"
 
@@ -85,6 +86,21 @@ TEST_F(TipBtnsTest, ANewShowReplacesItsEarlierBinding) {
   Frames(1);
   EXPECT_EQ(first, 1) << "the replaced caller's callback is asked no more";
   EXPECT_TRUE(tips->isShow());
+}
+
+// A text longer than the plate widens it, so the text stays on it; a short one gets the
+// template's plate back.
+TEST_F(TipBtnsTest, ALongTextWidensThePlate) {
+  auto* plate = Root()->Get<eng::UiRect>();
+  auto* text = Root()->transform.Find("Text")->sceneObject();
+  Show();
+  const float width = plate->width();
+  tips->Show(
+      "The chest is sealed; clear the enemies nearby", chest, {}, {}, [](UIHelper::ShowData&) {}, "");
+  EXPECT_GT(plate->width(), width);
+  EXPECT_GE(text->Get<eng::UiRect>()->width(), text->Get<eng::UiLabel>()->preferredWidth());
+  Show();
+  EXPECT_EQ(plate->width(), width);
 }
 
 TEST_F(TipBtnsTest, ABindingThatEndsAtOnceLeavesThePromptHidden) {
