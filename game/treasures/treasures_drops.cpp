@@ -8,6 +8,7 @@
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/treasures/treasures_save_data.hpp"
+#include "game/windows/ui_mini_map.hpp"
 
 std::shared_ptr<TreasuresData> TreasuresManager::GetRandomItem(int stage, int targetLv) {
   randomItemStages.push_back(stage);
@@ -40,5 +41,6 @@ TreasuresEntity* TreasuresManager::CreateItem(const std::shared_ptr<TreasuresDat
       eng::LogError("TreasuresManager: the template \"TreasuresPrefabEnity\" has no TreasuresEntity");
   }
   if (isEFT) PlaceTreasureObject("SEF_TreasuresShow_Rank0", pos);
+  if (auto* m = UI_MiniMap::instance()) m->UpIcon();
   return item;
 }
