@@ -333,6 +333,24 @@ def stage_scene(index, catalogue):
     }
 
 
+def write_or_check_scene(tool, path, text, args, source, matches):
+    """The main of a tool that writes one scene file: with --check it fails when the file differs
+    from `text` and prints `matches` otherwise; with no arguments it replaces the file whole."""
+    if args == ["--check"]:
+        with open(path, encoding="utf-8") as f:
+            if f.read() != text:
+                raise SystemExit(f"{tool}: {os.path.relpath(path, os.path.dirname(ASSETS))} differs from {source}")
+        print(f"{tool}: {matches}")
+        return
+    if args:
+        raise SystemExit(f"usage: {tool}.py [--check]")
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", newline="\n", delete=False,
+                                     dir=os.path.dirname(path)) as f:
+        f.write(text)
+    os.replace(f.name, path)
+    print(f"{tool}: wrote {path}")
+
+
 def dump(value, indent=0):
     """JSON with one key or list item a line, but lists of numbers on one line and objects that
     fit on one line kept whole, like the hand-made templates."""

@@ -10,7 +10,6 @@ the walk-and-jump search cannot get the player from the start to the exit.
 """
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
@@ -129,25 +128,13 @@ def scene():
 
 
 def main():
-    args = sys.argv[1:]
     try:
         text = gen_rooms.dump(scene()) + "\n"
     except gen_rooms.PlanError as e:
         raise SystemExit(str(e))
-    if args == ["--check"]:
-        with open(SCENE, encoding="utf-8") as f:
-            if f.read() != text:
-                raise SystemExit("tutorial: assets/Scenes/Level_0.json differs from the plan "
-                                 "(run tools/level_rooms/tutorial.py)")
-        print("tutorial: Level_0 matches the plan and the exit can be reached")
-        return
-    if args:
-        raise SystemExit("usage: tutorial.py [--check]")
-    with tempfile.NamedTemporaryFile("w", encoding="utf-8", newline="\n", delete=False,
-                                     dir=os.path.dirname(SCENE)) as f:
-        f.write(text)
-    os.replace(f.name, SCENE)
-    print(f"tutorial: wrote {SCENE}")
+    gen_rooms.write_or_check_scene("tutorial", SCENE, text, sys.argv[1:],
+                                   "the plan (run tools/level_rooms/tutorial.py)",
+                                   "Level_0 matches the plan and the exit can be reached")
 
 
 if __name__ == "__main__":

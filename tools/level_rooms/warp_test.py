@@ -8,7 +8,6 @@ With --check it writes nothing and fails when the scene differs from what this f
 """
 import os
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
@@ -53,22 +52,9 @@ def scene():
 
 
 def main():
-    args = sys.argv[1:]
-    text = gen_rooms.dump(scene()) + "\n"
-    if args == ["--check"]:
-        with open(SCENE, encoding="utf-8") as f:
-            if f.read() != text:
-                raise SystemExit("warp_test: assets/Scenes/WarpTest.json differs from tools/level_rooms/warp_test.py "
-                                 "(run it)")
-        print("warp_test: WarpTest matches tools/level_rooms/warp_test.py")
-        return
-    if args:
-        raise SystemExit("usage: warp_test.py [--check]")
-    with tempfile.NamedTemporaryFile("w", encoding="utf-8", newline="\n", delete=False,
-                                     dir=os.path.dirname(SCENE)) as f:
-        f.write(text)
-    os.replace(f.name, SCENE)
-    print(f"warp_test: wrote {SCENE}")
+    gen_rooms.write_or_check_scene("warp_test", SCENE, gen_rooms.dump(scene()) + "\n", sys.argv[1:],
+                                   "tools/level_rooms/warp_test.py (run it)",
+                                   "WarpTest matches tools/level_rooms/warp_test.py")
 
 
 if __name__ == "__main__":
