@@ -18,10 +18,12 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_goods.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace combat_test {
@@ -74,6 +76,11 @@ class TestStageWorld : public testing_support::GameWorld {
     if (!stageChests)
       if (eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
         if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, false);
+    // Likewise the stage's own treasures, due half a second in, would lie among a test's.
+    if (!stageTreasures) {
+      TreasuresEntity::CancelPendingSpawns();
+      if (TestStageGoods* goods = eng::Scene::FindFirst<TestStageGoods>()) goods->treasure = 0;
+    }
     // Queued before the stage registers its characters, so this runs ahead of their steps.
     EachStep([this] {
       if (stillMonsters) StillMonsters();
@@ -158,6 +165,16 @@ class TestStageWorld : public testing_support::GameWorld {
   bool stageDrops = false;
   /// The stage keeps its chests only when a test sets this before SetUp.
   bool stageChests = false;
+  /// The stage's markers place their treasures, and markers a test adds theirs, only when a
+  /// test sets this before SetUp.
+  bool stageTreasures = false;
+  /// The treasures lying in the stage, in hierarchy order (markers are not set up as pickups).
+  static std::vector<TreasuresEntity*> Pickups() {
+    std::vector<TreasuresEntity*> out;
+    for (TreasuresEntity* t : eng::Scene::FindAll<TreasuresEntity>())
+      if (t->isInit) out.push_back(t);
+    return out;
+  }
 };
 
 }  // namespace combat_test
