@@ -115,6 +115,12 @@ TreasuresEntity* TreasuresManager::CreateItem(const std::shared_ptr<TreasuresDat
     return nullptr;
   }
   item->init(treasuresData, ++TreasuresSaveData::body->uidCount, isGoods);
+  // A pickup taken back from the pool may still carry the effect of its last appearance (put
+  // away before it ended): it goes back, so no pickup ever shows two.
+  std::vector<eng::SceneObject*> leftover;
+  for (const auto& child : o->children())
+    if (!child->IsDestroyed() && child->name.rfind("SEF_TreasuresShow_Rank0", 0) == 0) leftover.push_back(child.get());
+  for (eng::SceneObject* effect : leftover) ObjectPool::Return(effect);
   // The appearance effect rides on the pickup, so it falls with it.
   if (isEFT)
     if (eng::SceneObject* effect = ObjectPool::Instantiate("SEF_TreasuresShow_Rank0", o))
