@@ -12,8 +12,8 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
-#include "game/windows/ui_mini_map.hpp"
 #include "game/treasures/treasures_data.hpp"
+#include "game/windows/ui_mini_map.hpp"
 
 namespace {
 

@@ -16,7 +16,7 @@ class TreasuresEntity;
 namespace eng {
 class SceneObject;
 class Transform;
-}
+}  // namespace eng
 
 /// What the player wears and what it adds up to, and the treasures' part in battle. The worn
 /// treasures (one per type, the type being the slot) and the fusion treasures carried from the
