@@ -72,10 +72,11 @@ class TestStageWorld : public testing_support::GameWorld {
     if (!stageDrops)
       if (TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     // The stage's chests (one may be the story paper) arm their prompt on the interact keys as
-    // the player comes by: only the tests about them keep them.
+    // the player comes by: only the tests about them keep them. They are destroyed, not pooled,
+    // so no idle pickup of the stage's is reused for a test's own.
     if (!stageChests)
       if (eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
-        if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, false);
+        if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, true);
     // Likewise the stage's own treasures, due half a second in, would lie among a test's.
     if (!stageTreasures) {
       TreasuresEntity::CancelPendingSpawns();

@@ -150,10 +150,9 @@ TEST_F(TreasurePickupTest, TheStoryPapersPromptComesAndGoesWithTheDistanceEvenWi
 }
 
 TEST_F(TreasurePickupTest, TheTipsOpenOnlyInReachWithNoWindowOpenAndCloseOnLeaving) {
-  // The panel's body is built with the tips window; these hold for any body: the pickup keeps
-  // its claim exactly while the panel it asked for shows.
-  auto* tips = eng::SceneObject::Create("Tips")->Add<UI_ItemTips>();
-  ASSERT_EQ(UI_ItemTips::instance(), tips);
+  // The pickup keeps its claim exactly while the floating panel it asked for shows.
+  UI_ItemTips* tips = UI_ItemTips::instance();
+  ASSERT_NE(tips, nullptr);
   TreasuresEntity* sword = Put(1002, 1, {-2, kFloorY, 0});
   ASSERT_NE(sword, nullptr);
   struct Step {
@@ -390,10 +389,11 @@ class FirstStageTest : public testing_support::GameWorld {
     combat_test::LoadTemplateMap();
     eng::Random::Seed(5);
   }
+  /// The treasures lying in the stage; a story paper the stage may lay among its chests is not one.
   static std::vector<TreasuresEntity*> Pickups() {
     std::vector<TreasuresEntity*> out;
     for (TreasuresEntity* t : eng::Scene::FindAll<TreasuresEntity>())
-      if (t->isInit) out.push_back(t);
+      if (t->isInit && !t->isBook()) out.push_back(t);
     return out;
   }
 };
