@@ -17,12 +17,14 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/config/configs.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_goods.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/flag_save_data.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "tests/support/game_world.hpp"
 
@@ -63,6 +65,9 @@ class TestStageWorld : public testing_support::GameWorld {
   void SetUp() override {
     GameWorld::SetUp();
     LoadTemplateMap();
+    // While its story page is unread a chest may come up as the story paper instead: tests
+    // that keep the chests read every page first, so the stage's chests are always chests.
+    if (stageChests) ReadEveryStoryPage();
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
@@ -88,6 +93,12 @@ class TestStageWorld : public testing_support::GameWorld {
     });
   }
 
+  static void ReadEveryStoryPage() {
+    const JsonData pages = Configs::story.jsonData();
+    for (int i = 0; i < pages.Count(); ++i)
+      if (auto key = pages.KeyAt(i))
+        if (auto row = Configs::story.Item(key.Value())) FlagSaveData::SetFlag(row->flagName, 1);
+  }
   /// A fresh stage, for tables whose cases each need one.
   void Restart() {
     TearDown();
