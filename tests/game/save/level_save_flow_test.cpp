@@ -20,6 +20,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/devtools/test_stage_goods.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/scene_loader.hpp"
@@ -85,9 +86,14 @@ class LevelSaveFlow : public testing_support::GameWorld {
   }
 
   // The test stage as it ships, set up and standing, but for its chests (and the story paper one
-  // of them may be): each test places its own.
-  void StartStage() {
+  // of them may be): each test places its own. Without `ownTreasures` its markers and shop goods
+  // put nothing down either.
+  void StartStage(bool ownTreasures = true) {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
+    if (!ownTreasures) {
+      TreasuresEntity::CancelPendingSpawns();
+      if (TestStageGoods* goods = eng::Scene::FindFirst<TestStageGoods>()) goods->treasure = 0;
+    }
     for (int i = 0; i < 120 && !Player(); ++i) Frames(1);
     ASSERT_NE(Player(), nullptr);
     for (ChestEntity* chest : eng::Scene::FindAll<ChestEntity>()) ObjectPool::Return(chest->sceneObject());
@@ -272,7 +278,7 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
 // stays open; one saved between the interaction and its treasure's coming out (0.4 s) comes back
 // shut, holding it; the one with a deadline is labelled again; each takes a fresh number.
 TEST_F(LevelSaveFlow, ChestsComeBackOpenOnlyOnceTheirTreasureCameOut) {
-  StartStage();
+  StartStage(false);
   LevelSaveData::body->gameTime = 100;
   const auto place = [](int lv, float x, float deadline) {
     return TreasuresManager::CreateChest(std::make_shared<TreasuresData>(6001, lv), {x, -3.5f, 0}, deadline);
