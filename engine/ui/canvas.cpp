@@ -42,6 +42,12 @@ int Canvas::EffectiveSortingOrder() const {
 float Canvas::ScaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->ScaleFactor();
+  if (renderMode == CanvasRenderMode::World) {
+    const Camera* cam = DrawingCamera();
+    float ppu = cam ? cam->PixelsPerUnit(Screen::width(), Screen::height()) : 1.0f;
+    float s = std::fabs(transform().lossyScale().y) * ppu;
+    return Positive(s) ? s : 1.0f;
+  }
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return Positive(scaleFactor) ? scaleFactor : 1.0f;
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (!Positive(w) || !Positive(h) || !Positive(referenceResolution.x) || !Positive(referenceResolution.y)) return 1.0f;
@@ -53,7 +59,7 @@ float Canvas::ScaleFactor() const {
 
 Camera* Canvas::DrawingCamera() const {
   const Canvas* root = rootCanvas();
-  if (root->renderMode != CanvasRenderMode::Camera) return nullptr;
+  if (root->renderMode == CanvasRenderMode::ScreenOverlay) return nullptr;
   Camera* c = root->worldCamera.Get();
   if (c && c->IsActiveAndEnabled()) return c;
   return Camera::Main();
@@ -86,6 +92,9 @@ Vec2 Canvas::WorldToScreen(Vec3 world) const {
 
 void Canvas::ApplyRootLayout() {
   SceneObject* o = sceneObject();
+  // Placed only in a scene: a tree being built or copied sets its fields one component after
+  // another, and a world canvas placed before its mode is read would keep that placement.
+  if (renderMode == CanvasRenderMode::World || !o || !o->scene()) return;
   UiRect* rect = o ? o->Get<UiRect>() : nullptr;
   if (!rect) return;
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());

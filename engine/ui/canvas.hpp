@@ -14,6 +14,9 @@ enum class CanvasRenderMode {
   /// Drawn by a game camera after the world and before the screen effects, so vignette and
   /// aberration cover it; its objects live in that camera's world units.
   Camera,
+  /// Placed in the world by its own transform, like a sprite, and drawn by a game camera as a
+  /// camera canvas is (a label over a world object). Its rect keeps the size it is given.
+  World,
 };
 
 enum class CanvasScaleMode {
@@ -36,17 +39,22 @@ enum class CanvasScaleMode {
 ///                  screen point and a world distance is screen pixels.
 ///   Camera         world = the camera's world units: the canvas sits at the camera's view centre
 ///                  with scale ScaleFactor() / (camera pixels per unit), covering its view.
+///   World          world = the camera's world units, the canvas where its own transform puts it:
+///                  one canvas unit is one unit of that transform's space, so its scale sizes the
+///                  canvas in the world (0.01 makes 100 canvas units one world unit). Its scale
+///                  factor is the camera's pixels per unit times the transform's world y scale;
+///                  ScreenToCanvas and CanvasToScreen, about the screen centre, do not apply.
 /// Screen pixels elsewhere in the engine (Pointer, Touches, Camera::WorldToScreen) have the
 /// origin at the top left and y down; ScreenToCanvas, ScreenToWorld and their inverses convert.
 ///
 /// Drawing order: canvases drawn by the camera first, then the overlays; within each, lower
 /// `sortingOrder` first, ties in hierarchy order. The root canvas's transform, rect anchors,
-/// pivot and size are driven: changes made to them are overwritten.
+/// pivot and size are driven, except in world mode: changes made to them are overwritten.
 class Canvas : public Component {
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenOverlay;
-  /// The camera of camera mode; none uses the main camera. A camera-mode canvas without any
-  /// camera is drawn as an overlay.
+  /// The camera of camera and world mode; none uses the main camera. A camera-mode or
+  /// world-mode canvas without any camera is drawn as an overlay (world units read as pixels).
   Ref<Camera> worldCamera;
   /// A nested canvas with this set draws on its own at `sortingOrder`; root canvases always do.
   bool overrideSorting = false;
@@ -70,7 +78,8 @@ class Canvas : public Component {
 
   /// Screen pixels per canvas unit, from the root canvas's scaler and the current screen.
   float ScaleFactor() const;
-  /// The camera drawing this canvas's tree: the root's camera in camera mode, null for overlays.
+  /// The camera drawing this canvas's tree: the root's camera in camera and world mode, null
+  /// for overlays.
   Camera* DrawingCamera() const;
 
   /// Screen pixels (y down) to the root canvas's own space (origin at the screen centre, y up).
@@ -86,8 +95,8 @@ class Canvas : public Component {
   void OnEnabled() override;
   void OnDisabled() override;
 
-  /// Engine internals: a root canvas sizes its rect and places its transform for the current
-  /// screen and camera.
+  /// Engine internals: a root canvas in a scene sizes its rect and places its transform for the
+  /// current screen and camera; a world canvas is left where it is.
   void ApplyRootLayout();
 };
 

@@ -327,13 +327,26 @@ void CanvasTree::Layout() {
     if (n.scroll && n.scroll->IsEnabled()) n.scroll->Clamp();
 }
 
+UiAffine CanvasTree::RootToScreen(int w, int h, float s) const {
+  if (root_->renderMode != CanvasRenderMode::World) return {s, 0, 0, -s, w * 0.5f, h * 0.5f};
+  // Placed by its own transform: its world map, then the orthographic camera's (y down on the
+  // screen); without a camera world units are pixels.
+  const Affine& m = root_->transform().LocalToWorld();
+  const Camera* cam = root_->DrawingCamera();
+  const float k = cam ? cam->PixelsPerUnit(w, h) : 1.0f;
+  const Vec2 o = root_->WorldToScreen(m.t);
+  return {k * m.x.x, -k * m.x.y, k * m.y.x, -k * m.y.y, o.x, o.y};
+}
+
 void CanvasTree::Place() {
   const int w = Screen::width(), h = Screen::height();
   const float s = root_->ScaleFactor();
-  const bool mappingChanged = w != screenW_ || h != screenH_ || s != scale_;
+  const UiAffine toScreen = RootToScreen(w, h, s);
+  const bool mappingChanged = w != screenW_ || h != screenH_ || s != scale_ || !(toScreen == toScreen_);
   screenW_ = w;
   screenH_ = h;
   scale_ = s;
+  toScreen_ = toScreen;
   camera_ = root_->DrawingCamera();
   ++stamp_;
 
@@ -377,7 +390,10 @@ void CanvasTree::Place() {
     n.matrixChanged = changed;
     if (changed || mappingChanged) {
       const auto& m = n.matrix.m;
-      n.screen = {s * m[0][0], -s * m[1][0], s * m[0][1], -s * m[1][1], w * 0.5f + s * m[0][3], h * 0.5f - s * m[1][3]};
+      const UiAffine& r = toScreen;
+      n.screen = {r.a * m[0][0] + r.c * m[1][0],        r.b * m[0][0] + r.d * m[1][0],
+                  r.a * m[0][1] + r.c * m[1][1],        r.b * m[0][1] + r.d * m[1][1],
+                  r.a * m[0][3] + r.c * m[1][3] + r.tx, r.b * m[0][3] + r.d * m[1][3] + r.ty};
     }
 
     float alpha = p ? p->alpha : 1.0f;

@@ -106,6 +106,8 @@ class CanvasTree {
   GraphicCache* CacheFor(std::uint64_t key);
   int NewUnit(Canvas* canvas, int firstNode);
   void Layout();
+  /// The map from the root canvas's own space to screen pixels.
+  UiAffine RootToScreen(int w, int h, float s) const;
   void Place();
   void BuildMeshes();
   void BuildUnit(int unit);
@@ -123,6 +125,7 @@ class CanvasTree {
   // Canvas-to-screen mapping of the last placement.
   int screenW_ = -1, screenH_ = -1;
   float scale_ = 0;
+  UiAffine toScreen_;
   Ref<Camera> camera_;
   std::uint32_t stamp_ = 0;
   std::vector<UiRect*> gridChildren_;  // scratch

@@ -33,7 +33,7 @@ bool ReadNamed(const Json& j, E& out, const char* const (&names)[N]) {
 }  // namespace
 
 bool FieldCodec<CanvasRenderMode>::Read(const Json& j, CanvasRenderMode& out, FieldLoadContext&) {
-  static const char* const names[] = {"ScreenOverlay", "Camera"};
+  static const char* const names[] = {"ScreenOverlay", "Camera", "World"};
   return ReadNamed(j, out, names);
 }
 bool FieldCodec<CanvasScaleMode>::Read(const Json& j, CanvasScaleMode& out, FieldLoadContext&) {

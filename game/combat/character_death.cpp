@@ -185,7 +185,7 @@ void CharacterEntity::DropItem() {
     // Like the coins and souls, a treasure due after a scene change is not dropped.
     GameManager::DelayAction(static_cast<float>(i) * kTreasureStepSec, [treasure, place, scene] {
       if (eng::Scenes::ActiveName() != scene) return;
-      TreasuresManager::CreateItem(treasure, place, true, false);
+      if (!TreasuresManager::CreateItem(treasure, place, true, false)) return;  // logged
       AudioManager::PlayEffect("金色装备掉落", false, 1);
     });
   }

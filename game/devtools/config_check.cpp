@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/config/configs.hpp"
+#include "game/treasures/treasures_data.hpp"
 #include "game/windows/ui_mini_map.hpp"
 
 namespace {
@@ -117,13 +119,20 @@ class Checker {
     if (!eng::Assets::Resolve(path, kPng)) Problem(who + ": no sprite \"" + path + "\"");
   }
 
-  // Every "template" a scene or template file names as an instance must exist.
+  // Every "template" a scene or template file names as an instance must exist, and every
+  // treasure marker's fixed treasure a row (or the story paper).
   void InstanceTemplates(const std::string& file, const eng::Json& node) {
     if (node.is_object()) {
       if (node.contains("template") && node["template"].is_string()) {
         const std::string path = node["template"].get<std::string>();
         static const std::vector<std::string> kJson{".json"};
         if (!eng::Assets::Resolve(path, kJson)) Problem(file + ": template instance of a missing \"" + path + "\"");
+      }
+      if (node.contains("type") && node["type"] == "TreasuresEntity" && node.contains("fields") &&
+          node["fields"].is_object() && node["fields"].contains("id") && node["fields"]["id"].is_number_integer()) {
+        const auto id = node["fields"]["id"].get<std::int64_t>();
+        if (id != 0 && id != TreasuresData::bookID && !Configs::treasures.Item(std::to_string(id)))
+          Problem(file + ": a treasure marker names treasure " + std::to_string(id) + ", which has no Treasures row");
       }
       for (auto it = node.begin(); it != node.end(); ++it) InstanceTemplates(file, it.value());
     } else if (node.is_array()) {

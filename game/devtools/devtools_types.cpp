@@ -7,6 +7,7 @@
 #include "game/devtools/hud_demo_keys.hpp"
 #include "game/devtools/scene_change_keys.hpp"
 #include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_goods.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/devtools/ui_demo.hpp"
@@ -24,6 +25,10 @@ void RegisterDevtoolsTypes() {
       .Field("gold", &TestStageDrops::gold)
       .Field("souls", &TestStageDrops::souls)
       .Field("position", &TestStageDrops::position);
+  eng::TypeRegistry::Register<TestStageGoods>("TestStageGoods")
+      .Field("treasure", &TestStageGoods::treasure)
+      .Field("rank", &TestStageGoods::rank)
+      .Field("position", &TestStageGoods::position);
   eng::TypeRegistry::Register<TestStageSetup>("TestStageSetup")
       .Field("mujutsuTreasure", &TestStageSetup::mujutsuTreasure)
       .Field("ninjutsuTreasure", &TestStageSetup::ninjutsuTreasure)

@@ -123,6 +123,8 @@ void LevelSaveData::LoadGame() {
   LevelManager::LoadLevel();
   for (TreasuresEntity* marker : eng::Scene::FindAll<TreasuresEntity>())
     if (marker->timeChest != 0) eng::DestroyNow(marker->sceneObject());
+  // So do the fixed treasures of the markers: the saved pickups hold what is left of them.
+  TreasuresEntity::CancelPendingSpawns();
   ClearChildren("Team2", true);
   ClearChildren("Team1", true);
 

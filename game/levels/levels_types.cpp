@@ -57,5 +57,6 @@ void RegisterLevelsTypes() {
       .Field("id", &TreasuresEntity::id)
       .Field("isGoods", &TreasuresEntity::isGoods)
       .Field("timeChest", &TreasuresEntity::timeChest)
-      .Field("pLv", &TreasuresEntity::pLv);
+      .Field("pLv", &TreasuresEntity::pLv)
+      .Field("selfSize", &TreasuresEntity::selfSize);
 }

@@ -94,6 +94,7 @@ void TalentTreeSaveData::RunTalent(int id) {
     int rank = 0;
     if (a != 0 && b != 0) rank = eng::Random::Range(static_cast<int>(a), static_cast<int>(b) + 1) - 1;
     auto treasure = TreasuresManager::GetRandomItem(0, rank);
-    TreasuresManager::CreateItem(treasure, startItems->transform.GetChild(i)->position(), true, false);
+    if (!TreasuresManager::CreateItem(treasure, startItems->transform.GetChild(i)->position(), true, false))
+      return;  // logged; the next would fail alike
   }
 }

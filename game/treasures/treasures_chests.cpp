@@ -21,8 +21,7 @@ ChestEntity* TreasuresManager::CreateChest(const std::shared_ptr<TreasuresData>&
   // outside 0 to 5 takes the nearest size there is.
   const int rank = std::clamp(treasuresData->lv, 0, 5);
   const std::string name = "Chest_" + std::to_string((rank + 2) / 2);
-  eng::SceneObject* battleObjects = eng::Scene::FindByName("BattleObjects");
-  eng::Transform* parent = battleObjects ? battleObjects->transform.Find("Treasures") : nullptr;
+  eng::Transform* parent = TreasuresRoot();
   eng::SceneObject* o = ObjectPool::Instantiate(name, parent ? parent->sceneObject() : nullptr);
   if (!o) return nullptr;  // the pool logged the missing template
   o->transform.SetPosition(pos);

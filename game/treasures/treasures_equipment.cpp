@@ -89,7 +89,9 @@ void TreasuresManager::Add(const std::shared_ptr<TreasuresData>& treasuresData, 
       const std::shared_ptr<TreasuresData> old = *worn;
       CharacterEntity* player = self();
       const eng::Vec3 at = player ? player->transform().position() : eng::Vec3{};
-      CreateItem(old, at + eng::Vec3{0, 1, 0}, false, false);
+      if (!CreateItem(old, at + eng::Vec3{0, 1, 0}, false, false))
+        eng::LogError("TreasuresManager.Add: treasure " + std::to_string(old->id) +
+                      " could not be put down; it is no longer worn and lies nowhere");
       UnLoadTreasures(old);
     }
   } else {

@@ -15,7 +15,8 @@ class ChestEntity;
 class TreasuresEntity;
 namespace eng {
 class SceneObject;
-}
+class Transform;
+}  // namespace eng
 
 /// What the player wears and what it adds up to, and the treasures' part in battle. The worn
 /// treasures (one per type, the type being the slot) and the fusion treasures carried from the
@@ -27,13 +28,6 @@ class SceneObject;
 /// load switches it whole. Main thread only.
 class TreasuresManager {
  public:
-  /// One `CreateChest` or `CreateItem` request.
-  struct Placed {
-    std::shared_ptr<TreasuresData> treasure;
-    eng::Vec3 pos;
-    bool isEFT = false;  // CreateItem's appearance effect was asked for
-  };
-
   // --- Equipment (treasures_equipment.cpp) ---
 
   /// A fresh run: uid counters 0, nothing worn (the fusion slots stay), the derived state rebuilt.
@@ -81,23 +75,25 @@ class TreasuresManager {
   /// The player's character, or null outside a battle scene.
   static CharacterEntity* self();
 
-  // --- Drops (treasures_drops.cpp); thin until drops are built ---
+  // --- Drops (treasures_drops.cpp) ---
 
-  /// A new treasure drawn for `stage` (clamped to 0..5) or of rank `targetLv`. Thin: treasure 6001
-  /// at rank `targetLv` (capped at 5) or 0, not rolled; the stage and rank asked are recorded in
-  /// `randomItemStages` and `randomItemLevels`.
+  /// A new treasure, rolled. Its rank: with `targetLv` -1 drawn by the weights of the
+  /// `TreasuresRate` row of `stage` (clamped to 0..5; a missing row is logged and gives 0),
+  /// otherwise `targetLv` held to 0..5. Its id: drawn evenly from the `Treasures` rows allowed
+  /// at that rank (`qua` at most the rank, not worn in a fusion slot), in file order, each
+  /// entered by its type (weapon 3, shuriken and ninjutsu 4, dash 5, other 1); 6001 when none is.
   static std::shared_ptr<TreasuresData> GetRandomItem(int stage, int targetLv);
-  /// Places a treasure pickup "TreasuresPrefabEnity" under "BattleObjects/Treasures" with the
-  /// next pickup uid; with `isEFT` the appearance effect "SEF_TreasuresShow_Rank0" shows there.
-  /// Also recorded in `items`. Null when the template cannot be had (logged by the pool).
+  /// Places a treasure pickup "TreasuresPrefabEnity" under "BattleObjects/Treasures" at `pos`
+  /// with the next pickup uid, as shop goods when `isGoods`; with `isEFT` the appearance effect
+  /// "SEF_TreasuresShow_Rank0" rides on it. Then the corner map's icons. Null, logged, when
+  /// the scene has no such parent or the template cannot be made; callers check.
   static TreasuresEntity* CreateItem(const std::shared_ptr<TreasuresData>& treasuresData, eng::Vec3 pos, bool isEFT,
                                      bool isGoods);
-  /// Destroys the first pickup in the loaded scenes whose uid is `uid` (hiding the floating tips
-  /// first); nothing when none has it.
+  /// Destroys the first pickup in the scene numbered `uid` (its treasure was taken, sold or
+  /// removed), then refreshes the corner map's icons. No such pickup changes nothing.
   static void RemoveTreasuresEntity(int uid);
-  static inline std::vector<int> randomItemStages;  // `stage` of each GetRandomItem
-  static inline std::vector<int> randomItemLevels;  // `targetLv` of each GetRandomItem
-  static inline std::vector<Placed> items;          // CreateItem requests
+  /// The scene's "BattleObjects/Treasures", where pickups and chests are placed; null without one.
+  static eng::Transform* TreasuresRoot();
 
   // --- Chests (treasures_chests.cpp) ---
 

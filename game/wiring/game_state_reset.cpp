@@ -54,6 +54,7 @@
 #include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
+#include "game/windows/ui_story_text.hpp"
 #include "game/windows/ui_system_btns.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
@@ -77,9 +78,6 @@ void ResetRunState() {
   TreasuresManager::treasuresAttr() = TreasuresAttr{};
   TreasuresManager::treasureDic().Clear();
   TreasuresManager::hitActList().clear();
-  TreasuresManager::randomItemStages.clear();
-  TreasuresManager::randomItemLevels.clear();
-  TreasuresManager::items.clear();
   // levels/
   Traps_Needling::hitCdTime = 0;
   LevelManager::ResetForTests();
@@ -142,6 +140,7 @@ void ResetGameState() {
   UI_ItemExtract::ResetForTests();
   UI_SystemBtns::ResetForTests();
   UI_MiniMap::ResetForTests();
+  UI_StoryText::isToldMissing = false;
   UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
   UI_Login::startLogged = false;

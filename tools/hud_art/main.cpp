@@ -105,13 +105,14 @@ int main(int argc, char** argv) {
   for (int id = 5001; id <= 5041; ++id)
     ok &= Write(root, "Image/Icon/Skills/Skill_" + std::to_string(id), Icon(id, 3 + id % 4));
 
-  // Rank frames, grey to red, drawn over a slot's icon.
+  // Rank frames, grey to red, drawn over a slot's icon. A treasure lying in the stage wears its
+  // frame as a sprite standing on the floor, hence the pivot at the bottom (images ignore it).
   const unsigned rankColours[] = {0x9aa3b5, 0x5fd06a, 0x4aa3ff, 0xb36bff, 0xffb43a, 0xff4a4a};
   for (int lv = 0; lv < 6; ++lv) {
     Picture p(96, 96);
     p.Layer(Ring(48, 48, 47, 40), Flat(kOutline));
     p.Layer(Ring(48, 48, 45, 42), Flat(Hex(rankColours[lv])));
-    ok &= Write(root, "Image/Icon/Rank/Rank" + std::to_string(lv), p);
+    ok &= p.Write(root, "Image/Icon/Rank/Rank" + std::to_string(lv), R"({"pixelsPerUnit": 100, "pivot": [0.5, 0]})");
   }
   // The tips panel's header glow in the rank's colour, fading downward.
   for (int lv = 0; lv < 6; ++lv) {

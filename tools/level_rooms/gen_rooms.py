@@ -283,6 +283,9 @@ def portal(position):
 # Where the player starts in every stage scene: on the floor of the start room, which the
 # generator puts at the origin.
 PLAYER_START = [4, 2.5]
+# Where the start-of-run talent puts its treasures in the first stage: ahead of the player, over
+# the start room's floor (every start room is clear there), from where they fall onto it.
+START_ITEMS = [[7, 3.5], [9, 3.5], [11, 3.5]]
 BACKDROPS = [[0.55, 0.75, 0.55, 1], [0.55, 0.6, 0.8, 1], [0.5, 0.7, 0.75, 1], [0.75, 0.55, 0.55, 1],
              [0.6, 0.5, 0.75, 1], [0.45, 0.45, 0.5, 1]]
 
@@ -328,6 +331,8 @@ def stage_scene(index, catalogue):
         "objects": [
             stage_camera(PLAYER_START, BACKDROPS[index - 1]),
             {"name": "Terrain"},
+            *([{"name": "StartItems", "children": [{"name": f"Place_{i + 1}", "position": p}
+                                                   for i, p in enumerate(START_ITEMS)]}] if index == 1 else []),
             *battle_scaffold(PLAYER_START),
         ],
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/templates.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/drawable.hpp"
@@ -169,6 +171,69 @@ TEST_F(UiDrawTest, CameraCanvasesDrawAfterTheWorldAndOverlaysAfterTheScreenEffec
   float ppu = cam->PixelsPerUnit(1280, 720);
   EXPECT_NEAR(corners[0].x, 50 - 10 / ppu, 1e-4f);
   EXPECT_NEAR(corners[0].y, 20 - 10 / ppu, 1e-4f);
+}
+
+TEST_F(UiDrawTest, AWorldCanvasSitsWhereItsTransformPutsItAndFollowsTheCamera) {
+  auto* cam = eng::SceneObject::Create("Cam")->Add<eng::Camera>();
+  cam->transform().localPosition = {50, 20, -10};
+  const float ppu = cam->PixelsPerUnit(1280, 720);
+  // A label's holder on a world object: 100 canvas units make one world unit.
+  auto* holder = eng::SceneObject::Create("Pickup");
+  holder->transform.localPosition = {52, 21, 0};
+  auto* label = MakeCanvas("Price", 0, holder);
+  label->overrideSorting = false;
+  label->renderMode = eng::CanvasRenderMode::World;
+  label->transform().localPosition = {0, -0.5f, 0};
+  label->transform().localScale = {0.01f, 0.01f, 1};
+  label->sceneObject()->Get<eng::UiRect>()->SetSizeDelta({200, 50});
+  MakeImage("Back", label->sceneObject(), {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {}});
+  ASSERT_TRUE(label->IsRootCanvas());
+  EXPECT_EQ(label->DrawingCamera(), cam);
+  EXPECT_FLOAT_EQ(label->ScaleFactor(), ppu * 0.01f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    float centreX, centreY;  // world
+  };
+  const Step steps[] = {
+      {"as placed", [] {}, 52, 20.5f},
+      {"its object moved",
+       [&] {
+         holder->transform.localPosition = {49, 18, 0};
+       },
+       49, 17.5f},
+      {"the camera moved",
+       [&] {
+         cam->transform().localPosition = {45, 16, -10};
+       },
+       49, 17.5f},
+  };
+  std::uint64_t builds = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    const auto& calls = Draw();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].overlay) << "drawn by the camera with the world";
+    const eng::Vec2 centre = cam->WorldToScreen({s.centreX, s.centreY, 0}, 1280, 720);
+    ExpectRect(Bounds(), centre.x - ppu, centre.y - ppu * 0.25f, centre.x + ppu, centre.y + ppu * 0.25f);
+    if (&s == steps) builds = eng::UiWork().meshBuilds;
+    EXPECT_EQ(eng::UiWork().meshBuilds, builds) << "moving re-places the draw list, it rebuilds no mesh";
+  }
+  // The rect is its own: the screen size does not drive it.
+  EXPECT_EQ(label->sceneObject()->Get<eng::UiRect>()->size(), (Vec2{200, 50}));
+  EXPECT_EQ(label->transform().localPosition, (eng::Vec3{0, -0.5f, 0}));
+  // Made from a template under a scaled holder, it keeps the place and scale it was given there.
+  auto t = eng::Templates::Parse(R"({"name": "Holder", "scale": [0.5, 0.5, 1], "children": [{"name": "Tag",
+      "position": [0, 2, 0], "scale": [0.02, 0.02, 1], "components": [{"type": "UiRect", "fields": {"sizeDelta":
+      [100, 20]}}, {"type": "Canvas", "fields": {"renderMode": "World"}}, {"type": "UiImage"}]}]})",
+                                 "holder");
+  ASSERT_NE(t, nullptr);
+  eng::SceneObject* made = eng::Templates::Clone(*t->root, nullptr);
+  Frames(1);
+  EXPECT_EQ(made->transform.Find("Tag")->localScale, (eng::Vec3{0.02f, 0.02f, 1}));
+  EXPECT_EQ(made->transform.Find("Tag")->localPosition, (eng::Vec3{0, 2, 0}));
 }
 
 TEST_F(UiDrawTest, AScrollViewClipsItsContentAndCullsWhatIsOutside) {

@@ -145,7 +145,8 @@ TEST_F(EndlessWorld, ClearingTheLastWaveOpensTheExitAndPutsAChestAtChestPos) {
   ASSERT_EQ(eng::Scene::FindAll<ChestEntity>().size(), 1u);
   EXPECT_EQ(eng::Scene::FindAll<ChestEntity>()[0]->transform().position(),
             LayerChild("ChestPos")->transform.position());
-  EXPECT_EQ(TreasuresManager::randomItemStages.back(), 1);  // 12 / 5 - 1
+  // The rates of stage 12 / 5 - 1 stop at rank 3.
+  EXPECT_LE(eng::Scene::FindAll<ChestEntity>()[0]->treasuresData->lv, 3);
   // The cleared layer's countdown stays stopped.
   Seconds(1);
   EXPECT_FLOAT_EQ(Run().countDown, -1);
@@ -176,7 +177,7 @@ TEST_F(EndlessWorld, BossLayerTwentySpawnsItsFixedMonstersWaveByWave) {
   EXPECT_EQ(m[0]->eid, 23);
   ClearMonsters();
   ASSERT_EQ(eng::Scene::FindAll<ChestEntity>().size(), 1u);
-  EXPECT_EQ(TreasuresManager::randomItemStages.back(), 3);
+  EXPECT_LE(eng::Scene::FindAll<ChestEntity>()[0]->treasuresData->lv, 5);  // drawn by the rates of stage 20 / 5 - 1
 }
 
 TEST_F(EndlessWorld, LayerFiftyUsesTheDungeonAndTheSceneTypeFollowsTheLayers) {

@@ -46,7 +46,8 @@ TEST_F(BattleManagerTest, TheStageStartsThroughTheGameManagerAndTheBattleManager
   EXPECT_EQ(level.monsterCount, 6);
   EXPECT_EQ(AudioManager::lastBGM, "BattleTheme");  // the music table's file for "试炼之地"
   EXPECT_FALSE(log->HasError("no scene row"));
-  EXPECT_TRUE(eng::Scene::FindAll<TreasuresEntity>().empty());  // talent 101 not bought: no starting treasures
+  // Talent 101 not bought: no starting treasures (the stage's own come half a second in).
+  EXPECT_TRUE(eng::Scene::FindAll<TreasuresEntity>().empty());
   // A fresh stage saves 2 s later; the characters come back on after their start.
   Frames(1);
   for (const auto& r : BattleManager::entityList) EXPECT_FALSE(r->sceneObject()->IsActiveSelf());

@@ -18,6 +18,7 @@
 #include "game/framework/object_pool.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_save_data.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -402,29 +403,37 @@ TEST_F(DeathTest, ARankFourMonsterDropsTwoTreasuresHalfASecondApartBesideIt) {
     BecomeMonster(monster, 12);  // rank 4, row gold 3
     const eng::Vec3 pos = Pos(monster);
     Kill(monster, player);
-    // The stage's two chests drew first, then the drops: stage 0, level 0 + 1.
-    EXPECT_EQ(TreasuresManager::randomItemStages, (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(TreasuresManager::randomItemLevels, (std::vector<int>{-1, -1, 1, -1}));
 
+    // Each pickup as it appears, where it was put down before it falls.
+    std::vector<eng::Ref<TreasuresEntity>> items;
+    std::vector<eng::Vec3> placedAt;
     std::vector<int> stepsAt;
-    const std::size_t placed = TreasuresManager::items.size();  // the story paper a chest may have become
-    for (int step = 1; step <= 60 && TreasuresManager::items.size() < placed + 2; ++step) {
-      const std::size_t before = TreasuresManager::items.size();
+    for (int step = 1; step <= 60 && items.size() < 2; ++step) {
       GameManager::FixedStepWork();
-      if (TreasuresManager::items.size() > before) stepsAt.push_back(step);
+      for (TreasuresEntity* t : Pickups())
+        if (std::none_of(items.begin(), items.end(), [&](const auto& r) { return r.Get() == t; })) {
+          items.emplace_back(t);
+          placedAt.push_back(t->transform().position());
+          stepsAt.push_back(step);
+        }
     }
-    ASSERT_EQ(TreasuresManager::items.size(), placed + 2);
+    ASSERT_EQ(items.size(), 2u);
     EXPECT_NEAR(static_cast<float>(stepsAt[1] - stepsAt[0]) * eng::Clock::fixedDelta, 0.5f, 0.021f);
-    const auto& left = TreasuresManager::items[placed];
-    const auto& right = TreasuresManager::items[placed + 1];
-    EXPECT_EQ(left.pos, (pos + eng::Vec3{-2, 2, 0}));
-    EXPECT_EQ(right.pos, (pos + eng::Vec3{c.rightDx, 2, 0}));
-    EXPECT_TRUE(left.isEFT && right.isEFT);
+    EXPECT_EQ(placedAt[0], (pos + eng::Vec3{-2, 2, 0}));
+    EXPECT_EQ(placedAt[1], (pos + eng::Vec3{c.rightDx, 2, 0}));
+    // The first is drawn at rank 1 (stage 0: level 0 + 1) among the rows allowed there; the
+    // second's rank comes from stage 0's rates, which stop at rank 2.
+    const TreasuresData& first = *items[0].Get()->treasuresData;
+    EXPECT_EQ(first.lv, 1);
+    ASSERT_NE(first.data(), nullptr);
+    EXPECT_LE(first.data()->qua, 1);
+    EXPECT_LE(items[1].Get()->treasuresData->lv, 2);
+    EXPECT_EQ(items[1].Get()->uid, items[0].Get()->uid + 1);
     int shows = 0;
     eng::Scene::ForEachActiveObject([&](eng::SceneObject& o) {
       if (o.name.rfind("SEF_TreasuresShow_Rank0", 0) == 0) {
         ++shows;
-        EXPECT_EQ(o.parent(), eng::Scene::FindByName("BattleObjects")->transform.Find("Treasures")->sceneObject());
+        EXPECT_NE(o.parent()->Get<TreasuresEntity>(), nullptr) << "the effect rides on its pickup";
       }
       return false;
     });
@@ -437,11 +446,12 @@ TEST_F(DeathTest, ATreasureDueAfterASceneChangeIsNotDropped) {
   CharacterEntity* monster = Char(1);
   BecomeMonster(monster, 12);
   Kill(monster, player);
-  for (int i = 0; i < 10 && TreasuresManager::items.empty(); ++i) GameManager::FixedStepWork();
-  ASSERT_EQ(TreasuresManager::items.size(), 1u);
+  for (int i = 0; i < 10 && Pickups().empty(); ++i) GameManager::FixedStepWork();
+  ASSERT_EQ(Pickups().size(), 1u);
   ASSERT_TRUE(eng::Scenes::LoadNow("Level_0"));
+  TreasuresEntity::CancelPendingSpawns();  // the tutorial's own weapon stays away
   for (int i = 0; i < 50; ++i) GameManager::FixedStepWork();
-  EXPECT_EQ(TreasuresManager::items.size(), 1u);
+  EXPECT_TRUE(Pickups().empty());
 }
 
 TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops) {
@@ -462,7 +472,7 @@ TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops
 
   Seconds(3);
   EXPECT_TRUE(eng::Scene::FindAll<GoldEntity>().empty());
-  EXPECT_EQ(TreasuresManager::randomItemStages.size(), 2u);  // the stage's two chests only
+  EXPECT_TRUE(Pickups().empty());
   // The player's object stays, invisible; the ally's is gone.
   eng::Ref<CharacterEntity> p(player);
   ASSERT_TRUE(p.IsAlive());

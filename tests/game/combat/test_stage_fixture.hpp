@@ -17,11 +17,15 @@
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/config/configs.hpp"
 #include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_goods.hpp"
 #include "game/devtools/test_stage_setup.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/flag_save_data.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace combat_test {
@@ -61,6 +65,9 @@ class TestStageWorld : public testing_support::GameWorld {
   void SetUp() override {
     GameWorld::SetUp();
     LoadTemplateMap();
+    // While its story page is unread a chest may come up as the story paper instead: tests
+    // that keep the chests read every page first, so the stage's chests are always chests.
+    if (stageChests) ReadEveryStoryPage();
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
     setup = eng::Scene::FindFirst<TestStageSetup>();
     ASSERT_NE(setup, nullptr);
@@ -70,16 +77,28 @@ class TestStageWorld : public testing_support::GameWorld {
     if (!stageDrops)
       if (TestStageDrops* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     // The stage's chests (one may be the story paper) arm their prompt on the interact keys as
-    // the player comes by: only the tests about them keep them.
+    // the player comes by: only the tests about them keep them. They are destroyed, not pooled,
+    // so no idle pickup of the stage's is reused for a test's own.
     if (!stageChests)
       if (eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
-        if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, false);
+        if (eng::Transform* placed = battle->transform.Find("Treasures")) Sundries::ChildClear(placed, true);
+    // Likewise the stage's own treasures, due half a second in, would lie among a test's.
+    if (!stageTreasures) {
+      TreasuresEntity::CancelPendingSpawns();
+      if (TestStageGoods* goods = eng::Scene::FindFirst<TestStageGoods>()) goods->treasure = 0;
+    }
     // Queued before the stage registers its characters, so this runs ahead of their steps.
     EachStep([this] {
       if (stillMonsters) StillMonsters();
     });
   }
 
+  static void ReadEveryStoryPage() {
+    const JsonData pages = Configs::story.jsonData();
+    for (int i = 0; i < pages.Count(); ++i)
+      if (auto key = pages.KeyAt(i))
+        if (auto row = Configs::story.Item(key.Value())) FlagSaveData::SetFlag(row->flagName, 1);
+  }
   /// A fresh stage, for tables whose cases each need one.
   void Restart() {
     TearDown();
@@ -158,6 +177,16 @@ class TestStageWorld : public testing_support::GameWorld {
   bool stageDrops = false;
   /// The stage keeps its chests only when a test sets this before SetUp.
   bool stageChests = false;
+  /// The stage's markers place their treasures, and markers a test adds theirs, only when a
+  /// test sets this before SetUp.
+  bool stageTreasures = false;
+  /// The treasures lying in the stage, in hierarchy order (markers are not set up as pickups).
+  static std::vector<TreasuresEntity*> Pickups() {
+    std::vector<TreasuresEntity*> out;
+    for (TreasuresEntity* t : eng::Scene::FindAll<TreasuresEntity>())
+      if (t->isInit) out.push_back(t);
+    return out;
+  }
 };
 
 }  // namespace combat_test

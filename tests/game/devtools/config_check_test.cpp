@@ -100,6 +100,9 @@ TEST_F(ConfigCheckFaults, ReportsWrongStatsDuplicateKeysAndBrokenJson) {
        "Scenes/Broken.json: line 3, column 3: syntax error while parsing array"},
       {"Scenes/Instances", R"({"objects": [{"template": "Prefabs/Nope", "name": "N", "position": [1, 2]}]})",
        "Scenes/Instances.json: template instance of a missing \"Prefabs/Nope\""},
+      {"Scenes/Markers",
+       R"({"objects": [{"name": "M", "components": [{"type": "TreasuresEntity", "fields": {"id": 987654}}]}]})",
+       "Scenes/Markers.json: a treasure marker names treasure 987654, which has no Treasures row"},
       {"Config/physics_layers", R"({"layers": {"13": "Player", "13": "Enemy"}})",
        "Config/physics_layers.json: line 1, column 29: duplicate key \"13\" in object /layers"},
   };

@@ -195,10 +195,14 @@ TEST_F(ChestWorld, OpeningWaitsForGameTimeAndSpawnsTheTreasureAbove) {
   EXPECT_TRUE(LidOpen(chest));
   Frames(10);
   EXPECT_EQ(Pickups(), before);
-  Frames(2);
+  // Seen the frame it comes: put down two units above, it has fallen one frame's worth at most.
+  for (int i = 0; i < 2 && Pickups() == before; ++i) Frames(1);
   ASSERT_EQ(Pickups(), before + 1);
   const eng::Vec3 at = eng::Scene::FindAll<TreasuresEntity>().back()->transform().position();
-  EXPECT_NEAR(at.y, chest->transform().position().y + ChestEntity::kContentsRise, 0.01f);
+  const float top = chest->transform().position().y + ChestEntity::kContentsRise;
+  EXPECT_NEAR(at.x, chest->transform().position().x, 1e-4f);
+  EXPECT_LE(at.y, top + 1e-4f);
+  EXPECT_GT(at.y, top - 0.3f);
   EXPECT_TRUE(chest->isEmptied());
   // Out and in again: an open chest offers nothing.
   player->transform().SetPosition(Pos(player) + eng::Vec3{6, 0, 0});

@@ -20,6 +20,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/devtools/test_stage_goods.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/scene_loader.hpp"
@@ -85,9 +86,14 @@ class LevelSaveFlow : public testing_support::GameWorld {
   }
 
   // The test stage as it ships, set up and standing, but for its chests (and the story paper one
-  // of them may be): each test places its own.
-  void StartStage() {
+  // of them may be): each test places its own. Without `ownTreasures` its markers and shop goods
+  // put nothing down either.
+  void StartStage(bool ownTreasures = true) {
     ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
+    if (!ownTreasures) {
+      TreasuresEntity::CancelPendingSpawns();
+      if (TestStageGoods* goods = eng::Scene::FindFirst<TestStageGoods>()) goods->treasure = 0;
+    }
     for (int i = 0; i < 120 && !Player(); ++i) Frames(1);
     ASSERT_NE(Player(), nullptr);
     for (ChestEntity* chest : eng::Scene::FindAll<ChestEntity>()) ObjectPool::Return(chest->sceneObject());
@@ -106,6 +112,13 @@ class LevelSaveFlow : public testing_support::GameWorld {
     return out;
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  // The treasures lying in the stage (markers are not set up as pickups).
+  static std::vector<TreasuresEntity*> Pickups() {
+    std::vector<TreasuresEntity*> out;
+    for (TreasuresEntity* t : eng::Scene::FindAll<TreasuresEntity>())
+      if (t->isInit) out.push_back(t);
+    return out;
+  }
 
   // Saves the slot and waits for its file and completion.
   void Save() {
@@ -175,6 +188,7 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
       TreasuresManager::CreateItem(std::make_shared<TreasuresData>(0, 0), {5, -3.5f, 0}, false, false);
   ASSERT_NE(broken, nullptr);
   const int brokenUid = broken->uid;
+  const std::size_t lying = Pickups().size();  // the stage's own treasures are down too
 
   std::vector<Expected> expected;
   for (CharacterEntity* c : eng::Scene::FindAll<CharacterEntity>()) {
@@ -246,10 +260,14 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
   ASSERT_EQ(chests.size(), 1u);
   EXPECT_TRUE(chests[0]->isOpen);
   EXPECT_EQ(chests[0]->treasuresData->id, 6001);
-  EXPECT_EQ(eng::Scene::FindAll<TreasuresEntity>().size(), 2u);
+  EXPECT_EQ(Pickups().size(), lying - 1);
   EXPECT_TRUE(log->HasOrdinary("存在错误宝物ID：" + std::to_string(brokenUid)));
-  ASSERT_EQ(Npc_ShopMaster::treasuresList.size(), 1u);
-  EXPECT_EQ(Npc_ShopMaster::treasuresList[0].Get()->treasuresData->id, 3001);
+  // The stage's own goods and the test's.
+  std::vector<int> wares;
+  wares.reserve(Npc_ShopMaster::treasuresList.size());
+  for (const auto& r : Npc_ShopMaster::treasuresList) wares.push_back(r.Get()->treasuresData->id);
+  std::sort(wares.begin(), wares.end());
+  EXPECT_EQ(wares, (std::vector<int>{3001, 3003}));
 
   // The stage without generated rooms built none.
   EXPECT_EQ(LevelManager::startLink, nullptr);
@@ -260,7 +278,7 @@ TEST_F(LevelSaveFlow, ASavedStageContinuedFromTheTitleComesBackAsItWas) {
 // stays open; one saved between the interaction and its treasure's coming out (0.4 s) comes back
 // shut, holding it; the one with a deadline is labelled again; each takes a fresh number.
 TEST_F(LevelSaveFlow, ChestsComeBackOpenOnlyOnceTheirTreasureCameOut) {
-  StartStage();
+  StartStage(false);
   LevelSaveData::body->gameTime = 100;
   const auto place = [](int lv, float x, float deadline) {
     return TreasuresManager::CreateChest(std::make_shared<TreasuresData>(6001, lv), {x, -3.5f, 0}, deadline);
@@ -313,6 +331,62 @@ TEST_F(LevelSaveFlow, ChestsComeBackOpenOnlyOnceTheirTreasureCameOut) {
   for (const auto& l : labels->children())
     if (l->IsActiveSelf()) texts.push_back(l->transform.Find("Text")->sceneObject()->Get<eng::UiLabel>()->text());
   EXPECT_EQ(texts, std::vector<std::string>{"8m 20s"});
+}
+
+// The stage's own treasures (its markers' three, one of them taken, and its shop goods) and a
+// dropped one, all lying at rest: after a continue each is back once, the same treasure in the
+// same place, and the markers and the shelf that put the stage's own down place nothing more.
+TEST_F(LevelSaveFlow, TreasuresLyingInTheStageComeBackOnceEachWhereTheyLay) {
+  StartStage();
+  Seconds(0.5f);
+  const std::vector<TreasuresEntity*> own = Pickups();
+  ASSERT_EQ(own.size(), 4u);
+  const auto shuriken =
+      std::find_if(own.begin(), own.end(), [](TreasuresEntity* t) { return t->treasuresData->id == 2001; });
+  ASSERT_NE(shuriken, own.end());
+  TreasuresManager::RemoveTreasuresEntity((*shuriken)->uid);
+  ASSERT_NE(TreasuresManager::CreateItem(TreasuresData::Create(4001, 1), {-7, -2, 0}, true, false), nullptr);
+  Seconds(1.5f);
+
+  struct Lying {
+    int id, lv;
+    std::vector<int> attrs;
+    std::vector<float> values;
+    bool goods;
+    eng::Vec3 pos;
+  };
+  auto gather = [] {
+    std::vector<Lying> out;
+    for (TreasuresEntity* t : Pickups()) {
+      Lying l{t->treasuresData->id, t->treasuresData->lv, {}, {}, t->isGoods, t->transform().position()};
+      for (int a : t->treasuresData->attrIDList) {
+        l.attrs.push_back(a);
+        l.values.push_back(t->treasuresData->attr->GetAttr(a));
+      }
+      out.push_back(l);
+    }
+    std::sort(out.begin(), out.end(), [](const Lying& a, const Lying& b) { return a.id < b.id; });
+    return out;
+  };
+  const std::vector<Lying> before = gather();
+  ASSERT_EQ(before.size(), 4u);
+  Save();
+  ContinueFromTitle();
+  Seconds(1);  // past the markers' half second
+
+  const std::vector<Lying> after = gather();
+  ASSERT_EQ(after.size(), before.size()) << "none doubled, none lost";
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(before[i].id);
+    EXPECT_EQ(after[i].id, before[i].id);
+    EXPECT_EQ(after[i].lv, before[i].lv);
+    EXPECT_EQ(after[i].attrs, before[i].attrs);
+    EXPECT_EQ(after[i].values, before[i].values);
+    EXPECT_EQ(after[i].goods, before[i].goods);
+    EXPECT_LT((after[i].pos - before[i].pos).Length(), 0.01f);
+  }
+  ASSERT_EQ(Npc_ShopMaster::treasuresList.size(), 1u);
+  EXPECT_EQ(Npc_ShopMaster::treasuresList[0].Get()->treasuresData->id, 3003);
 }
 
 // A player saved with HP below 0 is staggered and dies 1.5 s after the restore; one saved with

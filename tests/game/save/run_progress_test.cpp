@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/levels/flag_save_data.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/run_time_save_data.hpp"
+#include "game/levels/treasures_entity.hpp"
 #include "game/levels/user_save_data.hpp"
 #include "game/treasures/fusion_save_data.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
@@ -224,23 +228,27 @@ TEST_F(RunProgressRules, TheStartingTreasuresGoToTheStartItemsAndStopWhenPlacesR
   talents.Set(101, 1);
   talents.Set(103, 1);  // two treasures
   LevelSaveData::body->nowScenenName = "Level_1";
+  ObjectPool::nameDic.Add("treasuresprefabenity", "Prefabs/Pickups/TreasuresPrefabEnity");
+  ObjectPool::nameDic.Add("sef_treasuresshow_rank0", "Prefabs/Effects/SEF_TreasuresShow_Rank0");
+  eng::SceneObject::Create("Treasures", eng::SceneObject::Create("BattleObjects"));
   eng::SceneObject* places = eng::SceneObject::Create("StartItems");
   eng::SceneObject* first = eng::SceneObject::Create("P0", places);
   first->transform.SetPosition({3, 1, 0});
   TalentTreeSaveData::RunTalent(101);
-  ASSERT_EQ(TreasuresManager::items.size(), 1u);
-  EXPECT_EQ(TreasuresManager::items[0].pos, (eng::Vec3{3, 1, 0}));
-  EXPECT_EQ(TreasuresManager::randomItemLevels, std::vector<int>{0});  // no rank talent: rank 0
+  const std::vector<TreasuresEntity*> placed = eng::Scene::FindAll<TreasuresEntity>();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0]->transform().position(), (eng::Vec3{3, 1, 0}));
+  ASSERT_NE(placed[0]->treasuresData, nullptr);
+  EXPECT_EQ(placed[0]->treasuresData->lv, 0);  // no rank talent: rank 0
   EXPECT_TRUE(log->HasError("\"StartItems\" has 1 places for 2 starting treasures"));
   // Elsewhere, in the endless mode or for another talent nothing is placed.
-  TreasuresManager::items.clear();
   TalentTreeSaveData::RunTalent(102);
   LevelSaveData::body->isEndless = true;
   TalentTreeSaveData::RunTalent(101);
   LevelSaveData::body->isEndless = false;
   LevelSaveData::body->nowScenenName = "Level_2";
   TalentTreeSaveData::RunTalent(101);
-  EXPECT_TRUE(TreasuresManager::items.empty());
+  EXPECT_EQ(eng::Scene::FindAll<TreasuresEntity>().size(), 1u);
 }
 
 }  // namespace

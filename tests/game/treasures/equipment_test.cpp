@@ -105,13 +105,12 @@ TEST_F(EquipmentTest, ASecondWeaponDropsTheFirstAboveThePlayer) {
   auto first = TreasuresData::Create(1001, 0);
   auto second = TreasuresData::Create(1002, 1);
   TreasuresManager::Add(first, false);
-  TreasuresManager::items.clear();
   TreasuresManager::Add(first, true);  // wearing it again drops nothing
-  EXPECT_TRUE(TreasuresManager::items.empty());
+  EXPECT_TRUE(Pickups().empty());
   TreasuresManager::Add(second, false);
-  ASSERT_EQ(TreasuresManager::items.size(), 1u);
-  EXPECT_EQ(TreasuresManager::items[0].treasure, first);
-  EXPECT_EQ(TreasuresManager::items[0].pos, (Pos(player()) + eng::Vec3{0, 1, 0}));
+  ASSERT_EQ(Pickups().size(), 1u);
+  EXPECT_EQ(Pickups()[0]->treasuresData, first);
+  EXPECT_EQ(Pickups()[0]->transform().position(), (Pos(player()) + eng::Vec3{0, 1, 0}));
   EXPECT_EQ(TreasuresManager::GetTreasuresData(0), second);
   EXPECT_EQ(TreasuresManager::treasureDic().Count(), 1);
   Frames(2);  // the rebuild a frame later

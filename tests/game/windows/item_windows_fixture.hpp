@@ -1,6 +1,7 @@
 #pragma once
 // The test stage with nothing worn but what a test wears, the floating tips panel made from its
-// template, and a pickup lying by the player for the tips to take, buy or sell.
+// template, and a pickup lying out of the player's reach (so it never opens tips of its own) for
+// the tips to take, buy or sell.
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "game/framework/game_input.hpp"
 #include "game/levels/flag_save_data.hpp"
 #include "game/levels/treasures_entity.hpp"
+#include "game/treasures/treasures_data.hpp"
+#include "game/treasures/treasures_manager.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "tests/game/treasures/worn_treasures.hpp"
 
@@ -19,15 +22,20 @@ namespace item_windows_test {
 
 class ItemWindowsWorld : public treasures_test::WornTreasuresWorld {
  protected:
-  static constexpr int kPickupUid = 7;
-
   void SetUp() override {
     WornTreasuresWorld::SetUp();
     tips = UI_ItemTips::instance();
     ASSERT_NE(tips, nullptr);
-    pickup = eng::SceneObject::Create("Pickup");
-    pickup->transform.localPosition = {1, kFloorY, 0};
-    pickup->Add<TreasuresEntity>()->uid = kPickupUid;
+    LayPickup();
+  }
+
+  /// Lays a fresh pickup for the tips, five units left of the player.
+  void LayPickup() {
+    TreasuresEntity* item =
+        TreasuresManager::CreateItem(TreasuresData::Create(1001, 0), {-5, kFloorY, 0}, false, false);
+    ASSERT_NE(item, nullptr);
+    pickup = item->sceneObject();
+    pickupUid = item->uid;
   }
 
   /// A rolled treasure of row `id` at rank `lv` with its attributes replaced by `attrs`
@@ -43,12 +51,12 @@ class ItemWindowsWorld : public treasures_test::WornTreasuresWorld {
   }
   /// Shows the floating tips of `treasure` for the test's pickup.
   void ShowTips(const std::shared_ptr<TreasuresData>& treasure, bool isGoods = false) {
-    tips->Show(treasure, kPickupUid, isGoods, pickup, {0, 0.625f, 0}, nullptr);
+    tips->Show(treasure, pickupUid, isGoods, pickup, {0, 0.625f, 0}, nullptr);
   }
   /// The test's pickup is still in the scene (a treasure a take replaces drops as another).
-  static bool PickupLies() {
+  bool PickupLies() const {
     for (TreasuresEntity* e : eng::Scene::FindAll<TreasuresEntity>())
-      if (e->uid == kPickupUid) return true;
+      if (e->isInit && e->uid == pickupUid) return true;
     return false;
   }
 
@@ -92,6 +100,7 @@ class ItemWindowsWorld : public treasures_test::WornTreasuresWorld {
 
   UI_ItemTips* tips = nullptr;
   eng::SceneObject* pickup = nullptr;
+  int pickupUid = 0;
 };
 
 }  // namespace item_windows_test

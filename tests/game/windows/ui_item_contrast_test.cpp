@@ -21,7 +21,7 @@ class ItemContrastTest : public ItemWindowsWorld {
  protected:
   UI_ItemContrast* Open(std::shared_ptr<TreasuresData> b = nullptr, bool isGoods = false) {
     auto* w = UIManager::AddWindow<UI_ItemContrast>("UI_ItemContrast", UILayers::WINDOW_LAYER, true);
-    const int uid = b ? kPickupUid : -1;
+    const int uid = b ? pickupUid : -1;
     if (w) w->init(std::move(b), uid, isGoods);
     return w;
   }
@@ -207,8 +207,7 @@ TEST_F(ItemContrastTest, TheInteractKeyTakesTheNewTreasureAsItsButtonDoes) {
     EXPECT_EQ(eng::Clock::timeScale, 1) << byKey;
     EXPECT_EQ(GameInput::keyEventList.count(GameInput::interactKey()[0]), 0u) << "unbound on closing";
     EXPECT_FALSE(PickupLies()) << byKey;
-    pickup = eng::SceneObject::Create("Pickup");
-    pickup->Add<TreasuresEntity>()->uid = kPickupUid;
+    LayPickup();
   }
 
   // Goods the gold does not cover: refused, the window stays and nothing changes.

@@ -251,8 +251,7 @@ TEST_F(ItemTipsTest, WithFastShopAOneSecondHoldSellsButGoodsAreNeverSold) {
 
   // Goods: the held time keeps growing and nothing is sold.
   eng::SceneObject::Create("Shop")->Add<Npc_ShopMaster>();
-  pickup = eng::SceneObject::Create("Pickup");
-  pickup->Add<TreasuresEntity>()->uid = kPickupUid;
+  LayPickup();
   SetGold(0);
   ShowTips(Plain(6001, 2), true);
   GameInput::SetKeyDown(f);
@@ -294,7 +293,7 @@ TEST_F(ItemTipsTest, ATapOnAWornSlotOpensTheComparisonAndHidesTheTips) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->treasuresDataA, worn);
   EXPECT_EQ(window->treasuresDataB, blade);
-  EXPECT_EQ(window->uid, kPickupUid);
+  EXPECT_EQ(window->uid, pickupUid);
   EXPECT_FALSE(tips->isActive());
   EXPECT_TRUE(PickupLies()) << "nothing is taken until the comparison takes it";
   EXPECT_EQ(GameManager::gameState, GameState::Pause);
