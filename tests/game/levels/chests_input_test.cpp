@@ -14,6 +14,7 @@
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/framework/string_tools.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/treasures_entity.hpp"
 #include "game/treasures/treasures_data.hpp"
@@ -211,6 +212,27 @@ TEST_F(Level1ChestTest, AShortWalkOpensTheStartRoomsChest) {
   EXPECT_TRUE(chest->isEmptied());
   EXPECT_EQ(eng::Scene::FindAll<TreasuresEntity>().size(), items + 1);
   EXPECT_GT(AssetManager::GetAsset(AssetType::gold), gold);
+}
+
+// A first stage holding a timed-chest room: its marker puts a chest with the room's deadline down
+// half a second in, and the chest labels, put up a moment later, show that deadline over it.
+TEST_F(Level1ChestTest, ATimedChestRoomPutsItsChestDownWithItsDeadlineLabel) {
+  ChestEntity* timed = nullptr;
+  for (int seed = 1; seed <= 40 && !timed; ++seed) {
+    eng::Random::Seed(seed);
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_1"));
+    Frames(60);
+    for (ChestEntity* c : eng::Scene::FindAll<ChestEntity>())
+      if (c->timeChest > 0) timed = c;
+  }
+  ASSERT_NE(timed, nullptr) << "no first stage of seeds 1 to 40 holds a timed chest";
+  EXPECT_FLOAT_EQ(timed->timeChest, 240);
+  std::vector<std::string> labels;
+  for (eng::UiLabel* l : eng::Scene::FindAll<eng::UiLabel>())
+    if (l->sceneObject()->IsActiveInTree() && l->sceneObject()->parent() &&
+        l->sceneObject()->parent()->name.rfind("ChestTimeText", 0) == 0)
+      labels.push_back(l->text());
+  EXPECT_EQ(labels, std::vector<std::string>{StringTools::GetTimeStr(240, true)});
 }
 
 }  // namespace

@@ -226,6 +226,31 @@ TEST_F(TreasurePickupTest, RemovingByUidTakesThatPickupOnlyAndAnUnknownUidNothin
   EXPECT_EQ(Pickups()[0]->uid, bUid);
 }
 
+// A pickup put back in the pool while its appearance effect still plays comes out again with
+// only the effect of its new appearance.
+TEST_F(TreasurePickupTest, APooledPickupComesBackWithOneAppearanceEffect) {
+  auto effects = [](TreasuresEntity* t) {
+    int n = 0;
+    for (const auto& child : t->sceneObject()->children())
+      n += child->IsActiveSelf() && child->name.rfind("SEF_TreasuresShow_Rank0", 0) == 0;
+    return n;
+  };
+  TreasuresEntity* first = TreasuresManager::CreateItem(TreasuresData::Create(2001, 0), {2, kFloorY, 0}, true, false);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(effects(first), 1);
+  eng::SceneObject* body = first->sceneObject();
+  ObjectPool::Return(body);
+  TreasuresEntity* again = TreasuresManager::CreateItem(TreasuresData::Create(1001, 0), {3, kFloorY, 0}, true, false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->sceneObject(), body) << "taken back from the pool";
+  EXPECT_EQ(effects(again), 1);
+  ObjectPool::Return(body);
+  again = TreasuresManager::CreateItem(TreasuresData::Create(1001, 0), {3, kFloorY, 0}, false, false);
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->sceneObject(), body);
+  EXPECT_EQ(effects(again), 0) << "no effect asked, none kept";
+}
+
 TEST_F(TreasurePickupTest, BadCallsAndMissingContentAreLoggedAndPlaceNothing) {
   struct Case {
     const char* what;
