@@ -4,6 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_talent_tree.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
 void WindowDemoKeys::OnFirstFrame() {
@@ -21,5 +22,7 @@ void WindowDemoKeys::OnFrame() {
         [] { UIManager::FloatTips(CFG_Text::GetText(60012)); }, [] { UIManager::FloatTips(CFG_Text::GetText(60013)); });
   } else if (eng::Keys::IsDown(eng::KeyCode::F3)) {
     for (int id : {60012, 60013, 60014}) UIManager::FloatTips(CFG_Text::GetText(id));
+  } else if (eng::Keys::IsDown(eng::KeyCode::T)) {
+    UIManager::AddWindow<UI_TalentTree>("UI_TalentTree", UILayers::WINDOW_LAYER, true);
   }
 }

@@ -28,6 +28,7 @@
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_system_btns.hpp"
+#include "game/windows/ui_talent_tree.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -53,6 +54,12 @@ void RegisterWindowsTypes() {
       .Field("keyType", &UI_CtrlBtnTips::keyType)
       .Field("padIcon", &UI_CtrlBtnTips::padIcon)
       .Field("isSetingTips", &UI_CtrlBtnTips::isSetingTips);
+  eng::TypeRegistry::Register<UI_TalentTree>("UI_TalentTree")
+      .Inherit<WindowBase>()
+      .Field("select", &UI_TalentTree::select)
+      .Field("tipsObj", &UI_TalentTree::tipsObj)
+      .Field("actKey", &UI_TalentTree::actKey)
+      .Field("pctImage", &UI_TalentTree::pctImage);
   eng::TypeRegistry::Register<UI_TipsWindow>("UI_TipsWindow")
       .Inherit<WindowBase>()
       .Field("text", &UI_TipsWindow::text)

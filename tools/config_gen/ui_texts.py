@@ -157,11 +157,14 @@ UI_TEXTS = [
     (201003, "武艺", "Martial"),
     (201004, "前置天赋：", "Requires: "),
     (201005, "{0}等级达到", "{0} level "),
-    (201006, "长按确认键学习", "Hold accept to learn"),
+    # Shown when the souls fall short of the next level's cost.
+    (201006, "灵魂不足", "Not enough souls"),
     (201007, "已达到最高等级", "Maximum level reached"),
     (201008, "尚未满足学习条件", "Requirements not met"),
     (201009, "你保留了{0}个灵魂", "You keep {0} souls"),
     (2010212, "复活！", "Revived!"),
+    (201020, "长按学习", "Hold to learn"),
+    (201021, "天赋", "Talents"),
     # Endless mode.
     (301001, "第{0}层", "Layer {0}"),
     (301002, "波次 {0}/{1}", "Wave {0}/{1}"),

@@ -1,7 +1,7 @@
 // Writes the battle HUD's sprites into the built content folder: the skill-slot frames, the
 // cooldown disc, the rank frames and the tips panel's rank headers and attribute marks, the
-// panel plates, the story paper and one icon for every treasure, treasure skill and hit action
-// the tables name (listed here by hand; the content check finds a table icon left out). Icons
+// panel plates, the story paper and one icon for every treasure, treasure skill, hit action and
+// talent the tables name (listed here by hand; the content check finds a table icon left out). Icons
 // are drawn from their id, so each kind has its own shape and each id its own colour.
 #include <cmath>
 #include <cstdio>
@@ -104,6 +104,11 @@ int main(int argc, char** argv) {
   for (int id = 2001; id <= 2006; ++id) ok &= Write(root, "Image/Icon/Skills/Skill_" + std::to_string(id), Icon(id, 2));
   for (int id = 5001; id <= 5041; ++id)
     ok &= Write(root, "Image/Icon/Skills/Skill_" + std::to_string(id), Icon(id, 3 + id % 4));
+
+  // Talent icons of both trees (the talent table names them by id).
+  for (int tree = 1; tree <= 2; ++tree)
+    for (int id = tree * 100 + 1; id <= tree * 100 + 14; ++id)
+      ok &= Write(root, "Image/Icon/Talent/Talent_" + std::to_string(id), Icon(id * 7, id % 7));
 
   // Rank frames, grey to red, drawn over a slot's icon. A treasure lying in the stage wears its
   // frame as a sprite standing on the floor, hence the pivot at the bottom (images ignore it).

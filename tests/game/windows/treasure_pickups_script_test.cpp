@@ -33,7 +33,7 @@ struct Seen {
   int contrastA = 0;      // the worn treasure it shows
   float timeScale = 1;
   GameState state = GameState::Run;
-  int weapon = 0, shuriken = 0;  // what slots 0 and 1 wear
+  int weapon = 0, shuriken = 0;              // what slots 0 and 1 wear
   std::vector<std::pair<int, float>> lying;  // every pickup's treasure and x
 };
 
