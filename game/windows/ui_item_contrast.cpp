@@ -63,7 +63,9 @@ void UI_ItemContrast::init(std::shared_ptr<TreasuresData> treasure, int _uid, bo
   }
   isGoods = _isGoods;
   treasuresDataB = std::move(treasure);
-  const float fit = UI_ItemTips::ScreenFit(kContentWidth);
+  // The stored extracts' column pushes the pause window 150 further left: fit that too.
+  const bool extracts = FlagSaveData::GetFlag("Priests_ON") && !treasuresDataB;
+  const float fit = UI_ItemTips::ScreenFit(kContentWidth + (extracts ? 300.0f : 0.0f));
   sceneObject()->transform.localScale = {fit, fit, fit};
   UpView();
 }

@@ -19,6 +19,8 @@
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
+#include "game/windows/ui_item_extract.hpp"
+#include "game/windows/ui_item_extract_tips.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_map.hpp"
@@ -54,6 +56,16 @@ void RegisterWindowsTypes() {
       .Field("keyType", &UI_CtrlBtnTips::keyType)
       .Field("padIcon", &UI_CtrlBtnTips::padIcon)
       .Field("isSetingTips", &UI_CtrlBtnTips::isSetingTips);
+  eng::TypeRegistry::Register<UI_ItemExtract>("UI_ItemExtract")
+      .Inherit<WindowBase>()
+      .Field("itemTipsA", &UI_ItemExtract::itemTipsA)
+      .Field("itemTipsB", &UI_ItemExtract::itemTipsB)
+      .Field("selectTargetA", &UI_ItemExtract::selectTargetA)
+      .Field("selectTargetB", &UI_ItemExtract::selectTargetB)
+      .Field("attrGridRoot", &UI_ItemExtract::attrGridRoot)
+      .Field("endTips", &UI_ItemExtract::endTips)
+      .Field("targetGrid", &UI_ItemExtract::targetGrid);
+  eng::TypeRegistry::Register<UI_ItemExtractTips>("UI_ItemExtractTips").Field("grid", &UI_ItemExtractTips::grid);
   eng::TypeRegistry::Register<UI_TalentTree>("UI_TalentTree")
       .Inherit<WindowBase>()
       .Field("select", &UI_TalentTree::select)

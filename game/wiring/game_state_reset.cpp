@@ -48,7 +48,6 @@
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
-#include "game/windows/ui_item_extract.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_mini_map.hpp"
@@ -137,7 +136,6 @@ void ResetGameState() {
   UI_TipsWindow::isShow = false;
   UI_TipsWindow::lastShow = nullptr;
   UI_ItemTips::ResetInstanceForTests();
-  UI_ItemExtract::ResetForTests();
   UI_SystemBtns::ResetForTests();
   UI_MiniMap::ResetForTests();
   UI_StoryText::isToldMissing = false;

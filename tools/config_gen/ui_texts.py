@@ -125,6 +125,9 @@ UI_TEXTS = [
     (60115, "按 K 关闭", "Press K to close"),
     (60116, "已装备", "Worn"),
     (60117, "新道具", "New treasure"),
+    # The extraction window.
+    (60130, "萃取的部分", "Part to extract"),
+    (60131, "萃取物已满，选择要替换的一个", "Extracts are full: choose one to replace"),
     # Window demos of the test stage's developer keys.
     (60010, "这是一个消息框，点击任意位置关闭它。", "This is a message box. Tap anywhere to close it."),
     (60011, "要在这里稍作休息吗？", "Take a short rest here?"),

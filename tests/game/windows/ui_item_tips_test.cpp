@@ -318,14 +318,5 @@ TEST_F(ItemTipsTest, AGridShortOfLinesLogsOnceAndDrawsWhatFits) {
   EXPECT_EQ(grid->GetChild(1)->sceneObject()->Get<eng::UiLabel>()->text(), "+20.0% " + CFG_Text::GetText(1005));
 }
 
-TEST_F(ItemTipsTest, TheExtractKeyOnlyLogsUntilExtractionIsBuilt) {
-  FlagSaveData::SetFlag("Priests_ON", 1);
-  ShowTips(Plain(6001, 0));
-  for (int i = 0; i < 2; ++i) Press(GameInput::extractKey());
-  EXPECT_EQ(log->Count("extraction is not available yet"), 1);
-  EXPECT_TRUE(tips->isActive());
-  EXPECT_TRUE(UIManager::windows.Empty());
-}
-
 }  // namespace
 }  // namespace item_windows_test
