@@ -26,6 +26,7 @@
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
+#include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
@@ -81,9 +82,13 @@ void UI_ItemExtract::init(std::shared_ptr<TreasuresData> _treasuresData, int _ui
   if (isInitSelect) selectExtractIndex = 0;
   upViewAction = nullptr;
   targetItemDataList.clear();
-  const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  // Embedded in the injection window, the panel takes that window's scale.
+  if (!isInjection) {
+    const float fit = UI_ItemTips::ScreenFit(kContentWidth);
+    sceneObject()->transform.localScale = {fit, fit, fit};
+  }
   UpView();
+  if (isInjection) extractData = std::make_shared<LevelSaveData::ExtractData>();
   if (!isInjection) {
     GameManager::gameState = GameState::Pause;
     eng::Clock::timeScale = 0;
@@ -97,6 +102,10 @@ void UI_ItemExtract::init(std::shared_ptr<TreasuresData> _treasuresData, int _ui
 }
 
 void UI_ItemExtract::UpView() {
+  if (isInjection) {
+    UpInjectionView();
+    return;
+  }
   if (eng::UiRect* end = endTips.Get(); end && attrGridRoot.Get()) end->sceneObject()->SetActive(false);
   itemList.clear();
   UI_ItemTips* tips = itemTipsA.Get();
@@ -129,15 +138,13 @@ void UI_ItemExtract::UpView() {
 }
 
 void UI_ItemExtract::SelectTarget(eng::Transform* target, bool isFast) {
-  if (!target) return;
-  const float h = Height(target);
-  if (eng::UiRect* frame = selectTargetA.Get()) {
-    eng::Vec3 at = frame->sceneObject()->transform.position();
-    at.y = target->position().y + (15 + (h >= 110 ? 5.0f : 2.0f)) * sceneObject()->transform.localScale.y;
-    frame->sceneObject()->transform.SetPosition(at);
-    frame->SetHeight(h + (h >= 110 ? 40.0f : 35.0f));
+  if (isInjection) {
+    SelectInjectionTarget(target, isFast);
+    return;
   }
-  if (!isInjection) {
+  if (!target) return;
+  Frame(selectTargetA.Get(), target);
+  {
     targetRoot = sceneObject()->transform.Find("Target");
     extractData = std::make_shared<LevelSaveData::ExtractData>();
     eng::Transform* skills = Child(targetRoot, "ExSkills");
@@ -278,7 +285,10 @@ void UI_ItemExtract::initTargetGrid() {
         if (!w) return;
         if (w->selectExtractIndex != i) {
           w->selectExtractIndex = i;
-          w->ChangeOverlapUI();
+          if (w->isInjection)
+            w->UpView();
+          else
+            w->ChangeOverlapUI();
           AudioManager::PlayEffect("点击", false, 1);
         } else if (!w->isInjection) {
           w->AskToExtract();
@@ -354,8 +364,22 @@ void UI_ItemExtract::Confirm() {
 }
 
 void UI_ItemExtract::initKey() {
-  if (isInjection) return;
   const eng::Ref<UI_ItemExtract> self(this);
+  if (isInjection) {
+    if (eng::UiRect* end = endTips.Get())
+      if (UIEventListener* listener = UIEventListener::Get(end->sceneObject()->transform.Find("BackBtn")))
+        listener->onClick = [self] {
+          if (UI_ItemExtract* w = self.Get()) w->ConfirmInjection();
+        };
+    if (UI_ItemTips* a = itemTipsA.Get())
+      if (UIEventListener* listener = UIEventListener::Get(a->sceneObject()->transform.Find("BackBtn")))
+        listener->onClick = [self] {
+          if (UI_ItemExtract* w = self.Get()) w->ShowTotals();
+        };
+    const bool confirming = endTips.Get() && endTips->sceneObject()->IsActiveSelf();
+    if (UI_GameInput* panel = UI_GameInput::instance()) panel->ShowArrow(confirming ? -1 : 1, {-1106, 4});
+    return;
+  }
   if (UIEventListener* listener = UIEventListener::Get(sceneObject()->transform.Find("Target/BackBtn")))
     listener->onClick = [self] {
       if (UI_ItemExtract* w = self.Get()) w->Confirm();
@@ -399,6 +423,30 @@ void UI_ItemExtract::OnFrame() {
     }
   }
   const GameInput::KeyArray& move = GameInput::moveKey();
+  if (isInjection && move.size() > 3) {
+    const int count = static_cast<int>(LevelSaveData::body->extractList.Count());
+    int step = 0;
+    if (GameInput::GetKeyDown(move[1]))
+      step = 1;
+    else if (GameInput::GetKeyDown(move[3]))
+      step = -1;
+    if (step != 0 && count > 0) {
+      selectExtractIndex += step;
+      UpView();
+      AudioManager::PlayEffect("点击", false, 1);
+    }
+    if (eng::UiRect* end = endTips.Get(); end && end->sceneObject()->IsActiveSelf()) {
+      if (GameInput::GetKeyDown(GameInput::cancelKey())) {
+        end->sceneObject()->SetActive(false);
+        initKey();
+      } else if (eng::UiRect* grid = attrGridRoot.Get()) {
+        eng::Vec3& at = grid->sceneObject()->transform.localPosition;
+        if (GameInput::GetKey(move[0])) at.y += 10;
+        if (GameInput::GetKey(move[2])) at.y -= 10;
+      }
+      return;
+    }
+  }
   if (isShowOverlapUI) {
     const int count = static_cast<int>(LevelSaveData::body->extractList.Count());
     if (move.size() > 3 && GameInput::GetKeyDown(move[1]) && selectExtractIndex < count - 1) {
@@ -429,6 +477,215 @@ void UI_ItemExtract::OnFrame() {
     SelectTarget(line, true);
     AudioManager::PlayEffect("点击", false, 1);
   }
-  // Keys confirm as the button does.
-  if (GameInput::GetKeyDown(GameInput::acceptKey())) Confirm();
+  // Keys confirm as the button does: the extraction, or the injection's totals.
+  if (GameInput::GetKeyDown(GameInput::acceptKey())) {
+    if (isInjection)
+      ShowTotals();
+    else
+      Confirm();
+  }
+}
+
+void UI_ItemExtract::Frame(eng::UiRect* frame, eng::Transform* target) const {
+  if (!frame || !target) return;
+  const float h = Height(target);
+  eng::Vec3 at = frame->sceneObject()->transform.position();
+  at.y = target->position().y + (15 + (h >= 110 ? 5.0f : 2.0f)) * frame->sceneObject()->transform.lossyScale().y;
+  frame->sceneObject()->transform.SetPosition(at);
+  frame->SetHeight(h + (h >= 110 ? 40.0f : 35.0f));
+}
+
+int UI_ItemExtract::InjectionRefusal() const {
+  const auto& list = LevelSaveData::body->extractList;
+  if (list.Count() == 0) return 3005;
+  const auto& extract = list[static_cast<std::size_t>(selectExtractIndex)];
+  if (!extract || !treasuresData) return 0;
+  const auto row = treasuresData->data();
+  const int type = row ? row->type : -1;
+  if (extract->hitAction) {
+    for (const auto& h : treasuresData->hitActionDataList)
+      if (h && h->id == extract->hitAction->id) return 3007;
+  } else if (extract->dashData) {
+    for (const auto& d : treasuresData->dashList)
+      if (d && d->id() == extract->dashData->id()) return 3007;
+  } else if (extract->attr && treasuresData->attr) {
+    const int id = FirstAttr(*extract->attr).id;
+    if (treasuresData->attr->GetAttr(id) != 0) return 3007;
+  }
+  if (!itemList.empty()) return -1;
+  if (extract->hitAction) return type == 1 ? 3001 : 3003;
+  if (extract->attr) return type == 3 ? 3004 : 0;
+  if (extract->dashData) return type == 3 ? 0 : 3002;
+  return 0;
+}
+
+void UI_ItemExtract::UpInjectionView() {
+  if (eng::UiRect* end = endTips.Get()) end->sceneObject()->SetActive(false);
+  itemList.clear();
+  UI_ItemTips* a = itemTipsA.Get();
+  UI_ItemTips* b = itemTipsB.Get();
+  if (!a || !treasuresData) return;
+  a->Show(treasuresData, false, false, false, true, false);
+  const auto& list = LevelSaveData::body->extractList;
+  const int count = static_cast<int>(list.Count());
+  selectExtractIndex = std::clamp(selectExtractIndex, 0, std::max(0, count - 1));
+  initTargetGrid();
+  if (targetRoot && count > 0) {
+    Show(Child(targetRoot, "Title/R_Arrow"), selectExtractIndex < count - 1);
+    Show(Child(targetRoot, "Title/L_Arrow"), selectExtractIndex > 0);
+  }
+  eng::Transform* erro = sceneObject()->transform.Find("ErroTipsBack");
+  auto showReason = [&](int text) {
+    Show(erro, true);
+    UIProcessing::SetText(erro, "ErroTips", text ? T(text) : "");
+  };
+  if (count == 0) {
+    if (b) b->Show(treasuresData, false, false, false, true, false);
+    isErro = true;
+    for (eng::UiRect* f : {selectTargetA.Get(), selectTargetB.Get()})
+      if (f) f->sceneObject()->SetActive(false);
+    a->sceneObject()->SetActive(false);
+    showReason(3005);
+    if (eng::UiRect* grid = targetGrid.Get()) grid->sceneObject()->SetActive(false);
+    return;
+  }
+  if (eng::UiRect* grid = targetGrid.Get()) grid->sceneObject()->SetActive(true);
+  const auto& extract = list[static_cast<std::size_t>(selectExtractIndex)];
+  const auto row = treasuresData->data();
+  const int type = row ? row->type : -1;
+  eng::Transform* root = a->sceneObject()->transform.Find("Root");
+  auto take = [&](const char* section) {
+    if (eng::Transform* lines = Child(root, section); lines && lines->sceneObject()->IsActiveSelf())
+      for (const auto& c : lines->sceneObject()->children())
+        if (c->IsActiveSelf()) itemList.push_back(&c->transform);
+  };
+  if (extract && extract->hitAction && type != 1) take("ExSkills");
+  if (extract && ((extract->attr && type != 3) || (extract->dashData && type == 3))) take("Attrs");
+  isErro = false;
+  Show(erro, false);
+  if (const int refusal = InjectionRefusal(); refusal >= 0) {
+    isErro = true;
+    showReason(refusal);
+    itemList.clear();
+    SelectTarget(nullptr, false);
+    return;
+  }
+  selectIndex = 0;
+  SelectTarget(itemList.front(), true);
+}
+
+void UI_ItemExtract::SelectInjectionTarget(eng::Transform* target, bool isFast) {
+  const auto& list = LevelSaveData::body->extractList;
+  if (targetRoot && selectExtractIndex < static_cast<int>(list.Count()))
+    if (const auto& extract = list[static_cast<std::size_t>(selectExtractIndex)]) UpRoot(targetRoot, *extract);
+  UI_ItemTips* a = itemTipsA.Get();
+  UI_ItemTips* b = itemTipsB.Get();
+  if (b) b->Show(treasuresData, false, false, false, true, false);
+  for (eng::UiRect* f : {selectTargetA.Get(), selectTargetB.Get()})
+    if (f) f->sceneObject()->SetActive(!isErro);
+  if (a) a->sceneObject()->SetActive(!isErro);
+  if (isErro || !target || !treasuresData) return;
+  Frame(selectTargetA.Get(), target);
+  if (b && target->parent()) {
+    const std::string path = "Root/" + target->parent()->sceneObject()->name + "/" + target->sceneObject()->name;
+    Frame(selectTargetB.Get(), b->sceneObject()->transform.Find(path));
+  }
+  subIndex = target->GetSiblingIndex();
+  const std::shared_ptr<TreasuresData> preview = UpTreasuresData(treasuresData->Copy(), subIndex);
+  if (b) b->Show(treasuresData, false, false, false, true, false);
+  if (a) a->Show(preview, false, false, false, true, false);
+  if (isFast) {
+    const eng::Ref<UI_ItemExtract> self(this);
+    const eng::Ref<eng::SceneObject> line(target->sceneObject());
+    upViewAction = [self, line] {
+      UI_ItemExtract* w = self.Get();
+      if (eng::SceneObject* l = line.Get(); w && l) w->SelectTarget(&l->transform, false);
+    };
+  }
+}
+
+std::shared_ptr<TreasuresData> UI_ItemExtract::UpTreasuresData(std::shared_ptr<TreasuresData> newTreasuresData,
+                                                               int index) {
+  const auto& list = LevelSaveData::body->extractList;
+  if (!newTreasuresData || selectExtractIndex < 0 || selectExtractIndex >= static_cast<int>(list.Count()))
+    return newTreasuresData;
+  const auto& extract = list[static_cast<std::size_t>(selectExtractIndex)];
+  if (!extract) return newTreasuresData;
+  TreasuresData& t = *newTreasuresData;
+  const auto at = static_cast<std::size_t>(index);
+  if (extract->attr && t.attr && index >= 0 && index < t.attrIDList.Count()) {
+    const TreasuresAttr::DataBody stored = FirstAttr(*extract->attr);
+    t.attr->SetAttr(t.attrIDList[at], 0);
+    int state = 2;
+    if (stored.v < 0) {
+      t.isDamnation = true;
+      t.damnationIndex = index;
+      for (int k = 0; k < t.attrIDList.Count(); ++k) {
+        const auto ku = static_cast<std::size_t>(k);
+        const float v = TreasuresData::GetAttr(t.attrIDList[ku], k, t, state);
+        t.attr->SetAttr(t.attrIDList[ku], v);
+        if (k < t.attrStateList.Count()) t.attrStateList[ku] = state;
+      }
+    }
+    t.attrIDList[at] = stored.id;
+    t.attr->SetAttr(stored.id, TreasuresData::GetAttr(stored.id, index, t, state));
+    if (index < t.attrStateList.Count()) t.attrStateList[at] = state;
+  } else if (extract->dashData && index >= 0 && index < t.dashList.Count()) {
+    t.dashList[at] = std::make_shared<TreasuresDashData>(extract->dashData->id(), t.lv);
+  } else if (extract->hitAction && index >= 0 && index < t.hitActionDataList.Count()) {
+    t.hitActionDataList[at] = std::make_shared<HitActionData>(extract->hitAction->id, t.lv, newTreasuresData);
+  } else if (index >= 0) {
+    eng::LogError("UI_ItemExtract: line " + std::to_string(index) + " of treasure " + std::to_string(t.id) +
+                  " cannot take the stored extract; nothing is written");
+    return newTreasuresData;
+  }
+  t.ReLoad();
+  return newTreasuresData;
+}
+
+void UI_ItemExtract::ShowTotals() {
+  eng::UiRect* end = endTips.Get();
+  if (!end || LevelSaveData::body->extractList.Count() == 0 || end->sceneObject()->IsActiveSelf() || isErro ||
+      !treasuresData)
+    return;
+  const std::shared_ptr<TreasuresData> preview = UpTreasuresData(treasuresData->Copy(), subIndex);
+  const TreasuresAttr current = TreasuresManager::treasuresAttr();
+  TreasuresAttr next = current;
+  if (treasuresData->attr) next -= *treasuresData->attr;
+  if (preview->attr) next += *preview->attr;
+  UI_ItemContrast::UpAttrGrid(attrGridRoot.Get(), current, next);
+  const eng::Ref<UI_ItemExtract> self(this);
+  upViewAction = [self, current, next] {
+    if (UI_ItemExtract* w = self.Get()) UI_ItemContrast::UpAttrGrid(w->attrGridRoot.Get(), current, next);
+  };
+  end->sceneObject()->SetActive(true);
+  if (eng::UiRect* grid = attrGridRoot.Get()) grid->sceneObject()->transform.localPosition = {};
+  if (UI_GameInput* panel = UI_GameInput::instance()) panel->ShowArrow(-1, {-1106, 4});
+}
+
+void UI_ItemExtract::ConfirmInjection() {
+  GameInput::RemoveKeyFastEvent(GameInput::acceptKey());
+  const eng::Ref<UI_ItemExtract> self(this);
+  UI_TipsWindow::Show(
+      T(3006), T(63), T(21), T(22),
+      [self] {
+        if (UI_ItemExtract* w = self.Get()) w->Inject();
+      },
+      [self] {
+        if (UI_ItemExtract* w = self.Get()) w->initKey();
+      });
+}
+
+void UI_ItemExtract::Inject() {
+  auto& list = LevelSaveData::body->extractList;
+  if (!treasuresData || selectExtractIndex < 0 || selectExtractIndex >= static_cast<int>(list.Count())) return;
+  UpTreasuresData(treasuresData, subIndex);
+  TreasuresManager::UpExSkill();
+  TreasuresManager::UpAttr();
+  AudioManager::PlayEffect("魔法清脆蓄力", false, 1);
+  UIManager::FloatTips(T(50002));
+  list.erase(list.begin() + selectExtractIndex);
+  selectExtractIndex = 0;
+  UpView();
+  initKey();
 }

@@ -111,7 +111,23 @@ class UI_ItemExtract : public WindowBase {
   /// The redraw, the glide, and the keys (only while this is the one window open).
   void OnFrame() override;
 
+  /// The selected stored extract written into `newTreasuresData` at line `index` (an attribute
+  /// at the receiver's rank, cursing it when the stored value is negative; a dash effect or an
+  /// extra skill rebuilt at its rank); returns it.
+  std::shared_ptr<TreasuresData> UpTreasuresData(std::shared_ptr<TreasuresData> newTreasuresData, int index);
+  /// Injection: the totals before and after, on the confirmation panel.
+  void ShowTotals();
+
  private:
+  /// The highlight `frame` over `target`, its height grown to frame it.
+  void Frame(eng::UiRect* frame, eng::Transform* target) const;
+  /// Why the selected stored extract cannot be injected (a text id, 0 for no text), or -1.
+  int InjectionRefusal() const;
+  void UpInjectionView();
+  void SelectInjectionTarget(eng::Transform* target, bool isFast);
+  /// The message box asking whether to inject; apply injects.
+  void ConfirmInjection();
+  void Inject();
   /// The confirmation of "Target/BackBtn".
   void Confirm();
   /// The message box asking whether to extract: apply stores, cancel rebinds.

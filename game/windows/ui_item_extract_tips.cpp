@@ -61,7 +61,8 @@ void UI_ItemExtractTips::UpRoot() {
   int i = 0;
   for (const auto& child : rows->sceneObject()->children()) {
     eng::Transform* row = &child->transform;
-    const std::shared_ptr<LevelSaveData::ExtractData> extract = i < count ? (*list)[static_cast<std::size_t>(i)] : nullptr;
+    const std::shared_ptr<LevelSaveData::ExtractData> extract =
+        i < count ? (*list)[static_cast<std::size_t>(i)] : nullptr;
     ++i;
     if (!extract) {
       row->sceneObject()->SetActive(false);

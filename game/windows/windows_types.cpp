@@ -20,6 +20,7 @@
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_item_extract.hpp"
+#include "game/windows/ui_item_extract_injection.hpp"
 #include "game/windows/ui_item_extract_tips.hpp"
 #include "game/windows/ui_item_tips.hpp"
 #include "game/windows/ui_login.hpp"
@@ -65,6 +66,9 @@ void RegisterWindowsTypes() {
       .Field("attrGridRoot", &UI_ItemExtract::attrGridRoot)
       .Field("endTips", &UI_ItemExtract::endTips)
       .Field("targetGrid", &UI_ItemExtract::targetGrid);
+  eng::TypeRegistry::Register<UI_ItemExtract_Injection>("UI_ItemExtract_Injection")
+      .Inherit<WindowBase>()
+      .Field("itemExtract", &UI_ItemExtract_Injection::itemExtract);
   eng::TypeRegistry::Register<UI_ItemExtractTips>("UI_ItemExtractTips").Field("grid", &UI_ItemExtractTips::grid);
   eng::TypeRegistry::Register<UI_TalentTree>("UI_TalentTree")
       .Inherit<WindowBase>()

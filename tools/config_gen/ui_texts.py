@@ -128,6 +128,10 @@ UI_TEXTS = [
     # The extraction window.
     (60130, "萃取的部分", "Part to extract"),
     (60131, "萃取物已满，选择要替换的一个", "Extracts are full: choose one to replace"),
+    # The injection window.
+    (60132, "注入", "Inject"),
+    (60134, "注入后", "After injection"),
+    (60135, "选择", "Choose"),
     # Window demos of the test stage's developer keys.
     (60010, "这是一个消息框，点击任意位置关闭它。", "This is a message box. Tap anywhere to close it."),
     (60011, "要在这里稍作休息吗？", "Take a short rest here?"),
