@@ -21,8 +21,16 @@ void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* ta
 
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
          const GameAction& action, bool touchButton) {
+  Arm(isShow, std::move(stillShown), CFG_Text::GetText(textId), target, offset, action, "", touchButton);
+}
+
+void Arm(bool& isShow, std::function<bool()> stillShown, const std::string& text, eng::SceneObject* target,
+         eng::Vec3 offset, const GameAction& action, const std::string& price, bool touchButton) {
   isShow = true;
-  ShowText(std::move(stillShown), textId, target, offset);
+  if (UI_TipBtns* tips = UI_TipBtns::instance())
+    tips->Show(
+        text, target, offset, GameInput::interactKey(),
+        [still = std::move(stillShown)](UIHelper::ShowData& data) { data.isShow = still && still(); }, price);
   GameInput::AddKeyFastEvent(GameInput::interactKey(), action);
   if (!touchButton) return;
   if (UI_GameInput* touch = UI_GameInput::instance()) touch->ShowBtn("Interactive");

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "game/framework/game_action.hpp"
@@ -19,6 +20,9 @@ namespace InteractPrompt {
 /// keys and, with `touchButton`, shows the touch button (a locked chest offers none).
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
          const GameAction& action, bool touchButton = true);
+/// As above with the prompt's text given as is and a price text ("" for none) beside it.
+void Arm(bool& isShow, std::function<bool()> stillShown, const std::string& text, eng::SceneObject* target,
+         eng::Vec3 offset, const GameAction& action, const std::string& price, bool touchButton = true);
 /// Shows text `textId` over `target` + `offset` in place of the prompt's text; the keys and the
 /// touch button stay as they are.
 void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset);

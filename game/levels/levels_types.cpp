@@ -5,6 +5,7 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/levels/chest_entity.hpp"
+#include "game/levels/entity_npc.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_monster_data.hpp"
@@ -26,6 +27,7 @@ void RegisterLevelsTypes() {
     if (gold) gold->init(kind, power);
     return gold != nullptr;
   };
+  eng::TypeRegistry::Register<EntityNpc>("EntityNpc").Field("npcType", &EntityNpc::npcType);
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);

@@ -1,0 +1,159 @@
+#include "game/levels/entity_npc.hpp"
+
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/combat/character_entity.hpp"
+#include "game/combat/terrain_tags.hpp"
+#include "game/config/cfg_text.hpp"
+#include "game/config/configs.hpp"
+#include "game/framework/asset_manager.hpp"
+#include "game/framework/audio_manager.hpp"
+#include "game/framework/game_input.hpp"
+#include "game/framework/object_pool.hpp"
+#include "game/framework/string_tools.hpp"
+#include "game/levels/flag_save_data.hpp"
+#include "game/levels/interact_prompt.hpp"
+#include "game/treasures/treasures_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_item_extract_injection.hpp"
+#include "game/windows/ui_talent_tree.hpp"
+#include "game/windows/ui_tip_btns.hpp"
+#include "game/windows/ui_tips_text.hpp"
+
+namespace {
+
+constexpr eng::Vec3 kPromptOffset{0, -0.5f, 0};
+constexpr int kTalkText = 11111, kTalkLines = 4, kPromptText = 10006, kMerchantText = 410001;
+constexpr int kFirstBuff = 1000001, kBuffs = 4;
+
+void HealEffect(CharacterEntity& player) {
+  if (eng::SceneObject* fx = ObjectPool::Instantiate("SEF_Heal_Holy"))
+    fx->transform.SetPosition(player.transform().position());
+  AudioManager::PlayEffect("治愈魔法", false, 1);
+}
+
+}  // namespace
+
+void EntityNpc::OnFirstFrame() {
+  if (started_) return;
+  started_ = true;
+  talkIndex = 0;
+  // The mage waits to be shown by its scene; the priest comes only once the shop's story has.
+  if (npcType == NpcType::StormMage) sceneObject()->SetActive(false);
+  if (npcType == NpcType::Priests && !FlagSaveData::GetFlag("FAST_SHOP")) sceneObject()->SetActive(false);
+}
+
+bool EntityNpc::IsPlayer(const eng::Collider& c) const {
+  const CharacterEntity* player = InteractPrompt::Player();
+  return player && c.sceneObject() == player->sceneObject();
+}
+
+void EntityNpc::OnTriggerBegin(eng::Collider& other) {
+  if (!IsPlayer(other)) return;
+  if (playerColliders_++ == 0 && !isShow) initKey();
+}
+
+void EntityNpc::OnTriggerEnd(eng::Collider& other) {
+  if (!IsPlayer(other) || playerColliders_ == 0) return;
+  if (--playerColliders_ == 0) Hide();
+}
+
+const std::vector<eng::Name>* EntityNpc::TriggerTags() const {
+  static const std::vector<eng::Name> tags{terrain_tags::CharEntity()};
+  return &tags;
+}
+
+void EntityNpc::OnDisabled() {
+  playerColliders_ = 0;
+  Hide();
+}
+
+void EntityNpc::OnDestroyed() { Hide(); }
+
+void EntityNpc::initKey() {
+  std::string text = CFG_Text::GetText(kPromptText);
+  std::string price;
+  if (npcType == NpcType::SoulItemShop) {
+    text = CFG_Text::GetText(kMerchantText);
+    price = std::to_string(kSoulPrice);
+    if (AssetManager::GetAsset(AssetType::soul) < kSoulPrice) {
+      text = StringTools::SetColor(text, "FF0000");
+      price = StringTools::SetColor(price, "FF0000");
+    }
+  }
+  const eng::Ref<EntityNpc> self(this);
+  InteractPrompt::Arm(isShow, [self] { return self.Get() && self->isShow; }, text, sceneObject(), kPromptOffset,
+                      GameAction::Bind<&EntityNpc::Action>(this), price);
+}
+
+void EntityNpc::Hide() { InteractPrompt::Disarm(isShow); }
+
+void EntityNpc::OnFrame() {
+  CharacterEntity* player = InteractPrompt::Player();
+  if (player && npcType != NpcType::SoulItemShop) {
+    eng::Vec3& scale = sceneObject()->transform.localScale;
+    const float x = std::fabs(scale.x);
+    scale.x = player->transform().position().x < sceneObject()->transform.position().x ? -x : x;
+  }
+  // Re-arm once a window this opened has closed (the prompt's binding replaces its own).
+  const GameInput::KeyArray& accept = GameInput::acceptKey();
+  if (isShow && UIManager::windowCount == 0 && !accept.empty() && !GameInput::keyEventList.count(accept[0])) initKey();
+}
+
+void EntityNpc::Action() {
+  CharacterEntity* player = InteractPrompt::Player();
+  if (!player || !InteractPrompt::OnGround(*player) || UIManager::windowCount > 0) return;
+  switch (npcType) {
+    case NpcType::Shop:
+      if (UI_TipsText* tips = UI_TipsText::instance())
+        tips->Show(CFG_Text::GetText(kTalkText + talkIndex), false, sceneObject());
+      talkIndex = (talkIndex + 1) % kTalkLines;
+      break;
+    case NpcType::Priests:
+      HealEffect(*player);
+      player->Heal(player->hpMax());
+      if (!TreasuresManager::treasureDic().empty()) {
+        GameInput::RemoveKeyFastEvent(GameInput::interactKey());
+        UIManager::AddWindow<UI_ItemExtract_Injection>("UI_ItemExtract_Injection", UILayers::WINDOW_LAYER, true);
+      }
+      break;
+    case NpcType::StormMage:
+      GameInput::RemoveKeyFastEvent(GameInput::interactKey());
+      UIManager::AddWindow<UI_TalentTree>("UI_TalentTree", UILayers::WINDOW_LAYER, true);
+      break;
+    case NpcType::SoulItemShop:
+      SellSoulItem();
+      break;
+    case NpcType::SoulItemBuff:
+      break;
+  }
+}
+
+void EntityNpc::SellSoulItem() {
+  CharacterEntity* player = InteractPrompt::Player();
+  if (!player || AssetManager::GetAsset(AssetType::soul) < kSoulPrice) return;
+  AssetManager::AddAsset(AssetType::soul, -kSoulPrice);
+  if (eng::Random::Range(0, 100) < 70) {
+    const int b = eng::Random::Range(0, 100);
+    const int rank = b <= 50 ? 3 : b <= 70 ? 4 : 5;
+    eng::Vec3 at = sceneObject()->transform.position();
+    eng::Transform* parent = sceneObject()->transform.parent();
+    if (eng::Transform* pos = parent ? parent->Find("ItemPos") : nullptr)
+      at = pos->position();
+    else
+      eng::LogError("EntityNpc: the soul merchant \"" + sceneObject()->name +
+                    "\" has no sibling \"ItemPos\"; its reward appears at the merchant");
+    TreasuresManager::CreateItem(TreasuresManager::GetRandomItem(0, rank), at + eng::Vec3{0, 1, 0}, true, false);
+  } else {
+    const int id = kFirstBuff + eng::Random::Range(0, kBuffs);
+    player->AddBuff(id, true, nullptr);
+    if (const auto row = Configs::buffs.Item(id)) player->ShowText(CFG_Text::GetText(row->nameID), "FFE328", 25);
+    HealEffect(*player);
+  }
+  // The price colour follows the souls left.
+  initKey();
+}
