@@ -109,7 +109,8 @@ void CastingTableEntity::OnDestroyed() {
 
 void CastingTableEntity::FixedUpdateFunc() {
   if (WalletReady())
-    if (const int cost = GetCost(); cost != shownCost_ || (AssetManager::GetAsset(AssetType::gold) < cost) != shownShort_)
+    if (const int cost = GetCost();
+        cost != shownCost_ || (AssetManager::GetAsset(AssetType::gold) < cost) != shownShort_)
       SetPirce(AssetType::gold, 0);
   if (!Npc_ShopMaster::instance()) {
     if (!noShopLogged_)

@@ -63,7 +63,9 @@ class RestAreaWorld : public testing_support::GameWorld {
       if (t->isInit && t->isGoods) out.push_back(t);
     return out;
   }
-  static void SetGold(int gold) { AssetManager::AddAsset(AssetType::gold, gold - AssetManager::GetAsset(AssetType::gold)); }
+  static void SetGold(int gold) {
+    AssetManager::AddAsset(AssetType::gold, gold - AssetManager::GetAsset(AssetType::gold));
+  }
   static int Gold() { return AssetManager::GetAsset(AssetType::gold); }
   static int Playing(const std::string& name) {
     int n = 0;
