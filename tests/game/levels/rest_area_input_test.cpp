@@ -101,12 +101,19 @@ class RestAreaScriptTest : public testing_support::GameWorld {
     for (int i = 0; i < 120 && !InteractPrompt::Player(); ++i) Frames(1);
     ASSERT_NE(InteractPrompt::Player(), nullptr);
     AssetManager::AddAsset(AssetType::gold, kPreparedGold);
-    for (int i = 0; i < 300 && log->Count("---SaveEnd---") == 0; ++i) Frames(1);
+    for (int i = 0; i < 300 && log->Count("---SaveStart---") == 0; ++i) Frames(1);
+    ASSERT_EQ(log->Count("---SaveStart---"), 1) << "the stage's auto-save never started";
+    // The slot is written on its own thread; its hand-back comes at the next fixed step.
+    SaveManager::WaitForWrites();
+    Frames(2);
     ASSERT_EQ(log->Count("---SaveEnd---"), 1);
     for (TreasuresEntity* t : Goods()) preparedGoods.insert(t->treasuresData->id);
     ASSERT_EQ(Goods().size(), 3u);
     eng::Scene::ResetAll();
     ResetGameState();
+    // The template map is read now, not by the first scene's start-up in the background, so the
+    // title comes at the same frame on every run.
+    combat_test::LoadTemplateMap();
     log->Clear();
   }
 
