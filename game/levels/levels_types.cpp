@@ -4,12 +4,14 @@
 #include "engine/core/scene_object.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
+#include "game/levels/casting_table_entity.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/entity_npc.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_monster_data.hpp"
 #include "game/levels/level_save_data.hpp"
+#include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
@@ -27,6 +29,7 @@ void RegisterLevelsTypes() {
     if (gold) gold->init(kind, power);
     return gold != nullptr;
   };
+  eng::TypeRegistry::Register<CastingTableEntity>("CastingTableEntity");
   eng::TypeRegistry::Register<EntityNpc>("EntityNpc").Field("npcType", &EntityNpc::npcType);
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
@@ -39,6 +42,9 @@ void RegisterLevelsTypes() {
       .Field("patroMin", &Level_MonsterData::patroMin)
       .Field("patroMax", &Level_MonsterData::patroMax)
       .Field("isFrozen", &Level_MonsterData::isFrozen);
+  eng::TypeRegistry::Register<Npc_ShopMaster>("Npc_ShopMaster")
+      .Field("goodsRoot", &Npc_ShopMaster::goodsRoot)
+      .Field("byIndex", &Npc_ShopMaster::byIndex);
   eng::TypeRegistry::Register<PortalEntity>("PortalEntity")
       .Field("uid", &PortalEntity::uid)
       .Field("par", &PortalEntity::par);

@@ -21,6 +21,7 @@
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/framework/system_save.hpp"
+#include "game/levels/casting_table_entity.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_manager.hpp"
@@ -80,7 +81,6 @@ void ResetRunState() {
   // levels/
   Traps_Needling::hitCdTime = 0;
   LevelManager::ResetForTests();
-  Npc_ShopMaster::refreshCount = 0;
   Npc_ShopMaster::treasuresList.clear();
   SCA_BGMove::initPosCount = 0;
   LevelSaveData::isLoad = false;
@@ -128,6 +128,8 @@ void ResetGameState() {
   MonoUpdateBase<PortalEntity>::ResetInstanceForTests();
   MonoUpdateBase<ChestEntity>::ResetInstanceForTests();
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
+  MonoUpdateBase<CastingTableEntity>::ResetInstanceForTests();
+  InstanceBase<Npc_ShopMaster>::ResetInstanceForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();

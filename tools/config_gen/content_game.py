@@ -229,7 +229,7 @@ def scenes(texts):
         rows.append(scene_row(f"Level_{stype}", name_id, f"Tile_{prefix}", stype, lv, bgm, 8 + stype,
                               back=stype >= 4, blak=dark, blak_pos=-200 if dark else 0, min_dis=min_dis,
                               dir_count=dir_count, max_rate=max_rate))
-        # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 comes before stage n + 1.
+        # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 follows stage n + 1 (its end room leads there).
         rows.append(scene_row(f"Level_{stype - 1}_ResetArea", t(20 + stype, f"{cn}·憩所", f"{en} Rest"), "",
                               stype, lv, "安息之地", 0, blak=dark))
     return rows

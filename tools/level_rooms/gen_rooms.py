@@ -196,10 +196,10 @@ def paint(cellset, char):
     return rows, (x0, y0)
 
 
-# Where each type's exit leads. The exit turns "Level_4" into "Level_3", so the third stage goes
-# on to the fifth; the last stage ends the run at the title.
-NEXT_STAGE = {"Forest": "Level_2", "Cave": "Level_3", "Ruins": "Level_5", "Castle": "Level_5", "Abyss": "Level_6",
-              "Void": "Login"}
+# Where each type's end room leads: its rest area (tools/level_rooms/rest_areas.py), whose exit
+# goes on to the next stage.
+NEXT_STAGE = {"Forest": "Level_0_ResetArea", "Cave": "Level_1_ResetArea", "Ruins": "Level_2_ResetArea",
+              "Castle": "Level_3_ResetArea", "Abyss": "Level_4_ResetArea", "Void": "Level_5_ResetArea"}
 
 
 def template(prefix, name, tile, rows, pos):

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Writes the hand-made battle scenes between the generated stages from the drawn layouts below:
+the rest areas "Level_0_ResetArea" to "Level_5_ResetArea", where a run rests after each stage's
+end room, and the hub "Level_Chaos_ResetArea", where a run with a carried treasure starts. Each
+is one room with the shop keeper behind his counter of goods, the shop-refresh altar and the
+exit; one layout, reskinned per stage type.
+
+Every scene is a row of SCENES: its name, its layout (a row of LAYOUTS: the room's name, its plan
+and what stands in it), its skin and where its exit leads. Another hand-made stage is one more
+layout with its own plan and pieces, and one more row.
+
+Run after changing a layout: python3 tools/level_rooms/rest_areas.py
+With --check it writes nothing and fails when a scene differs from what its layout makes or when
+the walk-and-jump search cannot get the player from the start to each piece the layout names.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(__file__))
+import gen_rooms  # noqa: E402
+import simulate  # noqa: E402
+
+# '#' ground, '.' air, 'P' the player's feet at the start, 'g' a goods position on the counter
+# (left to right), 'K' the keeper, drawn in the row above the floor to say he stands behind the
+# counter (it spans him and the goods, a unit beyond either end), 'A' the shop-refresh altar,
+# 'N' the exit. The keeper stands clear of the goods, so their prices never cover him.
+REST_PLAN = [
+    "##########################################",
+    "#........................................#",
+    "#........................................#",
+    "#........................................#",
+    "#........................................#",
+    "#........................................#",
+    "#........................................#",
+    "#........................................#",
+    "#........K...............................#",
+    "#..P.......g.g.g.g.g.........A.......N...#",
+    "##########################################",
+    "##########################################",
+]
+
+# Jump and reach the search allows, as for the tutorial.
+RISE, REACH = 3, 4
+
+# The pieces' pictures (tools/rest_art) and their size in units.
+KEEPER_SPRITE = "Image/Stage/Rest/Keeper"
+COUNTER_SPRITE = "Image/Stage/Rest/Counter"
+COUNTER_WIDTH = 10  # the counter picture's width; it is stretched to span the goods
+ALTAR_SPRITE = "Image/Stage/Rest/Altar"
+ALTAR_LIFT = 1  # the altar's centre above the floor: its prompt shows one unit below, on the floor
+PRICE_LIFT = 1.45  # its price label over the centre
+GOODS_LIFT = 0.1  # goods come down onto the floor in front of the counter
+EXIT_REACH = 2.5
+# The goods' tips open within 1.25 units, the altar's prompt within 1.5 and the exit's within
+# EXIT_REACH: apart by more than both, no spot offers two of them at once.
+GOODS_REACH, ALTAR_REACH = 1.25, 1.5
+
+# Tints: ground, backdrop. The stage types' come from gen_rooms; the hub has its own.
+HUB_SKIN = {"ground": [0.85, 0.75, 0.95, 1], "backdrop": [0.5, 0.42, 0.62, 1]}
+
+
+def skin(name):
+    if name == "Hub":
+        return HUB_SKIN
+    index = [p for p, _ in gen_rooms.plans.TYPES].index(name)
+    return {"ground": gen_rooms.SKINS[name]["ground"], "backdrop": gen_rooms.BACKDROPS[index]}
+
+
+def one(grid, char, where):
+    found = [p for p, c in grid.items() if c == char]
+    if len(found) != 1:
+        raise gen_rooms.PlanError(f"{where}: the plan needs exactly one {char!r}, has {len(found)}")
+    return found[0]
+
+
+def price_label(lift):
+    """A world label like the one over shop goods."""
+    return {"name": "Price", "position": [0, lift], "scale": [0.016, 0.016, 1],
+            "components": [{"type": "UiRect", "fields": {"sizeDelta": [240, 40]}},
+                           {"type": "Canvas", "fields": {"renderMode": "World", "sortingOrder": 100}},
+                           {"type": "UiLabel", "fields": {"fontSize": 28, "alignment": "Center", "wrap": False,
+                                                          "color": "#FFD96AFF", "pointerHit": False}}]}
+
+
+def rest_pieces(grid, where):
+    """The shop keeper with his counter and goods positions, and the altar; the cells the walk
+    search must reach."""
+    goods = sorted(p for p, c in grid.items() if c == "g")
+    if len(goods) != 5:
+        raise gen_rooms.PlanError(f"{where}: the counter needs five goods positions g, has {len(goods)}")
+    if len({y for _, y in goods}) != 1:
+        raise gen_rooms.PlanError(f"{where}: the goods positions stand on one floor")
+    kx, ky = one(grid, "K", where)
+    ax, ay = one(grid, "A", where)
+    floor = goods[0][1]
+    if ky != floor + 1 or goods[0][0] <= kx <= goods[-1][0]:
+        raise gen_rooms.PlanError(f"{where}: the keeper K stands behind the counter beside its goods, in the row "
+                                  "over the floor")
+    for gx, gy in goods:
+        if abs(gx - ax) <= GOODS_REACH + ALTAR_REACH:
+            raise gen_rooms.PlanError(f"{where}: the altar stands within the tips' reach of goods at {gx},{gy}")
+    if abs(one(grid, "N", where)[0] - ax) <= ALTAR_REACH + EXIT_REACH:
+        raise gen_rooms.PlanError(f"{where}: the altar stands within the exit's reach")
+    left, right = min(kx, goods[0][0]) - 0.5, max(kx, goods[-1][0]) + 1.5
+    counter_x = (left + right) / 2
+    keeper = [kx + 0.5, floor]
+    shop = {
+        "name": "ShopMaster", "position": keeper,
+        "components": [{"type": "SpriteView", "fields": {"sprite": KEEPER_SPRITE, "sortingOrder": -6}},
+                       {"type": "Npc_ShopMaster", "fields": {"goodsRoot": {"ref": "Goods"}}}],
+        "children": [
+            {"name": "Counter", "position": [counter_x - keeper[0], 0],
+             "scale": [(right - left) / COUNTER_WIDTH, 1, 1],
+             "components": [{"type": "SpriteView", "fields": {"sprite": COUNTER_SPRITE, "sortingOrder": -4}}]},
+            {"name": "Goods", "children": [{"name": f"Goods_{i + 1}", "position": [x + 0.5 - keeper[0], GOODS_LIFT]}
+                                           for i, (x, _) in enumerate(goods)]}]}
+    altar = {"name": "CastingTable", "position": [ax + 0.5, ay + ALTAR_LIFT],
+             "components": [{"type": "SpriteView", "fields": {"sprite": ALTAR_SPRITE, "sortingOrder": -4}},
+                            {"type": "CastingTableEntity"}],
+             "children": [price_label(PRICE_LIFT)]}
+    return [shop, altar], goods + [(ax, ay)]
+
+
+# Layouts: (room name, plan, pieces). A room's picture on the maps is painted from its plan
+# (tools/minimap_art), so rooms of one layout share one picture.
+LAYOUTS = {"rest": ("Rest_Hall", REST_PLAN, rest_pieces)}
+
+# (scene, layout, skin, where the exit leads). Each rest area goes on to the stage its stage
+# type's end room led to before it; the last one ends the run at the title for now.
+SCENES = [
+    ("Level_0_ResetArea", "rest", "Forest", "Level_2"),
+    ("Level_1_ResetArea", "rest", "Cave", "Level_3"),
+    ("Level_2_ResetArea", "rest", "Ruins", "Level_5"),
+    ("Level_3_ResetArea", "rest", "Castle", "Level_5"),
+    ("Level_4_ResetArea", "rest", "Abyss", "Level_6"),
+    ("Level_5_ResetArea", "rest", "Void", "Login"),
+    ("Level_Chaos_ResetArea", "rest", "Hub", "Level_1"),
+]
+
+ABOUT = {
+    "rest": "A rest area between stages, a hand-made battle scene: one room with the shop keeper behind his counter "
+            "of five goods positions (\"ShopMaster\", goodsRoot \"Goods\"), the shop-refresh altar \"CastingTable\" "
+            "with its price over it, and the exit to {exit}.",
+}
+
+
+def scene(name, layout, skin_name, exit_to):
+    room_name, plan, pieces = LAYOUTS[layout]
+    where = f"{name} ({layout})"
+    if len({len(r) for r in plan}) != 1:
+        raise gen_rooms.PlanError(f"{where}: rows of different lengths")
+    grid = gen_rooms.cells(plan)
+    start, goal = one(grid, "P", where), one(grid, "N", where)
+    objects, targets = pieces(grid, where)
+    solid = {p for p, c in grid.items() if c == "#"}
+    for target in targets + [goal]:
+        if not simulate.reaches(solid, set(), start, target, RISE, REACH):
+            raise gen_rooms.PlanError(f"{where}: the player cannot walk and jump from the start to {target}")
+    colors = skin(skin_name)
+    physics = [{"name": "MainTile", "tag": "Ground",
+                "components": [gen_rooms.tile_map(gen_rooms.main_rows(gen_rooms.layer(plan, "#")),
+                                                  {"^": gen_rooms.MOSS, "#": gen_rooms.STONE}),
+                               gen_rooms.view(colors["ground"]), {"type": "TileMapCollider"}]}]
+    player = [start[0] + 0.5, start[1] + 0.5]
+    exit_obj = {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
+                "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
+                               {"type": "SCA_NextStage", "fields": {"disRange": EXIT_REACH, "nextStageNmae": exit_to}}]}
+    return {
+        "about": ABOUT[layout].format(exit=f"\"{exit_to}\"") + " Generated by tools/level_rooms/rest_areas.py; edit "
+                 "the layout, not this file.",
+        "objects": [
+            gen_rooms.stage_camera(player, colors["backdrop"]),
+            {"name": "Terrain", "children": [{"name": room_name,
+                                              "children": [{"name": "Main(Physics)", "children": physics}]}]},
+            *objects,
+            *gen_rooms.battle_scaffold(player, extra=[exit_obj]),
+        ],
+    }
+
+
+def main():
+    args = sys.argv[1:]
+    for name, layout, skin_name, exit_to in SCENES:
+        try:
+            text = gen_rooms.dump(scene(name, layout, skin_name, exit_to)) + "\n"
+        except gen_rooms.PlanError as e:
+            raise SystemExit(f"rest_areas: {e}")
+        gen_rooms.write_or_check_scene("rest_areas", os.path.join(gen_rooms.ASSETS, "Scenes", name + ".json"), text,
+                                       args, "its layout (run tools/level_rooms/rest_areas.py)",
+                                       f"{name} matches its layout and its pieces can be reached")
+
+
+if __name__ == "__main__":
+    main()
