@@ -39,7 +39,7 @@ UI_TEXTS = [
     (2041, "伤害：", "Damage: "),
     (2042, "数量：", "Count: "),
     (2043, "装填：", "Reload: "),
-    (2066, "放弃复活，重新开始？", "Give up the revival and start over?"),
+    (2066, "带着这件道具重新开始？", "Start over carrying this treasure?"),
     (2095, "穿刺", "Piercing"),
     (2096, "回旋", "Returning"),
     # Extraction and injection.
@@ -125,6 +125,8 @@ UI_TEXTS = [
     (60115, "按 K 关闭", "Press K to close"),
     (60116, "已装备", "Worn"),
     (60117, "新道具", "New treasure"),
+    # The revival choice.
+    (60118, "选择一件道具带入下一次冒险", "Choose a treasure to carry into the next run"),
     # Window demos of the test stage's developer keys.
     (60010, "这是一个消息框，点击任意位置关闭它。", "This is a message box. Tap anywhere to close it."),
     (60011, "要在这里稍作休息吗？", "Take a short rest here?"),
