@@ -95,7 +95,7 @@ void UI_RelifeItemSelect::initGrid() {
       listener->onClick = [ref, i] {
         if (UI_RelifeItemSelect* w = ref.Get()) w->Select(i);
       };
-    const ButtonPro::ButtonState state = !worn            ? ButtonPro::ButtonState::Disabled
+    const ButtonPro::ButtonState state = !worn           ? ButtonPro::ButtonState::Disabled
                                          : i == nowIndex ? ButtonPro::ButtonState::Press
                                                          : ButtonPro::ButtonState::Normal;
     if (auto* look = dynamic_cast<ButtonPro*>(listener)) look->SetState(static_cast<int>(state));

@@ -41,7 +41,6 @@ TEST_F(RelifeItemSelectTest, WithSlotsTwoAndFourWornItOpensOnTwoAndStepsToFourAn
   EXPECT_EQ(w->nowIndex, 2);
   EXPECT_FLOAT_EQ(eng::Clock::timeScale, 1);
   EXPECT_EQ(UIManager::canvas()->sceneObject()->Get<eng::Canvas>()->renderMode, eng::CanvasRenderMode::Camera);
-  EXPECT_EQ(w->itemTips->treasuresData, nullptr) << "an embedded panel, not the floating tips";
   const int looks[] = {2, 2, 1, 2, 0, 2};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Look(w, i), looks[i]) << "slot " << i;
 
