@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -21,6 +22,7 @@
 #include "game/levels/run_time_save_data.hpp"
 #include "game/levels/sca_bg_move.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
+#include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/battle_ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
@@ -70,8 +72,13 @@ void BattleManager::init() {
       PlayerData::init();
       RunTimeSaveData::body->init();
       if (level.relifeTreasures) {
-        TreasuresManager::Add(level.relifeTreasures, false);
+        // An unknown treasure is logged by Add and the run starts without it.
+        const std::shared_ptr<TreasuresData> kept = std::move(level.relifeTreasures);
         level.relifeTreasures = nullptr;
+        TreasuresManager::Add(kept, false);
+        if (const auto row = kept->data(); row && TreasuresManager::GetTreasuresData(row->type) == kept)
+          eng::Log("BattleManager: the revival treasure " + std::to_string(kept->id) + " is worn in slot " +
+                   std::to_string(row->type) + (kept->isReLifeItem ? ", kept through a revival" : ""));
       }
     }
     if (level.isEndless) {

@@ -17,6 +17,13 @@ void GameRequests::AutoSaveData(bool isNow) {
     Missing("AutoSaveData");
 }
 
+void GameRequests::SaveGame(int type) {
+  if (handlers.saveGame)
+    handlers.saveGame(type);
+  else
+    Missing("SaveGame");
+}
+
 void GameRequests::LoadGame(bool isRestart, int gameMode) {
   if (handlers.loadGame)
     handlers.loadGame(isRestart, gameMode);

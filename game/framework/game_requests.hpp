@@ -8,6 +8,7 @@ class GameRequests {
  public:
   struct Handlers {
     void (*autoSaveData)(bool isNow);
+    void (*saveGame)(int type);
     void (*loadGame)(bool isRestart, int gameMode);
     bool (*isLoadingSave)();
     void (*quit)();
@@ -16,6 +17,8 @@ class GameRequests {
 
   /// SaveManager::AutoSaveData: saves the slot now, or at the next quiet moment.
   static void AutoSaveData(bool isNow);
+  /// SaveManager::SaveGame without a follow-up: saves the slot now (refused where it refuses).
+  static void SaveGame(int type);
   /// SaveManager::LoadGame: continues the selected slot, or starts it again when `isRestart`.
   static void LoadGame(bool isRestart, int gameMode);
   /// SaveManager::isLoad: a slot is being loaded.

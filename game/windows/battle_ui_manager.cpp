@@ -35,8 +35,9 @@ eng::Color Opaque(const std::string& hex) {
 }  // namespace
 
 void BattleUIManager::init() {
-  // One HUD per scene, also when a stage is set up again in the same scene.
-  if (!eng::Scene::FindByName("BattleUI")) ObjectPool::Instantiate("BattleUI");
+  // One HUD per scene, also when a stage is set up again in the same scene. Kept by handle: the
+  // copy is named "BattleUI(Clone)", so a look-up by the template's name never finds it.
+  if (!hud.IsAlive()) hud = ObjectPool::Instantiate("BattleUI");
   canvas = eng::Scene::FindByName("Canvas");
   UIManager::init();
   const LevelSaveData* level = LevelSaveData::body.get();
@@ -147,6 +148,7 @@ void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, fl
 
 void BattleUIManager::ResetForTests() {
   canvas = nullptr;
+  hud = nullptr;
   floatTextDic.clear();
   ClearPending();
 }

@@ -42,6 +42,8 @@ class BattleUIManager {
 
   /// The canvas the numbers float on.
   static inline eng::Ref<eng::SceneObject> canvas;
+  /// The HUD's root, made from "BattleUI" by the first `init` of a scene; dead before.
+  static inline eng::Ref<eng::SceneObject> hud;
   /// Numbers waiting to appear, by target (its handle).
   static inline std::unordered_map<std::uint64_t, int> floatTextDic;
 

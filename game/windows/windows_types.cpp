@@ -27,6 +27,7 @@
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
+#include "game/windows/ui_relife_item_select.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
@@ -122,6 +123,9 @@ void RegisterWindowsTypes() {
       .Inherit<WindowBase>()
       .Field("grid", &UI_SelectSaveSlot::grid);
   eng::TypeRegistry::Register<UI_GameOver>("UI_GameOver").Inherit<WindowBase>();
+  eng::TypeRegistry::Register<UI_RelifeItemSelect>("UI_RelifeItemSelect")
+      .Inherit<WindowBase>()
+      .Field("itemTips", &UI_RelifeItemSelect::itemTips);
   eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
       .Field("root", &UI_TipBtns::root)
       .Field("colors", &UI_TipBtns::colors)

@@ -119,6 +119,7 @@ void InstallGameHooks() {
   FillSceneClear(hooks);
 
   GameRequests::handlers.autoSaveData = [](bool isNow) { SaveManager::AutoSaveData(isNow); };
+  GameRequests::handlers.saveGame = [](int type) { SaveManager::SaveGame(type, nullptr); };
   GameRequests::handlers.loadGame = [](bool isRestart, int gameMode) { SaveManager::LoadGame(isRestart, gameMode); };
   GameRequests::handlers.isLoadingSave = [] { return SaveManager::isLoad; };
   GameRequests::handlers.quit = [] { GameQuit::Quit(); };

@@ -44,7 +44,6 @@
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_ex_skill_list.hpp"
 #include "game/windows/ui_game_input.hpp"
-#include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_gold_asset.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "game/windows/ui_icon_tips.hpp"
@@ -141,7 +140,6 @@ void ResetGameState() {
   UI_SystemBtns::ResetForTests();
   UI_MiniMap::ResetForTests();
   UI_StoryText::isToldMissing = false;
-  UI_GameOver::openCount = 0;
   UI_Seting::isShow = false;
   UI_Login::startLogged = false;
   // config/

@@ -39,7 +39,7 @@ UI_TEXTS = [
     (2041, "伤害：", "Damage: "),
     (2042, "数量：", "Count: "),
     (2043, "装填：", "Reload: "),
-    (2066, "放弃复活，重新开始？", "Give up the revival and start over?"),
+    (2066, "带着这件道具重新开始？", "Start over carrying this treasure?"),
     (2095, "穿刺", "Piercing"),
     (2096, "回旋", "Returning"),
     # Extraction and injection.
@@ -125,6 +125,8 @@ UI_TEXTS = [
     (60115, "按 K 关闭", "Press K to close"),
     (60116, "已装备", "Worn"),
     (60117, "新道具", "New treasure"),
+    # The revival choice.
+    (60118, "选择一件道具带入下一次冒险", "Choose a treasure to carry into the next run"),
     # The extraction window.
     (60130, "萃取的部分", "Part to extract"),
     (60131, "萃取物已满，选择要替换的一个", "Extracts are full: choose one to replace"),

@@ -201,10 +201,28 @@ TEST_F(BattleManagerTest, TheKeptTreasureIsEquippedWhenTheNextRunStarts) {
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->id, 3001);
   EXPECT_EQ(kept->lv, 2);
+  EXPECT_TRUE(log->HasOrdinary("BattleManager: the revival treasure 3001 is worn in slot 2"));
   // A later stage of the same run sets nothing up again.
   TreasuresSaveData::body->uidCount = 5;
   ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
   EXPECT_EQ(TreasuresSaveData::body->uidCount, 5);
+}
+
+// A kept treasure whose row is gone (a table changed under a save) is logged, and the run
+// starts without it.
+TEST_F(BattleManagerTest, AKeptTreasureOfAnUnknownRowIsLoggedAndTheRunStartsWithoutIt) {
+  BattleManager::isInit = false;
+  auto unknown = std::make_shared<TreasuresData>(99999, 0);
+  unknown->isReLifeItem = true;
+  LevelSaveData::body->relifeTreasures = unknown;
+  ASSERT_TRUE(eng::Scenes::LoadNow("TestStage"));
+  EXPECT_TRUE(log->HasError("TreasuresManager.Add: no Treasures row for treasure 99999; it is not worn"));
+  EXPECT_EQ(LevelSaveData::body->relifeTreasures, nullptr);
+  EXPECT_TRUE(BattleManager::isInit);
+  for (int slot = 0; slot < 6; ++slot) {
+    EXPECT_NE(TreasuresManager::GetTreasuresData(slot), unknown) << slot;
+  }
+  EXPECT_FALSE(log->HasOrdinary("BattleManager: the revival treasure"));
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/hud_services.hpp"
-#include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/game/treasures/worn_hit_actions.hpp"
@@ -462,7 +461,7 @@ TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops
   ASSERT_EQ(slime->teamId, 1);
   Kill(ally, slime);
   Kill(player, slime);
-  EXPECT_EQ(UI_GameOver::openCount, 1);
+  EXPECT_EQ(log->Count("UI_GameOver: 0 souls held"), 1);
   const WindowTable::Entry* e = UIManager::windows.Find("UI_GameOver");
   ASSERT_NE(e, nullptr);
   UILayers layer{};
@@ -481,7 +480,7 @@ TEST_F(DeathTest, ThePlayersDeathAsksForTheGameOverWindowAndNobodyOnItsTeamDrops
   EXPECT_TRUE(eng::Scene::FindAll<CharacterEntity>().size() == 2u);
   // A second death is refused.
   player->Death(slime);
-  EXPECT_EQ(UI_GameOver::openCount, 1);
+  EXPECT_EQ(log->Count("UI_GameOver: 0 souls held"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,7 +544,7 @@ TEST_F(TutorialTest, ThePlayerIsHealedAndWarpedInsteadOfDying) {
     }
     Frames(20);
   }
-  EXPECT_EQ(UI_GameOver::openCount, 0);
+  EXPECT_FALSE(UIManager::windows.Contains("UI_GameOver"));
   EXPECT_FALSE(log->HasError("Rookie_1"));
 }
 

@@ -176,6 +176,15 @@ TEST_F(HudTest, AScriptedFightShowsItsValuesOnTheHud) {
 }
 
 // A target that dies before its number shows gets none, and every number goes back.
+// A stage set up again in the same scene (an endless layer) keeps the HUD it has.
+TEST_F(HudTest, ASecondSetUpInTheSameSceneKeepsItsOneHud) {
+  eng::SceneObject* hud = BattleUIManager::hud.Get();
+  ASSERT_NE(hud, nullptr);
+  BattleUIManager::init();
+  EXPECT_EQ(BattleUIManager::hud.Get(), hud);
+  EXPECT_EQ(eng::Scene::FindAll<UI_PlayerState>().size(), 1u);
+}
+
 TEST_F(HudTest, NumbersForATargetThatIsGoneAreNotLeftBehind) {
   BattleUIManager::CreateHitDmg(5, "ff0000ff", slime->sceneObject());
   BattleUIManager::ShowHealingTips(3, 50, "00FF1DFF", slime->sceneObject());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/assets/scenes.hpp"
+#include "engine/core/clock.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input_system.hpp"
 #include "engine/input/scripted/scripted_input.hpp"
@@ -21,13 +22,15 @@
 #include "game/framework/string_tools.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/run_time_save_data.hpp"
+#include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_endless_tip.hpp"
-#include "game/windows/ui_game_over.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
 namespace {
 
 constexpr float kStep = 0.02f;  // a frame of one fixed step
+// The line of each game-over screen's opening.
+constexpr const char* kGameOver = "UI_GameOver: 0 souls held";
 
 class EndlessTipTest : public testing_support::GameWorld {
  protected:
@@ -94,7 +97,7 @@ TEST_F(EndlessTipTest, TheCountdownStartsTheNextWaveOrEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int gameOvers = UI_GameOver::openCount;
+    const int gameOvers = log->Count(kGameOver);
     Run().nowWave = c.wave;
     Run().maxWave = c.waves;
     Run().countDown = c.countDown;
@@ -104,12 +107,15 @@ TEST_F(EndlessTipTest, TheCountdownStartsTheNextWaveOrEndsTheRun) {
     EXPECT_EQ(Run().nowWave, c.waveAfter);
     if (c.dies) {
       EXPECT_EQ(player->hp(), 0);
-      EXPECT_EQ(UI_GameOver::openCount, gameOvers + 1);
+      EXPECT_EQ(log->Count(kGameOver), gameOvers + 1);
       EXPECT_EQ(CountDown(), Text(UI_EndlessTip::kCountDownText + 1, "0")) << "never -0";
       Frames(10, kStep);
-      EXPECT_EQ(UI_GameOver::openCount, gameOvers + 1) << "the dead player is killed once";
-      player->isDeath = false;  // the next cases need a player standing
+      EXPECT_EQ(log->Count(kGameOver), gameOvers + 1) << "the dead player is killed once";
+      // The next cases need a player standing and time at its normal speed again.
+      player->isDeath = false;
       player->entityData->battleDatas.hp = 1e9f;
+      if (const WindowTable::Entry* e = UIManager::windows.Find("UI_GameOver")) e->window->Destroy();
+      eng::Clock::timeScale = 1;
     } else if (c.waveAfter != c.wave) {
       // The next wave set its countdown, shown at once with the text of the wave that ended;
       // from the next frame on with the last wave's.
@@ -161,9 +167,9 @@ TEST_F(EndlessTipTest, AHeadlessRunCountsDownToTheWaveAndToTheEnd) {
   }
   EXPECT_NEAR(waveAt / 60.0f, wait, 0.05f);
   EXPECT_NEAR((deadAt - waveAt) / 60.0f, 50, 0.1f);
-  EXPECT_EQ(UI_GameOver::openCount, 1);
+  EXPECT_EQ(log->Count(kGameOver), 1);
   Frames(120);
-  EXPECT_EQ(UI_GameOver::openCount, 1);
+  EXPECT_EQ(log->Count(kGameOver), 1);
 }
 
 // Outside the endless mode the panel hides itself and leaves the run alone.
