@@ -99,9 +99,11 @@ void EntityNpc::OnFrame() {
     const float x = std::fabs(scale.x);
     scale.x = player->transform().position().x < sceneObject()->transform.position().x ? -x : x;
   }
-  // Re-arm once a window this opened has closed (the prompt's binding replaces its own).
-  const GameInput::KeyArray& accept = GameInput::acceptKey();
-  if (isShow && UIManager::windowCount == 0 && !accept.empty() && !GameInput::keyEventList.count(accept[0])) initKey();
+  // Re-arm once a window this opened has closed. The test reads the interact key's binding: the
+  // accept key is never bound here, so testing it would re-arm, and add a prompt, every frame.
+  const GameInput::KeyArray& interact = GameInput::interactKey();
+  if (isShow && UIManager::windowCount == 0 && !interact.empty() && !GameInput::keyEventList.count(interact[0]))
+    initKey();
 }
 
 void EntityNpc::Action() {

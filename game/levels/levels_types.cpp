@@ -7,6 +7,7 @@
 #include "game/levels/casting_table_entity.hpp"
 #include "game/levels/chest_entity.hpp"
 #include "game/levels/entity_npc.hpp"
+#include "game/levels/event_story_trige.hpp"
 #include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/gold_entity.hpp"
 #include "game/levels/level_monster_data.hpp"
@@ -31,6 +32,9 @@ void RegisterLevelsTypes() {
   };
   eng::TypeRegistry::Register<CastingTableEntity>("CastingTableEntity");
   eng::TypeRegistry::Register<EntityNpc>("EntityNpc").Field("npcType", &EntityNpc::npcType);
+  eng::TypeRegistry::Register<Event_StoryTrige>("Event_StoryTrige")
+      .Field("flagName", &Event_StoryTrige::flagName)
+      .Field("flagNeed", &Event_StoryTrige::flagNeed);
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);

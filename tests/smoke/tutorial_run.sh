@@ -12,7 +12,7 @@ set -uo pipefail
 game=$1 walk=$2 load=$3
 source "$(dirname "$0")/headless_run.sh"
 
-run --input "$walk" --frames 4800
+run --input "$walk" --frames 4950
 in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"' \
   'Guide: stage 2' 'Guide: stage 4' 'Guide: stage 6' 'Guide: stage 8' 'Guide: stage 9' 'Guide: stage 10' \
   'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---' 'SceneLoader: "Level_1" -> "Level_0_ResetArea"' \

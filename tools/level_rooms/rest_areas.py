@@ -24,21 +24,26 @@ import simulate  # noqa: E402
 # '#' ground, '.' air, 'P' the player's feet at the start, 'g' a goods position on the counter
 # (left to right), 'K' the keeper, drawn in the row above the floor to say he stands behind the
 # counter (it spans him and the goods, a unit beyond either end), 'A' the shop-refresh altar,
-# 'N' the exit. The keeper stands clear of the goods, so their prices never cover him.
+# 'N' the exit. The keeper stands clear of the goods, so their prices never cover him. The people:
+# 's' the assistant, 'r' the priest, 'w' the mage, 'm' the soul merchant with 'i' where his
+# rewards appear (outside his reach and beyond their tips' reach of him) and 'b' his lantern.
 REST_PLAN = [
-    "##########################################",
-    "#........................................#",
-    "#........................................#",
-    "#........................................#",
-    "#........................................#",
-    "#........................................#",
-    "#........................................#",
-    "#........................................#",
-    "#........K...............................#",
-    "#..P.......g.g.g.g.g.........A.......N...#",
-    "##########################################",
-    "##########################################",
+    "##############################################################",
+    "#............................................................#",
+    "#............................................................#",
+    "#............................................................#",
+    "#............................................................#",
+    "#............................................................#",
+    "#............................................................#",
+    "#............................................................#",
+    "#........K...................................................#",
+    "#..P...s...g.g.g.g.g.........A....r....w....m...i..b.....N...#",
+    "##############################################################",
+    "##############################################################",
 ]
+
+# The hub: the rest area's room with the priest and the mage only.
+HUB_PLAN = [row.replace("s", ".").replace("m", ".").replace("i", ".").replace("b", ".") for row in REST_PLAN]
 
 # Jump and reach the search allows, as for the tutorial.
 RISE, REACH = 3, 4
@@ -122,9 +127,77 @@ def rest_pieces(grid, where):
     return [shop, altar], goods + [(ax, ay)]
 
 
+# The people of the rest areas: plan letter → (object, npcType, sprite). Each but the lantern
+# talks through a trigger NPC_REACH units to either side.
+PEOPLE = {"s": ("Assistant", 0, "Image/Stage/Rest/Assistant"), "r": ("Priests", 1, "Image/Stage/Rest/Priest"),
+          "w": ("Mage", 2, "Image/Stage/Rest/Mage"), "m": ("SoulMerchant", 3, "Image/Stage/Rest/SoulMerchant"),
+          "b": ("SoulLantern", 4, "Image/Stage/Rest/SoulLantern")}
+NPC_REACH = 1.0
+# The story flags the rest areas set as the player comes in, each needing the one before, so a
+# slot's first rest area sets "FAST_SHOP" (the priest comes from the next), its second
+# "Story_Priests" and its third "Priests_ON" (extraction and the pause window's extracts).
+STORY_FLAGS = [("FAST_SHOP", ""), ("Story_Priests", "FAST_SHOP"), ("Priests_ON", "Story_Priests")]
+
+
+def npc(letter, x, floor):
+    name, kind, sprite = PEOPLE[letter]
+    comps = [{"type": "SpriteView", "fields": {"sprite": sprite, "sortingOrder": -5}}]
+    if kind != 4:
+        comps.append({"type": "BoxCollider", "fields": {"isTrigger": True, "size": [2 * NPC_REACH, 2],
+                                                        "offset": [0, 1]}})
+    comps.append({"type": "EntityNpc", "fields": {"npcType": kind}})
+    return {"name": name, "position": [x + 0.5, floor], "components": comps}
+
+
+def people_pieces(grid, where, letters):
+    """The NPCs the plan draws (of `letters`), the mage under the timeline that shows him, the
+    soul merchant with his reward place; the cells the walk search must reach."""
+    found = {c: p for p, c in grid.items() if c in letters}
+    objects, targets = [], []
+    for letter in letters:
+        if letter not in found:
+            raise gen_rooms.PlanError(f"{where}: the plan needs the person {letter!r}")
+    for letter, (x, y) in sorted(found.items(), key=lambda kv: kv[1]):
+        if letter == "w":
+            objects.append({"name": "MageStand", "components": [
+                {"type": "Timeline", "fields": {"timeline": "Timeline/MageShow"}}], "children": [npc("w", x, y)]})
+        elif letter == "m":
+            ix, iy = one(grid, "i", where)
+            if abs(ix - x) <= NPC_REACH + GOODS_REACH:
+                raise gen_rooms.PlanError(f"{where}: the soul merchant's reward lies within his reach")
+            objects.append({"name": "SoulShop", "children": [
+                npc("m", x, y), {"name": "ItemPos", "position": [ix + 0.5, iy]}]})
+        elif letter == "b":
+            objects.append(npc("b", x, y))
+        else:
+            objects.append(npc(letter, x, y))
+        targets.append((x, y))
+    return objects, targets
+
+
+def story_triggers(start):
+    """The flag triggers over the player's start, so coming in sets them."""
+    return [{"name": f"Story_{flag}", "position": [start[0] + 0.5, start[1]],
+             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
+                            {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]}
+            for flag, need in STORY_FLAGS]
+
+
+def rest_people(grid, where):
+    shop, targets = rest_pieces(grid, where)
+    people, more = people_pieces(grid, where, "srwmb")
+    return shop + [{"name": "People", "children": people + story_triggers(one(grid, "P", where))}], targets + more
+
+
+def hub_people(grid, where):
+    shop, targets = rest_pieces(grid, where)
+    people, more = people_pieces(grid, where, "rw")
+    return shop + [{"name": "People", "children": people}], targets + more
+
+
 # Layouts: (room name, plan, pieces). A room's picture on the maps is painted from its plan
 # (tools/minimap_art), so rooms of one layout share one picture.
-LAYOUTS = {"rest": ("Rest_Hall", REST_PLAN, rest_pieces)}
+LAYOUTS = {"rest": ("Rest_Hall", REST_PLAN, rest_people), "hub": ("Rest_Hall", HUB_PLAN, hub_people)}
 
 # (scene, layout, skin, where the exit leads). Each rest area goes on to the stage its stage
 # type's end room led to before it; the last one ends the run at the title for now.
@@ -135,13 +208,17 @@ SCENES = [
     ("Level_3_ResetArea", "rest", "Castle", "Level_5"),
     ("Level_4_ResetArea", "rest", "Abyss", "Level_6"),
     ("Level_5_ResetArea", "rest", "Void", "Login"),
-    ("Level_Chaos_ResetArea", "rest", "Hub", "Level_1"),
+    ("Level_Chaos_ResetArea", "hub", "Hub", "Level_1"),
 ]
 
 ABOUT = {
     "rest": "A rest area between stages, a hand-made battle scene: one room with the shop keeper behind his counter "
             "of five goods positions (\"ShopMaster\", goodsRoot \"Goods\"), the shop-refresh altar \"CastingTable\" "
-            "with its price over it, and the exit to {exit}.",
+            "with its price over it, the assistant, the priest (once \"FAST_SHOP\" is set), the mage (shown by his "
+            "timeline), the soul merchant with his reward place and lantern, the story-flag triggers at the start, "
+            "and the exit to {exit}.",
+    "hub": "The hub where a run with a carried treasure starts, a hand-made battle scene: the rest area's room with "
+           "the shop keeper, the altar, the priest and the mage, and the exit to {exit}.",
 }
 
 

@@ -1,5 +1,5 @@
-// Writes the rest areas' sprites into the built content folder: the shop keeper, his counter and
-// the shop-refresh altar. Bold shapes with a dark outline and bright accents, so each reads at a
+// Writes the rest areas' sprites into the built content folder: the shop keeper, his counter, the
+// shop-refresh altar, the assistant, the priest, the mage, the soul merchant and his lantern. Bold shapes with a dark outline and bright accents, so each reads at a
 // glance on a phone; the keeper faces left, where the player comes from.
 #include <cstdio>
 #include <filesystem>
@@ -95,6 +95,49 @@ Picture Altar() {
   return p;
 }
 
+// A robed figure of the rest areas, 1.4 by 2.2 units, facing left: robe, head, a hood or hat by
+// `hat` (0 none, 1 hood, 2 pointed hat) and `accent` for the sash and trim.
+Picture Robed(unsigned robeTop, unsigned robeBottom, int hat, unsigned hatColour, unsigned accent) {
+  Picture p(140, 220);
+  const Sdf robe = Polygon({{40, 96}, {100, 96}, {120, 220}, {20, 220}});
+  const Sdf head = Circle(70, 78, 22);
+  Sdf outline = Union(robe, head);
+  Sdf cover = Circle(70, 70, 0);
+  if (hat == 1) cover = Union(Circle(70, 72, 30), Polygon({{40, 78}, {100, 78}, {104, 110}, {36, 110}}));
+  if (hat == 2) cover = Union(Polygon({{30, 66}, {70, 2}, {110, 66}}), RoundRect(18, 60, 122, 72, 5));
+  if (hat != 0) outline = Union(outline, cover);
+  p.Layer(Grow(outline, 4), Flat(kInk));
+  p.Layer(robe, Vertical(Hex(robeTop), Hex(robeBottom), 96, 220));
+  p.Layer(RoundRect(32, 140, 108, 152, 3), Flat(Hex(accent)));
+  p.Layer(Polygon({{56, 96}, {84, 96}, {70, 124}}), Flat(Hex(accent)));
+  p.Layer(head, Flat(Hex(0xE6BC92)));
+  if (hat == 1) p.Layer(Clip(cover, Union(Circle(70, 72, 30), RoundRect(36, 78, 104, 110, 0))), Flat(Hex(hatColour)));
+  if (hat == 1) p.Layer(Circle(66, 82, 17), Flat(Hex(0x2A2030)), 0.9f);
+  if (hat == 2) p.Layer(cover, Vertical(Hex(hatColour), Hex(robeBottom), 2, 72));
+  p.Layer(Union(Circle(60, 82, 3.5f), Circle(74, 82, 3.5f)), Flat(hat == 1 ? Hex(0x9FE8FF) : Hex(0x2A2030)));
+  return p;
+}
+
+// The priest: a white robe with gold trim under a pale halo, hands raised in blessing.
+Picture Priest() {
+  Picture p = Robed(0xF4F1E8, 0xB9B2A0, 0, 0, 0xE2B43C);
+  p.Layer(Band(Circle(70, 50, 24), 0, 4), Flat(Hex(0xFFE89A)), 0.9f);
+  return p;
+}
+
+// The soul lantern by the merchant: a post holding a blue flame.
+Picture Lantern() {
+  Picture p(80, 200);
+  const Sdf post = RoundRect(34, 60, 46, 200, 3);
+  const Sdf cage = RoundRect(16, 20, 64, 70, 8);
+  p.Layer(Grow(Union(post, cage), 3), Flat(kInk));
+  p.Layer(post, Flat(Hex(0x5A4030)));
+  p.Layer(cage, Flat(Hex(0x2A3450)));
+  p.Layer(Circle(40, 46, 30), Flat(Hex(0x7FD4FF)), 0.25f);
+  p.Layer(Union(Circle(40, 50, 12), Polygon({{30, 48}, {40, 24}, {50, 48}})), Vertical(Hex(0xFFFFFF), Hex(0x4AA8FF), 24, 62));
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +150,12 @@ int main(int argc, char** argv) {
   ok &= Keeper().Write(root, "Image/Stage/Rest/Keeper", kStandMeta);
   ok &= Counter().Write(root, "Image/Stage/Rest/Counter", kStandMeta);
   ok &= Altar().Write(root, "Image/Stage/Rest/Altar", kCentreMeta);
+  // The people of the rest areas and their lantern.
+  ok &= Robed(0x4E9A5A, 0x2C5A34, 0, 0, 0xF2E6C8).Write(root, "Image/Stage/Rest/Assistant", kStandMeta);
+  ok &= Priest().Write(root, "Image/Stage/Rest/Priest", kStandMeta);
+  ok &= Robed(0x7446C8, 0x3A2272, 2, 0x9A6BFF, 0xFFD24A).Write(root, "Image/Stage/Rest/Mage", kStandMeta);
+  ok &= Robed(0x3A3F58, 0x1E2234, 1, 0x4A5270, 0x7FD4FF).Write(root, "Image/Stage/Rest/SoulMerchant", kStandMeta);
+  ok &= Lantern().Write(root, "Image/Stage/Rest/SoulLantern", kStandMeta);
   if (!ok) {
     std::fprintf(stderr, "rest-art: could not write every image\n");
     return 1;
