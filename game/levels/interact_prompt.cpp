@@ -7,22 +7,25 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_input.hpp"
+#include "game/framework/string_tools.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 
 namespace InteractPrompt {
 
-void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset) {
+void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+              const std::string& color) {
+  const std::string& text = CFG_Text::GetText(textId);
   if (UI_TipBtns* tips = UI_TipBtns::instance())
     tips->Show(
-        CFG_Text::GetText(textId), target, offset, GameInput::interactKey(),
+        color.empty() ? text : StringTools::SetColor(text, color), target, offset, GameInput::interactKey(),
         [still = std::move(stillShown)](UIHelper::ShowData& data) { data.isShow = still && still(); }, "");
 }
 
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
-         const GameAction& action, bool touchButton) {
+         const GameAction& action, bool touchButton, const std::string& color) {
   isShow = true;
-  ShowText(std::move(stillShown), textId, target, offset);
+  ShowText(std::move(stillShown), textId, target, offset, color);
   GameInput::AddKeyFastEvent(GameInput::interactKey(), action);
   if (!touchButton) return;
   if (UI_GameInput* touch = UI_GameInput::instance()) touch->ShowBtn("Interactive");

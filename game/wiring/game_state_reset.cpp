@@ -27,7 +27,6 @@
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
-#include "game/levels/sca_bg_move.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/save/save_manager.hpp"
@@ -83,7 +82,6 @@ void ResetRunState() {
   LevelManager::ResetForTests();
   Npc_ShopMaster::refreshCount = 0;
   Npc_ShopMaster::treasuresList.clear();
-  SCA_BGMove::initPosCount = 0;
   LevelSaveData::isLoad = false;
   LevelSaveData::ResetForTests();
 }

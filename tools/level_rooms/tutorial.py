@@ -13,13 +13,15 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
+import backgrounds  # noqa: E402
 import gen_rooms  # noqa: E402
 import simulate  # noqa: E402
 
 SCENE = os.path.join(gen_rooms.ASSETS, "Scenes", "Level_0.json")
 
 # '#' ground, '.' air, 'P' the player's feet at the start, 's' a training slime (it never
-# attacks), 'w' a weapon put down for the player to compare with the worn one, 'N' the exit.
+# attacks), 'w' a weapon put down for the player to compare with the worn one, 'N' the exit;
+# the section below adds world actors.
 # Rises are 2 cells: one jump each.
 PLAN = [
     "########################################################################################",
@@ -40,6 +42,30 @@ PLAN = [
     "########################################################################################",
 ]
 
+# The world actors' section before the exit, spliced in at column SECTION_AT (cells as in
+# plans.py): a switch and its door, a fog pit, needles (the second only for those standing), a
+# passage under a covering layer, a guard and the door it keeps, and a frozen slime among two more.
+SECTION_AT = 83
+SECTION = [
+    "####################################",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D.......................G.....",
+    "......D...........HHHHHH......G.....",
+    "......D...........HHHHHH......G.....",
+    "......D...........HHHHHH......G.....",
+    "..d...D.......iI..HHHHHH...g..G.s.zs",
+    "##########~~########################",
+    "####################################",
+]
+PLAN = [row[:SECTION_AT] + extra + row[SECTION_AT:] for row, extra in zip(PLAN, SECTION)]
+
 # Guide triggers: (column, guide stage). Walking in shows the stage's hint picture; stages 8, 9
 # and 10 also start their hint texts. 2 jump, 4 attack, 6 dash, 8 throw, 9 drop attack, 10 skill.
 TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
@@ -47,7 +73,7 @@ TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
 # Where a tutorial death or hit puts the player back ("Rookie_1/Event/RetrunPos_N"): 1 before
 # the attack lesson, 2 before the dash, 3 the start, 4 before the throw, 5 after the throw
 # lesson (every later lesson).
-CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44}
+CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44, 6: SECTION_AT + 1}
 
 TRAINING_SLIME = 17
 # The weapon before the exit: the tutorial's player wears 1001, so this one is compared.
@@ -72,13 +98,15 @@ def room(grid):
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(layer), {"^": gen_rooms.MOSS,
                                                                                 "#": gen_rooms.STONE}),
                                gen_rooms.view([0.85, 1.0, 0.85, 1]), {"type": "TileMapCollider"}]}]
-    markers = []
+    markers, guard = [], None
     for (x, y), c in sorted(grid.items()):
-        if c == "s":
+        if c in "sgz":
+            if c == "g":
+                guard = f"Monster_{len(markers) + 1}"
             markers.append({"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y], "scale": [-1, 1, 1],
                             "components": [{"type": "Level_MonsterData",
                                             "fields": {"eid": TRAINING_SLIME, "type": 0, "rank": 0, "alertRange": 0,
-                                                       "patroMin": 0, "patroMax": 0, "isFrozen": False}}]})
+                                                       "patroMin": 0, "patroMax": 0, "isFrozen": c == "z"}}]})
     treasures = [{"name": f"Weapon_{WEAPON}", "position": [x + 0.5, y + 1],
                   "components": [{"type": "TreasuresEntity", "fields": {"id": WEAPON}}]}
                  for (x, y), c in sorted(grid.items()) if c == "w"]
@@ -92,6 +120,8 @@ def room(grid):
                                         {"type": "SCA_GuideUpStage", "fields": {"stageIndex": stage}}]})
     return {"name": "Tutorial", "children": [{"name": "Main(Physics)", "children": physics},
                                              {"name": "Monsters", "children": markers},
+                                             {"name": "Actors",
+                                              "children": gen_rooms.room_actors(grid, guard, [0.85, 1.0, 0.85, 1], "Tutorial/")},
                                              {"name": "TreasureMarkers", "children": treasures},
                                              {"name": "GuideTriggers", "children": triggers}]}
 
@@ -123,7 +153,9 @@ def scene():
             # The tutorial player carries a weapon and a ninjutsu, with the NP to cast it at once.
             {"name": "Level_0", "components": [{"type": "TestStageSetup", "fields": {"startNP": 100}}]},
             {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
-            gen_rooms.stage_camera(player, [0.6, 0.7, 0.85, 1]),
+            gen_rooms.stage_camera(player),
+            backgrounds.background(0),
+            backgrounds.props((start[0] + 2, start[1])),
             {"name": "Terrain", "children": [room(grid)]},
             *gen_rooms.battle_scaffold(player, extra=[
                 {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
