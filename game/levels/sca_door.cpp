@@ -1,5 +1,7 @@
 #include "game/levels/sca_door.hpp"
 
+#include <string>
+
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/character_entity.hpp"
@@ -38,6 +40,7 @@ void SCA_Door::OnFrame() {
 void SCA_Door::OnSwitch() {
   if (isOn) return;
   isOn = true;
+  eng::Log("SCA_Door: \"" + sceneObject()->name + "\" opens");
   if (!ShowOpen(*sceneObject()))
     eng::LogError("SCA_Door: \"" + sceneObject()->name + "\" has no \"Close\"; nothing blocked the way");
   AudioManager::PlayEffect("anniu-shitou2", false, 1);

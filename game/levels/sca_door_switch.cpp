@@ -42,6 +42,8 @@ void SCA_DoorSwitch::OnSwitch(bool isLoad) {
     eng::LogError("SCA_DoorSwitch: the door \"" + d->name + "\" of \"" + sceneObject()->name +
                   "\" has no \"Close\"; nothing blocked the way");
   }
+  eng::Log("SCA_DoorSwitch: \"" + sceneObject()->name + "\" (uid " + std::to_string(uid) + ") is on" +
+           (isLoad ? ", as saved" : ""));
   if (!isLoad) {
     AudioManager::PlayEffect("anniu-shitou2", false, 1);
     AudioManager::PlayEffect("铁门开", false, 1);

@@ -1,6 +1,7 @@
 #include "game/levels/sca_hide_area.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -30,7 +31,10 @@ void SCA_HideArea::OnFirstFrame() {
 
 void SCA_HideArea::FixedUpdateFunc() {
   const PlayerController* player = PlayerController::instance();
-  isShow = !(player && bounds.Contains(player->transform().position()));
+  const bool show = !(player && bounds.Contains(player->transform().position()));
+  if (show != isShow)
+    eng::Log("SCA_HideArea: the player " + std::string(show ? "left" : "entered") + " \"" + sceneObject()->name + "\"");
+  isShow = show;
   eng::TileMapView* view = target.Get();
   if (!view) {
     if (!targetMissingLogged_) {

@@ -41,12 +41,15 @@ def switch(name, x, y, door_ref):
 
 
 def fog(name, x0, x1, y0, y1):
-    """Dark fog over the pit cells x0..x1, y0..y1 (inclusive); its trigger fills them."""
+    """Dark fog over the pit cells x0..x1, y0..y1 (inclusive). Its trigger stays inside the pit,
+    a little short of its walls and of the floor's surface, so only a body that drops in meets it
+    and the edge it fell from is where it stood last."""
     w, h = x1 - x0 + 1, y1 - y0 + 1
     return {"name": name, "position": [(x0 + x1 + 1) / 2, y0],
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [w, h], "offset": [0, h / 2]}},
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [w - 0.3, h - 0.2],
+                                                              "offset": [0, (h - 0.2) / 2]}},
                            {"type": "SCA_DarkFog"}],
-            "children": [{"name": "Mist", "scale": [w / 4, h / 2, 1],
+            "children": [{"name": "Mist", "scale": [w / 4, (h + 1) / 2, 1],
                           "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/DarkFog",
                                                                           "sortingOrder": 6}}]}]}
 

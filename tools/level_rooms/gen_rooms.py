@@ -320,7 +320,7 @@ def room_actors(grid, guard, tint, root=""):
         if c == "d":
             out.append(actors.switch("DoorSwitch", x, y, root + "Actors/SwitchDoor_1"))
     for i, (y, x0, x1) in enumerate(row_runs(grid, "~")):
-        out.append(actors.fog(f"DarkFog_{i + 1}", x0, x1, y, y + 1))
+        out.append(actors.fog(f"DarkFog_{i + 1}", x0, x1, y, y))
     hidden = [p for p, c in grid.items() if c == "H"]
     if hidden:
         x0, x1 = min(x for x, _ in hidden), max(x for x, _ in hidden)

@@ -288,9 +288,10 @@ ACTOR_ROOMS = [
         "########################",
     ]),
 ]
-# Stage types whose layouts grow too long with the actor rooms among theirs (the generator's
-# closure fails); they keep their rooms as they were.
-WITHOUT_ACTOR_ROOMS = {"Cave", "Ruins"}
+# Stage types that keep their rooms as they were: with the actor rooms among theirs the Cave's
+# and the Ruins' layouts fail to close, and the first stage's layouts are the ones the scripted
+# runs walk.
+WITHOUT_ACTOR_ROOMS = {"Forest", "Cave", "Ruins"}
 
 # Four rooms of each stage type's own; the shared rooms above are reskinned for every type.
 OWN = {

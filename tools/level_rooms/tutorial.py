@@ -20,8 +20,7 @@ import simulate  # noqa: E402
 SCENE = os.path.join(gen_rooms.ASSETS, "Scenes", "Level_0.json")
 
 # '#' ground, '.' air, 'P' the player's feet at the start, 's' a training slime (it never
-# attacks), 'w' a weapon put down for the player to compare with the worn one, 'N' the exit;
-# the section below adds world actors.
+# attacks), 'w' a weapon put down for the player to compare with the worn one, 'N' the exit.
 # Rises are 2 cells: one jump each.
 PLAN = [
     "########################################################################################",
@@ -42,30 +41,6 @@ PLAN = [
     "########################################################################################",
 ]
 
-# The world actors' section before the exit, spliced in at column SECTION_AT (cells as in
-# plans.py): a switch and its door, a fog pit, needles (the second only for those standing), a
-# passage under a covering layer, a guard and the door it keeps, and a frozen slime among two more.
-SECTION_AT = 83
-SECTION = [
-    "####################################",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D.......................G.....",
-    "......D...........HHHHHH......G.....",
-    "......D...........HHHHHH......G.....",
-    "......D...........HHHHHH......G.....",
-    "..d...D.......iI..HHHHHH...g..G.s.zs",
-    "##########~~########################",
-    "####################################",
-]
-PLAN = [row[:SECTION_AT] + extra + row[SECTION_AT:] for row, extra in zip(PLAN, SECTION)]
-
 # Guide triggers: (column, guide stage). Walking in shows the stage's hint picture; stages 8, 9
 # and 10 also start their hint texts. 2 jump, 4 attack, 6 dash, 8 throw, 9 drop attack, 10 skill.
 TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
@@ -73,7 +48,7 @@ TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
 # Where a tutorial death or hit puts the player back ("Rookie_1/Event/RetrunPos_N"): 1 before
 # the attack lesson, 2 before the dash, 3 the start, 4 before the throw, 5 after the throw
 # lesson (every later lesson).
-CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44, 6: SECTION_AT + 1}
+CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44}
 
 TRAINING_SLIME = 17
 # The weapon before the exit: the tutorial's player wears 1001, so this one is compared.
@@ -98,15 +73,13 @@ def room(grid):
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(layer), {"^": gen_rooms.MOSS,
                                                                                 "#": gen_rooms.STONE}),
                                gen_rooms.view([0.85, 1.0, 0.85, 1]), {"type": "TileMapCollider"}]}]
-    markers, guard = [], None
+    markers = []
     for (x, y), c in sorted(grid.items()):
-        if c in "sgz":
-            if c == "g":
-                guard = f"Monster_{len(markers) + 1}"
+        if c == "s":
             markers.append({"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y], "scale": [-1, 1, 1],
                             "components": [{"type": "Level_MonsterData",
                                             "fields": {"eid": TRAINING_SLIME, "type": 0, "rank": 0, "alertRange": 0,
-                                                       "patroMin": 0, "patroMax": 0, "isFrozen": c == "z"}}]})
+                                                       "patroMin": 0, "patroMax": 0, "isFrozen": False}}]})
     treasures = [{"name": f"Weapon_{WEAPON}", "position": [x + 0.5, y + 1],
                   "components": [{"type": "TreasuresEntity", "fields": {"id": WEAPON}}]}
                  for (x, y), c in sorted(grid.items()) if c == "w"]
@@ -120,8 +93,6 @@ def room(grid):
                                         {"type": "SCA_GuideUpStage", "fields": {"stageIndex": stage}}]})
     return {"name": "Tutorial", "children": [{"name": "Main(Physics)", "children": physics},
                                              {"name": "Monsters", "children": markers},
-                                             {"name": "Actors",
-                                              "children": gen_rooms.room_actors(grid, guard, [0.85, 1.0, 0.85, 1], "Tutorial/")},
                                              {"name": "TreasureMarkers", "children": treasures},
                                              {"name": "GuideTriggers", "children": triggers}]}
 

@@ -66,7 +66,7 @@ bool Near(const std::filesystem::path& root) {
     const float ground = Ridge(static_cast<float>(x), 12, 3, 0.05f, 2, 0.17f, 4.0f);
     const int cell = x % 48;
     const bool trunk = cell >= 20 && cell < 26 && y < 52;
-    const float cx = static_cast<float>(x - cell + 23), cy = 54 + 6 * std::sin(static_cast<float>(x / 48));
+    const float cx = static_cast<float>(x - cell + 23), cy = 54 + 6 * std::sin(static_cast<float>(x - cell) / 48);
     const bool crown = std::hypot(static_cast<float>(x) - cx, (static_cast<float>(y) - cy) * 1.3f) < 17;
     if (!(y < ground || trunk || crown)) return false;
     out = {48, 50, 58, 255};

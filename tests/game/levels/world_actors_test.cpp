@@ -329,6 +329,16 @@ TEST_F(WorldActorsTest, ParallaxMovesOnlyItsLayersAndBlinkRunsOutItsBuff) {
   EXPECT_FLOAT_EQ(at(3).y, 0) << "BG3_SEF stays at height 0";
   EXPECT_EQ(at(4), (eng::Vec3{1, 2, 0})) << "no factor, no move";
 
+  // Fewer layers than speeds: logged once, the layers there are move.
+  eng::SceneObject* thin = eng::SceneObject::Create("Thin");
+  auto* few = thin->Add<SCA_BGMove>();
+  eng::SceneObject::Create("Only", thin);
+  few->initPos();
+  few->initPos();
+  few->UpPos({10, 0, -10});
+  EXPECT_EQ(log->Count("has 1 layers for 3 speeds"), 1);
+  EXPECT_NEAR(thin->transform.GetChild(0)->position().x, 9.5f, 1e-4f);
+
   // Blink: steady until 2 s before the end, then dim phases of 0.1 s; hidden after.
   eng::SceneObject* eft = eng::SceneObject::Create("Eft");
   auto* view = eft->Add<eng::SpriteView>();
