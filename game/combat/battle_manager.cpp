@@ -21,6 +21,7 @@
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/run_time_save_data.hpp"
 #include "game/levels/sca_bg_move.hpp"
+#include "game/levels/sca_door_switch.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -101,6 +102,8 @@ void BattleManager::init() {
 }
 
 void BattleManager::initBattleScene(bool isLoad) {
+  // The rooms stand in place now, so the switches take their saved identities.
+  SCA_DoorSwitch::TakeUids();
   BattleUIManager::init();
   initEntity(isLoad);
   if (CameraController* camera = CameraController::instance()) camera->initCamera();

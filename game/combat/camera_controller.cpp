@@ -11,6 +11,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_save_data.hpp"
+#include "game/levels/sca_bg_move.hpp"
 
 namespace {
 
@@ -172,5 +173,6 @@ void CameraController::AdvanceEndEffects(float dt) {
 
 void CameraController::OnFrame() {
   LookTarget(false);
+  if (SCA_BGMove* bg = SCA_BGMove::instance()) bg->UpPos(transform().position());
   if (isGameOver) AdvanceEndEffects(eng::Clock::frameDelta);
 }

@@ -7,21 +7,26 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_input.hpp"
+#include "game/framework/string_tools.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 
 namespace InteractPrompt {
 
-void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset) {
+void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+              const std::string& color) {
+  const std::string& text = CFG_Text::GetText(textId);
   if (UI_TipBtns* tips = UI_TipBtns::instance())
     tips->Show(
-        CFG_Text::GetText(textId), target, offset, GameInput::interactKey(),
+        color.empty() ? text : StringTools::SetColor(text, color), target, offset, GameInput::interactKey(),
         [still = std::move(stillShown)](UIHelper::ShowData& data) { data.isShow = still && still(); }, "");
 }
 
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
-         const GameAction& action, bool touchButton) {
-  Arm(isShow, std::move(stillShown), CFG_Text::GetText(textId), target, offset, action, "", touchButton);
+         const GameAction& action, bool touchButton, const std::string& color) {
+  const std::string& text = CFG_Text::GetText(textId);
+  Arm(isShow, std::move(stillShown), color.empty() ? text : StringTools::SetColor(text, color), target, offset, action,
+      "", touchButton);
 }
 
 void Arm(bool& isShow, std::function<bool()> stillShown, const std::string& text, eng::SceneObject* target,

@@ -17,15 +17,17 @@ class CharacterEntity;
 namespace InteractPrompt {
 
 /// Sets `isShow`, shows text `textId` over `target` + `offset`, binds `action` to the interact
-/// keys and, with `touchButton`, shows the touch button (a locked chest offers none).
+/// keys and, with `touchButton`, shows the touch button (a locked chest offers none). A `color`
+/// (hex, "FF0000") tints the text.
 void Arm(bool& isShow, std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
-         const GameAction& action, bool touchButton = true);
+         const GameAction& action, bool touchButton = true, const std::string& color = "");
 /// As above with the prompt's text given as is and a price text ("" for none) beside it.
 void Arm(bool& isShow, std::function<bool()> stillShown, const std::string& text, eng::SceneObject* target,
          eng::Vec3 offset, const GameAction& action, const std::string& price, bool touchButton = true);
 /// Shows text `textId` over `target` + `offset` in place of the prompt's text; the keys and the
 /// touch button stay as they are.
-void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset);
+void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* target, eng::Vec3 offset,
+              const std::string& color = "");
 /// When `isShow`: clears it, unbinds the interact keys and hides the touch button.
 void Disarm(bool& isShow);
 

@@ -10,6 +10,7 @@
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/level_monster_data.hpp"
+#include "game/levels/sca_door.hpp"
 
 void LevelManager::CreateMonsters(eng::SceneObject* room) {
   eng::Transform* group = room ? room->transform.Find("Monsters") : nullptr;
@@ -21,6 +22,7 @@ void LevelManager::CreateMonsters(eng::SceneObject* room) {
                   "\" are not placed");
     return;
   }
+  std::vector<SCA_Door*> doors = room->GetAllInChildren<SCA_Door>(true);
   std::vector<eng::SceneObject*> markers;
   for (const auto& child : group->sceneObject()->children())
     if (!child->IsDestroyed()) markers.push_back(child.get());
@@ -45,5 +47,9 @@ void LevelManager::CreateMonsters(eng::SceneObject* room) {
       character->patroMax = data->patroMax;
       character->isFrozen = data->isFrozen;
     }
+    // A door guarded by this marker opens when the monster made from it dies.
+    for (SCA_Door* door : doors)
+      if (door->guardMarker == marker->name) door->SetTarget(monster->Get<CharacterEntity>());
   }
+  SCA_Door::ReleaseUnguarded(doors, "its guard was not made");
 }

@@ -10,6 +10,7 @@
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_build_errors.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/levels/sca_door.hpp"
 
 namespace {
 
@@ -250,4 +251,6 @@ void LevelManager::LoadLevel() {
   RsetCreateState(startLink);
   CreateTile(startLink, nullptr, {0, 0, 0}, 0);
   SetBlack();
+  // The saved characters do not say which marker they came from: their doors stand open.
+  SCA_Door::ReleaseUnguarded(terrain->GetAllInChildren<SCA_Door>(true), "the stage was restored");
 }

@@ -1,4 +1,5 @@
 // Rebuilding a saved stage from the level record (LevelSaveData::LoadGame and its steps).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -140,12 +141,18 @@ void LevelSaveData::LoadGame() {
   CreateTreasures(treasuresList);
 
   // 12: the switches that were on.
-  for (SCA_DoorSwitch* sw : eng::Scene::FindAll<SCA_DoorSwitch>())
+  const std::vector<SCA_DoorSwitch*> switches = eng::Scene::FindAll<SCA_DoorSwitch>();
+  for (SCA_DoorSwitch* sw : switches)
     for (const auto& d : doorSwitchList)
       if (d && d->isOn && d->uid == sw->uid) {
         sw->OnSwitch(true);
         break;
       }
+  for (const auto& d : doorSwitchList)
+    if (d && d->isOn &&
+        std::none_of(switches.begin(), switches.end(), [&d](const SCA_DoorSwitch* sw) { return sw->uid == d->uid; }))
+      eng::LogError("LevelSaveData: no switch of the stage has the saved uid " + std::to_string(d->uid) +
+                    "; it is left out");
   isLoad = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/tile_map_view.hpp"
+#include "game/combat/character_entity.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
 #include "game/levels/casting_table_entity.hpp"
@@ -14,10 +16,18 @@
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
+#include "game/levels/sca_bg_move.hpp"
+#include "game/levels/sca_boss_door.hpp"
+#include "game/levels/sca_dark_fog.hpp"
+#include "game/levels/sca_door.hpp"
 #include "game/levels/sca_door_switch.hpp"
+#include "game/levels/sca_dynamic_oder.hpp"
 #include "game/levels/sca_eft_blink.hpp"
 #include "game/levels/sca_guide_up_stage.hpp"
+#include "game/levels/sca_hide_area.hpp"
+#include "game/levels/sca_hide_door.hpp"
 #include "game/levels/sca_next_stage.hpp"
+#include "game/levels/traps_needling.hpp"
 #include "game/levels/treasures_entity.hpp"
 
 void RegisterLevelsTypes() {
@@ -52,17 +62,33 @@ void RegisterLevelsTypes() {
   eng::TypeRegistry::Register<PortalEntity>("PortalEntity")
       .Field("uid", &PortalEntity::uid)
       .Field("par", &PortalEntity::par);
+  eng::TypeRegistry::Register<SCA_BGMove>("SCA_BGMove")
+      .Field("moveSpdX", &SCA_BGMove::moveSpdX)
+      .Field("starCameratPos", &SCA_BGMove::starCameratPos)
+      .Field("yRate", &SCA_BGMove::yRate);
+  eng::TypeRegistry::Register<SCA_BOSS_Door>("SCA_BOSS_Door").Field("bossEid", &SCA_BOSS_Door::bossEid);
+  eng::TypeRegistry::Register<SCA_DarkFog>("SCA_DarkFog");
+  eng::TypeRegistry::Register<SCA_Door>("SCA_Door")
+      .Field("target", &SCA_Door::target)
+      .Field("guardMarker", &SCA_Door::guardMarker);
   eng::TypeRegistry::Register<SCA_DoorSwitch>("SCA_DoorSwitch")
       .Field("door", &SCA_DoorSwitch::door)
-      .Field("uid", &SCA_DoorSwitch::uid)
       .Field("isOn", &SCA_DoorSwitch::isOn);
+  eng::TypeRegistry::Register<SCA_DynamicOder>("SCA_DynamicOder")
+      .Field("dynamicRange", &SCA_DynamicOder::dynamicRange)
+      .Field("minZ", &SCA_DynamicOder::minZ);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
   eng::TypeRegistry::Register<SCA_GuideUpStage>("SCA_GuideUpStage")
       .Field("stageIndex", &SCA_GuideUpStage::stageIndex)
       .Field("isSet", &SCA_GuideUpStage::isSet);
+  eng::TypeRegistry::Register<SCA_HideArea>("SCA_HideArea").Field("target", &SCA_HideArea::target);
+  eng::TypeRegistry::Register<SCA_HideDoor>("SCA_HideDoor");
   eng::TypeRegistry::Register<SCA_NextStage>("SCA_NextStage")
       .Field("disRange", &SCA_NextStage::disRange)
       .Field("nextStageNmae", &SCA_NextStage::nextStageNmae);
+  eng::TypeRegistry::Register<Traps_Needling>("Traps_Needling")
+      .Field("hitDis", &Traps_Needling::hitDis)
+      .Field("isGround", &Traps_Needling::isGround);
   eng::TypeRegistry::Register<TreasuresEntity>("TreasuresEntity")
       .Field("randomRate", &TreasuresEntity::randomRate)
       .Field("uid", &TreasuresEntity::uid)

@@ -1,18 +1,31 @@
 #pragma once
-#include "engine/core/component.hpp"
 #include "engine/core/handle.hpp"
-#include "engine/render/sprite_view.hpp"
+#include "game/framework/mono_update_base.hpp"
 
-/// The blink part of a buff effect. Thin until the blinking is built: `init` restarts the
-/// effect's lifetime and shows it; nothing blinks or hides yet.
-class SCA_EFT_Blink : public eng::Component {
+namespace eng {
+class SpriteView;
+}
+
+/// Makes a buff's effect blink through the buff's last two seconds and then hides it. The
+/// alpha goes on the view's own material copy, so effects of one template blink apart.
+class SCA_EFT_Blink : public MonoUpdateBase<SCA_EFT_Blink> {
  public:
-  /// (Re)starts a lifetime of `time` seconds: remembers the renderer, resets the timer, sets the
-  /// material colour's alpha to 1 and shows the object.
-  void init(float time);
+  static constexpr float kBlinkFrom = 2;    // seconds before the end
+  static constexpr float kDimPhase = 0.1f;  // seconds
+  static constexpr float kDimAlpha = 0.05f;
 
   float lifeTime = 0;  // seconds
-  float timer = 0;     // seconds since the last init
-  int initCount = 0;   // how many times init ran, for tests
-  eng::Ref<eng::SpriteView> render;
+  float nowTime = 0;   // seconds
+  float v = 1;         // the current alpha
+  bool isShow = true;  // in a bright phase
+  float cd = 0;        // seconds left in the current phase
+  eng::Ref<eng::SpriteView> parRender;
+
+  /// (Re)starts a lifetime of `time` seconds, shown at full alpha; a lifetime below 0 (-999,
+  /// a buff without end) stays steady.
+  void init(float time);
+  void UpdateFunc() override;
+
+ private:
+  void SetAlpha(float a);
 };

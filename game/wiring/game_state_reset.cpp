@@ -28,7 +28,6 @@
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
-#include "game/levels/sca_bg_move.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/save/save_manager.hpp"
@@ -81,7 +80,6 @@ void ResetRunState() {
   Traps_Needling::hitCdTime = 0;
   LevelManager::ResetForTests();
   Npc_ShopMaster::treasuresList.clear();
-  SCA_BGMove::initPosCount = 0;
   LevelSaveData::isLoad = false;
   LevelSaveData::ResetForTests();
 }

@@ -140,7 +140,62 @@ def check_room(problems, prefix, entry, path, tile):
             # The placement makes a chest of it and so does its own delay: two chests.
             problems.append(f"{prefix}|{marker.get('name')}: a timed chest inside \"Treasures\" becomes two chests; "
                             "it belongs outside the group")
+    check_actors(problems, prefix, room, entry, solid, w, h)
     return {"solid": solid, "markers": markers}
+
+
+def resolve(root, path):
+    node = root
+    for part in path.split("/"):
+        node = child(node, part)
+        if node is None:
+            return None
+    return node
+
+
+def check_actors(problems, prefix, room, entry, solid, w, h):
+    """The world actors under "Actors": every switch names a door with "Close" and "Open" and stands
+    on its own cell (its uid is its place), a cell to stand on lies beside every fog pit, and the
+    openings stay joined with every door shut, so no shut door is the only way on."""
+    acts = (child(room, "Actors") or {}).get("children", [])
+    places, shut = set(), set()
+    for a in acts:
+        x, y = (a.get("position") or [0, 0])[:2]
+        sw = component(a, "SCA_DoorSwitch")
+        if sw is not None:
+            door = resolve(room, (sw.get("door") or {}).get("ref", ""))
+            if door is None or child(door, "Close") is None or child(door, "Open") is None:
+                problems.append(f"{prefix}|{a.get('name')}: the switch's door is missing or has no \"Close\" and \"Open\"")
+            if (x, y) in places:
+                problems.append(f"{prefix}|{a.get('name')}: two switches on one place share a uid")
+            places.add((x, y))
+        close = child(a, "Close")
+        box = component(close, "BoxCollider") if close else None
+        if box is not None:
+            bh = box.get("size", [1, 1])[1]
+            shut.update((math.floor(x), int(y) + dy) for dy in range(int(round(bh))))
+        if component(a, "SCA_DarkFog") is not None:
+            bw = component(a, "BoxCollider").get("size", [1, 1])[0]
+            left, right = math.floor(x - bw / 2) - 1, math.floor(x + bw / 2) + 1
+            floor = int(y) - 1 if int(y) > 0 else 0
+            if (left, int(y)) not in solid and (right, int(y)) not in solid and \
+                    (left, floor + 1) not in solid and (right, floor + 1) not in solid:
+                problems.append(f"{prefix}|{a.get('name')}: no cell to stand on beside the fog pit")
+    if not shut:
+        return
+    blocked = solid | shut
+    starts = [c for side in SIDES for o in entry["pos"].get(side, []) for c in opening_cells(side, o, w, h)]
+    if not starts:
+        return
+    seen, todo = {starts[0]}, [starts[0]]
+    while todo:
+        cx, cy = todo.pop()
+        for nx, ny in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+            if 0 <= nx < w and 0 <= ny < h and (nx, ny) not in blocked and (nx, ny) not in seen:
+                seen.add((nx, ny))
+                todo.append((nx, ny))
+    if any(c not in seen for c in starts):
+        problems.append(f"{prefix}: a shut door is the only way between its openings")
 
 
 def monster_candidates(enemies, fields, scene_type):

@@ -18,6 +18,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
+import actors  # noqa: E402
+import backgrounds  # noqa: E402
 import plans  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -40,7 +42,10 @@ SKINS = {
     "Void": {"ground": [0.6, 0.6, 0.65, 1], "wall": [0.55, 0.55, 0.6, 1], "plank": [0.7, 0.7, 0.75, 1],
              "ranks": (2, 2, 2), "elite": (4, 3, 2), "fixed": 12},
 }
-MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True)}
+MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True),
+           "g": (0, False), "z": (0, False)}
+FROZEN = "z"
+GUARD = "g"
 # What a marker hands its monster, by kind: alert range and patrol span either side (the
 # spawner copies them as they stand); elite markers see further.
 SENSES = {0: (6, -3, 3), 1: (10, -2, 2), 2: (8, -4, 4)}
@@ -51,7 +56,8 @@ FIXED_KINDS = {4: 0, 3: 0, 5: 1, 9: 1, 7: 0, 12: 0}  # attackType of each type's
 CHESTS = {"c": (1, 0), "C": (2, 0), "K": (2, 1)}
 TIMED = "t"
 SOLID = "#SW"  # cells a body stands on or bumps into, besides platforms
-STANDS = "mrMRxNocCKt"  # markers that stand on the cell below (flyers hover where drawn)
+STANDS = "mrMRxNocCKtdgiIz"  # markers that stand on the cell below (flyers hover where drawn)
+ACTOR_CELLS = "dDgGiI~Hz"  # the world actors' cells (actors.py)
 PORTAL = "Prefabs/Levels/Portal"
 CHEST_LIFT = 0.5  # a chest's origin above the floor it stands on
 
@@ -103,7 +109,7 @@ def validate(name, tile, rows):
     h, w = len(rows), len(rows[0])
     grid = cells(rows)
     for (x, y), c in grid.items():
-        if c not in "#SW=.mrfMRFxNocCKt":
+        if c not in "#SW=.mrfMRFxNocCKt" + ACTOR_CELLS:
             raise PlanError(f"{name}: unknown cell {c!r} at {x},{y}")
         if c in STANDS and (y == 0 or grid[(x, y - 1)] not in SOLID + "="):
             raise PlanError(f"{name}: {c!r} at {x},{y} has nothing to stand on")
@@ -129,6 +135,10 @@ def validate(name, tile, rows):
     portals = "".join(rows).count("o")
     if portals != (1 if tile in (5, 100) else 0):
         raise PlanError(f"{name}: {portals} portals (portal and end rooms have one, other rooms none)")
+    text = "".join(rows)
+    for door, opener, what in (("D", "d", "switch"), ("G", GUARD, "guard")):
+        if (door in text) != (opener in text) or text.count(opener) > 1:
+            raise PlanError(f"{name}: a {door} door needs its one {what} {opener!r}, and a {opener!r} its door")
     timed = "".join(rows).count(TIMED)
     if timed > 1 or (timed == 1) != (name in plans.TIMED_CHESTS):
         raise PlanError(f"{name}: {timed} timed chests t for {plans.TIMED_CHESTS.get(name, 'no')} seconds in "
@@ -225,7 +235,7 @@ def template(prefix, name, tile, rows, pos):
          "children": [{"name": "Corridor", "components": [tile_map(corridor_rows, {"c": STONE}, corridor_origin)]}]},
         {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11)]},
     ]
-    markers = []
+    markers, guard = [], None
     for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
         if c not in MARKERS and c != "x":
             continue
@@ -237,14 +247,19 @@ def template(prefix, name, tile, rows, pos):
             fields = {"eid": -1, "type": kind, "rank": (skin["elite"] if elite else skin["ranks"])[kind]}
         alert, low, high = SENSES[kind]
         fields.update({"alertRange": alert + (ELITE_ALERT if elite else 0), "patroMin": low, "patroMax": high,
-                       "isFrozen": False})
+                       "isFrozen": c == FROZEN})
         marker = {"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y + (0.5 if c in "fF" else 0)],
                   "components": [{"type": "Level_MonsterData", "fields": fields}]}
         if x >= w // 2:
             marker["scale"] = [-1, 1, 1]  # faces the way the player comes in
+        if c == GUARD:
+            guard = marker["name"]
         markers.append(marker)
     if markers:
         children.append({"name": "Monsters", "children": markers})
+    placed = room_actors(grid, guard, skin["ground"])
+    if placed:
+        children.append({"name": "Actors", "children": placed})
     chests = []
     for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
         if c in CHESTS:
@@ -275,6 +290,51 @@ def template(prefix, name, tile, rows, pos):
             "name": name, "children": children}
 
 
+def column_runs(grid, char):
+    """[(x, y0, y1)] of every vertical run of `char` cells."""
+    found = []
+    for x in sorted({x for (x, _), c in grid.items() if c == char}):
+        ys = [y for (cx, y), c in grid.items() if cx == x and c == char]
+        found += [(x, y0, y1) for y0, y1 in runs([y in ys for y in range(max(ys) + 1)])]
+    return found
+
+
+def row_runs(grid, char):
+    """[(y, x0, x1)] of every horizontal run of `char` cells."""
+    found = []
+    for y in sorted({y for (_, y), c in grid.items() if c == char}):
+        xs = [x for (x, cy), c in grid.items() if cy == y and c == char]
+        found += [(y, x0, x1) for x0, x1 in runs([x in xs for x in range(max(xs) + 1)])]
+    return found
+
+
+def room_actors(grid, guard, tint, root=""):
+    """The world actors a plan draws (actors.py), standing under the room's "Actors"; `root` is
+    the room's path below the object its references start from ("" for a room template)."""
+    out = []
+    for i, (x, y0, y1) in enumerate(column_runs(grid, "D")):
+        out.append(actors.door(f"SwitchDoor_{i + 1}", x, y0, y1 - y0 + 1, watched=False))
+    for i, (x, y0, y1) in enumerate(column_runs(grid, "G")):
+        out.append(actors.door(f"GuardDoor_{i + 1}", x, y0, y1 - y0 + 1, guard=guard))
+    for (x, y), c in sorted(grid.items()):
+        if c == "d":
+            out.append(actors.switch("DoorSwitch", x, y, root + "Actors/SwitchDoor_1"))
+    for i, (y, x0, x1) in enumerate(row_runs(grid, "~")):
+        out.append(actors.fog(f"DarkFog_{i + 1}", x0, x1, y, y))
+    hidden = [p for p, c in grid.items() if c == "H"]
+    if hidden:
+        x0, x1 = min(x for x, _ in hidden), max(x for x, _ in hidden)
+        y0, y1 = min(y for _, y in hidden), max(y for _, y in hidden)
+        cover = ["#" * (x1 - x0 + 1)] * (y1 - y0 + 1)
+        out.append(actors.hide_area("HideArea", x0, x1, y0, y1, cover, (x0, y0), tint, root + "Actors/"))
+    n = 0
+    for (x, y), c in sorted(grid.items()):
+        if c in "iI":
+            n += 1
+            out.append(actors.needles(f"Needles_{n}", x, y, ground=c == "I"))
+    return out
+
+
 def portal(position):
     """A warp portal standing at `position` in its room."""
     return {"template": PORTAL, "name": "Portal", "position": position}
@@ -286,8 +346,6 @@ PLAYER_START = [4, 2.5]
 # Where the start-of-run talent puts its treasures in the first stage: ahead of the player, over
 # the start room's floor (every start room is clear there), from where they fall onto it.
 START_ITEMS = [[7, 3.5], [9, 3.5], [11, 3.5]]
-BACKDROPS = [[0.55, 0.75, 0.55, 1], [0.55, 0.6, 0.8, 1], [0.5, 0.7, 0.75, 1], [0.75, 0.55, 0.55, 1],
-             [0.6, 0.5, 0.75, 1], [0.45, 0.45, 0.5, 1]]
 
 
 def battle_scaffold(start, extra=()):
@@ -309,18 +367,21 @@ def battle_scaffold(start, extra=()):
     ]
 
 
-def stage_camera(start, backdrop):
-    """The stage camera over the player's start, following the player, with the backdrop behind."""
-    return {"name": "Main Camera", "position": [start[0], start[1], -10],
-            "components": [
-                {"type": "Camera", "fields": {"orthographicSize": 7, "backgroundColor": [0.06, 0.06, 0.1]}},
-                {"type": "SoundListener"},
-                {"type": "CameraController", "fields": {"distance": 1.5}},
-                {"type": "ScreenEffects"}],
-            "children": [
-                {"name": "Backdrop", "position": [0, 0, 10],
-                 "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/Backdrop",
-                                                                  "sortingOrder": -100, "color": backdrop}}]}]}
+def stage_camera(start, backdrop=None):
+    """The stage camera over the player's start, following the player; with a `backdrop` colour a
+    flat backdrop rides behind it (scenes with a parallax background, backgrounds.py, pass none)."""
+    camera = {"name": "Main Camera", "position": [start[0], start[1], -10],
+              "components": [
+                  {"type": "Camera", "fields": {"orthographicSize": 7, "backgroundColor": [0.06, 0.06, 0.1]}},
+                  {"type": "SoundListener"},
+                  {"type": "CameraController", "fields": {"distance": 1.5}},
+                  {"type": "ScreenEffects"}]}
+    if backdrop is not None:
+        camera["children"] = [
+            {"name": "Backdrop", "position": [0, 0, 10],
+             "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Stage/Backdrop",
+                                                              "sortingOrder": -100, "color": backdrop}}]}]
+    return camera
 
 
 def stage_scene(index, catalogue):
@@ -329,7 +390,9 @@ def stage_scene(index, catalogue):
                  f"{catalogue} and places their monsters under Team2; the battle manager sets up the player, "
                  "who starts on the start room's floor. Generated by tools/level_rooms.",
         "objects": [
-            stage_camera(PLAYER_START, BACKDROPS[index - 1]),
+            stage_camera(PLAYER_START),
+            backgrounds.background(index - 1),
+            backgrounds.props((0, PLAYER_START[1] - 0.5)),
             {"name": "Terrain"},
             *([{"name": "StartItems", "children": [{"name": f"Place_{i + 1}", "position": p}
                                                    for i, p in enumerate(START_ITEMS)]}] if index == 1 else []),
@@ -386,6 +449,8 @@ def build():
         index = [c for _, c in plans.TYPES].index(catalogue) + 1
         scene = dump(stage_scene(index, catalogue))
         files[f"Scenes/Level_{index}.json"] = scene + "\n"
+    for rel, node in {**actors.templates(), **actors.clips()}.items():
+        files[rel] = dump(node) + "\n"
     return files
 
 
@@ -398,7 +463,7 @@ def write(root, files):
 
 
 def generated_dirs():
-    return [f"Prefabs/Levels/{c}" for _, c in plans.TYPES] + ["Config/Level"]
+    return [f"Prefabs/Levels/{c}" for _, c in plans.TYPES] + ["Config/Level", "Prefabs/Levels/Actors"]
 
 
 def main():

@@ -9,6 +9,11 @@
   c   a chest marker of the room's "Treasures": one of a room's c spawns, at random, by chance
   C   a chest that always spawns (start rooms)   K  the same a rank above the stage (elite rooms)
   t   a timed chest outside the group, sealed at its room's time on the run clock (TIMED_CHESTS)
+  d   a floor switch that opens the room's D door   D  a door's cells (a column, floor up)
+  g   the guard (a melee monster) whose death opens the room's G door       G  a guarded door
+  ~   dark fog filling a pit in the floor            H  a hidden passage under a covering layer
+  i   needles        I  needles that hurt only those standing on them
+  z   a frozen monster (melee, the stage's rank), freed at a full demon-blood gauge
 
 Every opening is an air run on the border: the left and right columns give BACK and FRONT
 openings, the top and bottom rows TOP and DOWN ones. The openings of all rooms line up on one
@@ -237,6 +242,56 @@ SHARED = [
         "########",
     ]),
 ]
+
+# The world actors' rooms: doors (the switch's and the guard's) shut alcoves, never the way on.
+ACTOR_ROOMS = [
+    ("Gate", 1, [
+        "########################",
+        "########################",
+        "#......................#",
+        "#......................#",
+        "#..WWWWWWW...WWWWWWW...#",
+        "#..W.....D...G.....W...#",
+        "...W.c...D...G..c..W....",
+        "...WWWWWWWW.WWWWWWWW....",
+        "........................",
+        "..d.....i..g.....I......",
+        "########################",
+        "########################",
+    ]),
+    ("Mire", 2, [
+        "########################",
+        "########################",
+        "#......................#",
+        "#......................#",
+        "#................HHHHHH#",
+        "#................HHHHHH#",
+        ".................HHHcHH.",
+        "...............=======..",
+        "........................",
+        "...m......i...I.....m...",
+        "######~~################",
+        "########################",
+    ]),
+    ("Crypt", 3, [
+        "########################",
+        "########################",
+        "#......................#",
+        "#......................#",
+        "#......................#",
+        "#..........f...........#",
+        "........................",
+        "........................",
+        "........................",
+        "....m...m..z...m...c....",
+        "########################",
+        "########################",
+    ]),
+]
+# Stage types that keep their rooms as they were: with the actor rooms among theirs the Cave's
+# and the Ruins' layouts fail to close, and the first stage's layouts are the ones the scripted
+# runs walk.
+WITHOUT_ACTOR_ROOMS = {"Forest", "Cave", "Ruins"}
 
 # Four rooms of each stage type's own; the shared rooms above are reskinned for every type.
 OWN = {
@@ -604,6 +659,6 @@ KIND_ORDER = {0: 0, 1: 1, 2: 1, 3: 1, 4: 2, 5: 3, 100: 4, 10: 5}
 
 def rooms_of(prefix):
     """[(room name, tileType, rows)] of one stage type, in catalogue order."""
-    own = OWN[prefix]
+    own = OWN[prefix] + ([] if prefix in WITHOUT_ACTOR_ROOMS else ACTOR_ROOMS)
     rooms = [(f"{prefix}_{suffix}", tile, rows) for suffix, tile, rows in SHARED + own]
     return sorted(rooms, key=lambda r: KIND_ORDER[r[1]])  # stable: plan order within a kind

@@ -13,6 +13,7 @@ import check_rooms  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
 FOREST = "Prefabs/Levels/Tile_Forest/"
+CASTLE = "Prefabs/Levels/Tile_Castle/"
 
 
 def edit_json(root, rel, change):
@@ -76,6 +77,26 @@ def drop_row(rows):
     del rows["Forest_Hall"]
 
 
+def actor(room, name):
+    return check_rooms.child(check_rooms.child(room, "Actors"), name)
+
+
+def door_across_the_way(room):
+    # The switch's door grows to the room's whole height in the middle of the floor.
+    door = actor(room, "SwitchDoor_1")
+    door["position"] = [11.5, 2]
+    close = check_rooms.child(door, "Close")
+    close["components"][1]["fields"]["size"] = [1, 8]
+
+
+def switch_without_door(room):
+    check_rooms.component(actor(room, "DoorSwitch"), "SCA_DoorSwitch")["door"] = {"ref": "Actors/Nothing"}
+
+
+def fog_in_the_air(room):
+    actor(room, "DarkFog_1")["position"] = [11, 6]
+
+
 def drop_terrain(scene):
     scene["objects"] = [o for o in scene["objects"] if o["name"] != "Terrain"]
 
@@ -106,6 +127,9 @@ class CheckRoomsTest(unittest.TestCase):
             ("Config/Levels.json", drop_row, "Tile_Forest/Forest_Hall: no Levels row"),
             ("Scenes/Level_2.json", drop_terrain, "scene Level_2: no \"Terrain\""),
             ("Config/Level/Tile_Cave.json", lambda entries: {"rooms": entries}, "Tile_Cave: the catalogue is not a"),
+            (CASTLE + "Castle_Gate.json", door_across_the_way, "Castle_Gate: a shut door is the only way"),
+            (CASTLE + "Castle_Gate.json", switch_without_door, "Castle_Gate|DoorSwitch: the switch's door is missing"),
+            (CASTLE + "Castle_Mire.json", fog_in_the_air, "Castle_Mire|DarkFog_1: no cell to stand on"),
         ]
         for rel, change, expected in cases:
             with self.subTest(expected):

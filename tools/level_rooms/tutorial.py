@@ -13,6 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
+import backgrounds  # noqa: E402
 import gen_rooms  # noqa: E402
 import simulate  # noqa: E402
 
@@ -123,7 +124,9 @@ def scene():
             # The tutorial player carries a weapon and a ninjutsu, with the NP to cast it at once.
             {"name": "Level_0", "components": [{"type": "TestStageSetup", "fields": {"startNP": 100}}]},
             {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
-            gen_rooms.stage_camera(player, [0.6, 0.7, 0.85, 1]),
+            gen_rooms.stage_camera(player),
+            backgrounds.background(0),
+            backgrounds.props((start[0] + 2, start[1])),
             {"name": "Terrain", "children": [room(grid)]},
             *gen_rooms.battle_scaffold(player, extra=[
                 {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],

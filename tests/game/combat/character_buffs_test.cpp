@@ -204,10 +204,10 @@ TEST_F(CharacterBuffsTest, EffectsSitOnTheirAnchorsOnceAndGoWithTheirBuffs) {
   // Again: no second copy, and the standing effect's blink restarts with the new duration.
   auto* blink = m->head->transform.GetChild(0)->sceneObject()->Get<SCA_EFT_Blink>();
   ASSERT_NE(blink, nullptr);
-  const int inits = blink->initCount;
+  blink->nowTime = 3;
   m->AddBuff(7, true, nullptr);
   EXPECT_EQ(Children(m->head).size(), 1u);
-  EXPECT_EQ(blink->initCount, inits + 1);
+  EXPECT_FLOAT_EQ(blink->nowTime, 0);
   EXPECT_FLOAT_EQ(blink->lifeTime, 10);
 
   // The 4 s debuff runs out first; its effect goes back to the pool, the others stay.

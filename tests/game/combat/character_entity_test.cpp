@@ -471,7 +471,7 @@ TEST_F(CharacterSetupTest, AFrozenMonsterWaitsInIceAndWakesAfterSevenShakes) {
   EXPECT_EQ(m->obj_EFT_Frozen->parent(), m->sceneObject());
   EXPECT_EQ(m->obj_EFT_Frozen->transform.localPosition, (eng::Vec3{}));
   ASSERT_TRUE(m->obj_event_FrozenBox.IsAlive());
-  EXPECT_EQ(m->obj_event_FrozenBox->monster.Get(), m);
+  EXPECT_EQ(m->obj_event_FrozenBox->self.Get(), m);
   EXPECT_EQ(m->stateCtrl->animator.front()->speed, 0);
   auto buff = AddBuff(m, 1, {"ATK(1)"}, 0.01f);
   Fixed(5);

@@ -71,9 +71,13 @@ std::shared_ptr<LevelLinkData> Room(const std::string& name, bool built) {
   return link;
 }
 
-SCA_DoorSwitch* Switch(int uid) {
+/// The test stage's switch "DoorSwitch_<n>"; its uid is the one its place gives.
+SCA_DoorSwitch* Switch(int n) {
   for (SCA_DoorSwitch* s : eng::Scene::FindAll<SCA_DoorSwitch>())
-    if (s->uid == uid) return s;
+    if (s->sceneObject()->name == "DoorSwitch_" + std::to_string(n)) {
+      EXPECT_EQ(s->uid, SCA_DoorSwitch::UidAt(s->transform().position()));
+      return s;
+    }
   return nullptr;
 }
 
