@@ -12,6 +12,7 @@
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_eft_blink.hpp"
+#include "game/levels/sca_grail.hpp"
 #include "game/levels/sca_guide_up_stage.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/treasures_entity.hpp"
@@ -45,6 +46,7 @@ void RegisterLevelsTypes() {
       .Field("uid", &SCA_DoorSwitch::uid)
       .Field("isOn", &SCA_DoorSwitch::isOn);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
+  eng::TypeRegistry::Register<SCA_Grail>("SCA_Grail").Field("isEquip", &SCA_Grail::isEquip);
   eng::TypeRegistry::Register<SCA_GuideUpStage>("SCA_GuideUpStage")
       .Field("stageIndex", &SCA_GuideUpStage::stageIndex)
       .Field("isSet", &SCA_GuideUpStage::isSet);
