@@ -134,6 +134,9 @@ void UI_SelectFusionItem::UpView() {
     tips->sceneObject()->SetActive(treasuresData != nullptr);
     if (treasuresData) {
       tips->Show(treasuresData, false, true, false, false, true);
+      // The key hint of the dismantle, with the souls it gives.
+      UIProcessing::SetActive(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey", true);
+      UIProcessing::SetText(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey/Key/BtnIcon/Letter", "J");
       UIProcessing::SetText(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey/Price",
                             "(" + std::to_string(SellSouls(treasuresData->lv)));
     }
@@ -275,10 +278,13 @@ void UI_SelectFusionItem::OnFrame() {
   if (released) {
     if (!isSell) {
       if (treasuresData) {
-        if (FusionSaveData::GetEquip(equipIndex) == treasuresData)
+        const bool worn = FusionSaveData::GetEquip(equipIndex) == treasuresData;
+        if (worn)
           FusionSaveData::SetEquip(nullptr, equipIndex);
         else
           FusionSaveData::SetEquip(treasuresData, -1);
+        eng::Log(std::string("UI_SelectFusionItem: ") + (worn ? "unequipped " : "equipped ") +
+                 std::to_string(treasuresData->id) + " for the next runs");
         AudioManager::PlayEffect("装备道具", false, 1);
       } else {
         AudioManager::PlayEffect("错误", false, 1);
