@@ -4,12 +4,14 @@
 # shuriken): "Load", the fusion grail, a step to the second worn slot, J held and confirmed, the
 # clear screen and a key that asks for the hub (which this build lacks: the change is refused and
 # logged). Then "Load" again: the bag grail, the fused treasure equipped, back to the shuriken and
-# one dismantled. Screenshots of the clear screen and of the bag go to OUT_DIR.
-# usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT OUT_DIR
+# one dismantled. Last, on the slot as the tests saved it, the bag by touch alone (the stick,
+# "Interactive", a cell and the accept button). Screenshots go to OUT_DIR.
+# usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT TOUCH_SCRIPT OUT_DIR
 set -uo pipefail
-game=$1 tests=$2 runscript=$3 bagscript=$4 outdir=$5
+game=$1 tests=$2 runscript=$3 bagscript=$4 touchscript=$5 outdir=$6
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+touchdata=$(mktemp -d)
+trap 'rm -rf "$data" "$touchdata"' EXIT
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
 status=0
 # in_order WHAT LOG LINE...: each line must appear in LOG, in this order.
@@ -32,6 +34,7 @@ if ! ASHBLADE_FUSION_SLOT_OUT="$data/Datas/SaveData" "$tests" --gtest_filter='Fu
   exit 1
 fi
 mkdir -p "$outdir"
+cp -r "$data/." "$touchdata"
 log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1 --input "$runscript" --frames 1400 \
   --screenshot "$outdir/fusion-clear.png" 2>&1)
 in_order "the cycle" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' "UI_FusionItem: the cycle is cleared" \
@@ -47,4 +50,8 @@ if grep -q "\[error\]" <<<"$log"; then
   echo "the bag run wrote to the error channel"
   status=1
 fi
+log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$touchdata" --seed 1 --input "$touchscript" \
+  --frames 960 --screenshot "$outdir/fusion-bag-touch.png" 2>&1)
+in_order "the bag by touch" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' \
+  "UI_SelectFusionItem: equipped 2003 for the next runs" "UI_SelectFusionItem: dismantled 2003 for 40 souls"
 exit $status
