@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,28 +24,67 @@ class List : public std::vector<T> {
   void Add(T item) { this->push_back(std::move(item)); }
 };
 
-/// .NET's `Dictionary<K,V>` with the order .NET shows when nothing was removed: entries iterate
-/// in insertion order; replacing a value keeps its place; removing closes the gap (.NET would
-/// reuse the freed slot for the next insertion; we keep plain insertion order instead).
-/// Iteration yields `std::pair<K,V>&`; do not change a key through it.
+/// .NET's `Dictionary<K,V>` in .NET's own storage order, which is the order it iterates and
+/// saves: a new key takes the place of the entry removed last (freed places are reused last
+/// freed, first reused), else goes at the end; replacing a value keeps its place. With nothing
+/// removed that is plain insertion order. Iteration yields `std::pair<K,V>&` and skips freed
+/// places; do not change a key through it.
 ///
 /// Saved data holds many small dictionaries, so the entries are the only storage up to
 /// kLinear of them (a lookup scans them); past that one flat open-addressing table of entry
-/// positions finds keys by hash. Either way a dictionary costs at most two allocations.
+/// positions finds keys by hash. Either way a dictionary costs at most three allocations.
 template <class K, class V, class Hash = std::hash<K>>
 class Dictionary {
  public:
   using Entry = std::pair<K, V>;
-  using iterator = typename std::vector<Entry>::iterator;
-  using const_iterator = typename std::vector<Entry>::const_iterator;
 
-  int Count() const { return static_cast<int>(entries_.size()); }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  iterator begin() { return entries_.begin(); }
-  iterator end() { return entries_.end(); }
-  const_iterator begin() const { return entries_.begin(); }
-  const_iterator end() const { return entries_.end(); }
+  template <class E, class Owner>
+  class Iter {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = E*;
+    using reference = E&;
+    Iter() = default;
+    Iter(Owner* d, std::size_t at) : d_(d), at_(at) { Skip(); }
+    /// A mutable iterator converts to a const one.
+    template <class E2, class O2>
+    requires(!std::is_same_v<E2, E>) Iter(const Iter<E2, O2>& o)
+        : d_(o.d_), at_(o.at_) {}  // NOLINT(google-explicit-constructor)
+    reference operator*() const { return d_->entries_[at_]; }
+    pointer operator->() const { return &d_->entries_[at_]; }
+    Iter& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const Iter& o) const { return at_ == o.at_; }
+
+   private:
+    template <class, class>
+    friend class Iter;
+    void Skip() {
+      while (at_ < d_->entries_.size() && !d_->live_[at_]) ++at_;
+    }
+    Owner* d_ = nullptr;
+    std::size_t at_ = 0;
+  };
+  using iterator = Iter<Entry, Dictionary>;
+  using const_iterator = Iter<const Entry, const Dictionary>;
+
+  int Count() const { return static_cast<int>(size()); }
+  std::size_t size() const { return entries_.size() - free_.size(); }
+  bool empty() const { return size() == 0; }
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, entries_.size()}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, entries_.size()}; }
 
   bool ContainsKey(const K& key) const { return Locate(key) != kNone; }
   /// The value under `key`, or nullptr. Valid until the dictionary changes.
@@ -60,14 +101,14 @@ class Dictionary {
     if (v) out = *v;
     return v != nullptr;
   }
-  /// Adds a new entry at the end; false (and no change) when the key exists, where .NET throws.
+  /// Adds a new entry; false (and no change) when the key exists, where .NET throws.
   bool Add(K key, V value) {
     std::size_t slot = 0;
     if (Locate(key, &slot) != kNone) return false;
     Append(std::move(key), std::move(value), slot);
     return true;
   }
-  /// .NET's indexer set: replaces in place, or adds at the end.
+  /// .NET's indexer set: replaces in place, or adds.
   void Set(K key, V value) {
     std::size_t slot = 0;
     if (const std::size_t at = Locate(key, &slot); at != kNone) {
@@ -76,7 +117,7 @@ class Dictionary {
     }
     Append(std::move(key), std::move(value), slot);
   }
-  /// The value under `key`, added as V{} at the end when missing.
+  /// The value under `key`, added as V{} when missing.
   V& operator[](const K& key) {
     std::size_t slot = 0;
     if (const std::size_t at = Locate(key, &slot); at != kNone) return entries_[at].second;
@@ -85,21 +126,30 @@ class Dictionary {
   bool Remove(const K& key) {
     const std::size_t at = Locate(key);
     if (at == kNone) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    // Every later entry moved down one place, so the table is rebuilt (removal is rare).
-    if (!slots_.empty()) Rehash(entries_.size());
+    // The place stays, emptied (a held object is let go now), for the next new key.
+    entries_[at] = Entry{};
+    live_[at] = 0;
+    free_.push_back(at);
+    // Open addressing has no cheap delete; removal is rare, so the table is rebuilt.
+    if (!slots_.empty()) Rehash(size());
     return true;
   }
   void Clear() {
     entries_.clear();
+    live_.clear();
+    free_.clear();
     slots_.clear();  // keeps its room for the next fill
   }
   /// Room for `n` entries without growing.
   void Reserve(std::size_t n) {
     entries_.reserve(n);
+    live_.reserve(n);
     if (n > kLinear && slots_.size() < TableSize(n)) Rehash(n);
   }
-  bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
+  /// Same entries in the same order.
+  bool operator==(const Dictionary& other) const {
+    return size() == other.size() && std::equal(begin(), end(), other.begin(), other.end());
+  }
 
  private:
   static constexpr std::size_t kLinear = 8;
@@ -122,7 +172,7 @@ class Dictionary {
   std::size_t Locate(const K& key, std::size_t* free = nullptr) const {
     if (slots_.empty()) {
       for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].first == key) return i;
+        if (live_[i] && entries_[i].first == key) return i;
       return kNone;
     }
     const std::size_t mask = slots_.size() - 1;
@@ -141,31 +191,48 @@ class Dictionary {
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = static_cast<std::uint32_t>(at + 1);
   }
-  /// A table for at least `n` entries holding every entry.
+  /// A table for at least `n` entries holding every live entry.
   void Rehash(std::size_t n) {
-    if (std::max(n, entries_.size()) <= kLinear) {
+    if (std::max(n, size()) <= kLinear) {
       slots_.clear();
       return;
     }
-    const std::size_t size = TableSize(std::max(n, entries_.size()));
-    slots_.assign(size, 0);
+    const std::size_t tableSize = TableSize(std::max(n, size()));
+    slots_.assign(tableSize, 0);
     shift_ = 64;
-    for (std::size_t s = size; s > 1; s /= 2) --shift_;
-    for (std::size_t i = 0; i < entries_.size(); ++i) Place(i);
+    for (std::size_t s = tableSize; s > 1; s /= 2) --shift_;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (live_[i]) Place(i);
   }
-  /// Adds an entry whose key is missing; `slot` is where Locate found room for it.
+  /// Adds an entry whose key is missing, in the last freed place or at the end; `slot` is
+  /// where Locate found room for it.
   V& Append(K key, V value, std::size_t slot) {
-    // Room for a few from the start: most dictionaries are filled, not left with one entry.
-    if (entries_.capacity() == 0) entries_.reserve(4);
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (slots_.empty() ? entries_.size() > kLinear : 2 * entries_.size() > slots_.size())
-      Rehash(entries_.size());
+    std::size_t at = 0;
+    if (!free_.empty()) {
+      at = free_.back();
+      free_.pop_back();
+      entries_[at] = Entry(std::move(key), std::move(value));
+      live_[at] = 1;
+    } else {
+      // Room for a few from the start: most dictionaries are filled, not left with one entry.
+      if (entries_.capacity() == 0) {
+        entries_.reserve(4);
+        live_.reserve(4);
+      }
+      at = entries_.size();
+      entries_.emplace_back(std::move(key), std::move(value));
+      live_.push_back(1);
+    }
+    if (slots_.empty() ? size() > kLinear : 2 * size() > slots_.size())
+      Rehash(size());
     else if (!slots_.empty())
-      slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    return entries_.back().second;
+      slots_[slot] = static_cast<std::uint32_t>(at + 1);
+    return entries_[at].second;
   }
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;        // storage order, freed places included
+  std::vector<std::uint8_t> live_;    // 1 where entries_ holds an entry
+  std::vector<std::size_t> free_;     // freed places, last freed at the back
   std::vector<std::uint32_t> slots_;  // 0 empty, else 1 + an entry's position
   int shift_ = 64;                    // 64 - log2(slots_.size())
 };

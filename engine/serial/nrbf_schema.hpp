@@ -53,7 +53,7 @@
 ///   std::shared_ptr<const X> → as std::shared_ptr<X>; reading makes a fresh X of its own
 ///   MeshRef<X>         → a reference among objects that point at each other (see MeshRef)
 ///   eng::List<T>       → System.Collections.Generic.List`1 (by value, or by shared_ptr)
-///   eng::Dictionary<K,V> → System.Collections.Generic.Dictionary`2, insertion order kept
+///   eng::Dictionary<K,V> → System.Collections.Generic.Dictionary`2, .NET's storage order kept
 ///   eng::Array2D<T>    → T[,]
 ///
 /// Ownership: objects are std::shared_ptr. Sharing is by identity: the same object reached twice

@@ -11,6 +11,7 @@
 #include "engine/assets/templates.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/ui/ui_grid.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -18,7 +19,10 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_scroll.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/ui/button_pro.hpp"
+#include "game/ui/loop_list_view.hpp"
+#include "game/ui/loop_list_view_item.hpp"
 #include "game/ui/ui_anime_manager.hpp"
 #include "game/ui/ui_event_listener.hpp"
 
@@ -176,7 +180,26 @@ void UiDemo::OnFirstFrame() {
   Say("ready");
 }
 
+void UiDemo::ToggleLists() {
+  eng::Transform* panel = transform().Find("ListsPanel");
+  if (!panel) {
+    eng::LogError("UiDemo: no ListsPanel to show");
+    return;
+  }
+  const bool show = !panel->sceneObject()->IsActiveSelf();
+  panel->sceneObject()->SetActive(show);
+  Say(show ? "lists shown" : "lists hidden");
+  if (!show || listsBuilt_) return;
+  listsBuilt_ = true;
+  // Built once shown, when their views have their sizes; a cell shows its data index.
+  for (LoopListView* list : panel->sceneObject()->GetAllInChildren<LoopListView>(true))
+    list->InitListView(kListItems, [](LoopListViewItem* cell, int index) {
+      UIProcessing::SetText(cell->sceneObject(), "Text", std::to_string(index));
+    });
+}
+
 void UiDemo::OnLateFrame() {
+  if (eng::Keys::IsDown(eng::KeyCode::Tab)) ToggleLists();
   for (Watched& w : watched_) {
     const ButtonPro* b = w.button.Get();
     if (!b) continue;

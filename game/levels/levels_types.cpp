@@ -23,6 +23,7 @@
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_dynamic_oder.hpp"
 #include "game/levels/sca_eft_blink.hpp"
+#include "game/levels/sca_grail.hpp"
 #include "game/levels/sca_guide_up_stage.hpp"
 #include "game/levels/sca_hide_area.hpp"
 #include "game/levels/sca_hide_door.hpp"
@@ -78,6 +79,7 @@ void RegisterLevelsTypes() {
       .Field("dynamicRange", &SCA_DynamicOder::dynamicRange)
       .Field("minZ", &SCA_DynamicOder::minZ);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
+  eng::TypeRegistry::Register<SCA_Grail>("SCA_Grail").Field("isEquip", &SCA_Grail::isEquip);
   eng::TypeRegistry::Register<SCA_GuideUpStage>("SCA_GuideUpStage")
       .Field("stageIndex", &SCA_GuideUpStage::stageIndex)
       .Field("isSet", &SCA_GuideUpStage::isSet);

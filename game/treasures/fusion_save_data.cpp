@@ -51,7 +51,9 @@ void FusionSaveData::Remove(const std::shared_ptr<TreasuresData>& treasuresData)
   }
   auto it = std::find(bag->begin(), bag->end(), treasuresData);
   if (it != bag->end()) bag->erase(it);
-  body->treasureEquipDic.Remove(type);
+  // Only the removed treasure leaves its slot; another one chosen for the type stays worn.
+  if (const auto* worn = body->treasureEquipDic.Find(type); worn && *worn == treasuresData)
+    body->treasureEquipDic.Remove(type);
 }
 
 void FusionSaveData::SetEquip(const std::shared_ptr<TreasuresData>& treasuresData, int slot) {

@@ -25,8 +25,8 @@ class FusionSaveData {
   static eng::List<std::shared_ptr<TreasuresData>> GetBagList(int index);
   /// Appends the treasure to the bag of its type, making the bag when missing.
   static void Add(const std::shared_ptr<TreasuresData>& treasuresData);
-  /// Takes the treasure out of the bag of its type and clears that type's chosen slot. A type
-  /// without a bag is logged and nothing changes.
+  /// Takes the treasure out of the bag of its type and, when it was the one chosen for its
+  /// type's slot, clears that slot. A type without a bag is logged and nothing changes.
   static void Remove(const std::shared_ptr<TreasuresData>& treasuresData);
   /// Chooses `treasuresData` for `slot` (-1: its type); null clears the slot.
   static void SetEquip(const std::shared_ptr<TreasuresData>& treasuresData, int slot);

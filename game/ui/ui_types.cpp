@@ -6,6 +6,8 @@
 #include "engine/ui/ui_label.hpp"
 #include "game/ui/an_image_auto_size.hpp"
 #include "game/ui/button_pro.hpp"
+#include "game/ui/loop_list_view.hpp"
+#include "game/ui/loop_list_view_item.hpp"
 #include "game/ui/slider_pro.hpp"
 #include "game/ui/ui_anime_assets.hpp"
 #include "game/ui/ui_component.hpp"
@@ -63,4 +65,14 @@ void RegisterUiTypes() {
       .Field("cn", &UI_MultilingualImgae::cn)
       .Field("en", &UI_MultilingualImgae::en);
   eng::TypeRegistry::Register<AN_ImageAutoSize>("AN_ImageAutoSize");
+  eng::TypeRegistry::Register<LoopListViewItem>("LoopListViewItem").Inherit<UIComponent>();
+  eng::TypeRegistry::Register<LoopListView>("LoopListView")
+      .Field("inAnimeName", &LoopListView::inAnimeName)
+      .Field("loopListType", &LoopListView::loopListType)
+      .Field("cacheSize", &LoopListView::cacheSize)
+      .Field("padding", &LoopListView::padding)
+      .Field("CellSize", &LoopListView::CellSize)
+      .Field("SpacingSize", &LoopListView::SpacingSize)
+      .Field("ColumnCount", &LoopListView::ColumnCount)
+      .Field("RenderGO", &LoopListView::RenderGO);
 }

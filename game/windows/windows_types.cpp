@@ -5,14 +5,17 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/ui/loop_list_view.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_button_test.hpp"
+#include "game/windows/ui_canvas_claer_game.hpp"
 #include "game/windows/ui_chest_times.hpp"
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_ex_skill_list.hpp"
+#include "game/windows/ui_fusion_item.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_gold_asset.hpp"
@@ -28,6 +31,7 @@
 #include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_relife_item_select.hpp"
+#include "game/windows/ui_select_fusion_item.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
@@ -126,6 +130,17 @@ void RegisterWindowsTypes() {
   eng::TypeRegistry::Register<UI_RelifeItemSelect>("UI_RelifeItemSelect")
       .Inherit<WindowBase>()
       .Field("itemTips", &UI_RelifeItemSelect::itemTips);
+  eng::TypeRegistry::Register<UI_FusionItem>("UI_FusionItem")
+      .Inherit<WindowBase>()
+      .Field("itemTipsA", &UI_FusionItem::itemTipsA)
+      .Field("itemTipsB", &UI_FusionItem::itemTipsB);
+  eng::TypeRegistry::Register<UI_SelectFusionItem>("UI_SelectFusionItem")
+      .Inherit<WindowBase>()
+      .Field("loopList", &UI_SelectFusionItem::loopList)
+      .Field("itemTips", &UI_SelectFusionItem::itemTips)
+      .Field("attrGrid", &UI_SelectFusionItem::attrGrid)
+      .Field("pctBar", &UI_SelectFusionItem::pctBar);
+  eng::TypeRegistry::Register<UI_CanvasClaerGame>("UI_CanvasClaerGame");
   eng::TypeRegistry::Register<UI_TipBtns>("UI_TipBtns")
       .Field("root", &UI_TipBtns::root)
       .Field("colors", &UI_TipBtns::colors)

@@ -42,6 +42,7 @@
 #include "game/windows/ui_controler.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_ex_skill_list.hpp"
+#include "game/windows/ui_fusion_item.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_gold_asset.hpp"
 #include "game/windows/ui_guide.hpp"
@@ -68,6 +69,7 @@ void ResetRunState() {
   BattleUIManager::ResetForTests();
   UI_TargetHP::target = nullptr;
   UI_ItemContrast::isShow = false;
+  UI_FusionItem::gameClearCount = 0;
   UI_Guide::stageIndex = 0;
   UI_GoldAsset::objList.clear();
   // treasures/

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,25 +11,55 @@
 
 namespace {
 
-// A plain list of pairs in insertion order: what the dictionary must show after every change.
+// .NET's storage written plainly: places that a removal empties, reused last freed first by the
+// next new key, else a new place at the end. What the dictionary must show after every change.
 template <class K, class V>
 struct Model {
-  std::vector<std::pair<K, V>> entries;
-  auto Find(const K& key) {
-    return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
+  std::vector<std::optional<std::pair<K, V>>> places;
+  std::vector<std::size_t> freed;
+  std::vector<std::pair<K, V>> Entries() const {
+    std::vector<std::pair<K, V>> out;
+    for (const auto& p : places)
+      if (p) out.push_back(*p);
+    return out;
+  }
+  std::pair<K, V>* Find(const K& key) {
+    for (auto& p : places)
+      if (p && p->first == key) return &*p;
+    return nullptr;
+  }
+  void Add(const K& key, V value) {
+    if (freed.empty()) {
+      places.emplace_back(std::pair<K, V>(key, value));
+      return;
+    }
+    places[freed.back()] = std::pair<K, V>(key, value);
+    freed.pop_back();
+  }
+  void Remove(const K& key) {
+    for (std::size_t i = 0; i < places.size(); ++i)
+      if (places[i] && places[i]->first == key) {
+        places[i].reset();
+        freed.push_back(i);
+      }
+  }
+  void Clear() {
+    places.clear();
+    freed.clear();
   }
 };
 
 template <class K, class V>
-void ExpectSame(const eng::Dictionary<K, V>& d, const Model<K, V>& m, const std::vector<K>& keys) {
-  ASSERT_EQ(d.size(), m.entries.size());
-  ASSERT_TRUE(std::equal(d.begin(), d.end(), m.entries.begin()));
+void ExpectSame(const eng::Dictionary<K, V>& d, Model<K, V>& m, const std::vector<K>& keys) {
+  const auto entries = m.Entries();
+  ASSERT_EQ(d.size(), entries.size());
+  ASSERT_TRUE(std::equal(d.begin(), d.end(), entries.begin(), entries.end()));
   for (const K& k : keys) {
-    const auto it = std::find_if(m.entries.begin(), m.entries.end(), [&](const auto& e) { return e.first == k; });
+    const auto* e = m.Find(k);
     const V* v = d.Find(k);
-    ASSERT_EQ(v != nullptr, it != m.entries.end());
+    ASSERT_EQ(v != nullptr, e != nullptr);
     if (v) {
-      ASSERT_EQ(*v, it->second);
+      ASSERT_EQ(*v, e->second);
     }
   }
 }
@@ -47,41 +78,39 @@ void RunAgainstModel(const std::vector<K>& keys, unsigned seed) {
       case 0:
       case 1:
       case 2: {
-        const bool fresh = m.Find(key) == m.entries.end();
+        const bool fresh = m.Find(key) == nullptr;
         ASSERT_EQ(d.Add(key, value), fresh);
-        if (fresh) m.entries.emplace_back(key, value);
+        if (fresh) m.Add(key, value);
         break;
       }
       case 3:
       case 4: {
         d.Set(key, value);
-        auto it = m.Find(key);
-        if (it == m.entries.end())
-          m.entries.emplace_back(key, value);
+        if (auto* e = m.Find(key))
+          e->second = value;
         else
-          it->second = value;
+          m.Add(key, value);
         break;
       }
       case 5: {
         ++d[key];
-        auto it = m.Find(key);
-        if (it == m.entries.end())
-          m.entries.emplace_back(key, 1);
+        if (auto* e = m.Find(key))
+          ++e->second;
         else
-          ++it->second;
+          m.Add(key, 1);
         break;
       }
       case 6:
       case 7: {
-        auto it = m.Find(key);
-        ASSERT_EQ(d.Remove(key), it != m.entries.end());
-        if (it != m.entries.end()) m.entries.erase(it);
+        const bool known = m.Find(key) != nullptr;
+        ASSERT_EQ(d.Remove(key), known);
+        m.Remove(key);
         break;
       }
       case 8:
         if (rng() % 40 == 0) {
           d.Clear();
-          m.entries.clear();
+          m.Clear();
         }
         break;
       default: d.Reserve(rng() % 64); break;
@@ -94,7 +123,7 @@ void RunAgainstModel(const std::vector<K>& keys, unsigned seed) {
   EXPECT_TRUE(copy == d);
 }
 
-TEST(DotnetDictionary, KeepsInsertionOrderAndFindsEveryKeyThroughAnyChange) {
+TEST(DotnetDictionary, KeepsDotnetsOrderAndFindsEveryKeyThroughAnyChange) {
   std::vector<int> ints;
   ints.reserve(60);
   for (int i = 0; i < 60; ++i) ints.push_back(i * 1024 - 30000);  // multiples of a power of two

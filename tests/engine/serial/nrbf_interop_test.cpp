@@ -95,6 +95,15 @@ TEST_F(NrbfInterop, WeWriteMonoReads) {
   EXPECT_EQ(Run("checkbig '" + Path("big.bin") + "'"), "OK\n");
 }
 
+TEST_F(NrbfInterop, DictionaryOrderMatchesMonoAfterRemovesAndAdds) {
+  Run("dictorder '" + dir_ + "'");
+  auto theirs = ReadGraph(nrbftest::ReadFileBytes(Path("dictorder.bin")));
+  ASSERT_TRUE(theirs) << theirs.Error();
+  auto ours = ToGraph(sample::MakeDictOrder());
+  ASSERT_TRUE(ours) << ours.Error();
+  EXPECT_EQ(DumpGraph(ours.Value()), DumpGraph(theirs.Value()));
+}
+
 TEST_F(NrbfInterop, GenericRewriteOfMonosFileReadsInMono) {
   Run("write '" + dir_ + "'");
   auto graph = ReadGraph(nrbftest::ReadFileBytes(Path("sample.bin")));

@@ -127,6 +127,26 @@ TEST_F(NrbfSchema, MonoFixtureReadsIntoTheSchemaWithoutRepairs) {
   EXPECT_EQ(*names.Value()->Find("boss"), "Prefabs/Boss");
 }
 
+TEST_F(NrbfSchema, DictionaryKeepsDotnetsOrderAfterRemovesAndAdds) {
+  // mono wrote the fixture from the same steps (SampleGame.cs dictorder): new keys take the
+  // places freed last first, so its pairs are in that order, and so are ours.
+  const auto bytes = nrbftest::ReadFileBytes(ASHBLADE_NRBF_FIXTURES "/mono_dict_order.bin");
+  auto graph = ReadGraph(bytes);
+  ASSERT_TRUE(graph) << graph.Error();
+  const auto ours = sample::MakeDictOrder();
+  auto ourGraph = ToGraph(ours);
+  ASSERT_TRUE(ourGraph) << ourGraph.Error();
+  EXPECT_EQ(DumpGraph(ourGraph.Value()), DumpGraph(graph.Value()));
+  std::vector<int> keys;
+  for (const auto& [k, v] : *ours) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<int>{30, 40, 22, 4, 5, 6, 21, 8, 9, 20, 11}));
+  // Read back, the dictionary holds the file's order.
+  Repairs repairs;
+  auto read = Deserialize<eng::Dictionary<int, int>>(bytes, &repairs);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_TRUE(*read.Value() == *ours);
+}
+
 TEST_F(NrbfSchema, RootDictionaryOfStrings) {
   using Names = eng::Dictionary<std::string, std::string>;
   auto names = std::make_shared<Names>();

@@ -79,6 +79,26 @@ std::shared_ptr<eng::List<T>> ListOf(std::initializer_list<T> items) {
 
 }  // namespace
 
+std::shared_ptr<eng::Dictionary<int, int>> MakeDictOrder() {
+  auto d = std::make_shared<eng::Dictionary<int, int>>();
+  for (int k = 0; k < 12; ++k) d->Add(k, k * 10);
+  d->Remove(3);
+  d->Remove(7);
+  d->Remove(10);
+  d->Add(20, 200);
+  d->Set(21, 210);
+  d->Add(22, 220);
+  d->Add(23, 230);
+  d->Remove(0);
+  d->Set(5, 55);
+  d->Set(30, 300);
+  d->Remove(23);
+  d->Remove(1);
+  d->Remove(2);
+  d->Add(40, 400);
+  return d;
+}
+
 std::shared_ptr<SampleRoot> MakeSample() {
   auto r = std::make_shared<SampleRoot>();
   r->i = std::numeric_limits<std::int32_t>::min();

@@ -89,6 +89,9 @@ struct SampleRoot {                                        // "SampleRoot"
 /// Registers every class above (idempotent).
 void RegisterSampleTypes();
 
+/// A dictionary after removes and adds, the same steps SampleGame.cs takes in MakeDictOrder().
+std::shared_ptr<eng::Dictionary<int, int>> MakeDictOrder();
+
 /// The sample graph, the same values SampleGame.cs builds in MakeSample().
 std::shared_ptr<SampleRoot> MakeSample();
 

@@ -8,6 +8,7 @@
 //   mono SampleGame.exe checkbig IN        read IN as the big graph and check it
 //   mono SampleGame.exe floats SEED N      round-trip texts of N pseudo-random floats
 //   mono SampleGame.exe doubles SEED N     the same for doubles
+//   mono SampleGame.exe dictorder DIR      dictorder.bin: a Dictionary<int,int> after removes and adds
 //   mono SampleGame.exe bench N            time N serialisations and deserialisations of MakeBig
 using System;
 using System.Collections.Generic;
@@ -186,6 +187,27 @@ public static class Program {
     Expect(r.textures.Count == byteArrays && r.textures["Level_1"].Length == byteArraySize && r.textures["Level_1"][10] == (byte)((70 + 1) & 0xFF), "big textures");
   }
 
+  // Removes and adds past the size where lookups hash; the same steps as the C++ test's.
+  public static Dictionary<int, int> MakeDictOrder() {
+    var d = new Dictionary<int, int>();
+    for (int k = 0; k < 12; ++k) d.Add(k, k * 10);
+    d.Remove(3);
+    d.Remove(7);
+    d.Remove(10);
+    d.Add(20, 200);
+    d[21] = 210;
+    d.Add(22, 220);
+    d.Add(23, 230);
+    d.Remove(0);
+    d[5] = 55;
+    d[30] = 300;
+    d.Remove(23);
+    d.Remove(1);
+    d.Remove(2);
+    d.Add(40, 400);
+    return d;
+  }
+
   static ulong state;
   static ulong Next() {
     state = state * 6364136223846793005UL + 1442695040888963407UL;
@@ -199,6 +221,9 @@ public static class Program {
         File.WriteAllBytes(Path.Combine(args[1], "sample.bin"), Serialize(MakeSample()));
         File.WriteAllBytes(Path.Combine(args[1], "names.bin"), Serialize(MakeSample().names));
         File.WriteAllBytes(Path.Combine(args[1], "big.bin"), Serialize(MakeBig(3000, 4, 131072)));
+        return 0;
+      case "dictorder":
+        File.WriteAllBytes(Path.Combine(args[1], "dictorder.bin"), Serialize(MakeDictOrder()));
         return 0;
       case "check": {
         var r = (SampleRoot)Deserialize(File.ReadAllBytes(args[1]));

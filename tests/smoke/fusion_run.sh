@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The end of a cycle and the fusion bag, played by keyboard in a window under a virtual X server
+# on a slot saved through the real save path by the fusion tests (three worn treasures, carried
+# shuriken): "Load", the fusion grail, a step to the second worn slot, J held and confirmed, the
+# clear screen and a key that asks for the hub (which this build lacks: the change is refused and
+# logged). Then "Load" again: the bag grail, the fused treasure equipped, back to the shuriken and
+# one dismantled. Last, on the slot as the tests saved it, the bag by touch alone (the stick,
+# "Interactive", a cell and the accept button). Screenshots go to OUT_DIR.
+# usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT TOUCH_SCRIPT OUT_DIR
+set -uo pipefail
+game=$1 tests=$2 runscript=$3 bagscript=$4 touchscript=$5 outdir=$6
+data=$(mktemp -d)
+touchdata=$(mktemp -d)
+trap 'rm -rf "$data" "$touchdata"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
+status=0
+# in_order WHAT LOG LINE...: each line must appear in LOG, in this order.
+in_order() {
+  local what=$1 log=$2 last=0 n
+  shift 2
+  for expected in "$@"; do
+    n=$(grep -Fn -- "$expected" <<<"$log" | awk -F: -v l="$last" '$1 > l {print $1; exit}')
+    if [[ -z "$n" ]]; then
+      echo "$log"
+      echo "$what: no line \"$expected\" after line $last"
+      status=1
+      return
+    fi
+    last=$n
+  done
+}
+if ! ASHBLADE_FUSION_SLOT_OUT="$data/Datas/SaveData" "$tests" --gtest_filter='FusionSlotTest.*' >/dev/null; then
+  echo "the fusion tests did not save the slot"
+  exit 1
+fi
+mkdir -p "$outdir"
+cp -r "$data/." "$touchdata"
+log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1 --input "$runscript" --frames 1400 \
+  --screenshot "$outdir/fusion-clear.png" 2>&1)
+in_order "the cycle" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' "UI_FusionItem: the cycle is cleared" \
+  "UI_CanvasClaerGame: the clear screen shows" "---SaveEnd---" \
+  "UI_CanvasClaerGame: the next cycle starts in Level_Chaos_ResetArea" \
+  'SceneLoader: no scene "Level_Chaos_ResetArea"; the change is dropped'
+log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1 --input "$bagscript" --frames 1000 \
+  --screenshot "$outdir/fusion-bag.png" 2>&1)
+in_order "the bag" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' \
+  "UI_SelectFusionItem: equipped 3002 for the next runs" "UI_SelectFusionItem: dismantled 2001 for 60 souls"
+if grep -q "\[error\]" <<<"$log"; then
+  echo "$log"
+  echo "the bag run wrote to the error channel"
+  status=1
+fi
+log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$touchdata" --seed 1 --input "$touchscript" \
+  --frames 960 --screenshot "$outdir/fusion-bag-touch.png" 2>&1)
+in_order "the bag by touch" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' \
+  "UI_SelectFusionItem: equipped 2003 for the next runs" "UI_SelectFusionItem: dismantled 2003 for 40 souls"
+exit $status
