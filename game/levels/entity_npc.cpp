@@ -86,8 +86,9 @@ void EntityNpc::initKey() {
     }
   }
   const eng::Ref<EntityNpc> self(this);
-  InteractPrompt::Arm(isShow, [self] { return self.Get() && self->isShow; }, text, sceneObject(), kPromptOffset,
-                      GameAction::Bind<&EntityNpc::Action>(this), price);
+  InteractPrompt::Arm(
+      isShow, [self] { return self.Get() && self->isShow; }, text, sceneObject(), kPromptOffset,
+      GameAction::Bind<&EntityNpc::Action>(this), price);
 }
 
 void EntityNpc::Hide() { InteractPrompt::Disarm(isShow); }
@@ -127,11 +128,8 @@ void EntityNpc::Action() {
       GameInput::RemoveKeyFastEvent(GameInput::interactKey());
       UIManager::AddWindow<UI_TalentTree>("UI_TalentTree", UILayers::WINDOW_LAYER, true);
       break;
-    case NpcType::SoulItemShop:
-      SellSoulItem();
-      break;
-    case NpcType::SoulItemBuff:
-      break;
+    case NpcType::SoulItemShop: SellSoulItem(); break;
+    case NpcType::SoulItemBuff: break;
   }
 }
 

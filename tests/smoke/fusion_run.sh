@@ -2,9 +2,8 @@
 # The end of a cycle and the fusion bag, played by keyboard in a window under a virtual X server
 # on a slot saved through the real save path by the fusion tests (three worn treasures, carried
 # shuriken): "Load", the fusion grail, a step to the second worn slot, J held and confirmed, the
-# clear screen and a key that asks for the hub (which this build lacks: the change is refused and
-# logged). Then "Load" again: the bag grail, the fused treasure equipped, back to the shuriken and
-# one dismantled. Last, on the slot as the tests saved it, the bag by touch alone (the stick,
+# clear screen and a key that goes on to the hub. Then "Load" again, which continues in the hub: the
+# bag grail by the start, the fused treasure equipped, back to the shuriken and one dismantled. Last, on the slot as the tests saved it, the bag by touch alone (the stick,
 # "Interactive", a cell and the accept button). Screenshots go to OUT_DIR.
 # usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT TOUCH_SCRIPT OUT_DIR
 set -uo pipefail
@@ -40,10 +39,10 @@ log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1
 in_order "the cycle" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' "UI_FusionItem: the cycle is cleared" \
   "UI_CanvasClaerGame: the clear screen shows" "---SaveEnd---" \
   "UI_CanvasClaerGame: the next cycle starts in Level_Chaos_ResetArea" \
-  'SceneLoader: no scene "Level_Chaos_ResetArea"; the change is dropped'
-log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1 --input "$bagscript" --frames 1000 \
-  --screenshot "$outdir/fusion-bag.png" 2>&1)
-in_order "the bag" "$log" 'SceneLoader: "Login" -> "TreasureDemo"' \
+  'SceneLoader: "TreasureDemo" -> "Level_Chaos_ResetArea"'
+# Headless, so the walk to the hub's grail ends where it was recorded to.
+log=$("$game" --headless --data-dir "$data" --seed 1 --input "$bagscript" --frames 1000 2>&1)
+in_order "the bag" "$log" 'SceneLoader: "Login" -> "Level_Chaos_ResetArea"' \
   "UI_SelectFusionItem: equipped 3002 for the next runs" "UI_SelectFusionItem: dismantled 2001 for 60 souls"
 if grep -q "\[error\]" <<<"$log"; then
   echo "$log"

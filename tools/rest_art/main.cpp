@@ -1,6 +1,6 @@
 // Writes the rest areas' sprites into the built content folder: the shop keeper, his counter, the
-// shop-refresh altar, the assistant, the priest, the mage, the soul merchant and his lantern. Bold shapes with a dark outline and bright accents, so each reads at a
-// glance on a phone; the keeper faces left, where the player comes from.
+// shop-refresh altar, the assistant, the priest, the mage, the soul merchant and his lantern. Bold shapes with a dark
+// outline and bright accents, so each reads at a glance on a phone; the keeper faces left, where the player comes from.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -134,7 +134,8 @@ Picture Lantern() {
   p.Layer(post, Flat(Hex(0x5A4030)));
   p.Layer(cage, Flat(Hex(0x2A3450)));
   p.Layer(Circle(40, 46, 30), Flat(Hex(0x7FD4FF)), 0.25f);
-  p.Layer(Union(Circle(40, 50, 12), Polygon({{30, 48}, {40, 24}, {50, 48}})), Vertical(Hex(0xFFFFFF), Hex(0x4AA8FF), 24, 62));
+  p.Layer(Union(Circle(40, 50, 12), Polygon({{30, 48}, {40, 24}, {50, 48}})),
+          Vertical(Hex(0xFFFFFF), Hex(0x4AA8FF), 24, 62));
   return p;
 }
 

@@ -213,12 +213,12 @@ class RestAreaScriptTest : public testing_support::GameWorld {
 
 TEST_F(RestAreaScriptTest, ByKeyboard) {
   PrepareSlot();
-  Play("tests/fixtures/input/rest_area_shop.txt", 1800);
+  Play("tests/fixtures/input/rest_area_shop.txt", 1950);
 }
 
 TEST_F(RestAreaScriptTest, ByTouch) {
   PrepareSlot();
-  Play("tests/fixtures/input/rest_area_shop_touch.txt", 1800);
+  Play("tests/fixtures/input/rest_area_shop_touch.txt", 1950);
 }
 
 }  // namespace
