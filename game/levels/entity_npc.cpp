@@ -5,9 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/collider.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/combat/terrain_tags.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/asset_manager.hpp"
@@ -47,28 +45,20 @@ void EntityNpc::OnFirstFrame() {
   if (npcType == NpcType::Priests && !FlagSaveData::GetFlag("FAST_SHOP")) sceneObject()->SetActive(false);
 }
 
-bool EntityNpc::IsPlayer(const eng::Collider& c) const {
-  const CharacterEntity* player = InteractPrompt::Player();
-  return player && c.sceneObject() == player->sceneObject();
-}
-
 void EntityNpc::OnTriggerBegin(eng::Collider& other) {
-  if (!IsPlayer(other)) return;
-  if (playerColliders_++ == 0 && !isShow) initKey();
+  CharacterEntity* who = inside_.Enter(other);
+  if (who && who == InteractPrompt::Player() && !isShow) initKey();
 }
 
 void EntityNpc::OnTriggerEnd(eng::Collider& other) {
-  if (!IsPlayer(other) || playerColliders_ == 0) return;
-  if (--playerColliders_ == 0) Hide();
+  CharacterEntity* who = inside_.Exit(other);
+  if (who && who == InteractPrompt::Player()) Hide();
 }
 
-const std::vector<eng::Name>* EntityNpc::TriggerTags() const {
-  static const std::vector<eng::Name> tags{terrain_tags::CharEntity()};
-  return &tags;
-}
+const std::vector<eng::Name>* EntityNpc::TriggerTags() const { return TriggerCharacters::Tags(); }
 
 void EntityNpc::OnDisabled() {
-  playerColliders_ = 0;
+  inside_.Clear();
   Hide();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/levels/trigger_characters.hpp"
 
 /// A non-player character of the rest areas and the hub, acting on the interact key while the
 /// player stands in its trigger: the assistant talks, the priest heals and opens injection, the
@@ -39,10 +40,9 @@ class EntityNpc : public eng::Component {
   const std::vector<eng::Name>* TriggerTags() const override;
 
  private:
-  bool IsPlayer(const eng::Collider& c) const;
   void SellSoulItem();
 
-  // The player's colliders inside the trigger: arms on the first, disarms on the last.
-  int playerColliders_ = 0;
+  // Who stands in the trigger: the player arms the prompt coming in and disarms it leaving.
+  TriggerCharacters inside_;
   bool started_ = false;
 };

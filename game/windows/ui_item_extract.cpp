@@ -165,14 +165,7 @@ void UI_ItemExtract::SelectTarget(eng::Transform* target, bool isFast) {
     }
     Resize(targetRoot, 600, height);
   }
-  if (isFast) {
-    const eng::Ref<UI_ItemExtract> self(this);
-    const eng::Ref<eng::SceneObject> line(target->sceneObject());
-    upViewAction = [self, line] {
-      UI_ItemExtract* w = self.Get();
-      if (eng::SceneObject* l = line.Get(); w && l) w->SelectTarget(&l->transform, false);
-    };
-  }
+  if (isFast) SelectAgainNextFrame(target);
 }
 
 float UI_ItemExtract::SetExSkill(const std::shared_ptr<HitActionData>& hitData, eng::Transform* skillTransform,
@@ -594,14 +587,7 @@ void UI_ItemExtract::SelectInjectionTarget(eng::Transform* target, bool isFast) 
   const std::shared_ptr<TreasuresData> preview = UpTreasuresData(treasuresData->Copy(), subIndex);
   if (b) b->Show(treasuresData, false, false, false, true, false);
   if (a) a->Show(preview, false, false, false, true, false);
-  if (isFast) {
-    const eng::Ref<UI_ItemExtract> self(this);
-    const eng::Ref<eng::SceneObject> line(target->sceneObject());
-    upViewAction = [self, line] {
-      UI_ItemExtract* w = self.Get();
-      if (eng::SceneObject* l = line.Get(); w && l) w->SelectTarget(&l->transform, false);
-    };
-  }
+  if (isFast) SelectAgainNextFrame(target);
 }
 
 std::shared_ptr<TreasuresData> UI_ItemExtract::UpTreasuresData(std::shared_ptr<TreasuresData> newTreasuresData,
@@ -688,4 +674,13 @@ void UI_ItemExtract::Inject() {
   selectExtractIndex = 0;
   UpView();
   initKey();
+}
+
+void UI_ItemExtract::SelectAgainNextFrame(eng::Transform* target) {
+  const eng::Ref<UI_ItemExtract> self(this);
+  const eng::Ref<eng::SceneObject> line(target->sceneObject());
+  upViewAction = [self, line] {
+    UI_ItemExtract* w = self.Get();
+    if (eng::SceneObject* l = line.Get(); w && l) w->SelectTarget(&l->transform, false);
+  };
 }

@@ -125,6 +125,8 @@ class UI_ItemExtract : public WindowBase {
   int InjectionRefusal() const;
   void UpInjectionView();
   void SelectInjectionTarget(eng::Transform* target, bool isFast);
+  /// Selects `target` once more at the start of the next frame, after the panels' layout.
+  void SelectAgainNextFrame(eng::Transform* target);
   /// The message box asking whether to inject; apply injects.
   void ConfirmInjection();
   void Inject();
