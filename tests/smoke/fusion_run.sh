@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The end of a cycle and the fusion bag, played by keyboard in a window under a virtual X server
-# on a slot saved through the real save path by the fusion tests (three worn treasures, carried
-# shuriken): "Load", the fusion grail, a step to the second worn slot, J held and confirmed, the
-# clear screen and a key that goes on to the hub. Then "Load" again, headless so the walk ends at
-# the hub's grail by the start: the fused treasure equipped, back to the shuriken and one
-# dismantled. Last, on the slot as the tests saved it, the bag by touch alone (the stick,
-# "Interactive", a cell and the accept button). Windowed runs step by real time, so ctest runs this
-# alone. The scene lines are matched by their target, since a continue may name the loading
-# scene. Screenshots go to OUT_DIR.
+# The end of a cycle and the fusion bag, played headless (so every walk ends where it was
+# recorded to) on a slot saved through the real save path by the fusion tests (three worn
+# treasures, carried shuriken): "Load", the fusion grail, a step to the second worn slot, J held
+# and confirmed, the clear screen and a key that goes on to the hub. Then "Load" again, which
+# continues in the hub: the bag grail by the start, the fused treasure equipped, back to the
+# shuriken and one dismantled. Last, on the slot as the tests saved it, the bag by touch alone
+# (the stick, "Interactive", a cell and the accept button). The scene lines are matched by their
+# target, since a continue may name the loading scene. OUT_DIR receives nothing now.
 # usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT TOUCH_SCRIPT OUT_DIR
 set -uo pipefail
 game=$1 tests=$2 runscript=$3 bagscript=$4 touchscript=$5 outdir=$6
@@ -37,8 +36,7 @@ if ! ASHBLADE_FUSION_SLOT_OUT="$data/Datas/SaveData" "$tests" --gtest_filter='Fu
 fi
 mkdir -p "$outdir"
 cp -r "$data/." "$touchdata"
-log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --seed 1 --input "$runscript" --frames 1400 \
-  --screenshot "$outdir/fusion-clear.png" 2>&1)
+log=$("$game" --headless --data-dir "$data" --seed 1 --input "$runscript" --frames 1600 2>&1)
 in_order "the cycle" "$log" '-> "TreasureDemo"' "UI_FusionItem: the cycle is cleared" \
   "UI_CanvasClaerGame: the clear screen shows" "---SaveEnd---" \
   "UI_CanvasClaerGame: the next cycle starts in Level_Chaos_ResetArea" \
@@ -51,8 +49,7 @@ if grep -q "\[error\]" <<<"$log"; then
   echo "the bag run wrote to the error channel"
   status=1
 fi
-log=$(xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$touchdata" --seed 1 --input "$touchscript" \
-  --frames 960 --screenshot "$outdir/fusion-bag-touch.png" 2>&1)
+log=$("$game" --headless --data-dir "$touchdata" --seed 1 --input "$touchscript" --frames 960 2>&1)
 in_order "the bag by touch" "$log" '-> "TreasureDemo"' \
   "UI_SelectFusionItem: equipped 2003 for the next runs" "UI_SelectFusionItem: dismantled 2003 for 40 souls"
 exit $status
