@@ -15,7 +15,6 @@
 #include "engine/render/sprite_view.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/levels/level_manager.hpp"
 #include "game/levels/sca_bg_move.hpp"
 #include "game/levels/sca_dynamic_oder.hpp"
 #include "game/levels/sca_eft_blink.hpp"
@@ -32,17 +31,8 @@ class BusyStage : public bench_support::HeadlessGame {
     if (!Load("Level_4")) return;
     for (int i = 0; i < 600 && !Player(); ++i) Frames(1);
     Frames(120);
-    eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
-    if (!Player() || !terrain || !SCA_BGMove::instance()) return;
-    for (const auto& room : terrain->children()) {
-      const eng::SceneObject* physics = LevelManager::MainPhysics(*room);
-      if (!physics) continue;
-      eng::CellPos min;
-      const eng::CellPos size = LevelManager::GetTileMapSize(*physics, min);
-      const eng::Vec3 at = room->transform.position();
-      for (float x = 1; x < static_cast<float>(size.x) - 1; x += kWalkStep)
-        path_.push_back({at.x + x, at.y + static_cast<float>(min.y) + 3, 0});
-    }
+    if (!Player() || !eng::Scene::FindByName("Terrain") || !SCA_BGMove::instance()) return;
+    path_ = bench_support::FloorWalk(kWalkStep);
     if (busy) AddCrowd();
     ok_ = !path_.empty();
   }

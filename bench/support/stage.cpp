@@ -17,6 +17,7 @@
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/level_manager.hpp"
 #include "game/wiring/game_state_reset.hpp"
 #include "game/wiring/game_types.hpp"
 #include "support/alloc_count.hpp"
@@ -121,6 +122,22 @@ void ReportSteps(benchmark::State& state, long long allocations, const char* cou
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   if (alloc_count::Counting() && state.iterations() > 0)
     state.counters[counter] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+std::vector<eng::Vec3> FloorWalk(float step) {
+  std::vector<eng::Vec3> path;
+  eng::SceneObject* terrain = eng::Scene::FindByName("Terrain");
+  if (!terrain) return path;
+  for (const auto& room : terrain->children()) {
+    const eng::SceneObject* physics = LevelManager::MainPhysics(*room);
+    if (!physics) continue;
+    eng::CellPos min;
+    const eng::CellPos size = LevelManager::GetTileMapSize(*physics, min);
+    const eng::Vec3 at = room->transform.position();
+    for (float x = 1; x < static_cast<float>(size.x) - 1; x += step)
+      path.push_back({at.x + x, at.y + static_cast<float>(min.y) + 3, 0});
+  }
+  return path;
 }
 
 }  // namespace bench_support

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,10 @@ class PickupThrower {
   int thrown_ = 0;
   int paidBefore_ = 0;
 };
+
+/// A walk along the floor of every room of the loaded stage ("Terrain"), left to right, three
+/// cells up from each room's bottom, one point every `step` units.
+std::vector<eng::Vec3> FloorWalk(float step);
 
 /// Sets the steps-per-second figure and, where the build counts them, `allocations` per step
 /// under `counter`.

@@ -13,7 +13,6 @@
 #include "engine/core/scene_object.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
-#include "game/levels/level_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_map.hpp"
 #include "game/windows/ui_mini_map.hpp"
@@ -30,17 +29,8 @@ class MapStage : public bench_support::HeadlessGame {
     if (!Load("Level_6")) return;
     for (int i = 0; i < 600 && !(Corner() && !Corner()->maskList.empty() && Player()); ++i) Frames(1);
     if (!Corner() || !Player()) return;
-    // The walk: along each room's floor (two cells up from its bottom), left to right.
-    if (eng::SceneObject* terrain = eng::Scene::FindByName("Terrain"))
-      for (const auto& room : terrain->children()) {
-        const eng::SceneObject* physics = LevelManager::MainPhysics(*room);
-        if (!physics) continue;
-        eng::CellPos min;
-        const eng::CellPos size = LevelManager::GetTileMapSize(*physics, min);
-        const eng::Vec3 at = room->transform.position();
-        for (float x = 1; x < static_cast<float>(size.x) - 1; x += kWalkStep)
-          path_.push_back({at.x + x, at.y + static_cast<float>(min.y) + 3, 0});
-      }
+    // The walk along every room's floor.
+    path_ = bench_support::FloorWalk(kWalkStep);
     ok_ = !path_.empty();
   }
   bool ok() const { return ok_; }

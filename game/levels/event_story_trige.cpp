@@ -2,11 +2,10 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/physics/collider.hpp"
 #include "game/combat/character_entity.hpp"
-#include "game/combat/terrain_tags.hpp"
 #include "game/levels/flag_save_data.hpp"
 #include "game/levels/interact_prompt.hpp"
+#include "game/levels/trigger_characters.hpp"
 
 void Event_StoryTrige::OnCreate() {
   if (!FlagSaveData::GetFlag(flagNeed)) sceneObject()->SetActive(false);
@@ -14,13 +13,10 @@ void Event_StoryTrige::OnCreate() {
 
 void Event_StoryTrige::OnTriggerBegin(eng::Collider& other) {
   const CharacterEntity* player = InteractPrompt::Player();
-  if (!player || other.sceneObject() != player->sceneObject() || flagName.empty()) return;
+  if (!player || TriggerCharacters::Owner(other) != player || flagName.empty()) return;
   if (FlagSaveData::GetFlag(flagName)) return;
   FlagSaveData::SetFlag(flagName, 1);
   eng::Log("Event_StoryTrige: \"" + flagName + "\" is set");
 }
 
-const std::vector<eng::Name>* Event_StoryTrige::TriggerTags() const {
-  static const std::vector<eng::Name> tags{terrain_tags::CharEntity()};
-  return &tags;
-}
+const std::vector<eng::Name>* Event_StoryTrige::TriggerTags() const { return TriggerCharacters::Tags(); }

@@ -107,14 +107,8 @@ void UI_SelectFusionItem::ChangeType() {
   UpView();
 }
 
-void UI_SelectFusionItem::UpView() {
-  shown_ = ShownBag(equipIndex);
-  treasuresData = selectIndex >= 0 && selectIndex < static_cast<int>(shown_.size())
-                      ? shown_[static_cast<std::size_t>(selectIndex)]
-                      : nullptr;
-  initGrid();
-  TreasuresManager::UpFusion();
-
+void UI_SelectFusionItem::DrawTotals() {
+  // The totals now, and with the selected treasure worn in place of this type's.
   TreasuresAttr a;
   a += PlayerData::treasuresAttr();
   TreasuresAttr b;
@@ -125,6 +119,17 @@ void UI_SelectFusionItem::UpView() {
     if (treasuresData->attr) b += *treasuresData->attr;
   }
   UI_ItemContrast::UpAttrGrid(attrGrid.Get(), a, b);
+}
+
+void UI_SelectFusionItem::UpView() {
+  shown_ = ShownBag(equipIndex);
+  treasuresData = selectIndex >= 0 && selectIndex < static_cast<int>(shown_.size())
+                      ? shown_[static_cast<std::size_t>(selectIndex)]
+                      : nullptr;
+  initGrid();
+  TreasuresManager::UpFusion();
+
+  DrawTotals();
   // The grid's text heights settle a frame later: it is drawn once more then.
   redrawTotals_ = true;
 
@@ -236,16 +241,7 @@ void UI_SelectFusionItem::ShowBar(bool on) {
 void UI_SelectFusionItem::OnFrame() {
   if (redrawTotals_) {
     redrawTotals_ = false;
-    TreasuresAttr a;
-    a += PlayerData::treasuresAttr();
-    TreasuresAttr b;
-    b += PlayerData::treasuresAttr();
-    if (treasuresData) {
-      const auto worn = FusionSaveData::GetEquip(equipIndex);
-      if (worn && worn->attr) b -= *worn->attr;
-      if (treasuresData->attr) b += *treasuresData->attr;
-    }
-    UI_ItemContrast::UpAttrGrid(attrGrid.Get(), a, b);
+    DrawTotals();
   }
   if (UI_TipsWindow::isShow || IsClosing()) return;
 

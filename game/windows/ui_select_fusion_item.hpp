@@ -62,6 +62,8 @@ class UI_SelectFusionItem : public WindowBase {
   void OnFrame() override;
 
  private:
+  /// The total grid for the totals now and with the selected treasure worn.
+  void DrawTotals();
   void FillCell(LoopListViewItem* cell, int index);
   /// Scrolls so that the selected cell is in view.
   void KeepSelectionInView();
