@@ -83,7 +83,9 @@ class IndexBuilder : public Cursor {
       case PrimitiveType::Byte:
       case PrimitiveType::SByte: U8(); return;
       case PrimitiveType::Char: Utf8Char(); return;
-      case PrimitiveType::Decimal: RawString(); return;
+      case PrimitiveType::Decimal:
+        if (RawString().empty()) Fail("empty Decimal");
+        return;
       default: break;
     }
     const std::size_t size = PrimitiveSize(t);

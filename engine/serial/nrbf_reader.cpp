@@ -80,7 +80,12 @@ class Reader : detail::Cursor {
     switch (t) {
       case PrimitiveType::Boolean: return Value::Boolean(U8() != 0);
       case PrimitiveType::Char: return Value::Char(Utf8Char());
-      case PrimitiveType::Decimal: return graph_.NewDecimal(LengthPrefixedString());
+      case PrimitiveType::Decimal: {
+        // .NET parses the text and refuses an empty one; a writer would have to invent a number.
+        std::string text = LengthPrefixedString();
+        if (text.empty()) Fail("empty Decimal");
+        return graph_.NewDecimal(std::move(text));
+      }
       case PrimitiveType::Single: {
         const auto bits = static_cast<std::uint32_t>(LittleEndian(4));
         float f;

@@ -146,6 +146,7 @@ std::vector<HostileCase> Cases() {
   add("empty array of 2^30 rows in three dimensions",
       Bytes().Header().U8(7).I32(1).U8(2).I32(3).I32(0x8000).I32(0x8000).I32(0).U8(0).U8(8).End(), "graph too large");
   add("invalid array type", Bytes().Header().U8(7).I32(1).U8(9).I32(1).I32(1).End(), "invalid array type 9");
+  add("empty decimal", Bytes().Header().U8(15).I32(1).I32(1).U8(5).U8(0).End(), "empty Decimal");
   add("invalid char", Bytes().Header().U8(15).I32(1).I32(1).U8(3).U8(0xFF).End(), "invalid UTF-8 in a Char");
   {
     Bytes deep;
