@@ -19,6 +19,23 @@ RectF SpriteUv(const Sprite* s) {
   return {s->x / tw, s->y / th, s->w / tw, s->h / th};
 }
 
+// The part of `uv` that covers `r` at the sprite's aspect, centred.
+RectF CoverUv(RectF uv, const RectF& r, const Sprite* s) {
+  if (!s || s->w <= 0 || s->h <= 0 || !(r.width > 0) || !(r.height > 0)) return uv;
+  const float spriteAspect = static_cast<float>(s->w) / static_cast<float>(s->h);
+  const float rectAspect = r.width / r.height;
+  if (rectAspect > spriteAspect) {  // wider than the sprite: crop top and bottom
+    const float keep = spriteAspect / rectAspect;
+    uv.y += uv.height * (1 - keep) * 0.5f;
+    uv.height *= keep;
+  } else {
+    const float keep = rectAspect / spriteAspect;
+    uv.x += uv.width * (1 - keep) * 0.5f;
+    uv.width *= keep;
+  }
+  return uv;
+}
+
 // A point of the unit square [-1, 1]^2 to the rect and to the texture.
 Vec2 SquareToRect(Vec2 q, const RectF& r) {
   return {r.x + (q.x + 1) * 0.5f * r.width, r.y + (q.y + 1) * 0.5f * r.height};
@@ -133,6 +150,12 @@ void UiImage::SetNativeSize() {
   if (UiRect* r = rect(); r && sprite_) r->SetSize(NativeSize());
 }
 
+void UiImage::SetCover(bool on) {
+  if (cover_ == on) return;
+  cover_ = on;
+  SetVerticesDirty();
+}
+
 void UiImage::BuildMesh(UiMesh& mesh, const UiMeshContext& ctx) {
   const RectF& r = ctx.rect;
   RectF uv = SpriteUv(sprite_.get());
@@ -150,6 +173,7 @@ void UiImage::BuildMesh(UiMesh& mesh, const UiMeshContext& ctx) {
         return;
       }
     }
+    if (cover_) uv = CoverUv(uv, r, sprite_.get());
     mesh.AddRect(r.min(), r.max(), uv, color_);
     return;
   }
@@ -191,7 +215,8 @@ void UiImage::Register() {
       .Field("fillMethod", &UiImage::fillMethod_)
       .Field("fillOrigin", &UiImage::fillOrigin_)
       .Field("fillClockwise", &UiImage::fillClockwise_)
-      .Field("fillAmount", &UiImage::fillAmount_);
+      .Field("fillAmount", &UiImage::fillAmount_)
+      .Field("cover", &UiImage::cover_);
 }
 
 }  // namespace eng

@@ -46,6 +46,10 @@ class UiImage : public UiGraphic {
   float fillAmount() const { return fillAmount_; }
   /// Held to 0..1; NaN counts as 0.
   void SetFillAmount(float amount);
+  /// A simple image keeps the sprite's aspect and covers its rect, cropped evenly on the long
+  /// side: a backdrop stays unstretched on every screen shape.
+  bool cover() const { return cover_; }
+  void SetCover(bool on);
 
   /// The sprite's size in canvas units: its pixels at 100 pixels per unit (a sprite made at
   /// 100 pixels per unit shows one canvas unit per pixel); (0, 0) without a sprite.
@@ -65,6 +69,7 @@ class UiImage : public UiGraphic {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
   float fillAmount_ = 1;
+  bool cover_ = false;
 };
 
 }  // namespace eng

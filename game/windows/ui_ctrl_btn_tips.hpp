@@ -9,9 +9,9 @@ namespace eng {
 class SceneObject;
 }
 
-/// A key-hint label for devices with keys. It hides its own object when created and shows
-/// nothing; while enabled it listens for device changes (GameInput::AddUpTipKey), without
-/// acting on them.
+/// A key-hint label: the label on its object (or its first child's) names the key or pad button
+/// of a binding, following the device in use while enabled (GameInput::AddUpTipKey). With
+/// `isAutoInit` it takes the binding of `keyType` when created; else `init` gives the codes.
 class UI_CtrlBtnTips : public eng::Component {
  public:
   /// The binding whose key the hint would name.
@@ -41,11 +41,19 @@ class UI_CtrlBtnTips : public eng::Component {
   /// Used in the settings window.
   bool isSetingTips = false;
 
-  /// Do nothing.
+  /// Shows `keyCodes`: one code as it stands, a binding (keyboard, "xbox" pad, other pad) by
+  /// the device in use; in the settings window always the keyboard's.
   void init(const std::vector<eng::KeyCode>& keyCodes, bool isSetingTips);
-  void UpKey() {}
+  /// Relabels for the device in use.
+  void UpKey();
+  /// The binding `type` stands for.
+  static std::vector<eng::KeyCode> KeysOf(KeyType type);
 
   void OnCreate() override;
   void OnEnabled() override;
   void OnDisabled() override;
+
+ private:
+  /// The codes are read from `keyType`'s binding at every relabel, so a rebinding shows.
+  bool followsBinding_ = false;
 };

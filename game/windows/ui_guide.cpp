@@ -7,6 +7,8 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/ui/ui_anime_manager.hpp"
+#include "game/windows/input_hints.hpp"
+#include "game/windows/ui_ctrl_btn_tips.hpp"
 
 namespace {
 
@@ -55,7 +57,7 @@ void UI_Guide::UpText(int id) {
 void UI_Guide::ShowText(int id) {
   eng::UiLabel* label = textUI.Get();
   if (!label) return;
-  label->SetText(CFG_Text::GetText(id));
+  label->SetText(InputHints::Fill(CFG_Text::GetText(id)));
   eng::SceneObject* line = label->sceneObject()->transform.parent()
                                ? label->sceneObject()->transform.parent()->sceneObject()
                                : label->sceneObject();
@@ -87,10 +89,19 @@ void UI_Guide::ChangeGuide(int index) {
   if (!root) return;
   const auto& pictures = root->sceneObject()->children();
   for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i]->SetActive(static_cast<int>(i) == index);
-  if (index != 0) return;
-  if (eng::Transform* first = root->Find("Guide_0")) {
-    const bool pad = GameInput::isJoycon();
-    if (eng::Transform* pc = first->Find("Pc")) pc->sceneObject()->SetActive(!pad);
-    if (eng::Transform* ctrl = first->Find("Ctrl")) ctrl->sceneObject()->SetActive(pad);
+  if (index < 0 || index >= static_cast<int>(pictures.size())) return;
+  eng::Transform& shown = pictures[static_cast<std::size_t>(index)]->transform;
+  // The move keys have no binding of their own to name, so their pictures take the move binding's.
+  const GameInput::KeyArray& move = GameInput::moveKey();  // up, right, down, left
+  const std::pair<const char*, std::size_t> moveKeys[] = {
+      {"Pc/Key_A/Text", 3}, {"Pc/Key_D/Text", 1}, {"Key_S/Text", 2}};
+  for (const auto& [path, entry] : moveKeys) {
+    eng::Transform* t = shown.Find(path);
+    auto* tips = t ? t->sceneObject()->Get<UI_CtrlBtnTips>() : nullptr;
+    if (tips && entry < move.size()) tips->init({move[entry]}, false);
   }
+  if (index != 0) return;
+  const bool pad = GameInput::isJoycon();
+  if (eng::Transform* pc = shown.Find("Pc")) pc->sceneObject()->SetActive(!pad);
+  if (eng::Transform* ctrl = shown.Find("Ctrl")) ctrl->sceneObject()->SetActive(pad);
 }

@@ -24,7 +24,9 @@
 #include "game/ui/find_button.hpp"
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/input_hints.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
+#include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
 namespace {
@@ -126,9 +128,15 @@ void UI_Login::OnFrame() {
   const bool afterWindow = windowWasOpen_;
   windowWasOpen_ = false;
   if (!isShow) {
-    if (!eng::Keys::AnyDown() && !eng::Pointer::IsPressed()) return;
-    UI_TipsWindow::Show(CFG_Text::GetText(40002), CFG_Text::GetText(63), CFG_Text::GetText(21), "", nullptr, nullptr,
-                        "", nullptr);
+    if (UI_StudioLogo::ShowingOrSkipped()) return;  // that press skipped the logo
+    const bool tapped = eng::Pointer::IsPressed();
+    if (!eng::Keys::AnyDown() && !tapped) return;
+    // The notice says what comes next with what was just pressed: a tap, or the keys or pad.
+    const std::string hint =
+        tapped ? CFG_Text::GetText(40003)
+               : InputHints::Fill(CFG_Text::GetText(40002),
+                                  GameInput::isJoycon() ? InputHints::Device::Pad : InputHints::Device::Keys);
+    UI_TipsWindow::Show(hint, CFG_Text::GetText(63), CFG_Text::GetText(21), "", nullptr, nullptr, "", nullptr);
     notice_ = UI_TipsWindow::lastShow;
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_CN", false);
     UIProcessing::SetActive(sceneObject(), "TitleStartTips_EN", false);

@@ -1,7 +1,10 @@
 #include "game/windows/ui_studio_logo.hpp"
 
 #include "engine/core/clock.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/keys.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -14,7 +17,25 @@ constexpr const char* kSound = "Logo水";
 
 }  // namespace
 
-void UI_StudioLogo::OnFrame() { Step(eng::Clock::frameDelta); }
+void UI_StudioLogo::OnFrame() {
+  if (eng::Keys::AnyDown() || eng::Pointer::IsPressed()) {
+    Skip();
+    return;
+  }
+  Step(eng::Clock::frameDelta);
+}
+
+void UI_StudioLogo::Skip() {
+  skippedFrame_ = eng::Clock::frameCount;
+  AudioManager::StopEffect(kSound);
+  if (eng::SceneObject* gif = uiLoginGIF.Get()) gif->SetActive(true);
+  sceneObject()->SetActive(false);
+}
+
+bool UI_StudioLogo::ShowingOrSkipped() {
+  if (skippedFrame_ == eng::Clock::frameCount) return true;
+  return eng::Scene::FindFirst<UI_StudioLogo>() != nullptr;
+}
 
 void UI_StudioLogo::Step(float dt) {
   if (dt > kLongFrame) return;

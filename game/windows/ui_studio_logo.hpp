@@ -11,7 +11,8 @@ class UiImage;
 /// The studio logo over the title: a short wait that ends with the sound "Logo水", a quick
 /// wipe-in of the logo, a pause at full logo, then a fade that reveals the title animation, after
 /// which the logo screen hides itself. A frame longer than 0.04 s (a loading hitch) advances
-/// nothing, so the sequence is never skipped through.
+/// nothing, so the sequence is never skipped through by a hitch; a key or a tap skips it to the
+/// title at once, and the title takes no press while the logo shows or on the frame it went.
 class UI_StudioLogo : public eng::Component {
  public:
   // Set on the template.
@@ -30,5 +31,13 @@ class UI_StudioLogo : public eng::Component {
 
   /// One frame of the sequence with `dt` seconds of scaled time (OnFrame passes the frame's).
   void Step(float dt);
+  /// Ends the sequence now: the title animation shows and the logo screen hides.
+  void Skip();
   void OnFrame() override;
+
+  /// A logo screen is up, or one was skipped this frame: the title leaves that press alone.
+  static bool ShowingOrSkipped();
+
+ private:
+  static inline int skippedFrame_ = -1;
 };

@@ -119,6 +119,41 @@ TEST_F(UiDrawTest, AnEmptyFillDrawsNothingAndAFillCropsTheSpriteAlike) {
   EXPECT_EQ(image->fillAmount(), 0) << "NaN counts as empty";
 }
 
+TEST_F(UiDrawTest, ACoverImageKeepsTheSpritesAspectAndCropsTheLongSide) {
+  auto* canvas = MakeCanvas("Canvas");
+  auto sprite = std::make_shared<eng::Sprite>();
+  sprite->texture = std::make_shared<eng::Texture>(16, 9);
+  sprite->w = 16;
+  sprite->h = 9;
+  struct Case {
+    Vec2 size;
+    float u0, u1, v0, v1;
+  };
+  const Case cases[] = {
+      {{160, 90}, 0, 1, 0, 1},               // the sprite's own shape: all of it
+      {{200, 90}, 0, 1, 0.1f, 0.9f},         // wider (20:9): top and bottom cropped
+      {{90, 90}, 0.21875f, 0.78125f, 0, 1},  // square: the sides cropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.x);
+    auto* image = MakeImage("Backdrop", canvas->sceneObject(), Centred(c.size));
+    image->SetSprite(sprite);
+    image->SetCover(true);
+    ASSERT_EQ(Draw().size(), 1u);
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (const auto& v : recorder.calls[0].vertices) {
+      u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x);
+      v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    }
+    EXPECT_NEAR(u0, c.u0, 1e-4f);
+    EXPECT_NEAR(u1, c.u1, 1e-4f);
+    EXPECT_NEAR(v0, c.v0, 1e-4f);
+    EXPECT_NEAR(v1, c.v1, 1e-4f);
+    ExpectRect(Bounds(), 640 - c.size.x / 2, 360 - c.size.y / 2, 640 + c.size.x / 2, 360 + c.size.y / 2);
+    eng::DestroyNow(image->sceneObject());
+  }
+}
+
 TEST_F(UiDrawTest, GroupAlphaMultipliesDownTheTreeAndZeroSkipsTheSubtree) {
   auto* canvas = MakeCanvas("Canvas");
   auto* outer = MakeImage("Outer", canvas->sceneObject(), Centred({300, 300}));

@@ -10,6 +10,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/config/cfg_text.hpp"
+#include "game/windows/input_hints.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "tests/support/game_world.hpp"
 
@@ -72,25 +73,25 @@ TEST_F(GuideTriggerTest, EachTriggerShowsItsPictureAndRaisesTheStageOnce) {
   StandAt(8);
   EXPECT_EQ(UI_Guide::stageIndex, 8);
   EXPECT_EQ(Picture(), 8);
-  EXPECT_EQ(Line(), CFG_Text::GetText(200004));
+  EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200004)));
 
   // Back into a lower trigger: its picture, nothing else.
   StandAt(0);
   StandAt(4);
   EXPECT_EQ(UI_Guide::stageIndex, 8);
   EXPECT_EQ(Picture(), 4);
-  EXPECT_EQ(Line(), CFG_Text::GetText(200004));
+  EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200004)));
 
   // A trigger fires its stage once per scene: after the line moved on, walking through again
   // does not start its text over.
   StandAt(9);
-  EXPECT_EQ(Line(), CFG_Text::GetText(200119));
+  EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200119)));
   StandAt(0);
   UI_Guide::stageIndex = 0;
   StandAt(9);
   EXPECT_EQ(UI_Guide::stageIndex, 0);
   EXPECT_EQ(Picture(), 9);
-  EXPECT_EQ(Line(), CFG_Text::GetText(200119));
+  EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200119)));
   EXPECT_FALSE(log->HasError(""));
 }
 

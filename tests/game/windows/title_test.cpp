@@ -10,6 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/key_code.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
@@ -117,8 +118,13 @@ TEST_F(TitleTest, LoadShowsExactlyForABattleSaveAndStartFollowsTheSlotsRecord) {
   }
 }
 
-TEST_F(TitleTest, AnyKeyShowsTheNoticeAndMenuEveryTimeAlsoAfterCancel) {
+TEST_F(TitleTest, AKeyDuringTheLogoSkipsItThenAnyKeyShowsTheNoticeAndMenuEveryTime) {
   OpenTitle();
+  ASSERT_NE(eng::Scene::FindFirst<UI_StudioLogo>(), nullptr) << "the logo is up as the title opens";
+  Press(eng::KeyCode::Space);
+  EXPECT_EQ(eng::Scene::FindFirst<UI_StudioLogo>(), nullptr);
+  EXPECT_FALSE(BoxOpen()) << "the press that skips the logo opens nothing";
+  EXPECT_FALSE(login->isShow);
   EXPECT_TRUE(Shown("UI_Login/TitleStartTips_CN"));
   EXPECT_FALSE(Shown("UI_Login/TitleStartTips_EN"));
   EXPECT_FALSE(Shown("UI_Login/Root"));
@@ -126,7 +132,8 @@ TEST_F(TitleTest, AnyKeyShowsTheNoticeAndMenuEveryTimeAlsoAfterCancel) {
     SCOPED_TRACE(round);
     Press(eng::KeyCode::Space);
     EXPECT_TRUE(BoxOpen());
-    EXPECT_EQ(UI_TipsWindow::lastShow->text->text(), CFG_Text::GetText(40002));
+    // It names the keys that close it and work the menu, not the key just pressed.
+    EXPECT_EQ(UI_TipsWindow::lastShow->text->text(), "按 J 关闭提示，再用 W / S 选择、按 J 确认。");
     EXPECT_TRUE(login->isShow);
     EXPECT_TRUE(Shown("UI_Login/Root"));
     EXPECT_TRUE(Shown("UI_Login/Root/Logo_CN"));
@@ -143,6 +150,13 @@ TEST_F(TitleTest, AnyKeyShowsTheNoticeAndMenuEveryTimeAlsoAfterCancel) {
     EXPECT_FALSE(Shown("UI_Login/Root"));
     EXPECT_TRUE(Shown("UI_Login/TitleStartTips_CN"));
   }
+  // A tap (the primary pointer) opens the menu with the touch hint.
+  input->next.push_back([] { eng::Pointer::SetPrimary(true); });
+  Frames(1);
+  input->next.push_back([] { eng::Pointer::SetPrimary(false); });
+  Frames(1);
+  EXPECT_TRUE(BoxOpen());
+  EXPECT_EQ(UI_TipsWindow::lastShow->text->text(), CFG_Text::GetText(40003));
 }
 
 TEST_F(TitleTest, TheMenuWritesTheGlobalSaveOnceAfterABurstAndQuitWritesAtOnce) {

@@ -8,6 +8,8 @@
 #include "engine/core/clock.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/config/cfg_text.hpp"
+#include "game/windows/input_hints.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
 #include "tests/game/windows/touch_fixture.hpp"
 
@@ -220,17 +222,44 @@ namespace {
 
 using CtrlBtnTipsTest = testing_support::GameWorld;
 
-TEST_F(CtrlBtnTipsTest, HidesItselfAndListensForDeviceChangesOnlyWhileEnabled) {
+TEST_F(CtrlBtnTipsTest, NamesItsBindingForTheDeviceAndFollowsChangesOnlyWhileEnabled) {
   auto* o = eng::SceneObject::Create("KeyTips");
-  o->Add<UI_CtrlBtnTips>();
-  EXPECT_FALSE(o->IsActiveSelf());
-  EXPECT_TRUE(GameInput::upkeyAcionList.empty());
-  o->SetActive(true);
+  auto* label = o->Add<eng::UiLabel>();
+  auto* tips = o->Add<UI_CtrlBtnTips>();
+  tips->keyType = UI_CtrlBtnTips::KeyType::jump;
+  tips->OnCreate();
+  EXPECT_EQ(label->text(), "K");
   EXPECT_EQ(GameInput::upkeyAcionList.size(), 1u);
-  GameInput::SetIsJoycon(true);  // the listener runs and changes nothing
-  EXPECT_TRUE(o->IsActiveSelf());
+  // A rebinding shows at the next device change; the pad names its button by layout.
+  GameInput::jumpKey()[0] = eng::KeyCode::Alpha1;
+  GameInput::SetIsJoycon(true);
+  EXPECT_EQ(label->text(), "A");
+  GameInput::isPS4Ctrl = true;
+  tips->UpKey();
+  EXPECT_EQ(label->text(), "Cross");
+  GameInput::isPS4Ctrl = false;
+  GameInput::SetIsJoycon(false);
+  EXPECT_EQ(label->text(), "1");
+  // One code stands as it is; the settings window always names the keyboard's.
+  tips->init({eng::KeyCode::Return}, false);
+  EXPECT_EQ(label->text(), "Enter");
+  GameInput::SetIsJoycon(true);
+  tips->init(GameInput::dashKey(), true);
+  EXPECT_EQ(label->text(), "Space");
+  GameInput::SetIsJoycon(false);
   o->SetActive(false);
   EXPECT_TRUE(GameInput::upkeyAcionList.empty());
+}
+
+TEST_F(CtrlBtnTipsTest, HintsNameTheBindingsOfTheDeviceInUse) {
+  const std::string text = "Move with {move} and press {jump}; {unknown} and {0} stay.";
+  EXPECT_EQ(InputHints::Fill(text, InputHints::Device::Keys), "Move with A / D and press K; {unknown} and {0} stay.");
+  EXPECT_EQ(InputHints::Fill(text, InputHints::Device::Pad),
+            "Move with " + CFG_Text::GetText(40021) + " and press A; {unknown} and {0} stay.");
+  EXPECT_EQ(
+      InputHints::Fill(text, InputHints::Device::Touch),
+      "Move with " + CFG_Text::GetText(40010) + " and press " + CFG_Text::GetText(40011) + "; {unknown} and {0} stay.");
+  EXPECT_EQ(InputHints::Fill("{choose} {down} {unclosed", InputHints::Device::Keys), "W / S S {unclosed");
 }
 
 }  // namespace
