@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
@@ -51,6 +52,10 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return Positive(scaleFactor) ? scaleFactor : 1.0f;
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (!Positive(w) || !Positive(h) || !Positive(referenceResolution.x) || !Positive(referenceResolution.y)) return 1.0f;
+  if (expand) {
+    const float s = std::min(w / referenceResolution.x, h / referenceResolution.y);
+    return Positive(s) ? s : 1.0f;
+  }
   float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
   float m = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
   float s = std::exp2(logW + (logH - logW) * m);

@@ -66,6 +66,10 @@ class Canvas : public Component {
   float scaleFactor = 1;
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0;
+  /// With ScaleWithScreenSize: the factor is min(w / refW, h / refH) instead, so the canvas
+  /// holds at least the reference resolution both ways (a 4:3 screen gains height and keeps
+  /// the full width, where matching the height would squeeze a landscape HUD together).
+  bool expand = false;
 
   /// No Canvas on any ancestor.
   bool IsRootCanvas() const;

@@ -101,7 +101,8 @@ void RegisterUiTypes() {
       .Field("scaleMode", &Canvas::scaleMode)
       .Field("scaleFactor", &Canvas::scaleFactor)
       .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("expand", &Canvas::expand);
   UiImage::Register();
   UiLabel::Register();
   UiRawImage::Register();

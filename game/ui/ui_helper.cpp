@@ -11,6 +11,9 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 namespace UIHelper {
 namespace {
@@ -29,6 +32,52 @@ float WorldPerPixel(const eng::SceneObject& ui) {
   return ppu > 0 ? 1 / ppu : 1;
 }
 
+// Grows `box` (screen pixels, y down) by the drawn rects of `o` and its active children; a
+// label that does not wrap counts its whole line, which may overflow its rect.
+void AddDrawnBounds(const eng::SceneObject& o, const eng::Canvas& canvas, eng::RectF& box, bool& any) {
+  if (!o.IsActiveSelf()) return;
+  if (const auto* rect = o.Get<eng::UiRect>(); rect && (o.Get<eng::UiImage>() || o.Get<eng::UiLabel>())) {
+    eng::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    eng::Vec2 lo = canvas.WorldToScreen(corners[1]), hi = canvas.WorldToScreen(corners[3]);  // y flips
+    eng::RectF r = eng::RectF::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                                          {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+    if (auto* label = const_cast<eng::SceneObject&>(o).Get<eng::UiLabel>(); label && !label->wrap()) {
+      const float perUnit = rect->width() > 0 ? r.width / rect->width() : 1;
+      const float extra = label->preferredWidth() * perUnit - r.width;
+      if (extra > 0) {
+        const eng::TextAlign a = label->alignment();
+        const bool left = a == eng::TextAlign::Left || a == eng::TextAlign::TopLeft || a == eng::TextAlign::BottomLeft;
+        const bool right =
+            a == eng::TextAlign::Right || a == eng::TextAlign::TopRight || a == eng::TextAlign::BottomRight;
+        r.x -= left ? 0 : right ? extra : extra / 2;
+        r.width += extra;
+      }
+    }
+    box = any ? eng::RectF::FromMinMax({std::min(box.x, r.x), std::min(box.y, r.y)},
+                                       {std::max(box.xMax(), r.xMax()), std::max(box.yMax(), r.yMax())})
+              : r;
+    any = true;
+  }
+  for (const auto& child : o.children()) AddDrawnBounds(*child, canvas, box, any);
+}
+
+// Screen pixels (y up) that move `ui`, placed at `s`, wholly onto the screen; none when it fits
+// or is wider than the screen.
+eng::Vec2 OverflowShift(const eng::SceneObject& ui) {
+  const eng::Canvas* canvas = ui.GetInParent<eng::Canvas>();
+  if (!canvas) return {};
+  eng::RectF box;
+  bool any = false;
+  AddDrawnBounds(ui, *canvas, box, any);
+  if (!any) return {};
+  const float w = static_cast<float>(eng::Screen::width()), h = ScreenHeight();
+  eng::Vec2 d;
+  if (box.width <= w) d.x = box.x < 0 ? -box.x : box.xMax() > w ? w - box.xMax() : 0;
+  if (box.height <= h) d.y = box.y < 0 ? box.y : box.yMax() > h ? box.yMax() - h : 0;  // y up
+  return d;
+}
+
 // Places the element and asks the callback; false when the binding ends.
 bool Step(ShowData& d) {
   eng::SceneObject* target = d.target.Get();
@@ -41,7 +90,16 @@ bool Step(ShowData& d) {
       if (d.minPos.x != 0 && s.x < d.minPos.x) s.x = d.minPos.x;
     }
     if (d.maxPos != eng::Vec3{} && d.maxPos.y != 0 && s.y > d.maxPos.y) s.y = d.maxPos.y;
-    if (eng::SceneObject* ui = d.uiObj.Get()) ui->transform.SetPosition(ScreenToUiWorld(*ui, s));
+    if (eng::SceneObject* ui = d.uiObj.Get()) {
+      ui->transform.SetPosition(ScreenToUiWorld(*ui, s));
+      // A prompt by the screen's edge moves in rather than being cut; one for a target off
+      // screen stays where it points.
+      const bool onScreen =
+          s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(eng::Screen::width()) && s.y <= ScreenHeight();
+      if (onScreen && d.keepOnScreen)
+        if (const eng::Vec2 shift = OverflowShift(*ui); shift != eng::Vec2{})
+          ui->transform.SetPosition(ScreenToUiWorld(*ui, s + shift));
+    }
   }
   return d.isShowUI();
 }

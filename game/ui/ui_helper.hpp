@@ -40,6 +40,8 @@ struct ShowData {
   eng::Vec3 minPos, maxPos;
   /// Bound; the owner's callback writes it each frame, false ends the binding.
   bool isShow = true;
+  /// While the target is on screen, the element moves in by what it would overflow the screen.
+  bool keepOnScreen = true;
   /// The owner's visibility callback, run each update with the binding.
   std::function<void(ShowData&)> isAction;
   /// Run once when the binding ends by itself (target gone or `isShow` false).

@@ -7,16 +7,21 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/text_format.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/capsule_collider.hpp"
 #include "engine/render/material.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/combat/character_entity.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/ui/ui_actions.hpp"
 #include "game/ui/ui_anime_manager.hpp"
+#include "game/ui/ui_helper.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace {
@@ -32,6 +37,62 @@ eng::Color Opaque(const std::string& hex) {
   return c;
 }
 
+eng::SceneObject* MakeNumberPlane(eng::SceneObject* canvas) {
+  eng::SceneObject* plane = eng::SceneObject::Create("FloatNumbers", canvas);
+  plane->transform.localPosition = {};
+  plane->transform.localScale = {1, 1, 1};
+  auto* rect = plane->Add<eng::UiRect>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+  auto* c = plane->Add<eng::Canvas>();
+  c->overrideSorting = true;
+  c->sortingOrder = BattleUIManager::kNumberOrder;
+  return plane;
+}
+
+// The label's text box in UI world units (screen pixels on an overlay), centred where it stands.
+eng::RectF TextBox(const eng::SceneObject& number, eng::Vec2 centre) {
+  auto* label = number.GetInChildren<eng::UiLabel>(true);
+  auto* rect = number.Get<eng::UiRect>();
+  if (!label || !rect) return {centre.x, centre.y, 0, 0};
+  eng::Vec3 corners[4];
+  rect->GetWorldCorners(corners);
+  const float scale = rect->width() > 0 ? (corners[2].x - corners[0].x) / rect->width() : 1;
+  const float w = std::min(label->preferredWidth(), rect->width()) * scale;
+  const float h = label->preferredHeight() * scale;
+  return {centre.x - w / 2, centre.y - h / 2, w, h};
+}
+
+// Canvas units from a character's feet to the top of its body, so its numbers start over its
+// head rather than on it; 0 for anything else.
+float HeadRise(const eng::SceneObject& number, eng::SceneObject& target) {
+  auto* character = target.Get<CharacterEntity>();
+  const eng::Transform* plane = number.transform.parent();
+  if (!character || !plane) return 0;
+  for (const auto& ref : character->selfColliders) {
+    const eng::Collider* c = ref.Get();
+    float top = 0;
+    if (const auto* box = dynamic_cast<const eng::BoxCollider*>(c))
+      top = box->offset.y + box->size.y / 2;
+    else if (const auto* capsule = dynamic_cast<const eng::CapsuleCollider*>(c))
+      top = capsule->offset.y + capsule->size.y / 2;
+    else
+      continue;
+    eng::Vec2 feet, head;
+    if (!UIHelper::SceneToScreen(target.transform.position(), feet) ||
+        !UIHelper::SceneToScreen(c->transform().TransformPoint({c->offset.x, top, 0}), head))
+      return 0;
+    const float scale = plane->lossyScale().y;
+    return scale > 0 ? std::max(0.0f, (head.y - feet.y) / scale) : 0;
+  }
+  return 0;
+}
+
+bool Overlaps(const eng::RectF& a, const eng::RectF& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
 }  // namespace
 
 void BattleUIManager::init() {
@@ -39,6 +100,11 @@ void BattleUIManager::init() {
   // copy is named "BattleUI(Clone)", so a look-up by the template's name never finds it.
   if (!hud.IsAlive()) hud = ObjectPool::Instantiate("BattleUI");
   canvas = eng::Scene::FindByName("Canvas");
+  numberPlane = nullptr;
+  if (eng::SceneObject* c = canvas.Get()) {
+    eng::Transform* plane = c->transform.Find("FloatNumbers");
+    numberPlane = plane ? plane->sceneObject() : MakeNumberPlane(c);
+  }
   UIManager::init();
   const LevelSaveData* level = LevelSaveData::body.get();
   if (level && level->nowScenenName == "Level_0") UIManager::Add("UI_Guide", UILayers::BOTTOM_LAYER);
@@ -120,7 +186,8 @@ void BattleUIManager::ShowHealingTips(const std::string& msg, float l, const std
 }
 
 eng::SceneObject* BattleUIManager::TakeNumber(const std::string& text, const std::string& colorHex, bool isHeal) {
-  eng::SceneObject* number = ObjectPool::Get(kNumberTemplate, canvas.Get());
+  eng::SceneObject* parent = numberPlane.Get();
+  eng::SceneObject* number = ObjectPool::Get(kNumberTemplate, parent ? parent : canvas.Get());
   if (!number) return nullptr;
   if (auto* group = number->Get<eng::UiGroupAlpha>()) group->alpha = 1;
   auto* label = number->GetInChildren<eng::UiLabel>(true);
@@ -136,6 +203,7 @@ eng::SceneObject* BattleUIManager::TakeNumber(const std::string& text, const std
 }
 
 void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, float rise) {
+  rise = Spread(number, target, rise + HeadRise(*number, *target));
   // The game manager runs it; a scene without one (a bare test world) runs it on the canvas.
   eng::Component* host = GameManager::instance();
   if (!host)
@@ -146,8 +214,38 @@ void BattleUIManager::Pin(eng::SceneObject* number, eng::SceneObject* target, fl
     ObjectPool::Return(number);  // nothing would ever give it back
 }
 
+float BattleUIManager::Spread(eng::SceneObject* number, eng::SceneObject* anchor, float rise) {
+  eng::SceneObject* plane = number->transform.parent() ? number->transform.parent()->sceneObject() : nullptr;
+  eng::Vec2 screen;
+  if (!plane || !UIHelper::SceneToScreen(anchor->transform.position(), screen)) return rise;
+  const eng::Vec3 at = UIHelper::ScreenToUiWorld(*number, screen);
+  const float up = plane->transform.lossyScale().y;  // the plane is never turned
+  // The boxes of the numbers on screen, once per spawn; kept, so a steady flow allocates nothing.
+  static std::vector<eng::RectF> others;
+  others.clear();
+  const eng::RectF own = TextBox(*number, {at.x, at.y});
+  // The newest first (a number comes back from the pool as the last child), and only the few
+  // that can be in the way: a flood of hits costs no more than a handful.
+  const auto& children = plane->children();
+  for (auto it = children.rbegin(); it != children.rend() && others.size() < kSpreadLook; ++it) {
+    const eng::SceneObject* other = it->get();
+    if (other == number || !other->IsActiveSelf()) continue;
+    const eng::Vec3 p = other->transform.position();
+    if (std::fabs(p.x - at.x) > own.width || p.y + own.height < at.y) continue;
+    others.push_back(TextBox(*other, {p.x, p.y}));
+  }
+  for (int step = 0; step < kMaxSpreadSteps; ++step) {
+    const float r = rise + static_cast<float>(step) * kSpreadStep;
+    eng::RectF box = own;
+    box.y += up * r;
+    if (std::none_of(others.begin(), others.end(), [&box](const eng::RectF& o) { return Overlaps(box, o); })) return r;
+  }
+  return rise + static_cast<float>(kMaxSpreadSteps) * kSpreadStep;
+}
+
 void BattleUIManager::ResetForTests() {
   canvas = nullptr;
+  numberPlane = nullptr;
   hud = nullptr;
   floatTextDic.clear();
   ClearPending();

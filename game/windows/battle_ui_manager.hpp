@@ -42,6 +42,15 @@ class BattleUIManager {
 
   /// The canvas the numbers float on.
   static inline eng::Ref<eng::SceneObject> canvas;
+  /// The numbers' own plane on that canvas, drawn just above the HUD so no panel hides them.
+  static inline eng::Ref<eng::SceneObject> numberPlane;
+  /// The HUD's draw order; the number plane draws one above it.
+  static constexpr int kNumberOrder = 101;
+  /// Canvas units a new number rises, at a time, until it clears the numbers on screen.
+  static constexpr float kSpreadStep = 12;
+  static constexpr int kMaxSpreadSteps = 24;
+  /// How many of the newest numbers in the way a new one looks at.
+  static constexpr std::size_t kSpreadLook = 12;
   /// The HUD's root, made from "BattleUI" by the first `init` of a scene; dead before.
   static inline eng::Ref<eng::SceneObject> hud;
   /// Numbers waiting to appear, by target (its handle).
@@ -68,4 +77,6 @@ class BattleUIManager {
   /// A pooled number under the canvas with its label set, or null when the template is missing.
   static eng::SceneObject* TakeNumber(const std::string& text, const std::string& colorHex, bool isHeal);
   static void Pin(eng::SceneObject* number, eng::SceneObject* target, float rise);
+  /// `rise` raised until the number, over `anchor`, overlaps no other number on its plane.
+  static float Spread(eng::SceneObject* number, eng::SceneObject* anchor, float rise);
 };

@@ -21,15 +21,23 @@ struct FloatingNumber {
   eng::Vec2 screen;
   /// The pooled object showing it.
   const eng::SceneObject* object = nullptr;
+  /// The text's height in screen pixels.
+  float textHeight = 0;
 };
 
 /// A pooled floating number (its clones keep the template's name in front).
 inline bool IsNumber(const eng::SceneObject& o) { return o.name.starts_with(BattleUIManager::kNumberTemplate); }
 
-/// The numbers showing now, in the order they appeared (the canvas's child order).
+/// The plane the numbers float on.
+inline eng::SceneObject* NumberPlane() {
+  eng::SceneObject* plane = BattleUIManager::numberPlane.Get();
+  return plane ? plane : BattleUIManager::canvas.Get();
+}
+
+/// The numbers showing now, in the order they appeared (the plane's child order).
 inline std::vector<FloatingNumber> FloatingNumbers() {
   std::vector<FloatingNumber> out;
-  eng::SceneObject* canvas = BattleUIManager::canvas.Get();
+  eng::SceneObject* canvas = NumberPlane();
   if (!canvas) return out;
   for (const auto& child : canvas->children()) {
     if (!IsNumber(*child) || !child->IsActiveSelf()) continue;
@@ -37,7 +45,11 @@ inline std::vector<FloatingNumber> FloatingNumbers() {
     const eng::Canvas* drawn = child->GetInParent<eng::Canvas>();
     if (!label || !drawn) continue;
     const eng::Vec2 s = drawn->WorldToScreen(child->transform.position());
-    out.push_back({label->text(), label->color(), {s.x, static_cast<float>(eng::Screen::height()) - s.y}, child.get()});
+    out.push_back({label->text(),
+                   label->color(),
+                   {s.x, static_cast<float>(eng::Screen::height()) - s.y},
+                   child.get(),
+                   label->preferredHeight() * drawn->ScaleFactor()});
   }
   return out;
 }
@@ -45,7 +57,7 @@ inline std::vector<FloatingNumber> FloatingNumbers() {
 /// Takes the numbers showing now off the screen (they still go back to the pool in their time),
 /// so a test sees only the ones that come after.
 inline void ClearNumbers() {
-  if (eng::SceneObject* canvas = BattleUIManager::canvas.Get())
+  if (eng::SceneObject* canvas = NumberPlane())
     for (const auto& child : canvas->children())
       if (IsNumber(*child)) child->SetActive(false);
 }

@@ -164,6 +164,27 @@ TEST_F(UiRectTest, WorldCornersAreScreenPixelsInOverlayModeWithTheRealScaleFacto
   ExpectVec(local, {15, -15}, "a screen pixel in the rect's own units");
 }
 
+TEST_F(UiRectTest, AnExpandingCanvasHoldsTheReferenceBothWaysOnEveryScreenShape) {
+  struct Case {
+    int w, h;
+    Vec2 units;
+  };
+  const Case cases[] = {
+      {1920, 1080, {1920, 1080}}, {1280, 720, {1920, 1080}},       {800, 600, {1920, 1440}},
+      {2400, 1080, {2400, 1080}}, {1080, 2400, {1920, 4266.667f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w);
+    eng::Canvas* canvas = MakeCanvas(c.w, c.h);
+    canvas->scaleMode = eng::CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1920, 1080};
+    canvas->matchWidthOrHeight = 1;  // ignored when expanding
+    canvas->expand = true;
+    ExpectVec(canvas->sceneObject()->Get<eng::UiRect>()->size(), c.units, "canvas units");
+    eng::DestroyNow(canvas->sceneObject());
+  }
+}
+
 struct EditCase {
   const char* name;
   RectDef rect;

@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/ui/ui_actions.hpp"
@@ -99,6 +100,48 @@ TEST_F(UIHelperTest, AFollowingElementStaysOverItsMovingTargetAtTwoWindowSizes) 
     }
     UIHelper::FollowSceneTarget::Clear();
   }
+}
+
+TEST_F(UIHelperTest, APromptByTheScreensEdgeMovesInWholeButOneForATargetOffScreenDoesNot) {
+  // A label wider than its rect, as "Go to the next area" is in its box.
+  auto* text = SceneObject::Create("Text", ui);
+  auto* rect = text->Add<eng::UiRect>();
+  rect->SetSizeDelta({120, 40});
+  auto* label = text->Add<eng::UiLabel>();
+  label->SetWrap(false);
+  label->SetAlignment(eng::TextAlign::Center);
+  label->SetText("Go to the next area, please");
+  Follow(target, ui);
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+    Resize(w, h);
+    const float halfWidth = camera->orthographicSize * static_cast<float>(w) / static_cast<float>(h);
+    struct Case {
+      Vec3 at;
+      bool inside;
+    };
+    const Case cases[] = {{{halfWidth - 0.2f, 0, 0}, true},
+                          {{-halfWidth + 0.2f, 0, 0}, true},
+                          {{0, 4.3f, 0}, true},
+                          {{halfWidth + 3, 0, 0}, false}};
+    for (const Case& c : cases) {
+      target->transform.localPosition = c.at;
+      UIHelper::FollowSceneTarget::Update();
+      Frames(1);
+      Vec3 corners[4];
+      rect->GetWorldCorners(corners);
+      const Vec2 centre = canvas->WorldToScreen((corners[0] + corners[2]) * 0.5f);
+      const float textHalf = label->preferredWidth() * canvas->ScaleFactor() / 2;
+      const std::string what = std::to_string(w) + " at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y);
+      if (c.inside) {
+        EXPECT_GE(centre.x - textHalf, -0.5f) << what;
+        EXPECT_LE(centre.x + textHalf, static_cast<float>(w) + 0.5f) << what;
+        EXPECT_GE(centre.y - 20 * canvas->ScaleFactor(), -0.5f) << what;
+      } else {
+        ExpectNear(centre, WorldAt(c.at + Vec3{0, 0.5f, 0}), what + ": where its target is");
+      }
+    }
+  }
+  UIHelper::FollowSceneTarget::Clear();
 }
 
 TEST_F(UIHelperTest, ALookTargetActionPinsItsNodeWithTheCanvasScaleAtTwoWindowSizes) {

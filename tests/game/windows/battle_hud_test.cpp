@@ -65,8 +65,8 @@ class HudTest : public TestStageWorld {
   UI_TreasuresSkill* slots = nullptr;
 };
 
-// Three hits on the slime in one step: the numbers show 0.05 s apart, each 20 canvas units
-// above the one after it; the player's hit drops the HP bar; the clock, NP bar, shuriken
+// Three hits on the slime in one step: the numbers show 0.05 s apart over its head, none on
+// another; the player's hit drops the HP bar; the clock, NP bar, shuriken
 // recharge and weapon cooldown ring follow the running game.
 TEST_F(HudTest, AScriptedFightShowsItsValuesOnTheHud) {
   slime->entityData->battleDatas.hp = slime->entityData->battleDatas.hpMax = 100000;
@@ -83,14 +83,23 @@ TEST_F(HudTest, AScriptedFightShowsItsValuesOnTheHud) {
   EXPECT_EQ(countByStep, (std::vector<int>{0, 0, 1, 1, 2, 2, 2, 3, 3}));
   const auto numbers = FloatingNumbers();
   ASSERT_EQ(numbers.size(), 3u);
-  // Shown where the slime is, each earlier one 20 canvas units higher.
+  // Over the slime's head, and spread so that no two texts overlap (each at least a text's
+  // height from the others).
   const float scale = static_cast<float>(eng::Screen::height()) / 720.0f;  // the stage canvas's scale
-  EXPECT_NEAR(numbers[0].screen.y - numbers[1].screen.y, 20 * scale, 1);
-  EXPECT_NEAR(numbers[1].screen.y - numbers[2].screen.y, 20 * scale, 1);
-  eng::Vec2 over;
-  ASSERT_TRUE(UIHelper::SceneToScreen(slime->transform().position(), over));
-  EXPECT_NEAR(numbers[2].screen.x, over.x, 1);
-  EXPECT_NEAR(numbers[2].screen.y - over.y, 50 * scale, 1);
+  eng::Vec2 feet;
+  ASSERT_TRUE(UIHelper::SceneToScreen(slime->transform().position(), feet));
+  const float top = feet.y + 50 * scale + 10;  // 50 units over the body, not over the feet
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_NEAR(numbers[i].screen.x, feet.x, 1);
+    EXPECT_GT(numbers[i].screen.y, top) << "over the body";
+    for (std::size_t j = i + 1; j < numbers.size(); ++j)
+      EXPECT_GT(std::fabs(numbers[i].screen.y - numbers[j].screen.y), numbers[i].textHeight - 0.5f) << i << ", " << j;
+  }
+  // Drawn above the HUD's panels.
+  const auto* plane = BattleUIManager::numberPlane->Get<eng::Canvas>();
+  const auto* hud = BattleUIManager::hud->Get<eng::Canvas>();
+  ASSERT_TRUE(plane && hud);
+  EXPECT_GT(plane->EffectiveSortingOrder(), hud->EffectiveSortingOrder());
   // The damage texts are whole numbers in the damage colour.
   for (const auto& n : numbers) {
     EXPECT_FALSE(n.text.empty());
