@@ -18,6 +18,7 @@
 #include "game/levels/level_monster_data.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/run_time_save_data.hpp"
+#include "game/levels/sca_bg_move.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/windows/ui_endless_tip.hpp"
 
@@ -159,6 +160,8 @@ void BattleManager::EndlessNextLayer(bool isLoad) {
       child->SetActive(on);
       if (eng::Transform* inner = child->transform.Find("BGS")) inner->sceneObject()->SetActive(on);
     }
+  // A background shown for the first time records where its layers start.
+  if (SCA_BGMove* shown = SCA_BGMove::instance(); shown && !shown->isInit) shown->initPos();
 
   eng::Log("BattleManager: endless layer " + std::to_string(run.layerCount) + " (" + name + ")");
   RefreshTip();

@@ -95,7 +95,12 @@ void CharacterEntity::Death(CharacterEntity* killer) {
     Heal(hpMax());
     eng::Vec3 point;
     if (UI_Guide::stageIndex > kGuideWarpStage) {
-      if (TutorialPoint("Event/RetrunPos_5", point)) Warp(point, true);
+      // Past the door of the actors' passage a death returns to that door.
+      eng::Vec3 passage;
+      if (TutorialPoint("Event/RetrunPos_6", passage) && transform().position().x >= passage.x)
+        Warp(passage, true);
+      else if (TutorialPoint("Event/RetrunPos_5", point))
+        Warp(point, true);
     } else if (killer) {
       const char* path = killer->eid == 4    ? "Event/RetrunPos_1"
                          : killer->eid == 15 ? "Event/RetrunPos_2"

@@ -36,6 +36,7 @@ void RegisterDevtoolsTypes() {
       .Field("attrIds", &TestStageSetup::attrIds)
       .Field("attrValues", &TestStageSetup::attrValues)
       .Field("startNP", &TestStageSetup::startNP)
+      .Field("startDemonBlod", &TestStageSetup::startDemonBlod)
       .Field("readySkills", &TestStageSetup::readySkills);
   eng::TypeRegistry::Register<UiDemo>("UiDemo").Field("cellCount", &UiDemo::cellCount);
   eng::TypeRegistry::Register<UiDemoScrollLog>("UiDemoScrollLog");

@@ -1,5 +1,6 @@
 #include "game/devtools/test_stage_setup.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/config/configs.hpp"
+#include "game/levels/frozen_monster_event_box.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/treasures_manager.hpp"
@@ -65,6 +67,8 @@ void TestStageSetup::SetUp() {
   PlayerData::init();
   PlayerData::UpSkillData();
   if (startNP > 0) PlayerData::AddNP(startNP);
+  if (startDemonBlod > 0 && LevelSaveData::body)
+    LevelSaveData::body->demonBlod = std::min(startDemonBlod, FrozenMonsterEventBox::kFullGauge);
   if (readySkills)
     for (const auto& [slot, skill] : PlayerData::skillDic())
       if (skill) skill->nowCD = 0;

@@ -26,6 +26,9 @@ class TestStageSetup : public eng::Component {
   std::vector<float> attrValues;
   /// NP the player starts with (capped at the gauge), so a demo can cast at once.
   float startNP = 0;
+  /// Demon blood the run starts with (capped at the full gauge), so a lesson can free a frozen
+  /// monster at once.
+  float startDemonBlod = 0;
   /// The player's skills start ready: a fresh skill starts on its full cooldown, which a demo
   /// scripted to cast at once would wait out.
   bool readySkills = false;

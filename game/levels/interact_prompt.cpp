@@ -48,6 +48,14 @@ void Disarm(bool& isShow) {
   if (UI_GameInput* touch = UI_GameInput::instance()) touch->HideBtn("Interactive");
 }
 
+bool LostKey(bool& isShow) {
+  if (!isShow) return false;
+  for (eng::KeyCode code : GameInput::interactKey())
+    if (GameInput::keyEventList.contains(code)) return false;
+  isShow = false;
+  return true;
+}
+
 CharacterEntity* Player() {
   PlayerController* pc = PlayerController::instance();
   CharacterEntity* player = pc ? pc->entity.Get() : nullptr;

@@ -30,6 +30,10 @@ void ShowText(std::function<bool()> stillShown, int textId, eng::SceneObject* ta
               const std::string& color = "");
 /// When `isShow`: clears it, unbinds the interact keys and hides the touch button.
 void Disarm(bool& isShow);
+/// A prompt shown while the interact key is bound to nothing lost its key to a neighbour's
+/// prompt that has let it go since (two prompts in reach share one key): `isShow` is cleared so
+/// the caller arms again. Returns whether it was.
+bool LostKey(bool& isShow);
 
 /// The player's living character, or null.
 CharacterEntity* Player();

@@ -63,7 +63,7 @@ void PortalEntity::FixedUpdateFunc() {
   const float d = (player->transform().position() - transform().position()).Length();
   if (d > kPromptReach) {
     Hide();
-  } else if (!isShow && UIManager::windowCount <= 0) {
+  } else if ((!isShow || InteractPrompt::LostKey(isShow)) && UIManager::windowCount <= 0) {
     eng::Ref<PortalEntity> self(this);
     InteractPrompt::Arm(
         isShow, [self] { return self.Get() && self.Get()->isShow; }, kPromptText, sceneObject(), {0, -0.5f, 0},

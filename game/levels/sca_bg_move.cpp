@@ -14,7 +14,8 @@ eng::Ref<SCA_BGMove> cached;
 }  // namespace
 
 SCA_BGMove* SCA_BGMove::instance() {
-  if (!cached.IsAlive()) cached = eng::Scene::FindFirst<SCA_BGMove>();
+  // The endless stage switches between one background per stage type: follow the shown one.
+  if (!cached.IsAlive() || !cached.Get()->sceneObject()->IsActiveInTree()) cached = eng::Scene::FindFirst<SCA_BGMove>();
   return cached.Get();
 }
 

@@ -9,6 +9,8 @@
 class SCA_DarkFog : public eng::Component {
  public:
   static constexpr float kHpShare = 0.1f;
+  /// How far past the fog's box a warp puts the body back: half a body and a little more.
+  static constexpr float kEdgeMargin = 0.7f;
 
   void OnTriggerBegin(eng::Collider& other) override;
   void OnTriggerEnd(eng::Collider& other) override;

@@ -41,6 +41,8 @@ void SCA_NextStage::FixedUpdateFunc() {
     Hide();
     return;
   }
+  // The end room's portal stands in reach of the exit: leaving it frees the key the exit needs.
+  InteractPrompt::LostKey(isShow);
   if (isShow || UIManager::windowCount > 0) return;
   eng::Ref<SCA_NextStage> self(this);
   InteractPrompt::Arm(

@@ -24,7 +24,7 @@ count() {
   if [[ "$n" -ne "$3" ]]; then echo "$1: $n lines like \"$2\", expected $3"; status=1; fi
 }
 
-run --scene TestStage --input "$keys" --frames 6400
+run --scene TestStage --input "$keys" --frames 6100
 in_order "keys" "$opened" 'UI_GameOver: the revival choice opens' 'UI_RelifeItemSelect: slot 2 selected' \
   'UI_RelifeItemSelect: asks to start over carrying slot 2' "${carried[@]}" \
   'UI_GameOver: 2 souls held, 1 spilled, "你保留了1个灵魂" shown; time scale 0.4' 'SceneLoader: "Level_1" -> "Level_1"'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game played from its first start, headless, on a fresh save folder: the language page,
-# the title, "Start", the tutorial walked through every lesson to its exit, the first generated
-# stage, where the slot is saved, run through to its exit, the first rest area, where the slot is
+# the title, "Start", the tutorial walked through every lesson and the world actors' passage to
+# its exit, the first generated stage, where the slot is saved, run through to its exit, the first rest area, where the slot is
 # saved again, walked through to its exit, and on into "Level_2". The log names the scenes and the
 # guide's stages in order (the rest area's save shows in the second run). A second run on the same folder skips the language page (the global
 # save holds the language) and "Load" continues the slot (the global save holds the slot's
@@ -12,9 +12,11 @@ set -uo pipefail
 game=$1 walk=$2 load=$3
 source "$(dirname "$0")/headless_run.sh"
 
-run --input "$walk" --frames 4950
+run --input "$walk" --frames 5750
 in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLoader: "Login" -> "Level_0"' \
   'Guide: stage 2' 'Guide: stage 4' 'Guide: stage 6' 'Guide: stage 8' 'Guide: stage 9' 'Guide: stage 10' \
+  'SCA_DoorSwitch: "DoorSwitch" (uid 10650) is on' 'SCA_Door: "GuardDoor_1" opens' \
+  'FrozenMonsterEventBox: "Enemy_SlimeTraining(Clone)" is freed' \
   'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---' 'SceneLoader: "Level_1" -> "Level_0_ResetArea"' \
   'SceneLoader: "Level_0_ResetArea" -> "Level_2"'
 if [[ ! -s "$data/Datas/SaveData/Save_0.sav" ]]; then echo "tutorial run: slot 0 was not saved"; status=1; fi

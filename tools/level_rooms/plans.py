@@ -288,10 +288,6 @@ ACTOR_ROOMS = [
         "########################",
     ]),
 ]
-# Stage types that keep their rooms as they were: with the actor rooms among theirs the Cave's
-# and the Ruins' layouts fail to close, and the first stage's layouts are the ones the scripted
-# runs walk.
-WITHOUT_ACTOR_ROOMS = {"Forest", "Cave", "Ruins"}
 
 # Four rooms of each stage type's own; the shared rooms above are reskinned for every type.
 OWN = {
@@ -659,6 +655,6 @@ KIND_ORDER = {0: 0, 1: 1, 2: 1, 3: 1, 4: 2, 5: 3, 100: 4, 10: 5}
 
 def rooms_of(prefix):
     """[(room name, tileType, rows)] of one stage type, in catalogue order."""
-    own = OWN[prefix] + ([] if prefix in WITHOUT_ACTOR_ROOMS else ACTOR_ROOMS)
+    own = OWN[prefix] + ACTOR_ROOMS
     rooms = [(f"{prefix}_{suffix}", tile, rows) for suffix, tile, rows in SHARED + own]
     return sorted(rooms, key=lambda r: KIND_ORDER[r[1]])  # stable: plan order within a kind

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the tutorial stage "Level_0" (assets/Scenes/Level_0.json) from the hand-drawn plan below:
 one long room that teaches, left to right, walking and jumping, attacking, dashing, throwing,
-the drop attack and a skill, with a guide trigger in front of each lesson and the exit to the
-first stage of a run at the far end.
+the drop attack and a skill, with a guide trigger in front of each lesson, then a roofed passage
+of the world actors, and the exit to the first stage of a run at the far end.
 
 Run after changing the plan: python3 tools/level_rooms/tutorial.py
 With --check it writes nothing and fails when the scene differs from what the plan makes or when
@@ -21,24 +21,27 @@ SCENE = os.path.join(gen_rooms.ASSETS, "Scenes", "Level_0.json")
 
 # '#' ground, '.' air, 'P' the player's feet at the start, 's' a training slime (it never
 # attacks), 'w' a weapon put down for the player to compare with the worn one, 'N' the exit.
-# Rises are 2 cells: one jump each.
+# Rises are 2 cells: one jump each. Before the exit a roofed passage shows the world actors, in
+# the cells of the room plans (plans.py): a floor switch 'd' and its door 'D', a fog pit '~',
+# needles 'i' and standing-only needles 'I', a hidden stretch 'H' under its covering layer, a
+# training slime 'g' guarding the door 'G', and a frozen training slime 'z' to free with F.
 PLAN = [
-    "########################################################################################",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#......................................................................................#",
-    "#..........................................................####........................#",
-    "#...............####.......................................####........................#",
-    "#...............####.......................................####........................#",
-    "#..........###########.................................########........................#",
-    "#..P.......###########......s..s......ss.........s.....########..s.........s.s..w..N...#",
-    "########################################################################################",
-    "########################################################################################",
+    "##########################################################################################################################",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#...................................................................................##############################.......#",
+    "#..........................................................####.........................D....................G...........#",
+    "#...............####.......................................####.........................D..........HHHHHH....G...........#",
+    "#...............####.......................................####.........................D..........HHHHHH....G...........#",
+    "#..........###########.................................########.........................D..........HHHHHH....G...........#",
+    "#..P.......###########......s..s......ss.........s.....########..s.........s.s........d.D......iI..HHHHHH..g.G.z..w..N...#",
+    "###########################################################################################~~#############################",
+    "##########################################################################################################################",
 ]
 
 # Guide triggers: (column, guide stage). Walking in shows the stage's hint picture; stages 8, 9
@@ -48,9 +51,11 @@ TRIGGERS = [(8, 2), (24, 4), (34, 6), (43, 8), (52, 9), (70, 10)]
 # Where a tutorial death or hit puts the player back ("Rookie_1/Event/RetrunPos_N"): 1 before
 # the attack lesson, 2 before the dash, 3 the start, 4 before the throw, 5 after the throw
 # lesson (every later lesson).
-CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44}
+# 6 at the door of the actors' passage (a death past it returns there).
+CHECKPOINTS = {1: 22, 2: 33, 3: 3, 4: 41, 5: 44, 6: 85}
 
 TRAINING_SLIME = 17
+ROOM = "Tutorial"  # the room object under "Terrain", which the actors' references start from
 # The weapon before the exit: the tutorial's player wears 1001, so this one is compared.
 WEAPON = 1002
 NEXT_STAGE = "Level_1"
@@ -73,13 +78,15 @@ def room(grid):
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(layer), {"^": gen_rooms.MOSS,
                                                                                 "#": gen_rooms.STONE}),
                                gen_rooms.view([0.85, 1.0, 0.85, 1]), {"type": "TileMapCollider"}]}]
-    markers = []
+    markers, guard = [], None
     for (x, y), c in sorted(grid.items()):
-        if c == "s":
+        if c in "sgz":
             markers.append({"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y], "scale": [-1, 1, 1],
                             "components": [{"type": "Level_MonsterData",
                                             "fields": {"eid": TRAINING_SLIME, "type": 0, "rank": 0, "alertRange": 0,
-                                                       "patroMin": 0, "patroMax": 0, "isFrozen": False}}]})
+                                                       "patroMin": 0, "patroMax": 0, "isFrozen": c == "z"}}]})
+            if c == "g":
+                guard = markers[-1]["name"]
     treasures = [{"name": f"Weapon_{WEAPON}", "position": [x + 0.5, y + 1],
                   "components": [{"type": "TreasuresEntity", "fields": {"id": WEAPON}}]}
                  for (x, y), c in sorted(grid.items()) if c == "w"]
@@ -91,10 +98,12 @@ def room(grid):
                          "components": [{"type": "BoxCollider",
                                          "fields": {"isTrigger": True, "size": [1, 6], "offset": [0, 3]}},
                                         {"type": "SCA_GuideUpStage", "fields": {"stageIndex": stage}}]})
-    return {"name": "Tutorial", "children": [{"name": "Main(Physics)", "children": physics},
+    return {"name": ROOM, "children": [{"name": "Main(Physics)", "children": physics},
                                              {"name": "Monsters", "children": markers},
                                              {"name": "TreasureMarkers", "children": treasures},
-                                             {"name": "GuideTriggers", "children": triggers}]}
+                                             {"name": "GuideTriggers", "children": triggers},
+                                             {"name": "Actors", "children": gen_rooms.room_actors(
+                                                 grid, guard, [0.85, 1.0, 0.85, 1], ROOM + "/")}]}
 
 
 def cell_of(grid, char):
@@ -118,11 +127,14 @@ def scene():
     return {
         "about": "The tutorial stage, a hand-made battle scene: one room that teaches walking, jumping, attacking, "
                  "dashing, throwing, the drop attack and a skill, with a guide trigger before each lesson, training "
-                 "slimes to hit, the checkpoints \"Rookie_1/Event/RetrunPos_1\" to \"_5\", a weapon to compare with "
-                 "the worn one and the exit to the first stage. Generated by tools/level_rooms/tutorial.py; edit the plan, not this file.",
+                 "slimes to hit, the checkpoints \"Rookie_1/Event/RetrunPos_1\" to \"_6\", a roofed passage of the "
+                 "world actors (a switch and its door, a fog pit, needles, a hidden stretch, a guarded door and a "
+                 "frozen slime), a weapon to compare with the worn one and the exit to the first stage. Generated by tools/level_rooms/tutorial.py; edit the plan, not this file.",
         "objects": [
             # The tutorial player carries a weapon and a ninjutsu, with the NP to cast it at once.
-            {"name": "Level_0", "components": [{"type": "TestStageSetup", "fields": {"startNP": 100}}]},
+            # The demon-blood gauge starts full, so the frozen slime can be freed when met.
+            {"name": "Level_0", "components": [{"type": "TestStageSetup",
+                                                "fields": {"startNP": 100, "startDemonBlod": 100}}]},
             {"name": "Rookie_1", "children": [{"name": "Event", "children": checkpoints}]},
             gen_rooms.stage_camera(player),
             backgrounds.background(0),

@@ -23,6 +23,7 @@
 #include "game/levels/level_rows.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/portal_entity.hpp"
+#include "game/levels/sca_door_switch.hpp"
 #include "tests/game/levels/level_fixture.hpp"
 
 namespace level_test {
@@ -276,6 +277,37 @@ TEST_P(ShippedCatalogueSeeds, HoldTogetherOverAThousandSeeds) {
     RunSeeds([this] { Tick(); }, terrain, scene, 1000, true);
     if (HasFailure()) return;
   }
+}
+
+// Every generating stage over 200 seeds: once the rooms stand, each switch takes a uid of its
+// own (the saved key of its state), its position's or, when an earlier switch holds that, the
+// next free one above it.
+TEST_F(ShippedSeeds, SwitchUidsAreUniquePerStageOverTwoHundredSeeds) {
+  const JsonData scenes = Configs::scenes.jsonData();
+  int switches = 0;
+  for (int i = 0; i < scenes.Count(); ++i) {
+    auto row = Configs::scenes.Item(scenes.KeyAt(i).Value());
+    if (!row || row->maxCount < 1 || row->typeName.empty()) continue;
+    SCOPED_TRACE(row->name);
+    LM::ResetForTests();
+    LM::authoring = true;
+    LevelSaveData::body->nowScenenName = row->name;
+    LevelSaveData::body->sceneData = row;
+    for (int s = 1; s <= 200; ++s) {
+      eng::Random::Seed(static_cast<std::uint64_t>(s));
+      LM::CreateLevel();
+      Tick();  // the last seed's rooms are freed, so only this stage's switches are found
+      SCA_DoorSwitch::TakeUids();
+      std::set<int> uids;
+      for (SCA_DoorSwitch* sw : eng::Scene::FindAll<SCA_DoorSwitch>()) {
+        ++switches;
+        EXPECT_TRUE(uids.insert(sw->uid).second) << "seed " << s << ": uid " << sw->uid << " twice";
+        EXPECT_GE(sw->uid, SCA_DoorSwitch::UidAt(sw->transform().position())) << "seed " << s;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(switches, 0) << "no stage placed a switch";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCatalogueSeeds, ::testing::ValuesIn(ShippedCatalogues()),

@@ -186,6 +186,18 @@ TEST_F(WorldActorsTest, FogTakesATenthAndWarpsBackOncePerFall) {
     LeaveAll(fog, player);
     Seconds(0.5f);
   }
+  // A last stand on the pit's very edge (a body slid off it) puts it back clear of the pit, on
+  // the side it stood, so it does not drop straight in again.
+  const eng::Vec3 kept = player->rigidbodyCtrl->lastStandPos;
+  for (float edge : {-0.9f, 0.9f}) {
+    player->invincibleTime = 0;
+    player->rigidbodyCtrl->lastStandPos = {edge, kFloorY + 1, 0};
+    EnterAll(fog, player);
+    EXPECT_NEAR(Pos(player).x, std::copysign(1.7f / 2 + SCA_DarkFog::kEdgeMargin, edge), 0.01f) << edge;
+    LeaveAll(fog, player);
+    Seconds(0.5f);
+  }
+  player->rigidbodyCtrl->lastStandPos = kept;
   // A refused hit still warps; a killing one leaves the body where it fell.
   player->invincibleTime = 5;
   const float hp = Hp(player);

@@ -22,6 +22,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/devtools/test_stage_goods.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/serialize_helper.hpp"
@@ -475,6 +476,58 @@ TEST_F(LevelSaveFlow, RecordsThatCannotBeRebuiltAreLoggedAndTheRestIsRestored) {
   EXPECT_EQ(LevelSaveData::textureDic.Find("Resized")->get()->width(), 12);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Resized")->get()->height(), 6);
   EXPECT_EQ(LevelSaveData::textureDic.Find("Fine")->get()->height(), 4);
+}
+
+// A slot whose switch list names a uid no switch of the stage has (a save of an older layout, a
+// hand edit): continued from the title, that entry is logged and left out, the saved switch
+// comes back on, and the stage plays on.
+TEST_F(LevelSaveFlow, AnUnknownSavedSwitchUidIsLoggedAndTheStagePlaysOn) {
+  StartStage();
+  ASSERT_NE(Switch(1), nullptr);
+  Switch(1)->OnSwitch(false);
+  Save();
+  ContinueFromTitle([](LevelSaveData& level) {
+    auto unknown = std::make_shared<LevelSaveData::DoorSwitchData>();
+    unknown->uid = 987654;
+    unknown->isOn = true;
+    level.doorSwitchList.push_back(unknown);
+  });
+  Frames(2);
+  EXPECT_TRUE(log->HasError("no switch of the stage has the saved uid 987654"));
+  ASSERT_NE(Switch(1), nullptr);
+  EXPECT_TRUE(Switch(1)->isOn);
+  EXPECT_FALSE(Switch(2)->isOn);
+  Seconds(1);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_FALSE(Player()->isDeath);
+  EXPECT_EQ(GameManager::gameState, GameState::Run);
+}
+
+// A frozen monster made in a stage whose template map has lost the ice and the frozen box: each
+// missing template is logged, the monster stands frozen without them, wakes when freed, and the
+// stage plays on.
+TEST_F(LevelSaveFlow, AFrozenMonsterWithoutItsTemplatesIsLoggedAndThePlayGoesOn) {
+  StartStage();
+  ASSERT_TRUE(ObjectPool::nameDic.Remove("eft_frozen"));
+  ASSERT_TRUE(ObjectPool::nameDic.Remove("frozenmonstereventbox"));
+  eng::SceneObject* o = ObjectPool::Instantiate("Enemy_SlimeTraining");
+  ASSERT_NE(o, nullptr);
+  o->transform.SetPosition({-2, -3.5f, 0});
+  auto* m = o->Get<CharacterEntity>();
+  ASSERT_NE(m, nullptr);
+  m->eid = 17;
+  m->isFrozen = true;
+  BattleManager::AddChar(m, false);
+  EXPECT_TRUE(log->HasError("找不到预制件：eft_frozen"));
+  EXPECT_TRUE(log->HasError("找不到预制件：frozenmonstereventbox"));
+  EXPECT_TRUE(m->isFrozen);
+  EXPECT_FALSE(m->obj_EFT_Frozen.IsAlive());
+  EXPECT_FALSE(m->obj_event_FrozenBox.IsAlive());
+  m->UnFrozen();
+  Seconds(2);
+  EXPECT_FALSE(m->isFrozen);
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_EQ(GameManager::gameState, GameState::Run);
 }
 
 TEST_F(LevelSaveFlow, UnchangedFogTexturesAreNotEncodedAgain) {

@@ -1,5 +1,5 @@
 // The maps played from the recorded input scripts the game replays too: a walk through the first
-// stage of seed 5 with the map window opened, dragged, pinched and closed; and the warp test
+// stage of seed 2 with the map window opened, dragged, pinched and closed; and the warp test
 // stage's portals, lit by walking and warped between.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(MapScriptTest, TheWalkClearsTheFogAlongItsPathAndTheWindowPansZoomsAndSto
   // Frames of the script.
   constexpr int kOpened = 323, kDragFrom = 339, kDragTo = 366, kPinchFrom = 379, kPinchTo = 406, kClosed = 443,
                 kEnd = 700;
-  eng::Random::Seed(5);
+  eng::Random::Seed(2);
   ASSERT_TRUE(eng::Scenes::LoadNow("Level_1"));
   ReplayFile(kWalkScript);
   std::vector<eng::Vec3> path;
