@@ -1,7 +1,7 @@
 // The people of "Level_0_ResetArea" as it ships: the story flag its first entry sets, the priest
 // kept away until the shop's story, the mage shown by his timeline, the soul merchant's price and
-// rewards (by scripted rolls: treasure or buff, and the rank), facing the player, the assistant's lines, and the prompt
-// re-arming after a window.
+// rewards (by scripted rolls: treasure or buff, and the rank at each threshold), facing the
+// player, the assistant's lines, and the prompt re-arming after a window.
 #include "game/levels/entity_npc.hpp"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // "Load" on the title, extracts an attribute of the first treasure (the game paused meanwhile),
 // lists it in the pause window, is healed by the priest and injects it into the weapon, learns a
 // talent at the mage by holding accept, pays the soul merchant 50 souls and extracts from the
-// second treasure. Then the window is closed (which saves the slot), the game starts again on the
-// folder and "Load" brings the extract, the injected weapon, the talent and the souls back; with
-// mono, .NET's formatter reads the slot too.
+// second treasure. After the run by keys the window is closed (which saves the slot), the game
+// starts again on the folder and "Load" brings the extract, the injected weapon, the talent and
+// the souls back; with mono, .NET's formatter reads the slot too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +27,6 @@
 #include "engine/input/input_system.hpp"
 #include "engine/input/scripted/scripted_input.hpp"
 #include "engine/platform/paths.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -329,6 +328,11 @@ TEST_F(RestAreaPeopleTest, ByKeyboardThenContinued) {
   PrepareSlot();
   Play("tests/fixtures/input/rest_area_people.txt", 1560);
   QuitAndContinue();
+}
+
+TEST_F(RestAreaPeopleTest, ByTouch) {
+  PrepareSlot();
+  Play("tests/fixtures/input/rest_area_people_touch.txt", 1600);
 }
 
 }  // namespace
