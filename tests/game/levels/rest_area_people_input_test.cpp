@@ -123,7 +123,7 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
 
   // Plays the rest area fresh with the story flags set, wears the weapon, fills the souls, lays
   // the two treasures and lets the stage's auto-save write the slot; then starts over.
-  void PrepareSlot() {
+  void PrepareSlot(const std::vector<std::shared_ptr<LevelSaveData::ExtractData>>& extracts = {}) {
     for (const char* flag : {"FAST_SHOP", "Story_Priests", "Priests_ON"}) FlagSaveData::SetFlag(flag, 1);
     ASSERT_TRUE(eng::Scenes::LoadNow(kScene));
     for (int i = 0; i < 120 && !InteractPrompt::Player(); ++i) Frames(1);
@@ -139,6 +139,7 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
     ASSERT_NE(
         TreasuresManager::CreateItem(Treasure(kSecond, 2, kSecondAttr, 0.2f, 5003), {kSecondX, floor, 0}, false, false),
         nullptr);
+    for (const auto& e : extracts) LevelSaveData::body->extractList.Add(e);
     for (int i = 0; i < 300 && log->Count("---SaveStart---") == 0; ++i) Frames(1);
     ASSERT_EQ(log->Count("---SaveStart---"), 1) << "the stage's auto-save never started";
     // The slot is written on its own thread; its hand-back comes at the next fixed step.
@@ -333,6 +334,34 @@ TEST_F(RestAreaPeopleTest, ByKeyboardThenContinued) {
 TEST_F(RestAreaPeopleTest, ByTouch) {
   PrepareSlot();
   Play("tests/fixtures/input/rest_area_people_touch.txt", 1600);
+}
+
+// A slot whose extracts hold nothing or a part with no row: the load logs each, the empty one
+// stays (listed empty in the pause window), the unknown one is left out, and the rest of the slot
+// comes back as saved.
+TEST_F(RestAreaPeopleTest, ASavedExtractHoldingNothingOrAnUnknownPartIsLoggedAndTheRestKept) {
+  auto empty = std::make_shared<LevelSaveData::ExtractData>();
+  auto unknown = std::make_shared<LevelSaveData::ExtractData>();
+  unknown->hitAction = std::make_shared<HitActionData>(99999, 0, std::weak_ptr<TreasuresData>());
+  auto good = std::make_shared<LevelSaveData::ExtractData>();
+  good->attr = std::make_shared<TreasuresAttr>();
+  good->attr->SetAttr(kSecondAttr, 0.2f);
+  PrepareSlot({empty, unknown, good});
+  const std::vector<Seen> seen = Replay("tests/fixtures/input/rest_area_people_pause.txt", 520);
+  EXPECT_TRUE(log->HasError("levelSaveData.extractList[0] holds nothing"));
+  EXPECT_TRUE(log->HasError("levelSaveData.extractList[1]"));
+  const std::size_t in = First(seen, 0, [](const Seen& s) { return s.scene == kScene && s.souls >= 0; });
+  ASSERT_LT(in, seen.size()) << "the slot was not continued";
+  EXPECT_EQ(seen[in].extracts, 2);
+  ASSERT_EQ(LevelSaveData::body->extractList.Count(), 2);
+  EXPECT_EQ(LevelSaveData::body->GetExtractData(1)->attr->GetAttr(kSecondAttr), 0.2f);
+  EXPECT_EQ(seen[in].souls, kPreparedSouls);
+  EXPECT_EQ(seen[in].weaponAttrs, std::vector<int>{kWeaponAttr});
+  EXPECT_EQ(seen[in].lying, (std::vector<int>{kFirst, kSecond}));
+  // Escape: the pause window lists both, the empty one as an empty row; play goes on after.
+  EXPECT_EQ(seen[First(seen, in, [](const Seen& s) { return s.listedExtracts > 0; })].listedExtracts, 2);
+  EXPECT_EQ(seen.back().window, "");
+  EXPECT_EQ(seen.back().timeScale, 1);
 }
 
 }  // namespace
