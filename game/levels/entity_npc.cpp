@@ -139,9 +139,12 @@ void EntityNpc::SellSoulItem() {
     else
       eng::LogError("EntityNpc: the soul merchant \"" + sceneObject()->name +
                     "\" has no sibling \"ItemPos\"; its reward appears at the merchant");
-    TreasuresManager::CreateItem(TreasuresManager::GetRandomItem(0, rank), at + eng::Vec3{0, 1, 0}, true, false);
+    const auto treasure = TreasuresManager::GetRandomItem(0, rank);
+    eng::Log("EntityNpc: the soul merchant gave a treasure of rank " + std::to_string(rank));
+    TreasuresManager::CreateItem(treasure, at + eng::Vec3{0, 1, 0}, true, false);
   } else {
     const int id = kFirstBuff + roll(0, kBuffs);
+    eng::Log("EntityNpc: the soul merchant gave buff " + std::to_string(id));
     player->AddBuff(id, true, nullptr);
     if (const auto row = Configs::buffs.Item(id)) player->ShowText(CFG_Text::GetText(row->nameID), "FFE328", 25);
     HealEffect(*player);

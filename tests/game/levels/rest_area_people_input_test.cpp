@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -61,6 +62,10 @@ constexpr int kWeapon = 1001, kWeaponRank = 3, kWeaponAttr = 5;
 // The treasures lying: an extra-skill treasure with one attribute line below its skill box.
 constexpr int kFirst = 5101, kFirstAttr = 9, kSecond = 5102, kSecondAttr = 11;
 constexpr float kFirstX = 5.5f, kSecondX = 53.5f;
+// Two more by the left wall, where a walk left always ends, whatever the frame times of a
+// windowed replay: the screenshots extract one and meet the cap with the other.
+constexpr int kByWall = 5103, kByWallToo = 5104;
+constexpr float kWallX = 1.6f;
 
 // What the player sees in one frame.
 struct Seen {
@@ -139,6 +144,9 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
     ASSERT_NE(
         TreasuresManager::CreateItem(Treasure(kSecond, 2, kSecondAttr, 0.2f, 5003), {kSecondX, floor, 0}, false, false),
         nullptr);
+    for (int id : {kByWall, kByWallToo})
+      ASSERT_NE(TreasuresManager::CreateItem(Treasure(id, 2, kFirstAttr, 0.2f, 0), {kWallX, floor, 0}, false, false),
+                nullptr);
     for (const auto& e : extracts) LevelSaveData::body->extractList.Add(e);
     for (int i = 0; i < 300 && log->Count("---SaveStart---") == 0; ++i) Frames(1);
     ASSERT_EQ(log->Count("---SaveStart---"), 1) << "the stage's auto-save never started";
@@ -146,6 +154,13 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
     SaveManager::WaitForWrites();
     Frames(2);
     ASSERT_EQ(log->Count("---SaveEnd---"), 1);
+    // The smoke run replays the scripts in the game itself on a copy of this folder.
+    if (const char* out = std::getenv("ASHBLADE_REST_PEOPLE_SLOT_OUT"); out && extracts.empty()) {
+      std::filesystem::create_directories(out);
+      std::filesystem::copy(
+          SaveManager::saveFilePath(), out,
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     Restart();
   }
 
@@ -212,7 +227,7 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
     const Seen& start = seen[in];
     EXPECT_EQ(start.souls, kPreparedSouls);
     EXPECT_EQ(start.extracts, 0);
-    EXPECT_EQ(start.lying, (std::vector<int>{kFirst, kSecond}));
+    EXPECT_EQ(start.lying, (std::vector<int>{kFirst, kSecond, kByWall, kByWallToo}));
     EXPECT_EQ(start.weaponAttrs, std::vector<int>{kWeaponAttr});
     EXPECT_LT(start.hp, start.hpMax);
 
@@ -223,7 +238,7 @@ class RestAreaPeopleTest : public testing_support::GameWorld {
     // Stored: the pickup gone, "Extracted" floating, the bottle full, the game running again.
     const std::size_t stored = First(seen, opened, [](const Seen& s) { return s.extracts == 1; });
     ASSERT_LT(stored, seen.size()) << "nothing was extracted";
-    EXPECT_EQ(seen[stored].lying, std::vector<int>{kSecond});
+    EXPECT_EQ(seen[stored].lying, (std::vector<int>{kSecond, kByWall, kByWallToo}));
     EXPECT_EQ(seen[stored].timeScale, 1);
     EXPECT_EQ(seen[stored].souls, kPreparedSouls);
     const std::string extracted = CFG_Text::GetText(50001);
@@ -357,7 +372,7 @@ TEST_F(RestAreaPeopleTest, ASavedExtractHoldingNothingOrAnUnknownPartIsLoggedAnd
   EXPECT_EQ(LevelSaveData::body->GetExtractData(1)->attr->GetAttr(kSecondAttr), 0.2f);
   EXPECT_EQ(seen[in].souls, kPreparedSouls);
   EXPECT_EQ(seen[in].weaponAttrs, std::vector<int>{kWeaponAttr});
-  EXPECT_EQ(seen[in].lying, (std::vector<int>{kFirst, kSecond}));
+  EXPECT_EQ(seen[in].lying, (std::vector<int>{kFirst, kSecond, kByWall, kByWallToo}));
   // Escape: the pause window lists both, the empty one as an empty row; play goes on after.
   EXPECT_EQ(seen[First(seen, in, [](const Seen& s) { return s.listedExtracts > 0; })].listedExtracts, 2);
   EXPECT_EQ(seen.back().window, "");
