@@ -123,12 +123,14 @@ void EntityNpc::Action() {
   }
 }
 
+int EntityNpc::DefaultRoll(int a, int b) { return eng::Random::Range(a, b); }
+
 void EntityNpc::SellSoulItem() {
   CharacterEntity* player = InteractPrompt::Player();
   if (!player || AssetManager::GetAsset(AssetType::soul) < kSoulPrice) return;
   AssetManager::AddAsset(AssetType::soul, -kSoulPrice);
-  if (eng::Random::Range(0, 100) < 70) {
-    const int b = eng::Random::Range(0, 100);
+  if (roll(0, 100) < 70) {
+    const int b = roll(0, 100);
     const int rank = b <= 50 ? 3 : b <= 70 ? 4 : 5;
     eng::Vec3 at = sceneObject()->transform.position();
     eng::Transform* parent = sceneObject()->transform.parent();
@@ -137,9 +139,12 @@ void EntityNpc::SellSoulItem() {
     else
       eng::LogError("EntityNpc: the soul merchant \"" + sceneObject()->name +
                     "\" has no sibling \"ItemPos\"; its reward appears at the merchant");
-    TreasuresManager::CreateItem(TreasuresManager::GetRandomItem(0, rank), at + eng::Vec3{0, 1, 0}, true, false);
+    const auto treasure = TreasuresManager::GetRandomItem(0, rank);
+    eng::Log("EntityNpc: the soul merchant gave a treasure of rank " + std::to_string(rank));
+    TreasuresManager::CreateItem(treasure, at + eng::Vec3{0, 1, 0}, true, false);
   } else {
-    const int id = kFirstBuff + eng::Random::Range(0, kBuffs);
+    const int id = kFirstBuff + roll(0, kBuffs);
+    eng::Log("EntityNpc: the soul merchant gave buff " + std::to_string(id));
     player->AddBuff(id, true, nullptr);
     if (const auto row = Configs::buffs.Item(id)) player->ShowText(CFG_Text::GetText(row->nameID), "FFE328", 25);
     HealEffect(*player);

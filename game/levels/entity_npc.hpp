@@ -14,6 +14,10 @@ class EntityNpc : public eng::Component {
  public:
   enum class NpcType { Shop = 0, Priests = 1, StormMage = 2, SoulItemShop = 3, SoulItemBuff = 4 };
   static constexpr int kSoulPrice = 50;
+  /// The engine's random source: a uniform int in [a, b).
+  static int DefaultRoll(int a, int b);
+  /// The merchant's draws; a test may script them.
+  static inline int (*roll)(int a, int b) = &DefaultRoll;
 
   // Set on the scene.
   NpcType npcType = NpcType::Shop;

@@ -477,6 +477,9 @@ class Pass {
     KeepIf(level.extractList, [&](const auto& e, std::size_t i) {
       if (!e) return true;
       const std::string at = At("levelSaveData.extractList", i);
+      // Kept as saved: the windows list it empty and never inject it.
+      if (!e->hitAction && !e->attr && !e->dashData)
+        eng::LogError("SaveManager: " + where_ + ": " + at + " holds nothing; it is listed empty");
       Attributes(e->attr.get(), at + ".attr");
       const bool hit = !e->hitAction || Hit(*e->hitAction, at + ".hitAction");
       const bool dash = !e->dashData || Dash(*e->dashData, at + ".dashData");

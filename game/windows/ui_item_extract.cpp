@@ -320,6 +320,12 @@ void UI_ItemExtract::AddExtract() {
       selectExtractIndex < static_cast<int>(list.Count()))
     list.erase(list.begin() + selectExtractIndex);
   list.Add(extractData);
+  eng::Log("UI_ItemExtract: extracted " +
+           std::string(extractData->hitAction  ? "an extra skill"
+                       : extractData->dashData ? "a dash effect"
+                                               : "an attribute") +
+           (treasuresData ? " of treasure " + std::to_string(treasuresData->id) : std::string()) + "; " +
+           std::to_string(list.Count()) + " stored");
   TreasuresManager::RemoveTreasuresEntity(uid);
   AudioManager::PlayEffect("分解", false, 1);
   UIManager::FloatTips(T(50001));
@@ -666,6 +672,8 @@ void UI_ItemExtract::Inject() {
   auto& list = LevelSaveData::body->extractList;
   if (!treasuresData || selectExtractIndex < 0 || selectExtractIndex >= static_cast<int>(list.Count())) return;
   UpTreasuresData(treasuresData, subIndex);
+  eng::Log("UI_ItemExtract: injected extract " + std::to_string(selectExtractIndex) + " into treasure " +
+           std::to_string(treasuresData->id) + " at line " + std::to_string(subIndex));
   TreasuresManager::UpExSkill();
   TreasuresManager::UpAttr();
   AudioManager::PlayEffect("魔法清脆蓄力", false, 1);

@@ -250,7 +250,11 @@ void UI_TalentTree::OnFrame() {
   ShowHold(true);
   if (downTime < kHoldSeconds) return;
   downTime = 0;
-  TalentTreeSaveData::Acquire(NodeId(itemList[static_cast<std::size_t>(index)]), false);
+  const int id = NodeId(itemList[static_cast<std::size_t>(index)]);
+  TalentTreeSaveData::Acquire(id, false);
+  int lv = 0;
+  TalentTreeSaveData::isAcquire(id, lv);
+  eng::Log("UI_TalentTree: learned talent " + std::to_string(id) + " to level " + std::to_string(lv));
   AudioManager::PlayEffect("等级提升属性", false, 1);
   UpView();
 }

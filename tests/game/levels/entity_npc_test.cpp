@@ -1,10 +1,13 @@
 // The people of "Level_0_ResetArea" as it ships: the story flag its first entry sets, the priest
 // kept away until the shop's story, the mage shown by his timeline, the soul merchant's price and
-// rewards, facing the player, the assistant's lines, and the prompt re-arming after a window.
+// rewards (by scripted rolls: treasure or buff, and the rank at each threshold), facing the
+// player, the assistant's lines, and the prompt re-arming after a window.
 #include "game/levels/entity_npc.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "engine/assets/scenes.hpp"
@@ -13,12 +16,14 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/combat/battle_buff.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/levels/flag_save_data.hpp"
 #include "game/levels/interact_prompt.hpp"
 #include "game/levels/treasures_entity.hpp"
+#include "game/treasures/treasures_data.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/support/game_world.hpp"
@@ -97,6 +102,62 @@ TEST_F(NpcWorld, TheSoulMerchantSellsForExactlyFiftySoulsAndNeverTurns) {
   EXPECT_GT(treasures, 0);
   EXPECT_LT(treasures, 20) << "some draws give a buff";
   EXPECT_FALSE(InteractPrompt::Player()->GetBuffList().empty());
+}
+
+// The merchant's rolls as the test scripts them, in order.
+std::deque<int> scriptedRolls;
+int ScriptedRoll(int a, int b) {
+  if (scriptedRolls.empty()) return a;
+  const int v = scriptedRolls.front();
+  scriptedRolls.pop_front();
+  EXPECT_TRUE(v >= a && v < b) << v << " outside [" << a << ", " << b << ")";
+  return v;
+}
+
+TEST_F(NpcWorld, TheSoulMerchantsRollsDecideTreasureOrBuffAndTheRank) {
+  EntityNpc* merchant = Npc(EntityNpc::NpcType::SoulItemShop);
+  ASSERT_NE(merchant, nullptr);
+  StandAt(merchant, -0.5f);
+  struct Case {
+    int first, second;  // the treasure-or-buff roll, then the rank roll or the buff's index
+    int rank;           // -1: a buff
+    int buff;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 0},   {69, 50, 3, 0}, {69, 51, 4, 0},       {69, 70, 4, 0},
+      {69, 71, 5, 0}, {0, 99, 5, 0},  {70, 0, -1, 1000001}, {99, 3, -1, 1000004},
+  };
+  struct Restore {
+    decltype(EntityNpc::roll) was = EntityNpc::roll;
+    ~Restore() { EntityNpc::roll = was; }
+  } restore;
+  EntityNpc::roll = &ScriptedRoll;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rolls " << c.first << ", " << c.second);
+    scriptedRolls = {c.first, c.second};
+    SetSouls(50);
+    std::vector<TreasuresEntity*> before = eng::Scene::FindAll<TreasuresEntity>();
+    InteractPrompt::Player()->GetBuffList().clear();
+    PressInteract();
+    EXPECT_TRUE(scriptedRolls.empty());
+    EXPECT_EQ(Souls(), 0);
+    std::vector<TreasuresEntity*> given;
+    for (TreasuresEntity* t : eng::Scene::FindAll<TreasuresEntity>())
+      if (std::find(before.begin(), before.end(), t) == before.end()) given.push_back(t);
+    const auto& buffs = InteractPrompt::Player()->GetBuffList();
+    if (c.rank >= 0) {
+      ASSERT_EQ(given.size(), 1u);
+      ASSERT_NE(given[0]->treasuresData, nullptr);
+      EXPECT_EQ(given[0]->treasuresData->lv, c.rank);
+      EXPECT_FALSE(given[0]->isGoods);
+      EXPECT_TRUE(buffs.empty());
+    } else {
+      EXPECT_TRUE(given.empty());
+      ASSERT_EQ(buffs.Count(), 1);
+      EXPECT_EQ(buffs[0]->id, c.buff);
+    }
+    Frames(1);
+  }
 }
 
 TEST_F(NpcWorld, TheAssistantTalksInTurnFacesThePlayerAndJumpingDoesNothing) {
