@@ -1,6 +1,6 @@
 // Writes the combat effects' placeholder sprites into the built content folder: the three sword
-// slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the
-// shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
+// slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the stage
+// exit's archway, the portal's ring unlit and lit, the shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
 // the double jump's falling sword and air burst, the drop attack's ground wave, the endless waves'
 // monster entrance, the skeleton king's bone spike and the dead he raises, and the treasure effects'
 // thunder bolt, blast rings and guard circle. The names are the ones the templates under
@@ -95,6 +95,58 @@ bool Rune(const std::filesystem::path& root) {
     return true;
   };
   return tools::PaintSprite(root, "Image/Effects/WarpRune", s, s, shade, SpriteMeta(0.5f, 0.5f));
+}
+
+// The stage exit: a stone archway standing on its pivot, dark inside with a warm light at the
+// far end, so it reads as a way on from across the room.
+bool ExitArch(const std::filesystem::path& root) {
+  constexpr int w = 64, h = 88;
+  constexpr float cx = w / 2.0f, spring = 30;  // the arch springs 30 pixels below the top
+  auto shade = [&](int px, int py, Rgba& out) {
+    const float x = px + 0.5f - cx, y = py + 0.5f;
+    const float up = h - y;  // height above the floor
+    auto inside = [&](float half, float top) {
+      if (std::fabs(x) > half) return false;
+      if (up <= h - spring) return up <= top;
+      return std::hypot(x / half, (up - (h - spring)) / (top - (h - spring))) <= 1;
+    };
+    if (!inside(31, h - 1)) return false;
+    if (inside(20, h - 12)) {
+      // The doorway: dark at the top, lit warmly toward the floor.
+      const float t = Clamp01(up / (h - 12.0f));
+      const float core = Clamp01(1 - std::fabs(x) / 20) * (1 - t);
+      out = {Mix(40, 255, core), Mix(30, 190, core), Mix(50, 90, core), 255};
+      return true;
+    }
+    // Stone blocks: rows of 10 pixels, the joints offset every other row, and lit from the left.
+    const int row = static_cast<int>(up) / 10;
+    const bool joint = static_cast<int>(up) % 10 == 0 || (static_cast<int>(x + 40 + (row % 2) * 6) % 12 == 0);
+    const int shade = x < 0 ? 150 : 120;
+    const int v = joint ? shade - 50 : shade;
+    out = {v, v - 6, v - 16, 255};
+    return true;
+  };
+  return tools::PaintSprite(root, "Image/Effects/ExitArch", w, h, shade, SpriteMeta(0.5f, 0.0f));
+}
+
+// A portal: a standing ring of light on its pivot. The unlit one is a dim grey-blue band; the
+// lit one, drawn over it once the portal works, glows bright with a light inside.
+bool PortalRing(const std::filesystem::path& root, const std::string& name, bool lit) {
+  constexpr int w = 64, h = 80;
+  auto shade = [&](int px, int py, Rgba& out) {
+    const float x = (px + 0.5f - w / 2.0f) / (w / 2.0f - 3), y = (py + 0.5f - h / 2.0f) / (h / 2.0f - 3);
+    const float d = std::hypot(x, y);
+    const float band = 1 - std::fabs(d - 0.85f) / 0.13f;  // the ring itself
+    const float fill = lit ? Clamp01(1 - d / 0.8f) * 0.55f : 0.0f;  // the light inside a lit ring
+    const float glow = std::max(band, fill);
+    if (glow <= 0) return false;
+    if (lit)
+      out = {Mix(120, 235, glow), Mix(200, 250, glow), 255, Mix(0, 250, glow)};
+    else
+      out = {Mix(60, 110, glow), Mix(70, 120, glow), Mix(90, 150, glow), Mix(0, 220, glow)};
+    return true;
+  };
+  return tools::PaintSprite(root, name, w, h, shade, SpriteMeta(0.5f, 0.0f));
 }
 
 // The monster entrance of the endless waves: a violet glow with eight rays.
@@ -240,6 +292,9 @@ int main(int argc, char** argv) {
   ok &= Dot(root, "Image/Effects/Spark", 8, Rgba{255, 230, 150, 255});
   ok &= Warning(root);
   ok &= Rune(root);
+  ok &= ExitArch(root);
+  ok &= PortalRing(root, "Image/Effects/PortalRing", false);
+  ok &= PortalRing(root, "Image/Effects/PortalRingLit", true);
   ok &= BossShow(root);
   ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);

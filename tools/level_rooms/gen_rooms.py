@@ -278,7 +278,7 @@ def template(prefix, name, tile, rows, pos):
         if c == "N":
             children.append({"name": "NextStage", "position": [x + 0.5, y],
                              "components": [{"type": "SpriteView",
-                                             "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
+                                             "fields": {"sprite": "Image/Effects/ExitArch", "sortingOrder": -5}},
                                             {"type": "SCA_NextStage",
                                              "fields": {"disRange": 6, "nextStageNmae": NEXT_STAGE[prefix]}}]})
         elif c == "o":

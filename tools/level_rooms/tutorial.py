@@ -142,7 +142,7 @@ def scene():
             {"name": "Terrain", "children": [room(grid)]},
             *gen_rooms.battle_scaffold(player, extra=[
                 {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
-                 "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune",
+                 "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/ExitArch",
                                                                   "sortingOrder": -5}},
                                 {"type": "SCA_NextStage", "fields": {"disRange": 3, "nextStageNmae": NEXT_STAGE}}]}]),
         ],

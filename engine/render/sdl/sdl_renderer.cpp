@@ -42,6 +42,8 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.
 }  // namespace
 
 SdlRenderer::SdlRenderer(const std::string& title, int width, int height) {
+  // A landscape game: a phone turns it sideways rather than squeezing it upright.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError(std::string("SDL video: ") + SDL_GetError());
     return;
