@@ -1,10 +1,10 @@
 // Writes the combat effects' placeholder sprites into the built content folder: the three sword
 // slashes, the spark the effects' particles draw, the wind-up warning, the warp rune, the stage
-// exit's archway, the portal's ring unlit and lit, the shot-slash streak, the sword-storm blade, the dropped treasure's beam, the dash-slash cut and line,
-// the double jump's falling sword and air burst, the drop attack's ground wave, the endless waves'
-// monster entrance, the skeleton king's bone spike and the dead he raises, and the treasure effects'
-// thunder bolt, blast rings and guard circle. The names are the ones the templates under
-// assets/Prefabs/Effects use.
+// exit's archway, the portal's ring unlit and lit, the shot-slash streak, the sword-storm blade,
+// the dropped treasure's beam, the dash-slash cut and line, the double jump's falling sword and air
+// burst, the drop attack's ground wave, the endless waves' monster entrance, the skeleton king's
+// bone spike and the dead he raises, and the treasure effects' thunder bolt, blast rings and guard
+// circle. The names are the ones the templates under assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -136,7 +136,7 @@ bool PortalRing(const std::filesystem::path& root, const std::string& name, bool
   auto shade = [&](int px, int py, Rgba& out) {
     const float x = (px + 0.5f - w / 2.0f) / (w / 2.0f - 3), y = (py + 0.5f - h / 2.0f) / (h / 2.0f - 3);
     const float d = std::hypot(x, y);
-    const float band = 1 - std::fabs(d - 0.85f) / 0.13f;  // the ring itself
+    const float band = 1 - std::fabs(d - 0.85f) / 0.13f;            // the ring itself
     const float fill = lit ? Clamp01(1 - d / 0.8f) * 0.55f : 0.0f;  // the light inside a lit ring
     const float glow = std::max(band, fill);
     if (glow <= 0) return false;
