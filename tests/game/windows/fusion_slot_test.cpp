@@ -1,7 +1,9 @@
-// A slot saved through the real save path in the treasure demo stage, where the grails stand:
-// three worn treasures and carried treasures of another type. Continued from the title, it comes
-// back with them. With ASHBLADE_FUSION_SLOT_OUT set, the saved folder is copied there for the
-// scripted run of the fusion flow (tests/smoke/fusion_run.sh).
+// Slots saved through the real save path with three worn treasures and carried treasures of
+// another type: in the treasure demo stage, where both grails stand, and in the last rest area,
+// whose exit leads to the last stage and its fusion grail. Continued from the title, a slot comes
+// back with them. With ASHBLADE_FUSION_SLOT_OUT (the demo stage's) or ASHBLADE_CHAOS_SLOT_OUT (the
+// rest area's) set, the saved folder is copied there for the scripted runs of the fusion flow
+// (tests/smoke/fusion_run.sh, tests/smoke/chaos_run.sh).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,10 +28,13 @@ class FusionSlotTest : public testing_support::GameWorld {
     GameWorld::SetUp();
     combat_test::LoadTemplateMap();
   }
+  /// In `scene`: three worn treasures and two carried ones saved in slot 0, copied to the folder
+  /// the variable `out` names when it is set; then read back from the title.
+  void SaveAndContinue(const char* scene, const char* out);
 };
 
-TEST_F(FusionSlotTest, ASlotWithWornAndCarriedTreasuresComesBack) {
-  ASSERT_TRUE(eng::Scenes::LoadNow("TreasureDemo"));
+void FusionSlotTest::SaveAndContinue(const char* scene, const char* outVar) {
+  ASSERT_TRUE(eng::Scenes::LoadNow(scene));
   Frames(90);
   for (auto [id, lv] : {std::pair{1002, 3}, {3002, 2}, {5102, 3}})
     TreasuresManager::Add(TreasuresData::Create(id, lv), false);
@@ -43,7 +48,7 @@ TEST_F(FusionSlotTest, ASlotWithWornAndCarriedTreasuresComesBack) {
   SaveManager::WaitForWrites();
   const std::filesystem::path saves = SaveManager::saveFilePath();
   ASSERT_TRUE(std::filesystem::exists(saves / "Save_0.sav"));
-  if (const char* out = std::getenv("ASHBLADE_FUSION_SLOT_OUT")) {
+  if (const char* out = std::getenv(outVar)) {
     std::filesystem::create_directories(out);
     std::filesystem::copy(saves, out,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -57,12 +62,20 @@ TEST_F(FusionSlotTest, ASlotWithWornAndCarriedTreasuresComesBack) {
   const int inits = BattleManager::initCount;
   SaveManager::LoadGame(false, 0);
   for (int i = 0; i < 600 && BattleManager::initCount == inits; ++i) Frames(1);
-  EXPECT_EQ(eng::Scenes::ActiveName(), "TreasureDemo");
+  EXPECT_EQ(eng::Scenes::ActiveName(), scene);
   ASSERT_NE(TreasuresManager::GetTreasuresData(0), nullptr);
   EXPECT_EQ(TreasuresManager::GetTreasuresData(0)->id, 1002);
   EXPECT_EQ(TreasuresManager::GetTreasuresData(2)->id, 3002);
   EXPECT_EQ(TreasuresManager::GetTreasuresData(4)->id, 5102);
   EXPECT_EQ(FusionSaveData::GetBagList(1).size(), 2u);
+}
+
+TEST_F(FusionSlotTest, ASlotWithWornAndCarriedTreasuresComesBack) {
+  SaveAndContinue("TreasureDemo", "ASHBLADE_FUSION_SLOT_OUT");
+}
+
+TEST_F(FusionSlotTest, ASlotSavedInTheLastRestAreaComesBackThere) {
+  SaveAndContinue("Level_5_ResetArea", "ASHBLADE_CHAOS_SLOT_OUT");
 }
 
 }  // namespace
