@@ -64,8 +64,8 @@ HUB_PLAN = [
 # The last stage, after the last rest area: 'P' the start, a hall with monsters ('m' melee, 'r'
 # ranged, as in the stage rooms), the arena under its one-way platforms '=', with 'X' where its
 # boss will stand and 'd' where the door that shuts it will stand (empty places for now: the
-# arena stays open), and past it, by the far wall, the fusion grail 'G'. No exit: the grail ends the
-# cycle.
+# arena stays open), and past it, by the far wall, the fusion grail 'G'. No exit: the grail
+# ends the cycle.
 CHAOS_PLAN = [
     "##########################################################################################",
     "#........................................................................................#",
