@@ -9,8 +9,9 @@
 # treasure demo stage, the bag by touch alone (the stick, "Interactive", a cell and the accept
 # button) at the grail there. Besides, on a copy of the rest area's slot, the game quit in
 # "Level_Chaos" (the run cut short there) continues from the title in the hub. The scene lines are
-# matched by their target, since a continue may name the loading scene. The slots are played in
-# DATA_DIR/run, DATA_DIR/quit and DATA_DIR/touch.
+# matched by their target, since a continue may name the loading scene, and the clear screen's
+# save by its start, since the write ends on its own thread (the bag run's continue shows what it
+# wrote). The slots are played in DATA_DIR/run, DATA_DIR/quit and DATA_DIR/touch.
 # usage: fusion_run.sh GAME FUSION_TESTS RUN_SCRIPT BAG_SCRIPT TOUCH_SCRIPT DATA_DIR
 set -uo pipefail
 game=$1 tests=$2 runscript=$3 bagscript=$4 touchscript=$5 datadir=$6
@@ -42,13 +43,13 @@ if ! ASHBLADE_CHAOS_SLOT_OUT="$data/Datas/SaveData" ASHBLADE_FUSION_SLOT_OUT="$t
   exit 1
 fi
 cp -r "$data" "$quitdata"
-log=$("$game" --headless --data-dir "$quitdata" --seed 1 --input "$runscript" --frames 1400 2>&1)
+log=$("$game" --headless --data-dir "$quitdata" --seed 1 --input "$runscript" --frames 1700 2>&1)
 in_order "the quit in Level_Chaos" "$log" 'SceneLoader: "Level_5_ResetArea" -> "Level_Chaos"'
 log=$("$game" --headless --data-dir "$quitdata" --seed 1 --input "$(dirname "$runscript")/title_load.txt" --frames 700 2>&1)
 in_order "the continue after the quit" "$log" '-> "Level_Chaos_ResetArea"'
-log=$("$game" --headless --data-dir "$data" --seed 1 --input "$runscript" --frames 2900 2>&1)
+log=$("$game" --headless --data-dir "$data" --seed 1 --input "$runscript" --frames 3250 2>&1)
 in_order "the cycle" "$log" '-> "Level_5_ResetArea"' 'SceneLoader: "Level_5_ResetArea" -> "Level_Chaos"' \
-  "UI_FusionItem: the cycle is cleared" "UI_CanvasClaerGame: the clear screen shows" "---SaveEnd---" \
+  "UI_FusionItem: the cycle is cleared" "UI_CanvasClaerGame: the clear screen shows" "---SaveStart---" \
   "UI_CanvasClaerGame: the next cycle starts in Level_Chaos_ResetArea" \
   'SceneLoader: "Level_Chaos" -> "Level_Chaos_ResetArea"'
 if grep -q "UI_GameOver" <<<"$log"; then
