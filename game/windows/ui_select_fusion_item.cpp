@@ -139,11 +139,12 @@ void UI_SelectFusionItem::UpView() {
     tips->sceneObject()->SetActive(treasuresData != nullptr);
     if (treasuresData) {
       tips->Show(treasuresData, false, true, false, false, true);
-      // The key hint of the dismantle, with the souls it gives.
+      // The key hint of the dismantle, with the souls it gives, in closed brackets (an open one
+      // alone reads as cut off).
       UIProcessing::SetActive(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey", true);
       UIProcessing::SetText(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey/Key/BtnIcon/Letter", "J");
       UIProcessing::SetText(&tips->sceneObject()->transform, "Root/BtnBack/RecoveryKey/Price",
-                            "(" + std::to_string(SellSouls(treasuresData->lv)));
+                            "(" + std::to_string(SellSouls(treasuresData->lv)) + ")");
     }
   }
 }

@@ -212,6 +212,8 @@ def scenes(texts):
         scene_row("Login", t(2, "标题", "Title"), "", 1, 1, "标题", 0),
         scene_row("LoadingScene", t(3, "读取中", "Loading"), "", 1, 1, "", 0),
         scene_row("Level_0", t(4, "试炼之地", "Trial Grounds"), "", 1, 1, "试炼之地", 0),
+        # The last stage, hand-made (tools/level_rooms/rest_areas.py): "Level_5_ResetArea" leads there,
+        # and its fusion grail ends the cycle, the next one starting in the hub after it.
         scene_row("Level_Chaos", t(5, "混沌祭坛", "Altar of Chaos"), "", 6, 24, "最终BOSS", 0, blak=True),
         scene_row("Level_Chaos_ResetArea", t(6, "轮回之间", "Hall of Cycles"), "", 1, 1, "安息之地", 0),
         scene_row("Level_EndlessLoop", t(7, "无尽回廊", "Endless Corridor"), "", 1, 1, "无尽回廊", 0),
@@ -229,7 +231,8 @@ def scenes(texts):
         rows.append(scene_row(f"Level_{stype}", name_id, f"Tile_{prefix}", stype, lv, bgm, 8 + stype,
                               back=stype >= 4, blak=dark, blak_pos=-200 if dark else 0, min_dis=min_dis,
                               dir_count=dir_count, max_rate=max_rate))
-        # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 follows stage n + 1 (its end room leads there).
+        # Rest areas: "Level_{n}_ResetArea" for n 0 to 5 follows stage n + 1 (its end room leads there);
+        # the last one leads on to "Level_Chaos".
         rows.append(scene_row(f"Level_{stype - 1}_ResetArea", t(20 + stype, f"{cn}·憩所", f"{en} Rest"), "",
                               stype, lv, "安息之地", 0, blak=dark))
     return rows

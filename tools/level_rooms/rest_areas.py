@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the hand-made battle scenes between the generated stages from the drawn layouts below:
 the rest areas "Level_0_ResetArea" to "Level_5_ResetArea", where a run rests after each stage's
-end room, and the hub "Level_Chaos_ResetArea", where a run with a carried treasure starts. Each
-is one room with the shop keeper behind his counter of goods, the shop-refresh altar and the
-exit; one layout, reskinned per stage type.
+end room, the hub "Level_Chaos_ResetArea", where a run with a carried treasure starts, and the
+last stage "Level_Chaos". Each rest area is one room with the shop keeper behind his counter of
+goods, the shop-refresh altar and the exit; one layout, reskinned per stage type. The last stage
+is a hall of monsters, the boss arena and the fusion grail that ends a cycle.
 
 Every scene is a row of SCENES: its name, its layout (a row of LAYOUTS: the room's name, its plan
 and what stands in it), its skin and where its exit leads. Another hand-made stage is one more
@@ -60,6 +61,27 @@ HUB_PLAN = [
     "##############################################################",
 ]
 
+# The last stage, after the last rest area: 'P' the start, a hall with monsters ('m' melee, 'r'
+# ranged, as in the stage rooms), the arena under its one-way platforms '=', with 'X' where its
+# boss will stand and 'd' where the door that shuts it will stand (empty places for now: the
+# arena stays open), and past it, by the far wall, the fusion grail 'G'. No exit: the grail
+# ends the cycle.
+CHAOS_PLAN = [
+    "##########################################################################################",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#...........................................=======.........=======......................#",
+    "#........................................................................................#",
+    "#........................................................................................#",
+    "#..P............m...........r.........m..................X................d............G.#",
+    "##########################################################################################",
+    "##########################################################################################",
+]
+
 # Jump and reach the search allows, as for the tutorial.
 RISE, REACH = 3, 4
 
@@ -79,11 +101,14 @@ GOODS_REACH, ALTAR_REACH = 1.25, 1.5
 # Tints: the ground, and the stage type whose background stands behind. The stage types' come
 # from gen_rooms; the hub has its own ground over the Void's background.
 HUB_SKIN = {"ground": [0.85, 0.75, 0.95, 1], "background": 5}
+CHAOS_SKIN = {"ground": [0.75, 0.55, 0.65, 1], "plank": [0.85, 0.7, 0.8, 1], "background": 5}
 
 
 def skin(name):
     if name == "Hub":
         return HUB_SKIN
+    if name == "Chaos":
+        return CHAOS_SKIN
     index = [p for p, _ in gen_rooms.plans.TYPES].index(name)
     return {"ground": gen_rooms.SKINS[name]["ground"], "background": index}
 
@@ -202,7 +227,7 @@ def story_triggers(start):
 def rest_people(grid, where):
     shop, targets = rest_pieces(grid, where)
     people, more = people_pieces(grid, where, "srwmb")
-    return shop + [{"name": "People", "children": people + story_triggers(one(grid, "P", where))}], targets + more
+    return shop + [{"name": "People", "children": people + story_triggers(one(grid, "P", where))}], [], targets + more
 
 
 def hub_people(grid, where):
@@ -210,23 +235,55 @@ def hub_people(grid, where):
     people, more = people_pieces(grid, where, "rw")
     bx, by = one(grid, "B", where)
     grail = {"template": "Prefabs/Levels/Grail_Bag", "name": "Grail_Bag", "position": [bx + 0.5, by]}
-    return shop + [grail, {"name": "People", "children": people}], targets + more + [(bx, by)]
+    return shop + [grail, {"name": "People", "children": people}], [], targets + more + [(bx, by)]
 
 
-# Layouts: (room name, plan, pieces). A room's picture on the maps is painted from its plan
-# (tools/minimap_art), so rooms of one layout share one picture.
-LAYOUTS = {"rest": ("Rest_Hall", REST_PLAN, rest_people), "hub": ("Rest_Hall", HUB_PLAN, hub_people)}
+# The last stage's monsters take the Void's ranks, as its Scenes row is of that type.
+CHAOS_RANKS = gen_rooms.SKINS["Void"]["ranks"]
 
-# (scene, layout, skin, where the exit leads). Each rest area goes on to the stage its stage
-# type's end room led to before it; the last one ends the run at the title for now.
+
+def chaos_pieces(grid, where):
+    """The hall's monster markers (under the room, where the level manager places them), the
+    arena's empty places for its boss and door, and the fusion grail; the cells the walk search
+    must reach."""
+    markers = []
+    for (x, y), c in sorted(grid.items()):
+        if c not in "mr":
+            continue
+        kind, _elite = gen_rooms.MARKERS[c]
+        alert, low, high = gen_rooms.SENSES[kind]
+        markers.append({"name": f"Monster_{len(markers) + 1}", "position": [x + 0.5, y], "scale": [-1, 1, 1],
+                        "components": [{"type": "Level_MonsterData",
+                                        "fields": {"eid": -1, "type": kind, "rank": CHAOS_RANKS[kind],
+                                                   "alertRange": alert, "patroMin": low, "patroMax": high,
+                                                   "isFrozen": False}}]})
+    bx, by = one(grid, "X", where)
+    dx, dy = one(grid, "d", where)
+    gx, gy = one(grid, "G", where)
+    arena = {"name": "BossArena", "children": [{"name": "BossPos", "position": [bx + 0.5, by]},
+                                               {"name": "DoorPos", "position": [dx + 0.5, dy]}]}
+    grail = {"template": "Prefabs/Levels/Grail_Fusion", "name": "Grail_Fusion", "position": [gx + 0.5, gy]}
+    return [arena, grail], [{"name": "Monsters", "children": markers}], [(bx, by), (dx, dy), (gx, gy)]
+
+
+# Layouts: (room name, plan, pieces). The pieces give the objects of the scene, the children of
+# the room and the cells the walk search must reach. A room's picture on the maps is painted from
+# its plan (tools/minimap_art), so rooms of one layout share one picture.
+LAYOUTS = {"rest": ("Rest_Hall", REST_PLAN, rest_people), "hub": ("Rest_Hall", HUB_PLAN, hub_people),
+           "chaos": ("Chaos_Altar", CHAOS_PLAN, chaos_pieces)}
+
+# (scene, layout, skin, where the exit leads, or None for no exit). Each rest area goes on to the
+# stage its stage type's end room led to before it; the last one to the last stage, whose grail
+# ends the cycle.
 SCENES = [
     ("Level_0_ResetArea", "rest", "Forest", "Level_2"),
     ("Level_1_ResetArea", "rest", "Cave", "Level_3"),
     ("Level_2_ResetArea", "rest", "Ruins", "Level_5"),
     ("Level_3_ResetArea", "rest", "Castle", "Level_5"),
     ("Level_4_ResetArea", "rest", "Abyss", "Level_6"),
-    ("Level_5_ResetArea", "rest", "Void", "Login"),
+    ("Level_5_ResetArea", "rest", "Void", "Level_Chaos"),
     ("Level_Chaos_ResetArea", "hub", "Hub", "Level_1"),
+    ("Level_Chaos", "chaos", "Chaos", None),
 ]
 
 ABOUT = {
@@ -238,6 +295,9 @@ ABOUT = {
     "hub": "The hub where a run with a carried treasure starts, a hand-made battle scene: the rest area's room with "
            "the fusion bag's grail by the start, the shop keeper, the altar, the priest and the mage, and the exit to "
            "{exit}.",
+    "chaos": "The last stage, a hand-made battle scene: a hall of monsters (markers under \"Chaos_Altar/Monsters\"), "
+             "the boss arena with the empty places \"BossArena/BossPos\" and \"BossArena/DoorPos\" (it stays open "
+             "while it has no boss), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",
 }
 
 
@@ -247,21 +307,28 @@ def scene(name, layout, skin_name, exit_to):
     if len({len(r) for r in plan}) != 1:
         raise gen_rooms.PlanError(f"{where}: rows of different lengths")
     grid = gen_rooms.cells(plan)
-    start, goal = one(grid, "P", where), one(grid, "N", where)
-    objects, targets = pieces(grid, where)
+    start = one(grid, "P", where)
+    goal = [one(grid, "N", where)] if exit_to else []
+    objects, room_children, targets = pieces(grid, where)
     solid = {p for p, c in grid.items() if c == "#"}
-    for target in targets + [goal]:
-        if not simulate.reaches(solid, set(), start, target, RISE, REACH):
+    plat = {p for p, c in grid.items() if c == "="}
+    for target in targets + goal:
+        if not simulate.reaches(solid, plat, start, target, RISE, REACH):
             raise gen_rooms.PlanError(f"{where}: the player cannot walk and jump from the start to {target}")
     colors = skin(skin_name)
     physics = [{"name": "MainTile", "tag": "Ground",
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(gen_rooms.layer(plan, "#")),
                                                   {"^": gen_rooms.MOSS, "#": gen_rooms.STONE}),
                                gen_rooms.view(colors["ground"]), {"type": "TileMapCollider"}]}]
+    if plat:
+        physics.append({"name": "PlatformTile", "tag": "Platform",
+                        "components": [gen_rooms.tile_map(gen_rooms.layer(plan, "="), {"=": gen_rooms.PLANK}),
+                                       gen_rooms.view(colors["plank"]), {"type": "TileMapCollider"}]})
     player = [start[0] + 0.5, start[1] + 0.5]
-    exit_obj = {"name": "NextStage", "position": [goal[0] + 0.5, goal[1]],
-                "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
-                               {"type": "SCA_NextStage", "fields": {"disRange": EXIT_REACH, "nextStageNmae": exit_to}}]}
+    exits = [{"name": "NextStage", "position": [x + 0.5, y],
+              "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
+                             {"type": "SCA_NextStage", "fields": {"disRange": EXIT_REACH, "nextStageNmae": exit_to}}]}
+             for x, y in goal]
     return {
         "about": ABOUT[layout].format(exit=f"\"{exit_to}\"") + " Generated by tools/level_rooms/rest_areas.py; edit "
                  "the layout, not this file.",
@@ -270,9 +337,10 @@ def scene(name, layout, skin_name, exit_to):
             backgrounds.background(colors["background"]),
             backgrounds.props((start[0] + 2, start[1])),
             {"name": "Terrain", "children": [{"name": room_name,
-                                              "children": [{"name": "Main(Physics)", "children": physics}]}]},
+                                              "children": [{"name": "Main(Physics)", "children": physics},
+                                                           *room_children]}]},
             *objects,
-            *gen_rooms.battle_scaffold(player, extra=[exit_obj]),
+            *gen_rooms.battle_scaffold(player, extra=exits),
         ],
     }
 
