@@ -326,7 +326,7 @@ def scene(name, layout, skin_name, exit_to):
                                        gen_rooms.view(colors["plank"]), {"type": "TileMapCollider"}]})
     player = [start[0] + 0.5, start[1] + 0.5]
     exits = [{"name": "NextStage", "position": [x + 0.5, y],
-              "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/WarpRune", "sortingOrder": -5}},
+              "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/ExitArch", "sortingOrder": -5}},
                              {"type": "SCA_NextStage", "fields": {"disRange": EXIT_REACH, "nextStageNmae": exit_to}}]}
              for x, y in goal]
     return {

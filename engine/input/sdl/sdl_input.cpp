@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/play_area.hpp"
 #include "engine/input/axes.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/pads.hpp"
@@ -174,13 +175,18 @@ struct SdlInput::Impl {
     SDL_GetWindowSize(window, &w, &h);
     SDL_GetWindowSizeInPixels(window, &pw, &ph);
     if (w <= 0 || h <= 0) return {x, y};
-    return {x * static_cast<float>(pw) / static_cast<float>(w), y * static_cast<float>(ph) / static_cast<float>(h)};
+    const PlayArea a = PlayArea::In(pw, ph);
+    return {x * static_cast<float>(pw) / static_cast<float>(w) - static_cast<float>(a.x),
+            y * static_cast<float>(ph) / static_cast<float>(h) - static_cast<float>(a.y)};
   }
 
+  // Pixels of the play area the game draws in, as the renderer reports its size.
   Vec2 FingerToPixels(Uint32 windowId, float nx, float ny) const {
     int pw = Pointer::screenWidth(), ph = Pointer::screenHeight();
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSizeInPixels(window, &pw, &ph);
-    return {nx * static_cast<float>(pw), ny * static_cast<float>(ph)};
+    const PlayArea a = PlayArea::In(pw, ph);
+    return {nx * static_cast<float>(pw) - static_cast<float>(a.x),
+            ny * static_cast<float>(ph) - static_cast<float>(a.y)};
   }
 
   int FreeFingerId() const {
@@ -195,7 +201,8 @@ struct SdlInput::Impl {
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
       int pw = 0, ph = 0;
       SDL_GetWindowSizeInPixels(window, &pw, &ph);
-      Pointer::SetScreenSize(pw, ph);
+      const PlayArea a = PlayArea::In(pw, ph);
+      Pointer::SetScreenSize(a.w, a.h);
     }
   }
 

@@ -1,14 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/play_area.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace eng {
 
-/// Draws nothing; counts what would have been drawn, for tests and headless runs.
+/// Draws nothing; counts what would have been drawn, for tests and headless runs. A screen
+/// narrower than 4:3 plays in its landscape band, as a window does (PlayArea).
 class NullRenderer : public Renderer {
  public:
-  NullRenderer(int w = 1280, int h = 720) : w_(w), h_(h) {}
+  NullRenderer(int w = 1280, int h = 720) : w_(PlayArea::In(w, h).w), h_(PlayArea::In(w, h).h) {}
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   void BeginFrame(Color) override {

@@ -70,17 +70,15 @@ SdlRenderer::~SdlRenderer() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int SdlRenderer::Width() const {
+PlayArea SdlRenderer::Area() const {
   int w = 0, h = 0;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+  return PlayArea::In(w, h);
 }
 
-int SdlRenderer::Height() const {
-  int w = 0, h = 0;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
-}
+int SdlRenderer::Width() const { return Area().w; }
+
+int SdlRenderer::Height() const { return Area().h; }
 
 void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
@@ -100,10 +98,16 @@ void SdlRenderer::BeginFrame(Color clear) {
     }
     drawingToFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
   }
+  if (!drawingToFrame_) ToPlayArea();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  if (drawingToFrame_) {
+    SDL_RenderClear(renderer_);
+  } else {
+    const SDL_Rect all{0, 0, w, h};  // the band only: a clear would paint the bars too
+    SDL_RenderFillRect(renderer_, &all);
+  }
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -158,6 +162,7 @@ void SdlRenderer::DrawVignette(int w, int h) {
 void SdlRenderer::Compose() {
   int w = frameW_, h = frameH_;
   SDL_SetRenderTarget(renderer_, nullptr);
+  ToPlayArea();
   float ca = std::clamp(effects_.chromaticAberration, 0.0f, 1.0f);
   if (ca > 0) {
     // Red, green and blue added from copies scaled about the centre by different amounts, so
@@ -179,6 +184,19 @@ void SdlRenderer::Compose() {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   }
+}
+
+void SdlRenderer::ToPlayArea() {
+  const PlayArea a = Area();
+  SDL_RenderSetViewport(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (a.w == w && a.h == h) return;
+  // The bars of a portrait window stay black; everything else draws inside the band.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect band{a.x, a.y, a.w, a.h};
+  SDL_RenderSetViewport(renderer_, &band);
 }
 
 void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
@@ -204,8 +222,10 @@ void SdlRenderer::EndFrame() {
   if (!renderer_) return;
   BeginOverlay();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  // Keep a copy of the finished frame before presenting, for --screenshot.
-  int w = Width(), h = Height();
+  // Keep a copy of the finished frame before presenting, for --screenshot: the whole window.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (captureNext_ && w > 0 && h > 0) {
     RgbaImage img;
     img.width = w;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/play_area.hpp"
 #include "engine/render/renderer.hpp"
 
 struct SDL_Window;
@@ -16,6 +17,8 @@ namespace eng {
 /// texture the size of the window and composed onto it at BeginOverlay (or EndFrame), which is
 /// where the screen effects run; overlay UI then draws straight onto the window (without
 /// render-target support the frame goes straight to the window and only the vignette is drawn).
+/// A window narrower than 4:3 is drawn in its play area (PlayArea), a landscape band between
+/// black bars: Width and Height are the band's, and the game never sees the bars.
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -52,6 +55,10 @@ class SdlRenderer : public Renderer {
   float vignetteSmoothness_ = -1;
   ScreenEffectSettings effects_;
   void Compose();
+  /// The window's play area (PlayArea::In its output size).
+  PlayArea Area() const;
+  /// Draws from here on inside the play area, the bars around it cleared black.
+  void ToPlayArea();
   void DrawVignette(int w, int h);
 };
 
