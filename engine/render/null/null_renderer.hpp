@@ -13,12 +13,14 @@ class NullRenderer : public Renderer {
   int Height() const override { return h_; }
   void BeginFrame(Color) override {
     trianglesThisFrame = 0;
+    drawCallsThisFrame = 0;
     screenEffects = {};
     clip.reset();
     overlayTriangles = -1;
   }
   void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int> indices, BlendMode) override {
     trianglesThisFrame += static_cast<int>(indices.size() / 3);
+    ++drawCallsThisFrame;
   }
   void SetScreenEffects(const ScreenEffectSettings& effects) override { screenEffects = effects; }
   void SetClipRect(std::optional<ClipRect> c) override { clip = c; }
@@ -30,6 +32,8 @@ class NullRenderer : public Renderer {
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
 
   int trianglesThisFrame = 0;
+  /// Calls a backend would make to draw the frame so far.
+  int drawCallsThisFrame = 0;
   int framesDrawn = 0;
   /// The passes asked for in the frame being drawn or last drawn.
   ScreenEffectSettings screenEffects;
