@@ -88,8 +88,8 @@ void BM_WindowOpenClose(benchmark::State& state) {
   if (UIManager::windowCount != 0) state.SkipWithError("the map did not close");
   bench_support::ReportSteps(state, allocations.Taken(), "allocsPerCycle");
   if (alloc_count::Counting() && state.iterations() > 0)
-    state.counters["allocsPerFrame"] = static_cast<double>(allocations.Taken()) /
-                                       static_cast<double>(state.iterations() * 2 * kWindowFrames);
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(allocations.Taken()) / static_cast<double>(state.iterations() * 2 * kWindowFrames);
 }
 BENCHMARK(BM_WindowOpenClose)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -126,7 +126,8 @@ void BM_Level1SoftwareFrame2400x1080(benchmark::State& state) {
     }
     for (auto _ : state) stage.Frames(1);
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::getenv("DISPLAY") ? "SDL on the display (Xvfb: Mesa's rasteriser)" : "SDL software, dummy video");
+    state.SetLabel(std::getenv("DISPLAY") ? "SDL on the display (Xvfb: Mesa's rasteriser)"
+                                          : "SDL software, dummy video");
   }
 }
 BENCHMARK(BM_Level1SoftwareFrame2400x1080)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
