@@ -14,6 +14,8 @@
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/serial/image_codec.hpp"
+#include "engine/serial/nrbf_reader.hpp"
+#include "engine/serial/nrbf_writer.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/system_save.hpp"
 #include "game/levels/chest_entity.hpp"
@@ -116,6 +118,29 @@ void BM_SlotDeserialize(benchmark::State& state) {
   state.SetLabel(longRun ? "long-run slot" : "mid-run slot");
 }
 BENCHMARK(BM_SlotDeserialize)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The generic path on the slot's bytes, as nrbf-dump reads a save without its schema.
+void BM_SlotReadGraph(benchmark::State& state) {
+  const bool longRun = state.range(0) != 0;
+  for (auto _ : state) {
+    auto graph = eng::nrbf::ReadGraph(WorkloadBytes(longRun));
+    if (!graph) state.SkipWithError(graph.Error().c_str());
+    benchmark::DoNotOptimize(graph.Value().ObjectCount());
+  }
+  state.SetLabel(longRun ? "long-run slot" : "mid-run slot");
+}
+BENCHMARK(BM_SlotReadGraph)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SlotWriteGraph(benchmark::State& state) {
+  const bool longRun = state.range(0) != 0;
+  auto graph = eng::nrbf::ReadGraph(WorkloadBytes(longRun));
+  for (auto _ : state) {
+    auto bytes = eng::nrbf::WriteGraph(graph.Value());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetLabel(longRun ? "long-run slot" : "mid-run slot");
+}
+BENCHMARK(BM_SlotWriteGraph)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path BenchFolder() {
   static const auto dir = std::filesystem::temp_directory_path() / "ashblade-slot-bench";

@@ -1,10 +1,12 @@
 // The level generator per catalogue: layouts grown and tested per second, whole stages (rooms,
 // overlap test, monsters) per second with the failed attempts each took, and the game time a
-// fresh stage waits before the battle set-up (median of 100 seeds, one frame per wait). Every
+// fresh stage waits before the battle set-up (median of 100 seeds, one frame per wait), and the
+// most work the generator does in one frame (between two of its waits) over 1,000 seeds. Every
 // shipped catalogue under assets/Config/Level/ with its first generating scene row; the test
 // fixture catalogue when none has shipped.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -129,6 +131,45 @@ void WaitTime(benchmark::State& state, const std::string& scene, bool fixture) {
   state.counters["median_wait_s"] = median;
 }
 
+// The longest stretch of generation between two waits (one frame of play), over 1,000 seeds.
+std::chrono::steady_clock::time_point chunkStart;
+double longestChunkMs = 0;
+void EndChunk() {
+  const auto now = std::chrono::steady_clock::now();
+  longestChunkMs = std::max(longestChunkMs, std::chrono::duration<double, std::milli>(now - chunkStart).count());
+  chunkStart = now;
+}
+
+void WorstFrame(benchmark::State& state, const std::string& scene, bool fixture) {
+  GeneratorWorld world(scene, fixture);
+  double worst = 0, slowestStage = 0;
+  long worstSeed = 0;
+  LevelManager::CreateLevel();  // reads and checks the catalogue once
+  world.Frame();
+  for (auto _ : state) {
+    LevelManager::onWait = EndChunk;
+    for (int seed = 1; seed <= 1000; ++seed) {
+      eng::Random::Seed(static_cast<std::uint64_t>(seed));
+      longestChunkMs = 0;
+      const auto start = std::chrono::steady_clock::now();
+      chunkStart = start;
+      LevelManager::CreateLevel();
+      EndChunk();
+      slowestStage = std::max(
+          slowestStage, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      if (longestChunkMs > worst) {
+        worst = longestChunkMs;
+        worstSeed = seed;
+      }
+      if (seed % 20 == 0) world.Frame();
+    }
+    LevelManager::onWait = nullptr;
+  }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["worst_seed"] = static_cast<double>(worstSeed);
+  state.counters["slowest_stage_ms"] = slowestStage;
+}
+
 const bool registered = [] {
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});
   eng::Assets::SetRoots({});
@@ -139,6 +180,9 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("layouts/" + scene).c_str(), Layouts, scene, fixture);
     benchmark::RegisterBenchmark(("stages/" + scene).c_str(), Stages, scene, fixture);
     benchmark::RegisterBenchmark(("wait_to_battle/" + scene).c_str(), WaitTime, scene, fixture)->Iterations(1);
+    benchmark::RegisterBenchmark(("worst_frame/" + scene).c_str(), WorstFrame, scene, fixture)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }();

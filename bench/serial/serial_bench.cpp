@@ -1,11 +1,17 @@
 // Writing and reading a slot-save-sized graph: 3000 treasures (each with a list, a hit action
 // and a back reference) and four 128 KiB byte arrays, about 1 MB on the wire. The Mono* cases
 // run the same graph through mono's BinaryFormatter (tests/engine/serial/interop/SampleGame.cs,
-// mode "bench") and report its per-operation time, so the two compare line by line:
+// mode "bench") and report its per-operation time, so the two compare line by line. The Huge
+// cases read a 20 MB graph of 300,000 objects (50,000 treasures with their lists and actions,
+// written by mono) into the generic graph and write it back, ours and mono's, each with its
+// peak resident memory:
 //   build/bench/bench/serial/engine_serial_bench
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 #include "engine/serial/nrbf_reader.hpp"
 #include "engine/serial/nrbf_schema.hpp"
@@ -110,5 +116,98 @@ void BM_MonoSerialize(benchmark::State& state) { MonoCase(state, true); }
 void BM_MonoDeserialize(benchmark::State& state) { MonoCase(state, false); }
 BENCHMARK(BM_MonoSerialize)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonoDeserialize)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kHugeTreasures = 50000;
+constexpr int kHugeAttributes = 60;
+
+// The huge graph's file, written once by mono; empty (with `why`) without mono.
+const std::string& HugeFile(std::string& why) {
+  static std::string whyNot;
+  static const std::string file = [] {
+    const std::string exe = sample::MonoPeer(whyNot);
+    if (exe.empty()) return std::string();
+    std::string path = sample::ScratchDir("bench-huge") + "/huge.bin";
+    std::string out;
+    if (sample::RunPeer(
+            exe, "writehuge '" + path + "' " + std::to_string(kHugeTreasures) + " " + std::to_string(kHugeAttributes),
+            out) != 0) {
+      whyNot = "mono writehuge failed: " + out;
+      return std::string();
+    }
+    return path;
+  }();
+  why = whyNot;
+  return file;
+}
+
+// Peak resident memory since the last reset, in MiB (VmHWM); the reset (Linux 4.0 on) makes
+// the peak start again from the memory in use now.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void BM_HugeReadWriteBack(benchmark::State& state) {
+  std::string why;
+  const std::string& file = HugeFile(why);
+  if (file.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ResetPeakMemory();
+  std::size_t objects = 0, written = 0;
+  for (auto _ : state) {
+    auto graph = eng::nrbf::ReadGraph(bytes);
+    if (!graph) {
+      state.SkipWithError(graph.Error().c_str());
+      return;
+    }
+    objects = graph.Value().ObjectCount();
+    written = eng::nrbf::WriteGraph(graph.Value()).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+  state.counters["writtenBytes"] = static_cast<double>(written);
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["peakMiB"] = PeakMiB();
+}
+BENCHMARK(BM_HugeReadWriteBack)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MonoHugeReadWriteBack(benchmark::State& state) {
+  static double ms = 0, peak = 0, size = 0;
+  static std::string why;
+  static const bool ok = [] {
+    const std::string& file = HugeFile(why);
+    if (file.empty()) return false;
+    const std::string exe = sample::MonoPeer(why);
+    std::string out;
+    if (sample::RunPeer(exe, "benchhuge '" + file + "' 1", out) != 0) {
+      why = "mono benchhuge failed: " + out;
+      return false;
+    }
+    std::istringstream in(out);
+    if (!(in >> size >> ms >> peak)) {
+      why = "unexpected mono output: " + out;
+      return false;
+    }
+    return true;
+  }();
+  if (!ok) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
+  state.counters["writtenBytes"] = size;
+  state.counters["peakMiB"] = peak;
+}
+BENCHMARK(BM_MonoHugeReadWriteBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -24,8 +24,9 @@
 
 namespace bench_support {
 
-HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed, float frameLength)
-    : frameLength_(frameLength) {
+HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed, float frameLength,
+                           int width, int height, eng::Renderer* screen)
+    : renderer_(width, height), frameLength_(frameLength) {
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});  // landing sounds are missing
   eng::Scene::ResetAll();
   eng::Routines::Clear();
@@ -39,7 +40,7 @@ HeadlessGame::HeadlessGame(const std::string& dataDirName, std::optional<std::ui
   options.headless = true;
   options.dataDir = dataDir_.string();
   options.seed = seed;
-  app_ = std::make_unique<eng::App>(renderer_, events_, options);
+  app_ = std::make_unique<eng::App>(screen ? *screen : renderer_, events_, options);
   RegisterGameTypes();
   eng::Assets::SetRoots({});
 }

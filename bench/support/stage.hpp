@@ -26,17 +26,20 @@ constexpr float kRoomLeft = -11, kRoomRight = 11;
 
 /// A headless game, every process-wide state reset, with its saves in a temporary folder named
 /// `dataDirName` and, when given, its random numbers seeded; put back and cleaned up when it goes.
-/// Its frames last `frameLength` seconds of game time.
+/// Its frames last `frameLength` seconds of game time. It draws on `screen` when one is given (it
+/// must outlive the game), else on a null renderer of `width` x `height` that counts the draws.
 class HeadlessGame {
  public:
   explicit HeadlessGame(const std::string& dataDirName, std::optional<std::uint64_t> seed = std::nullopt,
-                        float frameLength = kStep);
+                        float frameLength = kStep, int width = 1280, int height = 720, eng::Renderer* screen = nullptr);
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
   ~HeadlessGame();
   /// Loads `scene` at once; false when it did not load.
   static bool Load(const std::string& scene);
   void Frames(int n);
+  /// The null renderer the game draws on when it was given no screen.
+  const eng::NullRenderer& nullRenderer() const { return renderer_; }
 
  private:
   eng::NullRenderer renderer_;

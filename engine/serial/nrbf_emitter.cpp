@@ -11,16 +11,54 @@ namespace {
 
 std::atomic<std::size_t> layoutCount{0};
 
+// Tables bigger than this (a huge graph's) are let go rather than kept for the next write.
+constexpr std::size_t kKeptSharedSlots = std::size_t{1} << 17;
+
 }  // namespace
+
+std::unique_ptr<Emitter::Tables>& Emitter::KeptTables() {
+  thread_local std::unique_ptr<Tables> kept;
+  return kept;
+}
+
+std::unique_ptr<Emitter::Tables> Emitter::BorrowTables() {
+  // A nested write (none today) finds none kept and makes its own.
+  std::unique_ptr<Tables>& kept = KeptTables();
+  std::unique_ptr<Tables> t = kept ? std::move(kept) : std::make_unique<Tables>();
+  t->queue.clear();
+  t->queue.reserve(256);
+  t->shared.Clear();
+  t->strings.assign(std::max<std::size_t>(512, t->strings.size()), StringSlot{{}, 0, 0});
+  t->metadataIds.assign(layoutCount.load() + 16, 0);
+  t->comparers.clear();
+  return t;
+}
+
+void Emitter::ReturnTables(std::unique_ptr<Tables> tables) {
+  if (tables->shared.capacity() > kKeptSharedSlots) return;
+  KeptTables() = std::move(tables);
+}
 
 StaticLayout::StaticLayout(ClassLayout made)
     : layout(std::make_shared<const ClassLayout>(std::move(made))), index(layoutCount++) {}
 
-Emitter::Emitter(std::vector<std::uint8_t>& out, std::size_t expected) : out_(out), pos_(out.size()) {
-  out_.resize(pos_ + std::max(expected + expected / 8, std::size_t{1} << 16));
-  queue_.reserve(256);
-  strings_.assign(512, StringSlot{{}, 0, 0});
-  metadataIds_.assign(layoutCount.load() + 16, 0);
+Emitter::Emitter(std::vector<std::uint8_t>& out, std::size_t expected, Start start)
+    : out_(out),
+      pos_(start == Start::Overwrite ? 0 : out.size()),
+      tables_(BorrowTables()),
+      queue_(tables_->queue),
+      shared_(tables_->shared),
+      strings_(tables_->strings),
+      metadataIds_(tables_->metadataIds),
+      comparers_(tables_->comparers) {
+  // Resizing zero-fills what it adds: a kept buffer that has the room is written over as it is.
+  const std::size_t room = pos_ + std::max(expected + expected / 8, std::size_t{1} << 16);
+  if (start == Start::Append || out_.size() < room) out_.resize(room);
+}
+
+Emitter::~Emitter() {
+  out_.resize(pos_);
+  ReturnTables(std::move(tables_));
 }
 
 void Emitter::Grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n)); }

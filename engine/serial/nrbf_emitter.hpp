@@ -38,10 +38,14 @@ class Emitter {
   /// Writes the record of `object` under `id` (a queued reference object).
   using RecordFn = void (*)(Emitter&, std::int32_t id, const void* object);
 
-  /// Appends to `out`, which holds exactly the bytes written once the emitter is gone.
-  /// `expected`: about how many bytes will come (room is made for them at once).
-  explicit Emitter(std::vector<std::uint8_t>& out, std::size_t expected = 0);
-  ~Emitter() { out_.resize(pos_); }
+  /// Where the bytes go in `out`: after what it holds, or over it from the start (a buffer
+  /// kept from an earlier write is filled again as it is, with no clearing first).
+  enum class Start { Append, Overwrite };
+  /// Writes into `out`, which holds exactly the bytes it held before plus those written (or,
+  /// overwriting, only those written) once the emitter is gone. `expected`: about how many
+  /// bytes will come (room is made for them at once, unless `out` has it already).
+  explicit Emitter(std::vector<std::uint8_t>& out, std::size_t expected = 0, Start start = Start::Append);
+  ~Emitter();
   Emitter(const Emitter&) = delete;
   Emitter& operator=(const Emitter&) = delete;
 
@@ -134,16 +138,30 @@ class Emitter {
   std::int32_t* FindString(std::string_view text, std::size_t hash);
   void GrowStrings();
 
+  // The lookup tables of one write, kept by the thread from write to write: a save of the same
+  // graph every few seconds finds them at their size instead of allocating and faulting them in.
+  struct Tables {
+    std::vector<Queued> queue;
+    PointerPairMap shared;
+    std::vector<StringSlot> strings;
+    std::vector<std::int32_t> metadataIds;  // by StaticLayout::index; 0 when not yet written
+    std::vector<std::pair<const std::string*, std::int32_t>> comparers;
+  };
+  static std::unique_ptr<Tables>& KeptTables();
+  static std::unique_ptr<Tables> BorrowTables();
+  static void ReturnTables(std::unique_ptr<Tables> tables);
+
   std::vector<std::uint8_t>& out_;
   std::size_t pos_;
   std::string library_;
   std::int32_t nextId_ = 1;
-  std::vector<Queued> queue_;
-  PointerPairMap shared_;
-  std::vector<StringSlot> strings_;
+  std::unique_ptr<Tables> tables_;
+  std::vector<Queued>& queue_;
+  PointerPairMap& shared_;
+  std::vector<StringSlot>& strings_;
   std::size_t stringCount_ = 0;
-  std::vector<std::int32_t> metadataIds_;  // by StaticLayout::index; 0 when not yet written
-  std::vector<std::pair<const std::string*, std::int32_t>> comparers_;
+  std::vector<std::int32_t>& metadataIds_;
+  std::vector<std::pair<const std::string*, std::int32_t>>& comparers_;
 };
 
 }  // namespace eng::nrbf::detail

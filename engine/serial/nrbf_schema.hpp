@@ -1719,16 +1719,18 @@ namespace detail {
 std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph);
 }
 
+/// Serialize into `out`, written over from its start: a buffer kept from the last write of the
+/// same kind, sized to its capacity, is filled again without being cleared or grown. On failure
+/// `out` holds no meaningful bytes.
 template <class T>
-Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
+Status SerializeInto(const std::shared_ptr<T>& root, std::vector<std::uint8_t>& out) {
   // Straight from the objects to the bytes; a graph naming several libraries goes through the
   // generic graph, which orders them (the same bytes either way).
   // Saves of one type come out at much the same size: room for the last one is made at once,
   // so that a big save is not copied over while it grows.
   static std::atomic<std::size_t> lastSize{0};
-  std::vector<std::uint8_t> out;
   try {
-    detail::Emitter em(out, lastSize.load(std::memory_order_relaxed));
+    detail::Emitter em(out, lastSize.load(std::memory_order_relaxed), detail::Emitter::Start::Overwrite);
     if (!root) {
       em.BeginNull();
     } else {
@@ -1745,9 +1747,17 @@ Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
   } catch (const detail::OtherLibrary&) {
     auto graph = ToGraph(root);
     if (!graph) return Fail(graph.Error());
-    return detail::WriteGraphBytes(graph.Value());
+    out = detail::WriteGraphBytes(graph.Value());
+    return Succeeded();
   }
   lastSize.store(out.size(), std::memory_order_relaxed);
+  return Succeeded();
+}
+
+template <class T>
+Result<std::vector<std::uint8_t>> Serialize(const std::shared_ptr<T>& root) {
+  std::vector<std::uint8_t> out;
+  if (auto written = SerializeInto(root, out); !written) return Fail(written.Error());
   return out;
 }
 

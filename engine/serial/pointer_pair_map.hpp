@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,13 @@ class PointerPairMap {
     if (count_ * 2 > slots_.size()) Grow();
   }
   std::size_t size() const { return count_; }
+  /// Slots in the table (its memory, kept by Clear).
+  std::size_t capacity() const { return slots_.size(); }
+  /// Empties the map, keeping its table.
+  void Clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+  }
 
  private:
   struct Slot {

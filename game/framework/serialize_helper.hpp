@@ -16,16 +16,23 @@ class SerializeHelper {
   /// schema does not know.
   template <class T>
   static std::vector<std::uint8_t> SerializeToBinary(const std::shared_ptr<T>& obj) {
+    std::vector<std::uint8_t> bytes;
+    SerializeToBinary(obj, bytes);
+    return bytes;
+  }
+  /// The same into `bytes`, written over (a buffer kept from the last save is reused as it is);
+  /// left empty on failure.
+  template <class T>
+  static void SerializeToBinary(const std::shared_ptr<T>& obj, std::vector<std::uint8_t>& bytes) {
     if (!obj) {
       eng::LogError("SerializeToBinary Null");
-      return {};
+      bytes.clear();
+      return;
     }
-    auto bytes = eng::nrbf::Serialize(obj);
-    if (!bytes) {
-      eng::LogError("SerializeToBinary: " + bytes.Error());
-      return {};
+    if (auto written = eng::nrbf::SerializeInto(obj, bytes); !written) {
+      eng::LogError("SerializeToBinary: " + written.Error());
+      bytes.clear();
     }
-    return std::move(bytes).Value();
   }
   /// The root read as a T: a null root gives null, malformed bytes or a root of another type an
   /// error; what the read mended goes to `repairs` when given.

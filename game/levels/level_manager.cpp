@@ -240,6 +240,7 @@ void LevelManager::GiveUp(const char* why) {
 
 void LevelManager::Schedule(int token) {
   ++waitCount;
+  if (onWait) onWait();
   GameManager::DelayAction(
       eng::Clock::frameDelta, [token] { Run(token); }, 1, Terrain());
 }
@@ -252,6 +253,7 @@ void LevelManager::Run(int token) {
     if (started == kAttemptsPerCall) {
       if (!authoring) return Schedule(token);
       ++waitCount;
+      if (onWait) onWait();
       started = 0;
     }
     ++attemptCount;
@@ -273,6 +275,7 @@ void LevelManager::Run(int token) {
     if (waits) {
       if (!authoring) return Schedule(token);
       ++waitCount;
+      if (onWait) onWait();
       started = -1;
     }
   }
@@ -327,6 +330,7 @@ void LevelManager::ResetForTests() {
   attemptCount = 0;
   fallbackCount = 0;
   waitCount = 0;
+  onWait = nullptr;
   level_rows::Clear();
   level_build::Clear();
   level_catalogues::Clear();

@@ -61,6 +61,9 @@ class LevelManager {
   static inline int fallbackCount = 0;
   /// Retries that waited (or, outside play, would have waited) one frame time.
   static inline long waitCount = 0;
+  /// Called at each of those waits, where a frame would end: the benchmark times the work
+  /// between them.
+  static inline void (*onWait)() = nullptr;
 
   // ---- catalogue (level_catalogue.cpp) ----
   /// A room record from one catalogue element; an error names what is wrong.

@@ -143,7 +143,8 @@ void SaveManager::SaveGame(int type, std::function<void()> action) {
   // the very list back, so the slot never stores a missing one.
   PlayerData::UpBuff();
   // The image is taken here, on the main thread, so the writer never reads live data.
-  std::vector<std::uint8_t> bytes = SerializeHelper::SerializeToBinary(body);
+  std::vector<std::uint8_t> bytes = SaveWriter::TakeBuffer();
+  SerializeHelper::SerializeToBinary(body, bytes);
 
   auto written = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<CallBack> entry = CallBackManager::AddCallBack(

@@ -34,6 +34,10 @@ class Worker {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
   }
+  std::vector<std::uint8_t> TakeSpare() {
+    std::lock_guard lock(mutex_);
+    return std::move(spare_);
+  }
 
  private:
   void Run() {
@@ -47,7 +51,10 @@ class Worker {
       lock.unlock();
       const bool ok = RunJob(job);
       if (job.done) job.done(ok);
+      // Grown here, on this thread, so the next save finds the room ready.
+      job.bytes.resize(job.bytes.capacity());
       lock.lock();
+      spare_ = std::move(job.bytes);
       busy_ = false;
       idle_.notify_all();
     }
@@ -84,6 +91,7 @@ class Worker {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<SaveWriter::Job> jobs_;
+  std::vector<std::uint8_t> spare_;
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;
@@ -99,3 +107,5 @@ Worker& TheWorker() {
 void SaveWriter::Write(Job job) { TheWorker().Add(std::move(job)); }
 
 void SaveWriter::Wait() { TheWorker().Wait(); }
+
+std::vector<std::uint8_t> SaveWriter::TakeBuffer() { return TheWorker().TakeSpare(); }

@@ -24,4 +24,8 @@ class SaveWriter {
   static void Write(Job job);
   /// Blocks until every queued job has run.
   static void Wait();
+  /// The bytes buffer of the last job run, sized to its capacity (its contents are old), for the
+  /// next save to write over: its memory is kept, so a save does not fault in and zero a fresh
+  /// buffer on the main thread. Empty when none is kept or a job is still waiting for its turn.
+  static std::vector<std::uint8_t> TakeBuffer();
 };

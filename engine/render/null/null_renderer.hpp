@@ -15,23 +15,38 @@ class NullRenderer : public Renderer {
   int Height() const override { return h_; }
   void BeginFrame(Color) override {
     trianglesThisFrame = 0;
+    drawCallsThisFrame = 0;
+    batchOpen_ = false;
     screenEffects = {};
     clip.reset();
     overlayTriangles = -1;
   }
-  void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int> indices, BlendMode) override {
+  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                     BlendMode blend) override {
     trianglesThisFrame += static_cast<int>(indices.size() / 3);
+    // Counted as the SDL backend batches: a new call where the texture or blend changes.
+    if (vertices.empty()) return;
+    if (!batchOpen_ || texture != batchTexture_ || blend != batchBlend_) ++drawCallsThisFrame;
+    batchOpen_ = true;
+    batchTexture_ = texture;
+    batchBlend_ = blend;
   }
   void SetScreenEffects(const ScreenEffectSettings& effects) override { screenEffects = effects; }
-  void SetClipRect(std::optional<ClipRect> c) override { clip = c; }
+  void SetClipRect(std::optional<ClipRect> c) override {
+    if (c != clip) batchOpen_ = false;
+    clip = c;
+  }
   void BeginOverlay() override {
     overlayTriangles = trianglesThisFrame;
     clip.reset();
+    batchOpen_ = false;
   }
   void EndFrame() override { ++framesDrawn; }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
 
   int trianglesThisFrame = 0;
+  /// Calls the SDL backend would make to draw the frame so far.
+  int drawCallsThisFrame = 0;
   int framesDrawn = 0;
   /// The passes asked for in the frame being drawn or last drawn.
   ScreenEffectSettings screenEffects;
@@ -42,6 +57,9 @@ class NullRenderer : public Renderer {
 
  private:
   int w_, h_;
+  bool batchOpen_ = false;
+  const Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Alpha;
 };
 
 }  // namespace eng

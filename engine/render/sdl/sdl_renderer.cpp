@@ -99,6 +99,9 @@ void SdlRenderer::BeginFrame(Color clear) {
     drawingToFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
   }
   if (!drawingToFrame_) ToPlayArea();
+  batch_.clear();
+  batchIndices_.clear();
+  clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
@@ -113,18 +116,25 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 BlendMode blend) {
   if (!renderer_ || vertices.empty()) return;
-  std::vector<SDL_Vertex>& v = scratch_;
-  v.resize(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const Vertex& s = vertices[i];
-    v[i].position = {s.position.x, s.position.y};
-    v[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
-    v[i].tex_coord = {s.uv.x, s.uv.y};
-  }
-  SDL_Texture* t = texture ? Upload(renderer_, *texture) : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) Flush();
+  batchTexture_ = texture;
+  batchBlend_ = blend;
+  const int base = static_cast<int>(batch_.size());
+  for (const Vertex& s : vertices)
+    batch_.push_back({{s.position.x, s.position.y},
+                      {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)},
+                      {s.uv.x, s.uv.y}});
+  for (int i : indices) batchIndices_.push_back(base + i);
+}
+
+void SdlRenderer::Flush() {
+  if (batch_.empty()) return;
+  SDL_Texture* t = batchTexture_ ? Upload(renderer_, *batchTexture_) : nullptr;
+  if (t) SDL_SetTextureBlendMode(t, batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, t, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
+                     static_cast<int>(batchIndices_.size()));
+  batch_.clear();
+  batchIndices_.clear();
 }
 
 void SdlRenderer::DrawVignette(int w, int h) {
@@ -200,7 +210,9 @@ void SdlRenderer::ToPlayArea() {
 }
 
 void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
-  if (!renderer_) return;
+  if (!renderer_ || clip == clip_) return;
+  Flush();
+  clip_ = clip;
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -211,6 +223,8 @@ void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
 
 void SdlRenderer::BeginOverlay() {
   if (!renderer_ || overlay_) return;
+  Flush();
+  clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (drawingToFrame_) Compose();
   drawingToFrame_ = false;
@@ -221,6 +235,8 @@ void SdlRenderer::BeginOverlay() {
 void SdlRenderer::EndFrame() {
   if (!renderer_) return;
   BeginOverlay();
+  Flush();
+  clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Keep a copy of the finished frame before presenting, for --screenshot: the whole window.
   SDL_RenderSetViewport(renderer_, nullptr);

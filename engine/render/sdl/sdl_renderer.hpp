@@ -19,6 +19,9 @@ namespace eng {
 /// render-target support the frame goes straight to the window and only the vignette is drawn).
 /// A window narrower than 4:3 is drawn in its play area (PlayArea), a landscape band between
 /// black bars: Width and Height are the band's, and the game never sees the bars.
+/// Triangles drawn one after another with the same texture and blend go to SDL in one call,
+/// made when the texture, blend or clip changes or the frame moves on: a texture drawn must
+/// stay alive and unchanged until then (the frame's textures are held by what draws them).
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -49,7 +52,13 @@ class SdlRenderer : public Renderer {
   int frameW_ = 0, frameH_ = 0;
   bool drawingToFrame_ = false;
   bool overlay_ = false;  // the screen effects ran; drawing goes straight to the window
-  std::vector<SDL_Vertex> scratch_;
+  // Triangles gathered for one SDL call: same texture and blend, under the clip in force.
+  std::vector<SDL_Vertex> batch_;
+  std::vector<int> batchIndices_;
+  const Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Alpha;
+  std::optional<ClipRect> clip_;
+  void Flush();
   // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
   SDL_Texture* vignette_ = nullptr;
   float vignetteSmoothness_ = -1;

@@ -669,6 +669,37 @@ TEST_F(NrbfSchema, SerializeWritesWhatTheGenericGraphWrites) {
   EXPECT_EQ(Serialize(kinds).Error(), "NRBF: Array2D cells do not match rows * cols");
 }
 
+// A save writes over the buffer of the last one: whatever the buffer held (longer or shorter,
+// any bytes), the result is Serialize's bytes exactly, and writes of other graphs in between (or
+// one that failed) leave nothing behind in the tables the thread keeps.
+TEST_F(NrbfSchema, SerializeIntoAKeptBufferWritesSerializesBytes) {
+  RegisterKinds();
+  auto sampleRoot = sample::MakeSample();
+  auto big = sample::MakeBig(200, 3, 1000);
+  auto kinds = MakeKinds();
+  const auto sampleBytes = Serialize(sampleRoot).Value();
+  const auto bigBytes = Serialize(big).Value();
+  const auto kindsBytes = Serialize(kinds).Value();
+  std::vector<std::uint8_t> kept(bigBytes.size() * 2, 0xAB);
+  const auto into = [&kept](const auto& root) {
+    EXPECT_TRUE(SerializeInto(root, kept));
+    return kept;
+  };
+  EXPECT_EQ(into(sampleRoot), sampleBytes) << "over longer old bytes";
+  kept.assign(16, 0xCD);
+  kept.shrink_to_fit();
+  EXPECT_EQ(into(big), bigBytes) << "over shorter old bytes, grown";
+  EXPECT_EQ(into(kinds), kindsBytes);
+  EXPECT_EQ(into(big), bigBytes) << "again, with the tables the last writes kept";
+
+  auto broken = MakeKinds();
+  broken->cells.cells.pop_back();
+  EXPECT_FALSE(SerializeInto(broken, kept));
+  EXPECT_EQ(into(sampleRoot), sampleBytes) << "after a failed write";
+  broken->next->next.reset();  // break the cycles the fixtures made
+  kinds->next->next.reset();
+}
+
 TEST_F(NrbfSchema, TheDirectReadGivesWhatTheGenericReadGives) {
   RegisterKinds();
   RegisterVersions();

@@ -198,6 +198,24 @@ TEST_F(SlotSaveTest, SavingWritesTheSlotAndItsSummaryThenRunsTheFollowUp) {
   EXPECT_FALSE(log->HasError("SaveManager"));
 }
 
+// Each save writes over the buffer the last one used: a smaller slot after a bigger one is its
+// own bytes exactly, with nothing of the bigger one left at the end.
+TEST_F(SlotSaveTest, ASmallerSaveAfterABiggerOneHoldsOnlyItsOwnBytes) {
+  SaveManager::body = MakeSlotSample();
+  SaveManager::SaveGame(0, nullptr);
+  Finish();
+  const std::size_t bigger = savetest::ReadFile(File()).size();
+  SaveManager::body = std::make_shared<SaveManager>();
+  SaveManager::SaveGame(0, nullptr);
+  Finish();
+  const auto written = savetest::ReadFile(File());
+  EXPECT_LT(written.size(), bigger);
+  EXPECT_EQ(written, eng::nrbf::Serialize(SaveManager::body).Value());
+  auto read = SaveManager::DeserializeWithBinary<SaveManager>(written);
+  ASSERT_TRUE(read) << read.Error();
+  EXPECT_EQ(slottest::Dump(read.Value()), slottest::Dump(SaveManager::body));
+}
+
 TEST_F(SlotSaveTest, RefusedSavesWriteNothing) {
   int ran = 0;
   auto ask = [&] { SaveManager::SaveGame(0, [&] { ++ran; }); };

@@ -10,6 +10,8 @@
 //   mono SampleGame.exe doubles SEED N     the same for doubles
 //   mono SampleGame.exe dictorder DIR      dictorder.bin: a Dictionary<int,int> after removes and adds
 //   mono SampleGame.exe bench N            time N serialisations and deserialisations of MakeBig
+//   mono SampleGame.exe writehuge FILE T A FILE from MakeBig with T treasures of A attributes each
+//   mono SampleGame.exe benchhuge FILE N   time N reads of FILE each written back, and the peak memory
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -109,7 +111,7 @@ public static class Program {
     return r;
   }
 
-  public static SampleRoot MakeBig(int treasures, int byteArrays, int byteArraySize) {
+  public static SampleRoot MakeBig(int treasures, int byteArrays, int byteArraySize, int attributes = 4) {
     var r = new SampleRoot();
     r.text = "big";
     r.treasureList = new List<Treasure>();
@@ -118,6 +120,7 @@ public static class Program {
     for (int k = 0; k < 30; ++k) r.attrDic.Add(k, 0.25f * k);
     for (int k = 0; k < treasures; ++k) {
       var t = new Treasure { id = k, lv = k % 6, attrs = new List<int> { k, k + 1, k + 2, k + 3 }, cursed = k % 3 == 0 };
+      for (int a = 4; a < attributes; ++a) t.attrs.Add(k + a);
       var h = new HitAction { treasure = t, id = k * 10, cd = 0.5f * (k % 7) };
       t.actions = new List<HitAction> { h };
       r.treasureList.Add(t);
@@ -208,6 +211,13 @@ public static class Program {
     return d;
   }
 
+  // The process's peak resident memory (VmHWM), in MiB.
+  static double PeakMiB() {
+    foreach (string line in File.ReadAllLines("/proc/self/status"))
+      if (line.StartsWith("VmHWM:")) return double.Parse(line.Substring(6).Trim().Split(' ')[0], CultureInfo.InvariantCulture) / 1024.0;
+    return 0;
+  }
+
   static ulong state;
   static ulong Next() {
     state = state * 6364136223846793005UL + 1442695040888963407UL;
@@ -270,6 +280,18 @@ public static class Program {
         for (int k = 0; k < n; ++k) Deserialize(bytes);
         double de = sw.Elapsed.TotalMilliseconds / n;
         Console.WriteLine(string.Format(inv, "{0} {1:F3} {2:F3}", bytes.Length, ser, de));
+        return 0;
+      }
+      case "writehuge":
+        File.WriteAllBytes(args[1], Serialize(MakeBig(int.Parse(args[2], inv), 0, 0, int.Parse(args[3], inv))));
+        return 0;
+      case "benchhuge": {
+        byte[] bytes = File.ReadAllBytes(args[1]);
+        int n = int.Parse(args[2], inv);
+        var sw = Stopwatch.StartNew();
+        for (int k = 0; k < n; ++k) bytes = Serialize(Deserialize(bytes));
+        double round = sw.Elapsed.TotalMilliseconds / n;
+        Console.WriteLine(string.Format(inv, "{0} {1:F3} {2:F1}", bytes.Length, round, PeakMiB()));
         return 0;
       }
       default:
