@@ -22,21 +22,7 @@ rm -rf "$data" "$touchdata" "$quitdata"
 mkdir -p "$data" "$touchdata"
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
 status=0
-# in_order WHAT LOG LINE...: each line must appear in LOG, in this order.
-in_order() {
-  local what=$1 log=$2 last=0 n
-  shift 2
-  for expected in "$@"; do
-    n=$(grep -Fn -- "$expected" <<<"$log" | awk -F: -v l="$last" '$1 > l {print $1; exit}')
-    if [[ -z "$n" ]]; then
-      echo "$log"
-      echo "$what: no line \"$expected\" after line $last"
-      status=1
-      return
-    fi
-    last=$n
-  done
-}
+source "$(dirname "$0")/log_order.sh"
 if ! ASHBLADE_CHAOS_SLOT_OUT="$data/Datas/SaveData" ASHBLADE_FUSION_SLOT_OUT="$touchdata/Datas/SaveData" \
   "$tests" --gtest_filter='FusionSlotTest.ASlot*' >/dev/null; then
   echo "the fusion tests did not save the slots"

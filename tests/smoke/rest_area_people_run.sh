@@ -12,21 +12,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$slot" "$data"' EXIT
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
 status=0
-# in_order WHAT LOG LINE...: each line must appear in LOG, in this order.
-in_order() {
-  local what=$1 log=$2 last=0 n
-  shift 2
-  for expected in "$@"; do
-    n=$(grep -Fn -- "$expected" <<<"$log" | awk -F: -v l="$last" '$1 > l {print $1; exit}')
-    if [[ -z "$n" ]]; then
-      echo "$log"
-      echo "$what: no line \"$expected\" after line $last"
-      status=1
-      return
-    fi
-    last=$n
-  done
-}
+source "$(dirname "$0")/log_order.sh"
 # The tests read their input scripts from the source tree, as under ctest.
 cd "$(dirname "$0")/../.." || exit 1
 if ! ASHBLADE_REST_PEOPLE_SLOT_OUT="$slot/Datas/SaveData" "$tests" --gtest_filter='RestAreaPeopleTest.ByTouch' >/dev/null; then

@@ -1,0 +1,17 @@
+# Shared by the smoke scripts that check several logs: source it, then
+# `in_order WHAT LOG LINE...` fails the script (`status`) unless each line appears in LOG (as a
+# part of a line), in this order.
+in_order() {
+  local what=$1 log=$2 last=0 n
+  shift 2
+  for expected in "$@"; do
+    n=$(grep -Fn -- "$expected" <<<"$log" | awk -F: -v l="$last" '$1 > l {print $1; exit}')
+    if [[ -z "$n" ]]; then
+      echo "$log"
+      echo "$what: no line \"$expected\" after line $last"
+      status=1
+      return
+    fi
+    last=$n
+  done
+}
