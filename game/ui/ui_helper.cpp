@@ -34,15 +34,16 @@ float WorldPerPixel(const eng::SceneObject& ui) {
 
 // Grows `box` (screen pixels, y down) by the drawn rects of `o` and its active children; a
 // label that does not wrap counts its whole line, which may overflow its rect.
-void AddDrawnBounds(const eng::SceneObject& o, const eng::Canvas& canvas, eng::RectF& box, bool& any) {
+void AddDrawnBounds(eng::SceneObject& o, const eng::Canvas& canvas, eng::RectF& box, bool& any) {
   if (!o.IsActiveSelf()) return;
-  if (const auto* rect = o.Get<eng::UiRect>(); rect && (o.Get<eng::UiImage>() || o.Get<eng::UiLabel>())) {
+  auto* label = o.Get<eng::UiLabel>();
+  if (const auto* rect = o.Get<eng::UiRect>(); rect && (label || o.Get<eng::UiImage>())) {
     eng::Vec3 corners[4];
     rect->GetWorldCorners(corners);
     eng::Vec2 lo = canvas.WorldToScreen(corners[1]), hi = canvas.WorldToScreen(corners[3]);  // y flips
     eng::RectF r = eng::RectF::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
                                           {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
-    if (auto* label = const_cast<eng::SceneObject&>(o).Get<eng::UiLabel>(); label && !label->wrap()) {
+    if (label && !label->wrap()) {
       const float perUnit = rect->width() > 0 ? r.width / rect->width() : 1;
       const float extra = label->preferredWidth() * perUnit - r.width;
       if (extra > 0) {
@@ -64,7 +65,7 @@ void AddDrawnBounds(const eng::SceneObject& o, const eng::Canvas& canvas, eng::R
 
 // Screen pixels (y up) that move `ui`, placed at `s`, wholly onto the screen; none when it fits
 // or is wider than the screen.
-eng::Vec2 OverflowShift(const eng::SceneObject& ui) {
+eng::Vec2 OverflowShift(eng::SceneObject& ui) {
   const eng::Canvas* canvas = ui.GetInParent<eng::Canvas>();
   if (!canvas) return {};
   eng::RectF box;

@@ -38,19 +38,11 @@ in_order "the cycle" "$log" '-> "Level_5_ResetArea"' 'SceneLoader: "Level_5_Rese
   "UI_FusionItem: the cycle is cleared" "UI_CanvasClaerGame: the clear screen shows" "---SaveStart---" \
   "UI_CanvasClaerGame: the next cycle starts in Level_Chaos_ResetArea" \
   'SceneLoader: "Level_Chaos" -> "Level_Chaos_ResetArea"'
-if grep -q "UI_GameOver" <<<"$log"; then
-  echo "$log"
-  echo "the player died on the way to the grail"
-  status=1
-fi
+none_of "the player died on the way to the grail" "$log" "UI_GameOver"
 log=$("$game" --headless --data-dir "$data" --seed 1 --input "$bagscript" --frames 1000 2>&1)
 in_order "the bag" "$log" '-> "Level_Chaos_ResetArea"' \
   "UI_SelectFusionItem: equipped 3002 for the next runs" "UI_SelectFusionItem: dismantled 2001 for 60 souls"
-if grep -q "\[error\]" <<<"$log"; then
-  echo "$log"
-  echo "the bag run wrote to the error channel"
-  status=1
-fi
+none_of "the bag run wrote to the error channel" "$log" "[error]"
 log=$("$game" --headless --data-dir "$touchdata" --seed 1 --input "$touchscript" --frames 960 2>&1)
 in_order "the bag by touch" "$log" '-> "TreasureDemo"' \
   "UI_SelectFusionItem: equipped 2003 for the next runs" "UI_SelectFusionItem: dismantled 2003 for 40 souls"

@@ -1,6 +1,6 @@
 # Shared by the smoke scripts that check several logs: source it, then
 # `in_order WHAT LOG LINE...` fails the script (`status`) unless each line appears in LOG (as a
-# part of a line), in this order.
+# part of a line), in this order, and `none_of WHAT LOG TEXT` fails it when TEXT appears.
 in_order() {
   local what=$1 log=$2 last=0 n
   shift 2
@@ -14,4 +14,11 @@ in_order() {
     fi
     last=$n
   done
+}
+none_of() {
+  if grep -qF -- "$3" <<<"$2"; then
+    echo "$2"
+    echo "$1"
+    status=1
+  fi
 }

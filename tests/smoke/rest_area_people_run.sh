@@ -29,10 +29,6 @@ for run in keys touch; do
     "UI_ItemExtract: injected extract 0 into treasure 1001 at line 0" \
     "UI_TalentTree: learned talent" "EntityNpc: the soul merchant gave" \
     "UI_ItemExtract: extracted an attribute of treasure 5102; 1 stored"
-  if grep -q "\[error\]" <<<"$log"; then
-    echo "$log"
-    echo "the run by $run wrote to the error channel"
-    status=1
-  fi
+  none_of "the run by $run wrote to the error channel" "$log" "[error]"
 done
 exit $status
