@@ -93,7 +93,8 @@ ALTAR_SPRITE = "Image/Stage/Rest/Altar"
 ALTAR_LIFT = 1  # the altar's centre above the floor: its prompt shows one unit below, on the floor
 PRICE_LIFT = 1.45  # its price label over the centre
 GOODS_LIFT = 0.1  # goods come down onto the floor in front of the counter
-EXIT_REACH = 2.5
+# A player stopped against the far wall, 3.4 units past the exit, still reaches it.
+EXIT_REACH = 3.5
 # The goods' tips open within 1.25 units, the altar's prompt within 1.5 and the exit's within
 # EXIT_REACH: apart by more than both, no spot offers two of them at once.
 GOODS_REACH, ALTAR_REACH = 1.25, 1.5
