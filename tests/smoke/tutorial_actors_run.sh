@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The world actors' passage before the tutorial's exit, played headless from the first start on a
-# fresh save folder by one input script: the title, the walk through the lessons, then the floor
+# The world actors' passage before the tutorial's exit, played headless from `--scene Level_0` on a
+# fresh save folder by one input script (keys or touch): the walk through the lessons, then the floor
 # switch opens its door, a fall into the fog hurts and puts the player back on the edge, the two
 # needle traps hit once between them, the hidden stretch dims and clears, the guard's death
 # opens its door, F (or "Interactive") frees the frozen slime, and the exit leaves for "Level_1".
@@ -12,7 +12,7 @@ rm -rf "$data"
 mkdir -p "$data"
 errfile=$(mktemp)
 trap 'rm -f "$errfile"' EXIT
-out=$("$game" --headless --data-dir "$data" --seed 1 --input "$script" --frames "$frames" 2>"$errfile")
+out=$("$game" --headless --data-dir "$data" --scene Level_0 --seed 1 --input "$script" --frames "$frames" 2>"$errfile")
 rc=$?
 err=$(cat "$errfile")
 status=0
