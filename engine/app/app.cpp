@@ -121,8 +121,9 @@ int App::Run() {
       }
     }
     float dt;
-    if (options_.headless) {
-      // Headless runs use a fixed frame length, so they repeat exactly.
+    if (options_.headless || !options_.inputScript.empty()) {
+      // Headless runs and replays use a fixed frame length, so they repeat exactly: a replay's
+      // screenshot shows what the same script shows headless, however slow the renderer.
       dt = 1.0f / static_cast<float>(Clock::targetFrameRate > 0 ? Clock::targetFrameRate : 60);
     } else {
       auto now = clock::now();

@@ -15,7 +15,7 @@ namespace eng {
 /// the game's `--input FILE` option. One event per line, "WHEN WHAT ARGS"; blank lines and
 /// lines starting with '#' are skipped.
 ///
-///   WHEN   seconds of real time since the first frame ("1.5"), or a frame number ("@90";
+///   WHEN   seconds of frame time since the first frame ("1.5"), or a frame number ("@90";
 ///          the first frame is @0). Frame numbers are exact; seconds fire on the first frame
 ///          whose start is at or past them.
 ///   down KEY                 key KEY goes down (a key name: A, Space, JoystickButton0, Mouse0)
