@@ -126,7 +126,8 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
   const StageCase cases[] = {
       {.name = "fighting"},
-      {.name = "walking", .walking = true},
+      // Walking, the monsters meet the test stage's doors too and take longer to cast the most at once.
+      {.name = "walking", .walking = true, .warmSteps = 3600},
       {.name = "shots flying", .shots = true},
       // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
       {.name = "buffed", .buffed = true, .warmSteps = 3600},
