@@ -289,7 +289,7 @@ def template(prefix, name, tile, rows, pos):
         {"name": "Main(Physics)", "children": physics},
         {"name": "CorridorLayer",
          "children": [{"name": "Corridor", "components": [tile_map(corridor_rows, {"c": STONE}, corridor_origin)]}]},
-        {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11)]},
+        {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11, look["sheet"])]},
         *dressing(name, rows, look),
     ]
     markers, guard = [], None

@@ -28,7 +28,8 @@ constexpr int kTiles = 6;
 
 // A steady pseudo-random value in 0..1 for a cell of a pattern.
 float Hash(int x, int y, int seed) {
-  auto h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263 + seed * 2147483647);
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                    static_cast<std::uint32_t>(seed) * 2147483647u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
 }
@@ -40,9 +41,7 @@ Rgba Shade(Rgba c, float f) {
 
 Rgba Blend(Rgba a, Rgba b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)}; }
 
-std::string Meta(int ppu) {
-  return "{\"pixelsPerUnit\": " + std::to_string(ppu) + ", \"pivot\": [0.5, 0.5]}";
-}
+std::string Meta(int ppu) { return "{\"pixelsPerUnit\": " + std::to_string(ppu) + ", \"pivot\": [0.5, 0.5]}"; }
 
 // --- Tiles: x right, y down from the tile's top row ------------------------------------------
 
@@ -181,7 +180,9 @@ bool Platform(Type t, int x, int y, bool end, Rgba& out) {
   if (y < slab) {
     switch (t) {
       case kForest:
-        out = y == 0 ? Rgba{205, 155, 95, 255} : (x + y * 5) % 13 == 0 ? Rgba{120, 80, 40, 255} : Rgba{165, 115, 60, 255};
+        out = y == 0                  ? Rgba{205, 155, 95, 255}
+              : (x + y * 5) % 13 == 0 ? Rgba{120, 80, 40, 255}
+                                      : Rgba{165, 115, 60, 255};
         break;
       case kCave:
         out = y == 0 ? Rgba{140, 150, 172, 255} : Rgba{Mix(78, 92, n), Mix(84, 98, n), Mix(106, 120, n), 255};
@@ -252,7 +253,9 @@ bool Decoration(Type t, int x, int y, Rgba& out) {
     }
     case kRuins: {  // a broken column stub
       if (std::abs(fx) > 4 || up > 10 - (x * 3) % 4) return false;
-      out = x == 4 || x == 11 ? Rgba{150, 116, 76, 255} : x % 3 == 0 ? Rgba{190, 156, 104, 255} : Rgba{222, 192, 138, 255};
+      out = x == 4 || x == 11 ? Rgba{150, 116, 76, 255}
+            : x % 3 == 0      ? Rgba{190, 156, 104, 255}
+                              : Rgba{222, 192, 138, 255};
       return true;
     }
     case kCastle: {  // a candle on a stand
@@ -303,18 +306,11 @@ bool Sheet(const std::filesystem::path& root, Type t) {
           case 0:
             if (!Surface(t, x, y, out)) out = Ground(t, x, y);
             return true;
-          case 1:
-            out = Wall(t, x, y);
-            return true;
-          case 2:
-            return Platform(t, x, y, false, out);
-          case 3:
-            out = Ground(t, x, y);
-            return true;
-          case 4:
-            return Platform(t, x, y, true, out);
-          default:
-            return Decoration(t, x, y, out);
+          case 1: out = Wall(t, x, y); return true;
+          case 2: return Platform(t, x, y, false, out);
+          case 3: out = Ground(t, x, y); return true;
+          case 4: return Platform(t, x, y, true, out);
+          default: return Decoration(t, x, y, out);
         }
       },
       "{\"pixelsPerUnit\": 16}");
@@ -373,8 +369,8 @@ bool Far(const std::filesystem::path& root, Type t) {
             if (x % 64 > 50 && x % 64 < 58) line = std::max(line, 70.0f);
             break;
           case kAbyss:  // a swirl of light
-            out = Blend(out, {255, 120, 220, 255},
-                        0.35f * Clamp01(1 - std::abs(std::sin(fx * 0.03f + fy * 0.08f)) * 2));
+            out =
+                Blend(out, {255, 120, 220, 255}, 0.35f * Clamp01(1 - std::abs(std::sin(fx * 0.03f + fy * 0.08f)) * 2));
             break;
           case kVoid:
           default:  // stars and a cold ring
@@ -451,23 +447,23 @@ bool Silhouette(Type t, bool near, int x, int y, Rgba& out) {
   }
   if (!solid) return false;
   static constexpr std::array<Rgba, kTypes> kMid{{{70, 120, 86, 255},
-                                                   {40, 44, 62, 255},
-                                                   {176, 118, 82, 255},
-                                                   {44, 42, 74, 255},
-                                                   {90, 30, 100, 255},
-                                                   {24, 40, 56, 255}}};
+                                                  {40, 44, 62, 255},
+                                                  {176, 118, 82, 255},
+                                                  {44, 42, 74, 255},
+                                                  {90, 30, 100, 255},
+                                                  {24, 40, 56, 255}}};
   static constexpr std::array<Rgba, kTypes> kNear{{{30, 62, 40, 255},
-                                                    {24, 26, 36, 255},
-                                                    {120, 76, 52, 255},
-                                                    {26, 24, 44, 255},
-                                                    {50, 14, 60, 255},
-                                                    {12, 20, 30, 255}}};
+                                                   {24, 26, 36, 255},
+                                                   {120, 76, 52, 255},
+                                                   {26, 24, 44, 255},
+                                                   {50, 14, 60, 255},
+                                                   {12, 20, 30, 255}}};
   static constexpr std::array<Rgba, kTypes> kLit{{{0, 0, 0, 255},
-                                                   {0, 0, 0, 255},
-                                                   {0, 0, 0, 255},
-                                                   {255, 200, 110, 255},
-                                                   {255, 110, 230, 255},
-                                                   {110, 240, 255, 255}}};
+                                                  {0, 0, 0, 255},
+                                                  {0, 0, 0, 255},
+                                                  {255, 200, 110, 255},
+                                                  {255, 110, 230, 255},
+                                                  {110, 240, 255, 255}}};
   out = lit ? kLit[t] : near ? kNear[t] : kMid[t];
   return true;
 }
