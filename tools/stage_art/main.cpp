@@ -204,13 +204,14 @@ bool Platform(Type t, int x, int y, bool end, Rgba& out) {
     if (end && (x == 15 || x == 0)) out = Shade(out, 0.6f);
     return true;
   }
-  // What holds it up: posts, brackets or nothing.
+  // What holds it up: posts, a bracket tapering under its end, or nothing.
   if (end) {
-    const int tip = slab + (15 - y) / 2;
     if (t == kVoid) return false;
-    if (x < 3 || x > 12 || std::abs(x - 7) > 16 - tip) return false;
-    out = t == kForest ? Rgba{95, 62, 32, 255} : t == kAbyss ? Rgba{170, 150, 140, 255} : Rgba{60, 62, 74, 255};
-    return y < 12;
+    const float half = 4.5f - static_cast<float>(y - slab) * 0.9f;
+    if (half <= 0 || std::abs(static_cast<float>(x) - 7.5f) > half) return false;
+    out = t == kForest ? Rgba{95, 62, 32, 255} : t == kAbyss ? Rgba{170, 150, 140, 255} : Rgba{70, 72, 86, 255};
+    if (t == kRuins) out = {150, 116, 76, 255};
+    return true;
   }
   if (t == kForest && (x % 8 == 3 || x % 8 == 4)) {
     out = {95, 62, 32, 255};
@@ -355,7 +356,7 @@ bool Far(const std::filesystem::path& root, Type t) {
           case kCave: {  // stalactites hang from the roof
             const float hang = 22 * Hash(x / 6, 0, 5) * (1 - std::abs(static_cast<float>(x % 6) - 2.5f) / 3);
             if (fy > static_cast<float>(h) - 8 - hang) out = {30, 32, 46, 255};
-            if (Hash(x, y, 9) > 0.996f && fy > 40) out = {120, 200, 255, 255};  // glints
+            if (Hash(x, y, 9) > 0.997f && fy > 40) out = Blend(out, {120, 200, 255, 255}, 0.6f);  // glints
             line = 40 + 14 * std::abs(std::sin(fx * 0.08f));
             break;
           }
@@ -365,7 +366,7 @@ bool Far(const std::filesystem::path& root, Type t) {
             break;
           case kCastle:  // a moon and far towers
             if (std::hypot(fx - 400, fy - 88) < 8) out = {236, 232, 210, 255};
-            if (Hash(x, y, 3) > 0.994f && fy > 60) out = {220, 220, 255, 255};
+            if (Hash(x, y, 3) > 0.996f && fy > 60) out = Blend(out, {220, 220, 255, 255}, 0.7f);
             if (x % 64 > 50 && x % 64 < 58) line = std::max(line, 70.0f);
             break;
           case kAbyss:  // a swirl of light
@@ -374,7 +375,7 @@ bool Far(const std::filesystem::path& root, Type t) {
             break;
           case kVoid:
           default:  // stars and a cold ring
-            if (Hash(x, y, 7) > 0.985f) out = {200, 230, 255, 255};
+            if (Hash(x, y, 7) > 0.994f) out = Blend(out, {200, 230, 255, 255}, 0.6f + 0.4f * Hash(y, x, 2));
             if (std::abs(std::hypot(fx - 380, fy - 86) - 9) < 1.2f) out = {90, 230, 250, 255};
             line = 30 + 6 * std::sin(fx * 0.02f);
             break;
