@@ -90,10 +90,13 @@ def dressing(name, rows, look):
     out = []
     if "d" in "".join(decor):
         out.append({"name": "Decorations", "components": [tile_map(decor, {"d": DECOR}), type_view(look, -9)]})
-    fill = ["#" * w] * FILL_DEPTH
-    out.append({"name": "GroundFill",
-                "components": [tile_map(fill, {"#": STONE}, (0, -FILL_DEPTH)), type_view(look, FILL_ORDER)]})
-    return out
+    return out + [ground_fill(w, look)]
+
+
+def ground_fill(w, look):
+    """The rows of ground under a room `w` cells wide."""
+    return {"name": "GroundFill", "components": [tile_map(["#" * w] * FILL_DEPTH, {"#": STONE}, (0, -FILL_DEPTH)),
+                                                 type_view(look, FILL_ORDER)]}
 
 
 MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True),
