@@ -48,10 +48,13 @@ def background(type_index):
 
 
 def props(origin, type_index=0):
-    """A few depth-sorted props standing on a floor whose first cell is at `origin` (x, y)."""
+    """A few depth-sorted props standing on a floor whose first cell is at `origin` (x, y), in
+    the light of stage type `type_index`; grass grows only in the forest."""
     ox, oy = origin
+    light, _motes = LIGHTS[type_index % len(LIGHTS)]
+    shown = [p for p in PROPS if type_index == 0 or p[0] != "Image/Stage/Prop_Grass"]
     return {"name": "Props", "children": [
         {"name": f"Prop_{i + 1}", "position": [ox + x, oy + y - 2, z],
-         "components": [{"type": "SpriteView", "fields": {"sprite": sprite}},
+         "components": [{"type": "SpriteView", "fields": {"sprite": sprite, "color": light}},
                         {"type": "SCA_DynamicOder", "fields": {"dynamicRange": PROP_RANGE, "minZ": -0.2}}]}
-        for i, (sprite, x, y, z) in enumerate(PROPS)]}
+        for i, (sprite, x, y, z) in enumerate(shown)]}

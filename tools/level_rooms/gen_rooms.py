@@ -453,7 +453,7 @@ def stage_scene(index, catalogue):
         "objects": [
             stage_camera(PLAYER_START),
             backgrounds.background(index - 1),
-            backgrounds.props((0, PLAYER_START[1] - 0.5)),
+            backgrounds.props((0, PLAYER_START[1] - 0.5), index - 1),
             {"name": "Terrain"},
             *([{"name": "StartItems", "children": [{"name": f"Place_{i + 1}", "position": p}
                                                    for i, p in enumerate(START_ITEMS)]}] if index == 1 else []),

@@ -341,7 +341,7 @@ def scene(name, layout, skin_name, exit_to):
         "objects": [
             gen_rooms.stage_camera(player),
             backgrounds.background(colors["background"]),
-            backgrounds.props((start[0] + 2, start[1])),
+            backgrounds.props((start[0] + 2, start[1]), colors["background"]),
             {"name": "Terrain", "children": [{"name": room_name,
                                               "children": [{"name": "Main(Physics)", "children": physics},
                                                            *room_children, *fill]}]},
