@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -259,6 +260,7 @@ class Checker {
   void Texts();
   void RoomPictures();
   void JsonFiles();
+  void StageLooks();
 };
 
 void Checker::GameTables() {
@@ -644,6 +646,89 @@ void Checker::RoomPictures() {
   }
 }
 
+// --- Each generated stage type's look ---------------------------------------------------------
+
+// A scene or template file by resource path, parsed; false when it is missing or does not parse
+// (JsonFiles reports the text).
+bool ReadJsonFile(const std::string& path, eng::Json& out) {
+  static const std::vector<std::string> kJson{".json"};
+  const auto file = eng::Assets::Resolve(path, kJson);
+  if (!file) return false;
+  auto bytes = eng::ReadFileBytes(*file);
+  if (!bytes) return false;
+  auto parsed = eng::ParseJsonText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!parsed) return false;
+  out = std::move(parsed.Value());
+  return true;
+}
+
+// Every value of field `field` of components of type `type` under `node`.
+void FieldsOf(const eng::Json& node, const char* type, const char* field, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    const auto kind = node.find("type");
+    if (kind != node.end() && kind->is_string() && *kind == type && node.contains("fields") &&
+        node["fields"].is_object() && node["fields"].contains(field) && node["fields"][field].is_string())
+      out.push_back(node["fields"][field].get<std::string>());
+    for (auto it = node.begin(); it != node.end(); ++it) FieldsOf(it.value(), type, field, out);
+  } else if (node.is_array()) {
+    for (const auto& item : node) FieldsOf(item, type, field, out);
+  }
+}
+
+// A generated stage type stands on its own tile sheet and in front of its own background of two
+// or three parallax layers: every sheet its rooms name and every layer's picture must exist, and
+// no two types may share a sheet or a background.
+void Checker::StageLooks() {
+  std::map<std::string, std::string> sheetOwners, backgroundOwners;  // picture -> catalogue
+  std::set<std::string> catalogues;
+  for (const auto& [key, row] : Rows(Configs::scenes)) {
+    if (row->maxCount < 1 || row->typeName.empty() || !catalogues.insert(row->typeName).second) continue;
+    const std::string& type = row->typeName;
+    eng::Json scene;
+    std::vector<std::string> layers;
+    if (ReadJsonFile("Scenes/" + key, scene) && scene.contains("objects") && scene["objects"].is_array())
+      for (const auto& o : scene["objects"])
+        if (o.is_object() && o.value("name", "") == "BGMove" && o.contains("children") && o["children"].is_array())
+          for (const auto& layer : o["children"])
+            if (layer.is_object() && layer.value("name", "") != "BG3_SEF") {
+              std::vector<std::string> sprites;
+              FieldsOf(layer, "SpriteView", "sprite", sprites);
+              if (!sprites.empty()) layers.push_back(sprites.front());
+            }
+    if (layers.size() < 2 || layers.size() > 3)
+      Problem(type + " (scene " + key + "): no background of two or three parallax layers under \"BGMove\"");
+    for (const std::string& picture : layers) {
+      Sprite(picture, type + " background");
+      auto [owner, fresh] = backgroundOwners.emplace(picture, type);
+      if (!fresh && owner->second != type)
+        Problem(type + ": its background layer \"" + picture + "\" is " + owner->second + "'s");
+    }
+    eng::Json entries;
+    if (!ReadJsonFile("Config/Level/" + type, entries) || !entries.is_array()) continue;
+    std::set<std::string> own;
+    for (const auto& entry : entries) {
+      if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) continue;
+      const std::string room = entry["name"].get<std::string>();
+      eng::Json node;
+      if (!ReadJsonFile("Prefabs/Levels/" + type + "/" + room, node)) continue;
+      std::vector<std::string> sheets;
+      FieldsOf(node, "TileMapView", "sheet", sheets);
+      static const std::vector<std::string> kPng{".png"};
+      for (const std::string& sheet : std::set<std::string>(sheets.begin(), sheets.end())) {
+        if (!eng::Assets::Resolve(sheet, kPng))
+          Problem(type + "/" + room + ": names the tile sheet \"" + sheet + "\", which does not exist");
+        own.insert(sheet);
+      }
+    }
+    if (own.empty()) Problem(type + ": its rooms name no tile sheet");
+    for (const std::string& sheet : own) {
+      auto [owner, fresh] = sheetOwners.emplace(sheet, type);
+      if (!fresh && owner->second != type)
+        Problem(type + ": its tile sheet \"" + sheet + "\" is " + owner->second + "'s");
+    }
+  }
+}
+
 void Checker::Run() {
   GameTables();
   CharTables();
@@ -651,6 +736,7 @@ void Checker::Run() {
   Texts();
   JsonFiles();
   RoomPictures();
+  StageLooks();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/ground_fill.hpp"
 #include "game/levels/level_build_errors.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
@@ -218,6 +219,7 @@ void LevelManager::PlaceMonsters() {
 void LevelManager::Finish() {
   PlaceMonsters();
   SetBlack();
+  if (eng::SceneObject* terrain = Terrain()) ground_fill::Trim(*terrain);
   if (!authoring) BattleManager::initBattleScene(false);
 }
 

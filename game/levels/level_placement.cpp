@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/levels/ground_fill.hpp"
 #include "game/levels/level_build_errors.hpp"
 #include "game/levels/level_manager.hpp"
 #include "game/levels/sca_door.hpp"
@@ -251,6 +252,7 @@ void LevelManager::LoadLevel() {
   RsetCreateState(startLink);
   CreateTile(startLink, nullptr, {0, 0, 0}, 0);
   SetBlack();
+  ground_fill::Trim(*terrain);
   // The saved characters do not say which marker they came from: their doors stand open.
   SCA_Door::ReleaseUnguarded(terrain->GetAllInChildren<SCA_Door>(true), "the stage was restored");
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/serial/image_codec.hpp"
@@ -421,8 +422,17 @@ std::vector<Frame> ArcherFrames() {
 
 // --- The slime and the bat -------------------------------------------------------------------
 
-void DrawSlime(Canvas& cv, float squash, float lean, bool hurt, bool dead) {
-  const Rgba body = Rgb(90, 200, 90), dark = Rgb(50, 140, 60), shine = Rgb(200, 255, 200);
+// The colours of a slime-shaped monster and what sets it apart: goblin ears and a tusk, a
+// skeleton's skull sockets, a golem's cracks and moss.
+struct BlobLook {
+  Rgba body, dark, shine;
+  enum Extra { kPlain, kGoblin, kSkull, kStone } extra = kPlain;
+};
+
+const BlobLook kSlimeLook{Rgb(90, 200, 90), Rgb(50, 140, 60), Rgb(200, 255, 200)};
+
+void DrawSlime(Canvas& cv, float squash, float lean, bool hurt, bool dead, const BlobLook& look = kSlimeLook) {
+  const Rgba body = look.body, dark = look.dark, shine = look.shine;
   float cx = cv.w() / 2.0f + lean;
   float rx = 16 / std::sqrt(squash), ry = 12 * squash;
   if (dead) {
@@ -433,10 +443,24 @@ void DrawSlime(Canvas& cv, float squash, float lean, bool hurt, bool dead) {
     cv.Ellipse({cx, 1 + ry * 0.6f}, rx * 0.9f, ry * 0.55f, dark);
     cv.Ellipse({cx, 1 + ry * 0.9f}, rx * 0.85f, ry * 0.6f, body);
     cv.Ellipse({cx - rx * 0.45f, 1 + ry * 1.45f}, 3, 2, shine);
-    // Eyes look to the right; crosses when hurt.
+    if (look.extra == BlobLook::kGoblin) {  // pointed ears and a tusk
+      cv.Poly({P{cx - rx * 0.6f, 1 + ry * 1.5f}, P{cx - rx - 5, 1 + ry * 2.0f}, P{cx - rx * 0.3f, 1 + ry * 1.8f}},
+              dark);
+      cv.Poly({P{cx + rx * 0.6f, 1 + ry * 1.5f}, P{cx + rx + 5, 1 + ry * 2.0f}, P{cx + rx * 0.3f, 1 + ry * 1.8f}},
+              dark);
+      cv.Poly({P{cx + 5, 1 + ry * 0.7f}, P{cx + 7, 1 + ry * 0.7f}, P{cx + 6, 1 + ry * 0.4f}}, Rgb(250, 245, 220));
+    } else if (look.extra == BlobLook::kStone) {  // cracks and a cap of moss
+      cv.Line({cx - rx * 0.5f, 1 + ry * 0.3f}, {cx - rx * 0.2f, 1 + ry * 0.9f}, 0.6f, Rgb(60, 58, 56));
+      cv.Line({cx + rx * 0.1f, 1 + ry * 0.2f}, {cx + rx * 0.4f, 1 + ry * 0.6f}, 0.6f, Rgb(60, 58, 56));
+      cv.Ellipse({cx, 1 + ry * 1.85f}, rx * 0.6f, ry * 0.22f, Rgb(90, 140, 70));
+    }
+    // Eyes look to the right; crosses when hurt; a skull has dark sockets with a glint.
     for (float ex : {4.0f, 10.0f}) {
       P e{cx + ex, 1 + ry * 1.1f};
-      if (hurt) {
+      if (look.extra == BlobLook::kSkull && !hurt) {
+        cv.Disc(e, 2.6f, Rgb(30, 26, 30));
+        cv.Plot(static_cast<int>(e.x), static_cast<int>(e.y), Rgb(255, 90, 60));
+      } else if (hurt) {
         cv.Line(e + P{-1.5f, -1.5f}, e + P{1.5f, 1.5f}, 0.7f, Rgb(20, 30, 20));
         cv.Line(e + P{-1.5f, 1.5f}, e + P{1.5f, -1.5f}, 0.7f, Rgb(20, 30, 20));
       } else {
@@ -449,8 +473,15 @@ void DrawSlime(Canvas& cv, float squash, float lean, bool hurt, bool dead) {
   if (hurt) cv.Tint(Rgb(255, 255, 255), 0.45f);
 }
 
-void DrawBat(Canvas& cv, float wing, bool hurt, bool dead, float dive) {
-  const Rgba body = Rgb(120, 70, 150), wingCol = Rgb(80, 45, 105), ear = Rgb(150, 95, 180);
+// The colours of a bat-shaped monster: the bat itself, or a pale, see-through ghost.
+struct WingLook {
+  Rgba body, wing, ear, eye;
+};
+
+const WingLook kBatLook{Rgb(120, 70, 150), Rgb(80, 45, 105), Rgb(150, 95, 180), Rgb(255, 210, 60)};
+
+void DrawBat(Canvas& cv, float wing, bool hurt, bool dead, float dive, const WingLook& look = kBatLook) {
+  const Rgba body = look.body, wingCol = look.wing, ear = look.ear;
   P c{cv.w() / 2.0f + dive * 4, 16 - dive * 4};
   if (dead) {
     c = {cv.w() / 2.0f, 5};
@@ -467,8 +498,8 @@ void DrawBat(Canvas& cv, float wing, bool hurt, bool dead, float dive) {
     cv.Poly({c + P{-5, 4}, c + P{-3, 11}, c + P{-1, 5}}, ear);
     cv.Poly({c + P{5, 4}, c + P{3, 11}, c + P{1, 5}}, ear);
     cv.Ellipse(c, 7, 6.5f, body);
-    cv.Disc(c + P{-2.5f, 1.5f}, 1.3f, hurt ? Rgb(255, 255, 255) : Rgb(255, 210, 60));
-    cv.Disc(c + P{2.5f, 1.5f}, 1.3f, hurt ? Rgb(255, 255, 255) : Rgb(255, 210, 60));
+    cv.Disc(c + P{-2.5f, 1.5f}, 1.3f, hurt ? Rgb(255, 255, 255) : look.eye);
+    cv.Disc(c + P{2.5f, 1.5f}, 1.3f, hurt ? Rgb(255, 255, 255) : look.eye);
     cv.Line(c + P{-1.5f, -2.5f}, c + P{-1.0f, -4.5f}, 0.6f, Rgb(250, 250, 250));  // fangs
     cv.Line(c + P{1.5f, -2.5f}, c + P{1.0f, -4.5f}, 0.6f, Rgb(250, 250, 250));
   }
@@ -543,11 +574,15 @@ int main(int argc, char** argv) {
                    Rgb(220, 214, 190),
                    Rgb(110, 70, 40),
                    true};
-  for (const Frame& f : ArcherFrames()) {
-    Canvas cv(80, 64);
-    DrawHumanoid(cv, f.pose, bones, false);
-    ok &= cv.Write(root, std::string("Image/Characters/Archer/") + f.name, kFeetPivot);
-  }
+  // The skeleton archer, and the mage drawn in its frames: a violet robe, a pale face, gold trim.
+  const Look mage{Rgb(96, 52, 140), Rgb(84, 44, 124),   Rgb(54, 28, 84),
+                  Rgb(70, 36, 104), Rgb(226, 210, 190), Rgb(230, 190, 70)};
+  for (const auto& [folder, look] : {std::pair<const char*, Look>{"Archer", bones}, {"Mage", mage}})
+    for (const Frame& f : ArcherFrames()) {
+      Canvas cv(80, 64);
+      DrawHumanoid(cv, f.pose, look, false);
+      ok &= cv.Write(root, std::string("Image/Characters/") + folder + "/" + f.name, kFeetPivot);
+    }
 
   // The three story bosses: the rogue chief in a ninja's cut, the crowned skeleton king with a
   // sword, and the winged angel of death in a dark robe.
@@ -586,11 +621,20 @@ int main(int argc, char** argv) {
                                     {"Attack_0", 0.65f, -3, false, false}, {"Attack_1", 1.35f, 6, false, false},
                                     {"Attack_2", 1.0f, 3, false, false},   {"Fall_0", 1.25f, 0, false, false},
                                     {"Hit_0", 0.8f, -4, true, false},      {"Death_0", 1, 0, false, true}};
-  for (const SlimeFrame& s : slimeFrames) {
-    Canvas cv(48, 40);
-    DrawSlime(cv, s.squash, s.lean, s.hurt, s.dead);
-    ok &= cv.Write(root, std::string("Image/Characters/Slime/") + s.name, kFeetPivot);
-  }
+  // The slime and the monsters drawn in its shape, each in a folder of its own (the monsters'
+  // templates and clips name them; tools/character_art/reskins.py writes those).
+  const std::pair<const char*, BlobLook> blobs[] = {
+      {"Slime", kSlimeLook},
+      {"Goblin", {Rgb(120, 150, 60), Rgb(80, 100, 40), Rgb(190, 210, 130), BlobLook::kGoblin}},
+      {"Skeleton", {Rgb(226, 220, 198), Rgb(170, 162, 142), Rgb(250, 248, 236), BlobLook::kSkull}},
+      {"Golem", {Rgb(128, 122, 116), Rgb(90, 86, 82), Rgb(180, 176, 168), BlobLook::kStone}},
+  };
+  for (const auto& [folder, look] : blobs)
+    for (const SlimeFrame& s : slimeFrames) {
+      Canvas cv(48, 40);
+      DrawSlime(cv, s.squash, s.lean, s.hurt, s.dead, look);
+      ok &= cv.Write(root, std::string("Image/Characters/") + folder + "/" + s.name, kFeetPivot);
+    }
 
   struct BatFrame {
     const char* name;
@@ -598,14 +642,20 @@ int main(int argc, char** argv) {
     bool hurt, dead;
     float dive;
   };
-  for (const BatFrame& b : {BatFrame{"Fly_0", 1, false, false, 0}, BatFrame{"Fly_1", 0, false, false, 0},
-                            BatFrame{"Fly_2", -1, false, false, 0}, BatFrame{"Attack_0", 1, false, false, 0.5f},
-                            BatFrame{"Attack_1", -0.5f, false, false, 1}, BatFrame{"Hit_0", 0.3f, true, false, 0},
-                            BatFrame{"Death_0", 0, false, true, 0}}) {
-    Canvas cv(64, 40);
-    DrawBat(cv, b.wing, b.hurt, b.dead, b.dive);
-    ok &= cv.Write(root, std::string("Image/Characters/Bat/") + b.name, kFeetPivot);
-  }
+  // The bat, and the ghost drawn in its shape: pale and half see-through.
+  const std::pair<const char*, WingLook> wings[] = {
+      {"Bat", kBatLook},
+      {"Ghost", {Rgba{210, 230, 245, 200}, Rgba{160, 190, 220, 150}, Rgba{230, 240, 250, 200}, Rgb(60, 220, 255)}},
+  };
+  for (const auto& [folder, look] : wings)
+    for (const BatFrame& b : {BatFrame{"Fly_0", 1, false, false, 0}, BatFrame{"Fly_1", 0, false, false, 0},
+                              BatFrame{"Fly_2", -1, false, false, 0}, BatFrame{"Attack_0", 1, false, false, 0.5f},
+                              BatFrame{"Attack_1", -0.5f, false, false, 1}, BatFrame{"Hit_0", 0.3f, true, false, 0},
+                              BatFrame{"Death_0", 0, false, true, 0}}) {
+      Canvas cv(64, 40);
+      DrawBat(cv, b.wing, b.hurt, b.dead, b.dive, look);
+      ok &= cv.Write(root, std::string("Image/Characters/") + folder + "/" + b.name, kFeetPivot);
+    }
 
   if (!ok) {
     std::fprintf(stderr, "character-art: could not write every image\n");

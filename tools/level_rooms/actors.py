@@ -54,7 +54,7 @@ def fog(name, x0, x1, y0, y1):
                                                                           "sortingOrder": 6}}]}]}
 
 
-def hide_area(name, x0, x1, y0, y1, cover_rows, cover_origin, tint, path=""):
+def hide_area(name, x0, x1, y0, y1, cover_rows, cover_origin, tint, path="", sheet=SHEET):
     """A hidden passage over the cells x0..x1, y0..y1: the area's box, and the covering tile
     layer "Cover" (rows from `cover_origin`, in room cells) that dims while the player is inside.
     `path` is where the area stands below the root of its room or scene object ("Actors/")."""
@@ -67,7 +67,7 @@ def hide_area(name, x0, x1, y0, y1, cover_rows, cover_origin, tint, path=""):
                 {"name": "Cover", "position": [-cx, -cy],
                  "components": [{"type": "TileMap", "fields": {"origin": list(cover_origin), "rows": cover_rows,
                                                                "palette": {"#": 3}}},
-                                {"type": "TileMapView", "fields": {"sheet": SHEET, "tilePixels": 16,
+                                {"type": "TileMapView", "fields": {"sheet": sheet, "tilePixels": 16,
                                                                    "sortingOrder": COVER_ORDER, "color": tint}}]},
                 {"name": "Entrance", "position": [x0 - cx + 0.5, y0 - cy], "components": [{"type": "SCA_HideDoor"}]}]}
 

@@ -42,6 +42,63 @@ SKINS = {
     "Void": {"ground": [0.6, 0.6, 0.65, 1], "wall": [0.55, 0.55, 0.6, 1], "plank": [0.7, 0.7, 0.75, 1],
              "ranks": (2, 2, 2), "elite": (4, 3, 2), "fixed": 12},
 }
+# Each stage type's own look: its tile sheet (tools/stage_art; tiles 0 to 3 as on the shared
+# sheet, 4 a platform's end, 5 a decoration) and its light, which tints the tiles it falls on.
+EDGE, DECOR = 4, 5
+LOOKS = {prefix: {"sheet": f"Image/Stage/{prefix}/Tiles", "light": light} for prefix, light in (
+    ("Forest", [1, 0.97, 0.88, 1]), ("Cave", [0.8, 0.86, 1, 1]), ("Ruins", [1, 0.9, 0.78, 1]),
+    ("Castle", [1, 0.84, 0.74, 1]), ("Abyss", [0.92, 0.78, 1, 1]), ("Void", [0.78, 0.92, 1, 1]))}
+# Rows of ground under a room, so the screen below its floor shows ground rather than nothing;
+# the level generator clears the cells another room stands in. Deep enough for the lowest view
+# the camera shows under a floor at 4:3.
+FILL_DEPTH = 12
+FILL_ORDER = -12  # behind the rooms' tiles and their black cover, before the background
+
+
+def type_view(look, order=-10):
+    return view(look["light"], order, look["sheet"])
+
+
+def platform_rows(rows):
+    """The platform layer with the end cells of every run marked "e"."""
+    out = []
+    for row in rows:
+        line = ""
+        for x, c in enumerate(row):
+            if c != "=":
+                line += "."
+            else:
+                ends = x == 0 or row[x - 1] != "=" or x == len(row) - 1 or row[x + 1] != "="
+                line += "e" if ends else "="
+        out.append(line)
+    return out
+
+
+def dressing(name, rows, look):
+    """The room's decorations (on about one ground cell in five with air above, off the border)
+    and the ground fill below it, neither of them solid."""
+    h, w = len(rows), len(rows[0])
+    seed = sum(map(ord, name))
+    decor = []
+    for r in range(h):
+        line = ""
+        for x in range(w):
+            below = rows[r + 1][x] if r + 1 < h else "."
+            chosen = 0 < x < w - 1 and (x * 7 + r * 3 + seed) % 5 == 0
+            line += "d" if chosen and rows[r][x] == "." and below == "#" else "."
+        decor.append(line)
+    out = []
+    if "d" in "".join(decor):
+        out.append({"name": "Decorations", "components": [tile_map(decor, {"d": DECOR}), type_view(look, -9)]})
+    return out + [ground_fill(w, look)]
+
+
+def ground_fill(w, look):
+    """The rows of ground under a room `w` cells wide."""
+    return {"name": "GroundFill", "components": [tile_map(["#" * w] * FILL_DEPTH, {"#": STONE}, (0, -FILL_DEPTH)),
+                                                 type_view(look, FILL_ORDER)]}
+
+
 MARKERS = {"m": (0, False), "r": (1, False), "f": (2, False), "M": (0, True), "R": (1, True), "F": (2, True),
            "g": (0, False), "z": (0, False)}
 FROZEN = "z"
@@ -150,8 +207,8 @@ def tile_map(rows, palette, origin=(0, 0)):
     return {"type": "TileMap", "fields": {"origin": list(origin), "rows": rows, "palette": palette}}
 
 
-def view(color, order=-10):
-    return {"type": "TileMapView", "fields": {"sheet": SHEET, "tilePixels": 16, "sortingOrder": order,
+def view(color, order=-10, sheet=SHEET):
+    return {"type": "TileMapView", "fields": {"sheet": sheet, "tilePixels": 16, "sortingOrder": order,
                                               "color": color}}
 
 
@@ -216,15 +273,17 @@ def template(prefix, name, tile, rows, pos):
     skin = SKINS[prefix]
     h, w = len(rows), len(rows[0])
     grid = cells(rows)
+    look = LOOKS[prefix]
     physics = [{"name": "MainTile", "tag": "Ground",
-                "components": [tile_map(main_rows(rows), {"^": MOSS, "#": STONE}), view(skin["ground"]),
+                "components": [tile_map(main_rows(rows), {"^": MOSS, "#": STONE}), type_view(look),
                                {"type": "TileMapCollider"}]}]
-    for child, tag, char, tile_id, color in (("WallTile", "Wall", "W", WALL, skin["wall"]),
-                                             ("PlatformTile", "Platform", "=", PLANK, skin["plank"]),
-                                             ("SubMainTile", "Ground", "S", STONE, skin["ground"])):
+    for child, tag, char, tile_id in (("WallTile", "Wall", "W", WALL), ("PlatformTile", "Platform", "=", PLANK),
+                                      ("SubMainTile", "Ground", "S", STONE)):
         if char in "".join(rows):
+            cells_rows, palette = (platform_rows(rows), {"=": PLANK, "e": EDGE}) if char == "=" else \
+                (layer(rows, char), {char: tile_id})
             physics.append({"name": child, "tag": tag,
-                            "components": [tile_map(layer(rows, char), {char: tile_id}), view(color),
+                            "components": [tile_map(cells_rows, palette), type_view(look),
                                            {"type": "TileMapCollider"}]})
     corridor, cover = corridor_and_cover(rows, pos)
     corridor_rows, corridor_origin = paint(corridor, "c")
@@ -233,7 +292,8 @@ def template(prefix, name, tile, rows, pos):
         {"name": "Main(Physics)", "children": physics},
         {"name": "CorridorLayer",
          "children": [{"name": "Corridor", "components": [tile_map(corridor_rows, {"c": STONE}, corridor_origin)]}]},
-        {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11)]},
+        {"name": "Blacks", "components": [tile_map(cover_rows, {"b": STONE}, cover_origin), view([0, 0, 0, 1], -11, look["sheet"])]},
+        *dressing(name, rows, look),
     ]
     markers, guard = [], None
     for (x, y), c in sorted(grid.items(), key=lambda e: (e[0][0], -e[0][1])):
@@ -257,7 +317,7 @@ def template(prefix, name, tile, rows, pos):
         markers.append(marker)
     if markers:
         children.append({"name": "Monsters", "children": markers})
-    placed = room_actors(grid, guard, skin["ground"])
+    placed = room_actors(grid, guard, look["light"], sheet=look["sheet"])
     if placed:
         children.append({"name": "Actors", "children": placed})
     chests = []
@@ -308,9 +368,10 @@ def row_runs(grid, char):
     return found
 
 
-def room_actors(grid, guard, tint, root=""):
+def room_actors(grid, guard, tint, root="", sheet=SHEET):
     """The world actors a plan draws (actors.py), standing under the room's "Actors"; `root` is
-    the room's path below the object its references start from ("" for a room template)."""
+    the room's path below the object its references start from ("" for a room template); a
+    hidden passage's cover takes the tile `sheet`."""
     out = []
     for i, (x, y0, y1) in enumerate(column_runs(grid, "D")):
         out.append(actors.door(f"SwitchDoor_{i + 1}", x, y0, y1 - y0 + 1, watched=False))
@@ -326,7 +387,7 @@ def room_actors(grid, guard, tint, root=""):
         x0, x1 = min(x for x, _ in hidden), max(x for x, _ in hidden)
         y0, y1 = min(y for _, y in hidden), max(y for _, y in hidden)
         cover = ["#" * (x1 - x0 + 1)] * (y1 - y0 + 1)
-        out.append(actors.hide_area("HideArea", x0, x1, y0, y1, cover, (x0, y0), tint, root + "Actors/"))
+        out.append(actors.hide_area("HideArea", x0, x1, y0, y1, cover, (x0, y0), tint, root + "Actors/", sheet))
     n = 0
     for (x, y), c in sorted(grid.items()):
         if c in "iI":
@@ -392,7 +453,7 @@ def stage_scene(index, catalogue):
         "objects": [
             stage_camera(PLAYER_START),
             backgrounds.background(index - 1),
-            backgrounds.props((0, PLAYER_START[1] - 0.5)),
+            backgrounds.props((0, PLAYER_START[1] - 0.5), index - 1),
             {"name": "Terrain"},
             *([{"name": "StartItems", "children": [{"name": f"Place_{i + 1}", "position": p}
                                                    for i, p in enumerate(START_ITEMS)]}] if index == 1 else []),

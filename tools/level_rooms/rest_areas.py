@@ -111,7 +111,8 @@ def skin(name):
     if name == "Chaos":
         return CHAOS_SKIN
     index = [p for p, _ in gen_rooms.plans.TYPES].index(name)
-    return {"ground": gen_rooms.SKINS[name]["ground"], "background": index}
+    look = gen_rooms.LOOKS[name]
+    return {"ground": look["light"], "plank": look["light"], "background": index, "sheet": look["sheet"]}
 
 
 def one(grid, char, where):
@@ -317,14 +318,18 @@ def scene(name, layout, skin_name, exit_to):
         if not simulate.reaches(solid, plat, start, target, RISE, REACH):
             raise gen_rooms.PlanError(f"{where}: the player cannot walk and jump from the start to {target}")
     colors = skin(skin_name)
+    sheet = colors.get("sheet", gen_rooms.SHEET)
     physics = [{"name": "MainTile", "tag": "Ground",
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(gen_rooms.layer(plan, "#")),
                                                   {"^": gen_rooms.MOSS, "#": gen_rooms.STONE}),
-                               gen_rooms.view(colors["ground"]), {"type": "TileMapCollider"}]}]
+                               gen_rooms.view(colors["ground"], sheet=sheet), {"type": "TileMapCollider"}]}]
     if plat:
         physics.append({"name": "PlatformTile", "tag": "Platform",
                         "components": [gen_rooms.tile_map(gen_rooms.layer(plan, "="), {"=": gen_rooms.PLANK}),
-                                       gen_rooms.view(colors["plank"]), {"type": "TileMapCollider"}]})
+                                       gen_rooms.view(colors["plank"], sheet=sheet), {"type": "TileMapCollider"}]})
+    # A stage type's rest area stands on the type's sheet, with ground below its floor.
+    fill = [gen_rooms.ground_fill(len(plan[0]), {"sheet": sheet, "light": colors["ground"]})] if "sheet" in colors \
+        else []
     player = [start[0] + 0.5, start[1] + 0.5]
     exits = [{"name": "NextStage", "position": [x + 0.5, y],
               "components": [{"type": "SpriteView", "fields": {"sprite": "Image/Effects/ExitArch", "sortingOrder": -5}},
@@ -336,10 +341,10 @@ def scene(name, layout, skin_name, exit_to):
         "objects": [
             gen_rooms.stage_camera(player),
             backgrounds.background(colors["background"]),
-            backgrounds.props((start[0] + 2, start[1])),
+            backgrounds.props((start[0] + 2, start[1]), colors["background"]),
             {"name": "Terrain", "children": [{"name": room_name,
                                               "children": [{"name": "Main(Physics)", "children": physics},
-                                                           *room_children]}]},
+                                                           *room_children, *fill]}]},
             *objects,
             *gen_rooms.battle_scaffold(player, extra=exits),
         ],

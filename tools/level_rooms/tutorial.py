@@ -77,7 +77,7 @@ def room(grid):
     physics = [{"name": "MainTile", "tag": "Ground",
                 "components": [gen_rooms.tile_map(gen_rooms.main_rows(layer), {"^": gen_rooms.MOSS,
                                                                                 "#": gen_rooms.STONE}),
-                               gen_rooms.view([0.85, 1.0, 0.85, 1]), {"type": "TileMapCollider"}]}]
+                               gen_rooms.type_view(gen_rooms.LOOKS["Forest"]), {"type": "TileMapCollider"}]}]
     markers, guard = [], None
     for (x, y), c in sorted(grid.items()):
         if c in "sgz":
@@ -103,7 +103,9 @@ def room(grid):
                                              {"name": "TreasureMarkers", "children": treasures},
                                              {"name": "GuideTriggers", "children": triggers},
                                              {"name": "Actors", "children": gen_rooms.room_actors(
-                                                 grid, guard, [0.85, 1.0, 0.85, 1], ROOM + "/")}]}
+                                                 grid, guard, gen_rooms.LOOKS["Forest"]["light"], ROOM + "/",
+                                                 gen_rooms.LOOKS["Forest"]["sheet"])},
+                                             gen_rooms.ground_fill(w, gen_rooms.LOOKS["Forest"])]}
 
 
 def cell_of(grid, char):

@@ -206,4 +206,51 @@ TEST_F(ConfigCheckFaults, ReportsARoomWithoutAMapPicture) {
   EXPECT_FALSE(Mentions(problems, "\"Other\""));
 }
 
+// A generated stage type needs a tile sheet of its own and a background of two or three layers
+// of its own; a room naming a sheet that does not exist is reported.
+TEST_F(ConfigCheckFaults, ReportsAStageTypeWithoutItsSheetOrBackground) {
+  eng::LogCapture log;
+  auto scene = [](const std::string& name, const std::string& type) {
+    return "\"" + name + "\": {\"name\": \"" + name + "\", \"sceneNameID\": 0, \"typeName\": \"" + type +
+           "\", \"typeId\": 1, \"lv\": 1, \"bgm\": \"\", \"minX\": 0, \"minY\": 0, \"isCanCreateBack\": false, "
+           "\"dirCount\": [3, 2], \"mapBlakPos\": 0, \"isBlakMap\": false, \"maxCount\": 10, \"maxRate\": 1.5, "
+           "\"minDis\": 96.0}";
+  };
+  Write("Config/Scenes",
+        "{" + scene("Level_A", "Tile_A") + ", " + scene("Level_B", "Tile_B") + ", " + scene("Level_C", "Tile_C") + "}");
+  auto layers = [](std::initializer_list<const char*> sprites) {
+    std::string out = R"j({"objects": [{"name": "BGMove", "children": [)j";
+    for (const char* s : sprites)
+      out += std::string(R"j({"name": "L", "children": [{"name": "P", "components": [{"type": "SpriteView", )j") +
+             R"j("fields": {"sprite": ")j" + s + R"j("}}]}]},)j";
+    return out + R"j({"name": "BG3_SEF"}]}]})j";
+  };
+  Write("Scenes/Level_A", layers({"Image/A/Far", "Image/A/Near"}));
+  Write("Scenes/Level_B", layers({"Image/A/Far"}));                     // one layer only
+  Write("Scenes/Level_C", layers({"Image/A/Far", "Image/C/Missing"}));  // A's layer and a missing one
+  auto room = [](const std::string& sheet) {
+    return R"j({"name": "R", "children": [{"name": "Main(Physics)", "children": [{"name": "MainTile", )j"
+           R"j("components": [{"type": "TileMapView", "fields": {"sheet": ")j" +
+           sheet + R"j("}}]}]}]})j";
+  };
+  for (const char* type : {"A", "B", "C"})
+    Write(std::string("Config/Level/Tile_") + type, std::string(R"j([{"name": ")j") + type + R"j(_Hall"}])j");
+  Write("Prefabs/Levels/Tile_A/A_Hall", room("Image/A/Tiles"));
+  Write("Prefabs/Levels/Tile_B/B_Hall", room("Image/Nowhere/Tiles"));
+  Write("Prefabs/Levels/Tile_C/C_Hall", room("Image/A/Tiles"));
+  std::filesystem::create_directories(root_ / "Image/A");
+  eng::Texture picture(8, 8);
+  for (const char* name : {"Far", "Near", "Tiles"})
+    ASSERT_TRUE(
+        eng::WriteFileAtomic(root_ / "Image/A" / (std::string(name) + ".png"), eng::EncodePng(picture.image())));
+  auto problems = ConfigCheck::Run();
+  for (const char* a : {"Tile_A:", "Tile_A (", "Tile_A/", "Tile_A background"})
+    EXPECT_FALSE(Mentions(problems, a)) << Joined(problems);
+  EXPECT_TRUE(Mentions(problems, "Tile_B (scene Level_B): no background of two or three parallax layers"));
+  EXPECT_TRUE(Mentions(problems, "Tile_B/B_Hall: names the tile sheet \"Image/Nowhere/Tiles\", which does not exist"));
+  EXPECT_TRUE(Mentions(problems, "Tile_C background: no sprite \"Image/C/Missing\""));
+  EXPECT_TRUE(Mentions(problems, "Tile_C: its background layer \"Image/A/Far\" is Tile_A's"));
+  EXPECT_TRUE(Mentions(problems, "Tile_C: its tile sheet \"Image/A/Tiles\" is Tile_A's"));
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // assets/Config/Level/ with the shipped tables. Every run ends with one start, one end, at most
 // one elite, no overlapping rooms, a two-way tree whose every opening meets a neighbour's at the
 // same cells, and a way for the player to walk and jump from the start to "NextStage"; a shipped
-// stage also holds a portal in every portal room and in the end room.
+// stage also holds a portal in every portal room and in the end room, and ground below its floors
+// that covers no other room.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "engine/assets/assets.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/render/tile_map.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/levels/level_catalogues.hpp"
@@ -147,6 +149,46 @@ int Portals(const eng::SceneObject& terrain) {
 
 // One seed's stage against every property; failures name the seed. With `portals`, every portal
 // room and the end room hold one portal each.
+// The ground under the rooms: no fill cell is left inside another room, and under every room
+// that has a fill each cell below its floor is either another room's or fill.
+std::string FillFault(const eng::SceneObject& terrain) {
+  struct Area {
+    const eng::SceneObject* room;
+    int px, py, x0, y0, x1, y1;
+  };
+  std::vector<Area> areas;
+  for (const auto& room : terrain.children()) {
+    const eng::SceneObject* main = room->IsDestroyed() ? nullptr : LM::MainPhysics(*room);
+    if (!main) continue;
+    eng::CellPos min;
+    const eng::CellPos size = LM::GetTileMapSize(*main, min);
+    const int px = static_cast<int>(std::lround(room->transform.position().x));
+    const int py = static_cast<int>(std::lround(room->transform.position().y));
+    areas.push_back({room.get(), px, py, px + min.x, py + min.y, px + min.x + size.x, py + min.y + size.y});
+  }
+  auto owner = [&](int x, int y) -> const eng::SceneObject* {
+    for (const Area& a : areas)
+      if (x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1) return a.room;
+    return nullptr;
+  };
+  for (const Area& a : areas) {
+    eng::Transform* fill = a.room->transform.Find("GroundFill");
+    const eng::TileMap* map = fill ? fill->sceneObject()->Get<eng::TileMap>() : nullptr;
+    if (!map) continue;
+    std::set<Cell> cells;
+    for (const auto& [cell, tile] : map->Cells()) {
+      const Cell c{cell.x + a.px, cell.y + a.py};
+      const eng::SceneObject* other = owner(c.first, c.second);
+      if (other && other != a.room) return a.room->name + ": fill inside " + other->name;
+      cells.insert(c);
+    }
+    for (int x = a.x0; x < a.x1; ++x)
+      if (!cells.contains({x, a.y0 - 1}) && !owner(x, a.y0 - 1))
+        return a.room->name + ": nothing below its floor at x " + std::to_string(x);
+  }
+  return "";
+}
+
 void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallback, bool portals) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   ASSERT_NE(LM::startLink, nullptr);
@@ -178,6 +220,7 @@ void CheckStage(const eng::SceneObject& terrain, std::uint64_t seed, bool fallba
   if (portals) {
     EXPECT_EQ(Portals(terrain), Kind(level_rows::kPortal) + Kind(level_rows::kEnd));
   }
+  EXPECT_EQ(FillFault(terrain), "");
 }
 
 // Runs `seeds` seeds of scene `scene` and checks each; then the same seed twice.
