@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/input/pointer.hpp"
-#include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/framework/sundries.hpp"
 #include "game/ui/ui_event_listener.hpp"
@@ -73,9 +73,12 @@ void UI_Slide::Drag() {
   const float down = p.y - startPos.y;
   if (std::fabs(down) <= kDragSlop) return;
   eng::UiRect* bar = siledBar.Get();
-  const eng::Canvas* canvas = bar->canvas();
-  const float scale = canvas ? canvas->ScaleFactor() : 1;
-  const float f = std::clamp(bar->anchoredPosition().y - down / (scale > 0 ? scale : 1), -maxL, 0.0f);
+  // On an overlay a world unit is a screen pixel: the track's scale (the canvas's, a window's
+  // fit to the screen) turns the pointer's pixels into the handle's units.
+  const eng::Transform* track = bar->transform().parent();
+  const float scale = track ? std::fabs(track->lossyScale().y) : 1;
+  const float units = scale > 0 && std::isfinite(scale) ? down / scale : down;
+  const float f = std::clamp(bar->anchoredPosition().y - units, -maxL, 0.0f);
   bar->SetAnchoredPosition({bar->anchoredPosition().x, f});
   startPos = p;
   eng::UiRect* content = target.Get();
