@@ -65,6 +65,7 @@ bool IsRead(const CFGName::Story& row) { return FlagSaveData::GetFlag(row.flagNa
 
 void UI_History::init() {
   WindowBase::init();
+  shownLogged_ = false;
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
   sceneObject()->transform.localScale = {fit, fit, fit};
   downTime = 0;
@@ -73,6 +74,11 @@ void UI_History::init() {
 }
 
 void UI_History::OnFirstFrame() { UpView(); }
+
+void UI_History::Destroy() {
+  if (isShow) eng::Log("UI_History: closed on row " + std::to_string(selectIndex));
+  WindowBase::Destroy();
+}
 
 int UI_History::RowCount() const {
   const eng::SceneObject* rows = grid.Get();
@@ -108,6 +114,11 @@ void UI_History::UpView() {
   Sundries::SetGroupHeight(layout, std::min(count, static_cast<int>(story.size())), 0);
   if (UI_Slide* bar = slide.Get()) bar->init(rows->Get<eng::UiRect>());
   Select(0);
+  if (!shownLogged_) {
+    shownLogged_ = true;
+    const auto read = std::count_if(story.begin(), story.end(), [](const auto& row) { return row && IsRead(*row); });
+    eng::Log("UI_History: " + std::to_string(story.size()) + " pages, " + std::to_string(read) + " read");
+  }
 }
 
 void UI_History::Select(int index) {

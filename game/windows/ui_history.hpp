@@ -35,6 +35,8 @@ class UI_History : public WindowBase {
   static constexpr int kRowsInView = 10;
 
   void init() override;
+  /// Logs the row it closes on, then closes.
+  void Destroy() override;
   /// Sizes the list for its rows, binds the scrollbar, fills every row and selects the first.
   void UpView();
   /// Selects row `index` held to the rows there are, scrolls it into view and shows its page.
@@ -46,4 +48,6 @@ class UI_History : public WindowBase {
  private:
   void Repeat(eng::KeyCode key, int step);
   int RowCount() const;
+
+  bool shownLogged_ = false;
 };

@@ -64,6 +64,7 @@ bool UI_StoryText::init(TreasuresEntity* treasuresEntity) {
 }
 
 void UI_StoryText::Destroy() {
+  if (isShow) eng::Log("UI_StoryText: closed; the clock runs");
   eng::Clock::timeScale = 1;
   WindowBase::Destroy();
 }
