@@ -22,7 +22,7 @@ namespace {
 
 constexpr float kSoulSpread = 10;
 // The page's width in units of a 1080-high screen; narrower screens scale it down to fit.
-constexpr float kContentWidth = 1000;
+constexpr float kContentWidth = 980;
 
 }  // namespace
 

@@ -35,7 +35,7 @@ def dim():
 
 
 def story_text():
-    width, height = 900, 720
+    width, height = 880, 460
     return {
         "name": "UI_StoryText",
         "about": "The story page, written by tools/config_gen/story_windows.py: the paper, the page's title "
@@ -49,10 +49,12 @@ def story_text():
         "children": [
             dim(),
             node("Paper", [rect((width, height)), image("#FFFFFFFF", "Image/UI/Story/Paper")]),
-            node("Title", [rect((width - 160, 60), (0, height / 2 - 78)),
+            node("Title", [rect((width - 160, 60), (0, height / 2 - 70)),
                            label(40, PAPER_INK, "Center", False)]),
-            node("Rule", [rect((width - 240, 3), (0, height / 2 - 118)), image("#6B4A2A99")]),
-            node("Text", [rect((width - 170, height - 250), (0, -40)), label(30, PAPER_INK, "TopLeft", True)]),
+            node("Rule", [rect((width - 240, 3), (0, height / 2 - 110)), image("#6B4A2A99")]),
+            node("Text", [rect((width - 170, height - 200), (0, -30)),
+                          {"type": "UiLabel", "fields": {"fontSize": 32, "alignment": "TopLeft", "wrap": True,
+                                                         "lineSpacing": 1.3, "color": PAPER_INK, "pointerHit": False}}]),
         ],
     }
 
@@ -66,9 +68,9 @@ def history_row(i):
 
 
 def history():
-    width, height = 1500, 860
+    width, height = 1500, 660
     view_h = ROW_H * ROWS_IN_VIEW
-    list_x, list_y = -330, 30
+    list_x, list_y = -330, -10
     list_node = node("List", [
         rect((LIST_W, view_h), (list_x, list_y)), image("#0A0D1699", hit=True),
         {"type": "UiScroll", "fields": {"content": ref("Root/List/Grid", "UiRect"), "horizontal": False,
@@ -105,17 +107,17 @@ def history():
                      [node("Rim", [{"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1],
                                                                  "pivot": [0.5, 1], "sizeDelta": [0, 4]}},
                                    image("#C9A45CFF")])]),
-                node("Heading", [rect((600, 60), (0, height / 2 - 70)), label(36, GOLD, "Center", False),
+                node("Heading", [rect((600, 60), (0, height / 2 - 60)), label(36, GOLD, "Center", False),
                                  {"type": "UINode", "fields": {"textId": 400003}}]),
                 list_node,
                 bar,
-                node("Page", [rect((page_w, 620), (page_x, list_y - 60)), image("#0A0D1699")], [
+                node("Page", [rect((page_w, 470), (page_x, list_y - 20)), image("#0A0D1699")], [
                     node("Title", [rect((page_w - 40, 56), (0, -14), (0.5, 1), (0.5, 1)),
                                    label(32, GOLD, "Center", False)]),
-                    node("Text", [rect((page_w - 60, 520), (0, -84), (0.5, 1), (0.5, 1)),
+                    node("Text", [rect((page_w - 60, 370), (0, -84), (0.5, 1), (0.5, 1)),
                                   label(26, INK, "TopLeft", True)]),
                 ]),
-                node("Hint", [rect((700, 30), (list_x, list_y - view_h / 2 - 40)), label(20, DIM, "Center", False,
+                node("Hint", [rect((700, 30), (list_x, list_y - view_h / 2 - 30)), label(20, DIM, "Center", False,
                                                                                         "W / S")]),
             ]),
         ],

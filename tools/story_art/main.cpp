@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root(argv[1]);
   bool ok = true;
   const std::string standing = R"({"pixelsPerUnit": 48, "pivot": [0.5, 0]})";
-  ok &= Paper(900, 720).Write(root, "Image/UI/Story/Paper");
+  ok &= Paper(880, 460).Write(root, "Image/UI/Story/Paper");
   ok &= Row(760, 38, false).Write(root, "Image/UI/Story/Row");
   ok &= Row(760, 38, true).Write(root, "Image/UI/Story/RowSelect");
   ok &= Track(14, 400, false).Write(root, "Image/UI/Story/Track");
