@@ -4,17 +4,21 @@
 #include "game/levels/treasures_entity.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/combat/rigidbody_ctrl.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/asset_manager.hpp"
@@ -191,27 +195,59 @@ TEST_F(TreasurePickupTest, ReadingThePaperShowsItsPageAndGrantsSoulsOnceTheClock
   }
 }
 
-// A paper in a scene whose page has no story row: logged, nothing granted or marked, the clock
-// runs, and the paper stays where it lies. Nor does it open over another window.
-TEST_F(TreasurePickupTest, APaperWithoutItsPageGrantsNothingAndStays) {
-  LevelSaveData::body->sceneData = nullptr;  // scene type 0: row 100, which no table has
-  const int flags = FlagSaveData::body->flags.Count();
-  const int before = AssetManager::GetAsset(AssetType::soul);
+// A paper whose page has no story row, or a damaged one: logged, nothing granted or marked, the
+// clock runs, the player keeps control, and the paper stays where it lies. Nor does a paper open
+// over another window.
+TEST_F(TreasurePickupTest, APaperWithoutAGoodPageGrantsNothingAndStays) {
+  struct Case {
+    const char* what;
+    const char* scene;  // null: scene type 0, whose row 100 no table has
+    bool damaged;       // row 110 of a story table put before the content's has a level that is no number
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no row", nullptr, false, "UI_StoryText: no story page 100"},
+      {"a damaged row", "Level_1", true, "UI_StoryText: no story page 110"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.damaged) {
+      const std::filesystem::path root = tempDir / "story-content";
+      std::filesystem::create_directories(root / "Config");
+      std::ofstream(root / "Config" / "Story.json", std::ios::binary | std::ios::trunc)
+          << R"({"110": {"id": 110, "sid": 1, "timeLv": "high", "strID": 0, "nameID": 0, "name": "", "str": "",)"
+          << R"( "flagName": "STORY_1_0"}})";
+      auto roots = eng::Assets::Roots();
+      roots.insert(roots.begin(), root);
+      eng::Assets::SetRoots(roots);
+      eng::Assets::ClearCache();
+      Configs::Clear();
+    }
+    LevelSaveData::body->sceneData = c.scene ? Configs::scenes.Item(c.scene) : nullptr;
+    const int flags = FlagSaveData::body->flags.Count();
+    const int before = AssetManager::GetAsset(AssetType::soul);
+    TreasuresEntity* paper = Put(TreasuresData::bookID, 0, {-1, kFloorY, 0});
+    ASSERT_NE(paper, nullptr);
+    eng::Ref<TreasuresEntity> lying(paper);
+    PlayerTo(-0.5f);
+    PressInteract();
+    EXPECT_TRUE(log->HasError(c.error));
+    EXPECT_EQ(eng::Clock::timeScale, 1);
+    Frames(30);
+    EXPECT_EQ(UIManager::windowCount, 0);
+    EXPECT_TRUE(player->rigidbodyCtrl->isCanCtrl);
+    EXPECT_TRUE(lying.IsAlive());
+    EXPECT_EQ(FlagSaveData::body->flags.Count(), flags);
+    Seconds(3);
+    EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), before);
+    lying.Get()->Destroy();
+  }
+
+  LevelSaveData::body->sceneData = Configs::scenes.Item("Level_2");
   TreasuresEntity* paper = Put(TreasuresData::bookID, 0, {-1, kFloorY, 0});
   ASSERT_NE(paper, nullptr);
   eng::Ref<TreasuresEntity> lying(paper);
   PlayerTo(-0.5f);
-  PressInteract();
-  EXPECT_TRUE(log->HasError("UI_StoryText: no story page 100"));
-  EXPECT_EQ(eng::Clock::timeScale, 1);
-  Frames(30);
-  EXPECT_EQ(UIManager::windowCount, 0);
-  EXPECT_TRUE(lying.IsAlive());
-  EXPECT_EQ(FlagSaveData::body->flags.Count(), flags);
-  Seconds(3);
-  EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), before);
-
-  LevelSaveData::body->sceneData = Configs::scenes.Item("Level_1");
   UIManager::AddWindow<UI_StoryText>("UI_StoryText", UILayers::WINDOW_LAYER, false);  // any window
   ASSERT_EQ(UIManager::windowCount, 1);
   PressInteract();
