@@ -123,6 +123,9 @@ void SCA_GameBlance::OnFrame() {
     cameraZoom = std::min(cameraZoom + step, kSelectZoom);
   else
     cameraZoom = std::max(cameraZoom - step, 1.0f);
+  // Only a change goes to the camera, so a statue at rest leaves the zoom to others.
+  if (cameraZoom == sentZoom_) return;
+  sentZoom_ = cameraZoom;
   if (CameraController* camera = CameraController::instance()) camera->initPixelPerfectCamera(cameraZoom);
 }
 
@@ -147,6 +150,6 @@ void SCA_GameBlance::OnDisabled() {
   Hide();
   if (!isSelect) return;
   SetSelect(false, true);
-  cameraZoom = 1;
+  cameraZoom = sentZoom_ = 1;
   if (CameraController* camera = CameraController::instance()) camera->initPixelPerfectCamera(cameraZoom);
 }

@@ -25,7 +25,7 @@ class SCA_GameBlance : public eng::Component {
   bool isShow = false;
   /// Selection mode is on.
   bool isSelect = false;
-  /// The zoom handed to the camera each frame.
+  /// The zoom handed to the camera whenever it changes.
   float cameraZoom = 1;
 
   static constexpr float kSelectZoom = 1.5f;
@@ -52,4 +52,6 @@ class SCA_GameBlance : public eng::Component {
 
   int playerColliders_ = 0;
   bool started_ = false;
+  // The zoom the camera was last given (it starts at 1).
+  float sentZoom_ = 1;
 };

@@ -23,6 +23,7 @@
 #include "game/levels/sca_game_blance.hpp"
 #include "game/levels/user_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_history.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "tests/support/game_world.hpp"
@@ -80,6 +81,7 @@ TEST_F(HubActorsTest, TheStatueSelectsTheLevelWithTheCameraOnItWithinTheUnlocked
   StandAt(statue);
   ASSERT_TRUE(statue->isShow);
   EXPECT_EQ(Prompt(), CFG_Text::GetText(104050));
+  EXPECT_TRUE(UI_GameInput::instance()->GetBtn("Interactive")->IsActiveSelf()) << "a phone can use it";
   Interact();
   ASSERT_TRUE(statue->isSelect);
   EXPECT_EQ(Prompt(), CFG_Text::GetText(104049));
@@ -164,6 +166,8 @@ TEST_F(HubActorsTest, TheBookcaseOpensTheHistoryAndArmsAgainOnceItCloses) {
   ASSERT_TRUE(bookcase->isShow);
   EXPECT_FALSE(statue->isShow);
   EXPECT_EQ(Prompt(), CFG_Text::GetText(400002));
+  ASSERT_NE(UI_GameInput::instance(), nullptr);
+  EXPECT_TRUE(UI_GameInput::instance()->GetBtn("Interactive")->IsActiveSelf()) << "a phone can use it";
   Interact();
   ASSERT_NE(UIManager::windows.Find("UI_History"), nullptr);
   EXPECT_FALSE(GameInput::keyEventList.contains(GameInput::interactKey()[0])) << "the window took the keys";
