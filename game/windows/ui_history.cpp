@@ -107,7 +107,7 @@ void UI_History::UpView() {
     eng::Ref<UI_History> self(this);
     if (UIEventListener* listener = UIEventListener::Get(row))
       listener->onClick = [self, i] {
-        if (UI_History* h = self.Get()) h->Select(i);
+        if (UI_History* h = self.Get()) h->Select(i, false);
       };
   }
   auto* layout = rows->Get<eng::UiGrid>();
@@ -121,7 +121,7 @@ void UI_History::UpView() {
   }
 }
 
-void UI_History::Select(int index) {
+void UI_History::Select(int index, bool scroll) {
   const auto story = StoryRows();
   const int count = RowCount();
   selectIndex = std::max(0, std::min(index, count - 1));
@@ -131,7 +131,7 @@ void UI_History::Select(int index) {
       UIProcessing::SetActive(children[i].get(), "Select", static_cast<int>(i) == selectIndex);
     // The requested row, before the limits: the first rows show the top, a later one sits at the
     // view's foot, and a request past the last row leaves the list where it is.
-    if (auto* rect = rows->Get<eng::UiRect>()) {
+    if (auto* rect = scroll ? rows->Get<eng::UiRect>() : nullptr) {
       if (index < kRowsInView)
         rect->SetAnchoredPosition({0, 0});
       else if (index < count)

@@ -40,12 +40,14 @@ class UI_History : public WindowBase {
   /// Sizes the list for its rows, binds the scrollbar, fills every row and selects the first.
   void UpView();
   /// Selects row `index` held to the rows there are, scrolls it into view and shows its page.
-  void Select(int index);
+  void Select(int index) { Select(index, true); }
 
   void OnFirstFrame() override;
   void OnFrame() override;
 
  private:
+  /// A tapped row is in view already: it is selected where it stands.
+  void Select(int index, bool scroll);
   void Repeat(eng::KeyCode key, int step);
   int RowCount() const;
 

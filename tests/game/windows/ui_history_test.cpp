@@ -108,9 +108,12 @@ TEST_F(HistoryTest, SelectHoldsToTheRowsAndScrollsTheRequestedRowToTheViewsFoot)
     EXPECT_EQ(Marked(w), s.selected);
     EXPECT_FLOAT_EQ(ListY(w), s.listY);
   }
-  // A tap on a row selects it.
+  // A tap on a row selects it where it stands.
+  w->Select(14);
   UIEventListener::Get(Row(w, 12))->onClick();
   EXPECT_EQ(w->selectIndex, 12);
+  EXPECT_EQ(Marked(w), 12);
+  EXPECT_FLOAT_EQ(ListY(w), 200) << "the list stays where it was";
 }
 
 TEST_F(HistoryTest, HoldingDownMovesAtOnceThenAfterShrinkingPausesAndUpWinsOverDown) {
