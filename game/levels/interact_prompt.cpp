@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/string_tools.hpp"
+#include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 
@@ -54,6 +57,17 @@ bool LostKey(bool& isShow) {
     if (GameInput::keyEventList.contains(code)) return false;
   isShow = false;
   return true;
+}
+
+bool ShouldRearm(bool isShow) {
+  if (!isShow || UIManager::windowCount > 0) return false;
+  const GameInput::KeyArray& keys = GameInput::interactKey();
+  return !keys.empty() && !GameInput::keyEventList.contains(keys[0]);
+}
+
+bool IsPlayer(const eng::Collider& other) {
+  const CharacterEntity* player = Player();
+  return player && other.sceneObject() == player->sceneObject();
 }
 
 CharacterEntity* Player() {

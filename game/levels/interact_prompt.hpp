@@ -6,8 +6,9 @@
 #include "game/framework/game_action.hpp"
 
 namespace eng {
+class Collider;
 class SceneObject;
-}
+}  // namespace eng
 class CharacterEntity;
 
 /// The interaction prompt that world objects (portals, the stage exit, chests) show while the
@@ -34,6 +35,14 @@ void Disarm(bool& isShow);
 /// prompt that has let it go since (two prompts in reach share one key): `isShow` is cleared so
 /// the caller arms again. Returns whether it was.
 bool LostKey(bool& isShow);
+
+/// Re-arming of the objects that open windows: the prompt is meant to be up (`isShow`), no
+/// window is open and the interact keys lost their action (a window took them, or a neighbour's
+/// prompt let them go).
+bool ShouldRearm(bool isShow);
+/// `other` is the player's own collider (its feet, sides and body parts enter and leave on
+/// their own).
+bool IsPlayer(const eng::Collider& other);
 
 /// The player's living character, or null.
 CharacterEntity* Player();

@@ -3,6 +3,7 @@
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/tile_map_view.hpp"
+#include "engine/ui/ui_label.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -17,12 +18,14 @@
 #include "game/levels/npc_shop_master.hpp"
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_bg_move.hpp"
+#include "game/levels/sca_bookcase.hpp"
 #include "game/levels/sca_boss_door.hpp"
 #include "game/levels/sca_dark_fog.hpp"
 #include "game/levels/sca_door.hpp"
 #include "game/levels/sca_door_switch.hpp"
 #include "game/levels/sca_dynamic_oder.hpp"
 #include "game/levels/sca_eft_blink.hpp"
+#include "game/levels/sca_game_blance.hpp"
 #include "game/levels/sca_grail.hpp"
 #include "game/levels/sca_guide_up_stage.hpp"
 #include "game/levels/sca_hide_area.hpp"
@@ -80,6 +83,10 @@ void RegisterLevelsTypes() {
       .Field("minZ", &SCA_DynamicOder::minZ);
   eng::TypeRegistry::Register<SCA_EFT_Blink>("SCA_EFT_Blink");
   eng::TypeRegistry::Register<SCA_Grail>("SCA_Grail").Field("isEquip", &SCA_Grail::isEquip);
+  eng::TypeRegistry::Register<SCA_GameBlance>("SCA_GameBlance")
+      .Field("titleText", &SCA_GameBlance::titleText)
+      .Field("descText", &SCA_GameBlance::descText);
+  eng::TypeRegistry::Register<SCA_Bookcase>("SCA_Bookcase");
   eng::TypeRegistry::Register<SCA_GuideUpStage>("SCA_GuideUpStage")
       .Field("stageIndex", &SCA_GuideUpStage::stageIndex)
       .Field("isSet", &SCA_GuideUpStage::isSet);

@@ -16,12 +16,6 @@ namespace {
 constexpr int kBagText = 104004;
 constexpr int kFusionText = 104001;
 
-// The player's own collider: its feet, sides and body parts enter and leave on their own.
-bool IsPlayer(const eng::Collider& other) {
-  const CharacterEntity* player = InteractPrompt::Player();
-  return player && other.sceneObject() == player->sceneObject();
-}
-
 }  // namespace
 
 void SCA_Grail::initKey() {
@@ -44,20 +38,16 @@ void SCA_Grail::Interact() {
 }
 
 void SCA_Grail::OnFrame() {
-  if (!isShow || UIManager::windowCount > 0) return;
-  // The prompt binds the interact keys; a window that opened took their action away.
-  const GameInput::KeyArray& keys = GameInput::interactKey();
-  if (keys.empty() || GameInput::keyEventList.contains(keys[0])) return;
-  initKey();
+  if (InteractPrompt::ShouldRearm(isShow)) initKey();
 }
 
 void SCA_Grail::OnTriggerBegin(eng::Collider& other) {
-  if (!IsPlayer(other)) return;
+  if (!InteractPrompt::IsPlayer(other)) return;
   if (playerColliders_++ == 0 && !isShow) initKey();
 }
 
 void SCA_Grail::OnTriggerEnd(eng::Collider& other) {
-  if (!IsPlayer(other) || playerColliders_ == 0) return;
+  if (!InteractPrompt::IsPlayer(other) || playerColliders_ == 0) return;
   if (--playerColliders_ == 0) Hide();
 }
 

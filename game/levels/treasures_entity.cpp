@@ -285,6 +285,7 @@ void TreasuresEntity::ShowPaperPrompt() {
 }
 
 void TreasuresEntity::ReadPaper() {
+  if (UIManager::windowCount > 0) return;
   if (!UI_StoryText::Open(this)) return;  // no page to show: the paper stays
   AudioManager::PlayEffect("拾取纸张", false, 1);
   HidePaperPrompt();

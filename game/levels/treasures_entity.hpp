@@ -70,8 +70,8 @@ class TreasuresEntity : public MonoUpdateBase<TreasuresEntity> {
   void SetPirce(AssetType assetType, int num);
   /// Hides the tips panel and destroys the object at once (it does not go back to the pool).
   void Destroy();
-  /// Reading the story paper: opens the story page for it, then the paper goes. Until the page
-  /// exists the paper stays where it lies.
+  /// Reading the story paper (no window open): opens the story page for it, then the paper
+  /// goes. A page that cannot be shown leaves the paper where it lies.
   void ReadPaper();
 
   /// Fixed-id marker spawns still waiting do nothing, and markers of this scene created from now

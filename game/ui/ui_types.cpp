@@ -4,6 +4,7 @@
 #include "engine/render/texture.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/ui/an_image_auto_size.hpp"
 #include "game/ui/button_pro.hpp"
 #include "game/ui/loop_list_view.hpp"
@@ -15,6 +16,7 @@
 #include "game/ui/ui_multilingual_imgae.hpp"
 #include "game/ui/ui_node.hpp"
 #include "game/ui/ui_safe_area.hpp"
+#include "game/ui/ui_slide.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/ui/window_base.hpp"
 
@@ -75,4 +77,5 @@ void RegisterUiTypes() {
       .Field("SpacingSize", &LoopListView::SpacingSize)
       .Field("ColumnCount", &LoopListView::ColumnCount)
       .Field("RenderGO", &LoopListView::RenderGO);
+  eng::TypeRegistry::Register<UI_Slide>("UI_Slide").Field("siledBar", &UI_Slide::siledBar);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/ui/loop_list_view.hpp"
+#include "game/ui/ui_slide.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/windows/hud_services.hpp"
 #include "game/windows/ui_button_test.hpp"
@@ -20,6 +21,7 @@
 #include "game/windows/ui_game_over.hpp"
 #include "game/windows/ui_gold_asset.hpp"
 #include "game/windows/ui_guide.hpp"
+#include "game/windows/ui_history.hpp"
 #include "game/windows/ui_icon_tips.hpp"
 #include "game/windows/ui_item_contrast.hpp"
 #include "game/windows/ui_item_extract.hpp"
@@ -34,6 +36,7 @@
 #include "game/windows/ui_select_fusion_item.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_slect_language.hpp"
+#include "game/windows/ui_story_text.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_system_btns.hpp"
 #include "game/windows/ui_talent_tree.hpp"
@@ -174,4 +177,15 @@ void RegisterWindowsTypes() {
       .Field("plusText", &UI_GoldAsset::plusText)
       .Field("assetType", &UI_GoldAsset::assetType);
   eng::TypeRegistry::Register<UI_Guide>("UI_Guide").Field("textUI", &UI_Guide::textUI);
+  // The story page and the story history.
+  eng::TypeRegistry::Register<UI_StoryText>("UI_StoryText")
+      .Inherit<WindowBase>()
+      .Field("mainText", &UI_StoryText::mainText)
+      .Field("nowPage", &UI_StoryText::nowPage);
+  eng::TypeRegistry::Register<UI_History>("UI_History")
+      .Inherit<WindowBase>()
+      .Field("grid", &UI_History::grid)
+      .Field("slide", &UI_History::slide)
+      .Field("titleText", &UI_History::titleText)
+      .Field("mainText", &UI_History::mainText);
 }

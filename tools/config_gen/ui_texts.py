@@ -203,5 +203,6 @@ UI_TEXTS = [
     # Story.
     (400001, "在{0}的{1}难度中寻找这页记录。", "Find this page in {0} at difficulty {1}."),
     (400002, "查看记录", "Read the records"),
+    (400003, "手记", "Records"),
     (410001, "灵魂商人", "Soul merchant"),
 ]

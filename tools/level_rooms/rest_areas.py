@@ -44,8 +44,9 @@ REST_PLAN = [
     "##############################################################",
 ]
 
-# The hub: the rest area's room with the bag grail 'B' near the start (where every later run
-# starts), then the shop, the altar, the priest and the mage.
+# The hub: the rest area's room with the difficulty statue 'S', the bookcase 'C' and the bag
+# grail 'B' near the start (where every later run starts), then the shop, the altar, the priest
+# and the mage.
 HUB_PLAN = [
     "##############################################################",
     "#............................................................#",
@@ -55,8 +56,8 @@ HUB_PLAN = [
     "#............................................................#",
     "#............................................................#",
     "#............................................................#",
-    "#.................K..........................................#",
-    "#..P.........B.......g.g.g.g.g..........A....r....w......N...#",
+    "#....................K.......................................#",
+    "#..P.....C...B...S......g.g.g.g.g...........A....r...w....N..#",
     "##############################################################",
     "##############################################################",
 ]
@@ -237,7 +238,30 @@ def hub_people(grid, where):
     people, more = people_pieces(grid, where, "rw")
     bx, by = one(grid, "B", where)
     grail = {"template": "Prefabs/Levels/Grail_Bag", "name": "Grail_Bag", "position": [bx + 0.5, by]}
-    return shop + [grail, {"name": "People", "children": people}], [], targets + more + [(bx, by)]
+    actors, places = hub_actors(grid, where, bx)
+    return shop + [grail, *actors, {"name": "People", "children": people}], [], targets + more + [(bx, by)] + places
+
+
+# The hub's statue and bookcase beside the bag grail, with the half widths of their triggers
+# and the grail's. Apart by more than the player's width beyond both reaches, so no spot is in two
+# prompts at once (leaving one would unbind the keys the other bound).
+HUB_ACTORS = {"S": ("Prefabs/Levels/Statue_GameBlance", "Statue_GameBlance", 0.7),
+              "C": ("Prefabs/Levels/Bookcase", "Bookcase", 0.8)}
+GRAIL_REACH, PLAYER_WIDTH = 0.7, 1.0
+
+
+def hub_actors(grid, where, grail_x):
+    objects, places = [], []
+    reaches = [(grail_x, GRAIL_REACH)]
+    for letter, (template, name, reach) in HUB_ACTORS.items():
+        x, y = one(grid, letter, where)
+        for other_x, other_reach in reaches:
+            if abs(x - other_x) <= reach + other_reach + PLAYER_WIDTH:
+                raise gen_rooms.PlanError(f"{where}: {name} stands within a neighbour's prompt reach")
+        reaches.append((x, reach))
+        objects.append({"template": template, "name": name, "position": [x + 0.5, y]})
+        places.append((x, y))
+    return objects, places
 
 
 # The last stage's monsters take the Void's ranks, as its Scenes row is of that type.
@@ -295,8 +319,8 @@ ABOUT = {
             "timeline), the soul merchant with his reward place and lantern, the story-flag triggers at the start, "
             "and the exit to {exit}.",
     "hub": "The hub where a run with a carried treasure starts, a hand-made battle scene: the rest area's room with "
-           "the fusion bag's grail by the start, the shop keeper, the altar, the priest and the mage, and the exit to "
-           "{exit}.",
+           "the difficulty statue, the bookcase of the story history and the fusion bag's grail by the start, the shop "
+           "keeper, the altar, the priest and the mage, and the exit to {exit}.",
     "chaos": "The last stage, a hand-made battle scene: a hall of monsters (markers under \"Chaos_Altar/Monsters\"), "
              "the boss arena with the empty places \"BossArena/BossPos\" and \"BossArena/DoorPos\" (it stays open "
              "while it has no boss), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",

@@ -10,6 +10,7 @@
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/config/cfg_text.hpp"
+#include "game/levels/sca_guide_up_stage.hpp"
 #include "game/windows/input_hints.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "tests/support/game_world.hpp"
@@ -93,6 +94,38 @@ TEST_F(GuideTriggerTest, EachTriggerShowsItsPictureAndRaisesTheStageOnce) {
   EXPECT_EQ(Picture(), 9);
   EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200119)));
   EXPECT_FALSE(log->HasError(""));
+}
+
+// A trigger walked into for the first time starts its stage only when that stage is above the
+// guide's: otherwise it shows its picture and nothing else, and is spent all the same.
+TEST_F(GuideTriggerTest, ATriggerNotAboveTheGuidesStageOnlyShowsItsPicture) {
+  struct Case {
+    const char* what;
+    int guideStage, trigger;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"below", 8, 4, false},
+      {"equal", 8, 8, false},
+      {"above", 4, 8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StandAt(0);
+    auto* trigger = Trigger(c.trigger)->sceneObject()->Get<SCA_GuideUpStage>();
+    ASSERT_NE(trigger, nullptr);
+    trigger->isSet = false;
+    UI_Guide::stageIndex = c.guideStage;
+    UI_Guide::instance()->textUI.Get()->SetText("(before)");
+    StandAt(c.trigger);
+    EXPECT_TRUE(trigger->isSet);
+    EXPECT_EQ(Picture(), c.trigger);
+    EXPECT_EQ(UI_Guide::stageIndex, c.plays ? c.trigger : c.guideStage);
+    if (c.plays)
+      EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200004)));
+    else
+      EXPECT_EQ(Line(), "(before)");
+  }
 }
 
 TEST_F(GuideTriggerTest, AMonsterInATriggerChangesNothing) {

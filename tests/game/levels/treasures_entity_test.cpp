@@ -4,28 +4,37 @@
 #include "game/levels/treasures_entity.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/random.hpp"
 #include "engine/render/sprite_view.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_label.hpp"
+#include "game/combat/rigidbody_ctrl.hpp"
 #include "game/config/cfg_text.hpp"
+#include "game/config/configs.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/framework/ui_processing.hpp"
 #include "game/levels/chest_entity.hpp"
+#include "game/levels/flag_save_data.hpp"
+#include "game/levels/level_save_data.hpp"
+#include "game/levels/user_save_data.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/treasures/treasures_data.hpp"
 #include "game/treasures/treasures_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_item_tips.hpp"
+#include "game/windows/ui_story_text.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
@@ -140,13 +149,110 @@ TEST_F(TreasurePickupTest, TheStoryPapersPromptComesAndGoesWithTheDistanceEvenWi
   }
   EXPECT_EQ(UIProcessing::GetText(&UI_TipBtns::instance()->root.Get()->transform, "Text")->text(),
             CFG_Text::GetText(51));
-  // Until there are story pages, reading says so once and the paper stays.
-  eng::Ref<TreasuresEntity> kept(paper);
+}
+
+// Reading the paper: the page of the scene type and difficulty opens with the clock stopped and
+// marks the page read; closing it lets the clock run, and ceil(difficulty x 5 + 20) souls fly
+// in from where the paper lay.
+TEST_F(TreasurePickupTest, ReadingThePaperShowsItsPageAndGrantsSoulsOnceTheClockRuns) {
+  struct Case {
+    int difficulty;
+    int souls;
+  };
+  for (const Case c : {Case{0, 20}, Case{2, 30}}) {
+    SCOPED_TRACE(c.difficulty);
+    LevelSaveData::body->sceneData = Configs::scenes.Item("Level_2");  // scene type 2
+    UserSaveData::body->gameBalance(c.difficulty);
+    auto row = Configs::story.Item(120 + c.difficulty);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(FlagSaveData::GetFlag(row->flagName));
+    const int before = AssetManager::GetAsset(AssetType::soul);
+    TreasuresEntity* paper = Put(TreasuresData::bookID, 0, {-1, kFloorY, 0});
+    ASSERT_NE(paper, nullptr);
+    eng::Ref<TreasuresEntity> lying(paper);
+    PlayerTo(-0.5f);
+    ASSERT_TRUE(KeyBound());
+    PressInteract();
+    const WindowTable::Entry* open = UIManager::windows.Find("UI_StoryText");
+    ASSERT_NE(open, nullptr);
+    auto* page = dynamic_cast<UI_StoryText*>(open->window.Get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(lying.IsAlive()) << "the paper is taken";
+    EXPECT_FALSE(KeyBound());
+    EXPECT_EQ(eng::Clock::timeScale, 0);
+    EXPECT_TRUE(FlagSaveData::GetFlag(row->flagName));
+    ASSERT_FALSE(page->mainText.empty());
+    EXPECT_EQ(page->mainText[0].Get()->text(), CFG_Text::GetText(row->strID));
+    EXPECT_EQ(UIProcessing::GetText(&page->sceneObject()->transform, "Title")->text(), CFG_Text::GetText(row->nameID));
+    Frames(60);
+    EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), before) << "nothing flies while the clock stands";
+    page->Destroy();
+    EXPECT_EQ(eng::Clock::timeScale, 1);
+    Frames(30);
+    EXPECT_EQ(UIManager::windowCount, 0);
+    Seconds(6);
+    EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), before + c.souls);
+  }
+}
+
+// A paper whose page has no story row, or a damaged one: logged, nothing granted or marked, the
+// clock runs, the player keeps control, and the paper stays where it lies. Nor does a paper open
+// over another window.
+TEST_F(TreasurePickupTest, APaperWithoutAGoodPageGrantsNothingAndStays) {
+  struct Case {
+    const char* what;
+    const char* scene;  // null: scene type 0, whose row 100 no table has
+    bool damaged;       // row 110 of a story table put before the content's has a level that is no number
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no row", nullptr, false, "UI_StoryText: no story page 100"},
+      {"a damaged row", "Level_1", true, "UI_StoryText: no story page 110"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.damaged) {
+      const std::filesystem::path root = tempDir / "story-content";
+      std::filesystem::create_directories(root / "Config");
+      std::ofstream(root / "Config" / "Story.json", std::ios::binary | std::ios::trunc)
+          << R"({"110": {"id": 110, "sid": 1, "timeLv": "high", "strID": 0, "nameID": 0, "name": "", "str": "",)"
+          << R"( "flagName": "STORY_1_0"}})";
+      auto roots = eng::Assets::Roots();
+      roots.insert(roots.begin(), root);
+      eng::Assets::SetRoots(roots);
+      eng::Assets::ClearCache();
+      Configs::Clear();
+    }
+    LevelSaveData::body->sceneData = c.scene ? Configs::scenes.Item(c.scene) : nullptr;
+    const int flags = FlagSaveData::body->flags.Count();
+    const int before = AssetManager::GetAsset(AssetType::soul);
+    TreasuresEntity* paper = Put(TreasuresData::bookID, 0, {-1, kFloorY, 0});
+    ASSERT_NE(paper, nullptr);
+    eng::Ref<TreasuresEntity> lying(paper);
+    PlayerTo(-0.5f);
+    PressInteract();
+    EXPECT_TRUE(log->HasError(c.error));
+    EXPECT_EQ(eng::Clock::timeScale, 1);
+    Frames(30);
+    EXPECT_EQ(UIManager::windowCount, 0);
+    EXPECT_TRUE(player->rigidbodyCtrl->isCanCtrl);
+    EXPECT_TRUE(lying.IsAlive());
+    EXPECT_EQ(FlagSaveData::body->flags.Count(), flags);
+    Seconds(3);
+    EXPECT_EQ(AssetManager::GetAsset(AssetType::soul), before);
+    lying.Get()->Destroy();
+  }
+
+  LevelSaveData::body->sceneData = Configs::scenes.Item("Level_2");
+  TreasuresEntity* paper = Put(TreasuresData::bookID, 0, {-1, kFloorY, 0});
+  ASSERT_NE(paper, nullptr);
+  eng::Ref<TreasuresEntity> lying(paper);
+  PlayerTo(-0.5f);
+  UIManager::AddWindow<UI_StoryText>("UI_StoryText", UILayers::WINDOW_LAYER, false);  // any window
+  ASSERT_EQ(UIManager::windowCount, 1);
   PressInteract();
-  PressInteract();
-  EXPECT_EQ(log->Count("the story pages are not built yet"), 1);
-  EXPECT_TRUE(kept.IsAlive());
-  EXPECT_TRUE(KeyBound());
+  EXPECT_EQ(UIManager::windowCount, 1) << "no page over another window";
+  EXPECT_TRUE(lying.IsAlive());
 }
 
 TEST_F(TreasurePickupTest, TheTipsOpenOnlyInReachWithNoWindowOpenAndCloseOnLeaving) {
