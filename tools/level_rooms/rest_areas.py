@@ -219,10 +219,38 @@ def people_pieces(grid, where, letters):
 
 def story_triggers(start):
     """The flag triggers over the player's start, so coming in sets them."""
-    return [{"name": f"Story_{flag}", "position": [start[0] + 0.5, start[1]],
-             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
-                            {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]}
+    return [shop_intro({"name": f"Story_{flag}", "position": [start[0] + 0.5, start[1]],
+                        "components": [{"type": "BoxCollider",
+                                        "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
+                                       {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]})
             for flag, need in STORY_FLAGS]
+
+
+# The shop keeper's introduction: the timeline walks the player's stand-in INTRO_WALK units in
+# (Anim/Story/ShopIntroWalk moves it as far), where the player then stands; the camera looks
+# between the player and the keeper meanwhile.
+INTRO_WALK = 2
+INTRO_CAMERA = [3.5, 2]
+PLAYER_SPRITE = "Image/Characters/Player/Stand_0"
+
+
+def shop_intro(trigger):
+    """Gives the "FAST_SHOP" trigger its timeline, the player's stand-in and the places the intro
+    uses; other triggers pass through."""
+    fields = trigger["components"][1]["fields"]
+    if fields["flagName"] != "FAST_SHOP":
+        return trigger
+    trigger["components"].append({"type": "Timeline", "fields": {"timeline": "Timeline/ShopIntro",
+                                                                 "playOnEnable": False}})
+    # Scene references are paths from the top object, "People".
+    fields["timeline"] = {"ref": trigger["name"], "component": "Timeline"}
+    trigger["children"] = [
+        {"name": "PlayerTimeLine", "active": False,
+         "components": [{"type": "SpriteView", "fields": {"sprite": PLAYER_SPRITE, "sortingOrder": 0}}]},
+        {"name": "CameraPos", "position": INTRO_CAMERA},
+        {"name": "PlayerEndPos", "position": [INTRO_WALK, 0.5]},
+    ]
+    return trigger
 
 
 def rest_people(grid, where):
