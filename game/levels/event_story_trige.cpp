@@ -62,11 +62,41 @@ void Event_StoryTrige::OnTriggerStay(eng::Collider& other) { Run(TriggerCharacte
 const std::vector<eng::Name>* Event_StoryTrige::TriggerTags() const { return TriggerCharacters::Tags(); }
 
 void Event_StoryTrige::After(float time, std::function<void()> action) {
-  GameManager::DelayAction(time, std::move(action), 1, sceneObject());
+  // Tied to the trigger's object, so `this` lives as long as the entry; a failed scene stops.
+  GameManager::DelayAction(
+      time,
+      [this, action = std::move(action)] {
+        if (!failed_) action();
+      },
+      1, sceneObject());
+}
+
+void Event_StoryTrige::Hold(CharacterEntity* c) {
+  if (!c) return;
+  SetControl(c, false);
+  held_.emplace_back(c);
+  if (holding_) return;
+  holding_ = true;
+  // Landing gives a character its control back: held ones lose it again every fixed step.
+  GameManager::DelayAction(
+      eng::Clock::fixedDelta,
+      [this] {
+        for (const auto& r : held_) SetControl(r.Get(), false);
+      },
+      -1, sceneObject());
+}
+
+void Event_StoryTrige::Release(CharacterEntity* c, bool control) {
+  std::erase_if(held_, [c](const eng::Ref<CharacterEntity>& r) { return !r.IsAlive() || r.Get() == c; });
+  // The hold's step stays queued (idle) while nothing is held: a removal from inside a step
+  // would shift the list being stepped.
+  SetControl(c, control);
 }
 
 void Event_StoryTrige::Fail(const std::string& what) {
   eng::LogError("Event_StoryTrige \"" + flagName + "\": " + what + "; the scene stops here");
+  failed_ = true;
+  while (!held_.empty()) Release(held_.back().Get(), true);
   if (UI_Story* story = story_.Get(); story && !story->isEnd) story->Hide();
   story_ = nullptr;
   if (CharacterEntity* p = Player()) {
@@ -216,7 +246,7 @@ void Event_StoryTrige::BossDescent() {
     if (SCA_BOSS_Door* d = door_.Get()) d->SetBoss({eng::Ref<CharacterEntity>(boss)});
     boss->sceneObject()->transform.SetPosition(pos->transform.position());
     feathers->transform.SetPosition(boss->sceneObject()->transform.position());
-    SetControl(boss, false);
+    Hold(boss);
     boss->invincibleTime = 10;
     const float endY = endPos->transform.position().y;
     eng::Ref<CharacterEntity> ref = boss;
@@ -239,7 +269,7 @@ void Event_StoryTrige::Descend(eng::Ref<CharacterEntity> boss, float endY, float
     eng::LogError("Event_StoryTrige \"" + flagName +
                   "\": the boss did not reach \"BOSS_END_Pos\" in 10 s; it fights where it is");
   }
-  SetControl(b, true);
+  Release(b, true);
   b->invincibleTime = 0.2f;
 }
 
@@ -301,7 +331,7 @@ void Event_StoryTrige::BossShort() {
   ShowAnime(boss, false);
   BattleManager::AddChar(boss, false);
   boss->invincibleTime = 10;
-  SetControl(boss, false);
+  Hold(boss);
   if (SCA_BOSS_Door* d = door_.Get()) d->SetBoss({eng::Ref<CharacterEntity>(boss)});
   eng::Ref<CharacterEntity> ref = boss;
   After(0.2f, [this, ref] {
@@ -309,12 +339,12 @@ void Event_StoryTrige::BossShort() {
     if (!b) return;
     ShowAnime(b, true);
     b->SetState(eng::Name("Show"));
-    After(1.1f, [ref] {
+    After(1.1f, [this, ref] {
       CharacterEntity* c = ref.Get();
       if (!c) return;
       ResetPhysics(c);
       c->SetState(eng::Name(""));
-      SetControl(c, true);
+      Release(c, true);
       c->invincibleTime = 0;
     });
   });
@@ -349,7 +379,7 @@ void Event_StoryTrige::BossFirstMeeting() {
     if (SCA_BOSS_Door* d = door_.Get()) d->SetBoss({eng::Ref<CharacterEntity>(boss)});
     BattleManager::AddChar(boss, false);
     boss->sceneObject()->transform.SetPosition(pos->transform.position());
-    SetControl(boss, false);
+    Hold(boss);
     if (boss->aiCtrl) boss->aiCtrl->target = Player();
     boss_ = boss;
   });
@@ -371,10 +401,10 @@ void Event_StoryTrige::BossFirstMeeting() {
     if (!b) return;
     b->SetState(eng::Name(""));
     eng::Ref<CharacterEntity> ref = b;
-    const auto fight = [ref] {
+    const auto fight = [this, ref] {
       if (CharacterEntity* c = ref.Get()) {
         ResetPhysics(c);
-        SetControl(c, true);
+        Release(c, true);
       }
       SetControl(Player(), true);
       AudioManager::PlayBGM("Rock You", false, 2);

@@ -69,9 +69,16 @@ class Event_StoryTrige : public eng::Component {
   /// A wait of `time` seconds of game time, dropped with the trigger's object.
   void After(float time, std::function<void()> action);
   void Descend(eng::Ref<CharacterEntity> boss, float endY, float elapsed);
+  /// Keeps `c` without control (every fixed step) until Release gives it `control`.
+  void Hold(CharacterEntity* c);
+  void Release(CharacterEntity* c, bool control);
 
   eng::Ref<UI_Story> story_;
   eng::Ref<SCA_BOSS_Door> door_;
   /// The boss the first meeting spawned.
   eng::Ref<CharacterEntity> boss_;
+  /// A step failed: the waits still queued do nothing.
+  bool failed_ = false;
+  std::vector<eng::Ref<CharacterEntity>> held_;
+  bool holding_ = false;
 };

@@ -296,6 +296,7 @@ int main(int argc, char** argv) {
   ok &= PortalRing(root, "Image/Effects/PortalRing", false);
   ok &= PortalRing(root, "Image/Effects/PortalRingLit", true);
   ok &= BossShow(root);
+  ok &= Streak(root, "Image/Effects/Feather", 12, 40, Rgba{236, 232, 255, 255}, true);
   ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
   // The golden beam a dropped treasure appears in.

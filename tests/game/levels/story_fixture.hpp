@@ -9,6 +9,7 @@
 #include "engine/ui/ui_label.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/rigidbody_ctrl.hpp"
+#include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/levels/ui_story.hpp"
@@ -22,6 +23,7 @@ namespace story_test {
 class StoryWorld : public combat_test::TestStageWorld {
  protected:
   void SetUp() override {
+    stillMonsters = false;  // the bosses keep their AI
     TestStageWorld::SetUp();
     Start({Player({-4.5f, kFloorY + 1})});
     player = Char(0);
