@@ -142,6 +142,7 @@ void Event_StoryTrige::Run(CharacterEntity* character) {
   const bool isBoss = flagName.find("FAST_BOSS") != std::string::npos;
   if (!isBoss && (FlagSaveData::GetFlag(flagName) || !FlagSaveData::GetFlag(flagNeed))) return;
   isRun = true;
+  eng::Log("Event_StoryTrige: \"" + flagName + "\" runs");
   if (flagName == "FAST_SHOP") {
     SetControl(character, false);
     if (UI_Story* story = UI_Story::instance()) {
@@ -408,6 +409,7 @@ void Event_StoryTrige::BossFirstMeeting() {
       }
       SetControl(Player(), true);
       AudioManager::PlayBGM("Rock You", false, 2);
+      eng::Log("Event_StoryTrige: the fight with the rogue begins");
     };
     UI_Story* story = story_.Get();
     if (story && !story->isEnd) story->StartText(1001, 1007);

@@ -260,6 +260,7 @@ void UI_Story::OnFrame() {
 
 void UI_Story::Hide() {
   if (isEnd) return;
+  eng::Log("UI_Story: the dialogue closes");
   if (UI_GameInput* panel = UI_GameInput::instance()) panel->ChangeType(0);
   std::function<void()> action = std::move(endAction);
   endAction = nullptr;

@@ -19,6 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
+import actors  # noqa: E402
 import backgrounds  # noqa: E402
 import gen_rooms  # noqa: E402
 import simulate  # noqa: E402
@@ -63,9 +64,8 @@ HUB_PLAN = [
 
 # The last stage, after the last rest area: 'P' the start, a hall with monsters ('m' melee, 'r'
 # ranged, as in the stage rooms), the arena under its one-way platforms '=', with 'X' where its
-# boss will stand and 'd' where the door that shuts it will stand (empty places for now: the
-# arena stays open), and past it, by the far wall, the fusion grail 'G'. No exit: the grail
-# ends the cycle.
+# boss will stand and 'd' the door that shuts it (see last_boss_arena), and past it, by the far
+# wall, the fusion grail 'G'. No exit: the grail ends the cycle.
 CHAOS_PLAN = [
     "##########################################################################################",
     "#........................................................................................#",
@@ -289,10 +289,34 @@ def chaos_pieces(grid, where):
     bx, by = one(grid, "X", where)
     dx, dy = one(grid, "d", where)
     gx, gy = one(grid, "G", where)
-    arena = {"name": "BossArena", "children": [{"name": "BossPos", "position": [bx + 0.5, by]},
-                                               {"name": "DoorPos", "position": [dx + 0.5, dy]}]}
+    arena = last_boss_arena((bx, by), (dx, dy))
     grail = {"template": "Prefabs/Levels/Grail_Fusion", "name": "Grail_Fusion", "position": [gx + 0.5, gy]}
     return [arena, grail], [{"name": "Monsters", "children": markers}], [(bx, by), (dx, dy), (gx, gy)]
+
+
+# The last boss's arena: a story trigger LAST_TRIGGER units before its place X, which it descends
+# to from LAST_DROP units above, and the bars "BOSS_Door" at d, between it and the grail. It comes
+# to a slot that has met the skeleton king, as every run through the ruins has.
+LAST_TRIGGER = (6, 2, 6)  # units before X, width, height
+LAST_DROP = 8
+LAST_NEED = "FAST_BOSS_3"
+
+
+def last_boss_arena(boss, door_at):
+    bx, by = boss
+    dx, dy = door_at
+    before, width, height = LAST_TRIGGER
+    tx = bx + 0.5 - before
+    trigger = {"name": "Story_FAST_BOSS_4", "position": [tx, by],
+               "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [width, height],
+                                                                 "offset": [0, height / 2]}},
+                              {"type": "Event_StoryTrige", "fields": {"flagName": "FAST_BOSS_4",
+                                                                      "flagNeed": LAST_NEED}}],
+               "children": [{"name": "BOSS_Pos", "position": [bx + 0.5 - tx, LAST_DROP]},
+                            {"name": "BOSS_END_Pos", "position": [bx + 0.5 - tx, 0.5]}]}
+    door = actors.boss_door("BOSS_Door", dx, dy, 1041, 9)
+    door["active"] = False
+    return {"name": "BossArena", "children": [trigger, door]}
 
 
 # Layouts: (room name, plan, pieces). The pieces give the objects of the scene, the children of
@@ -325,8 +349,8 @@ ABOUT = {
            "the fusion bag's grail by the start, the shop keeper, the altar, the priest and the mage, and the exit to "
            "{exit}.",
     "chaos": "The last stage, a hand-made battle scene: a hall of monsters (markers under \"Chaos_Altar/Monsters\"), "
-             "the boss arena with the empty places \"BossArena/BossPos\" and \"BossArena/DoorPos\" (it stays open "
-             "while it has no boss), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",
+             "the boss arena \"BossArena\" (the last boss's trigger, once the skeleton king was met, and its bars "
+             "\"BOSS_Door\"), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",
 }
 
 
