@@ -256,7 +256,9 @@ def template(prefix, name, tile, rows, pos):
             guard = marker["name"]
         markers.append(marker)
     if tile == 100 and prefix in BOSS_ARENAS:
-        markers += arena_markers(prefix)
+        # An arena holds its boss alone: the room's own monsters would strike the player while
+        # the entrance takes control away.
+        markers = arena_markers(prefix)
     if markers:
         children.append({"name": "Monsters", "children": markers})
     placed = room_actors(grid, guard, skin["ground"])
