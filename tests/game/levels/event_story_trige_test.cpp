@@ -350,3 +350,31 @@ TEST_F(StoryTriggerTest, AScriptMissingAPieceLogsAndGivesControlBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cave's twins, as their arena places them, fight with their own skills once woken.
+TEST_F(StoryTriggerTest, TheTwinsCastTheirSkills) {
+  Place({Player(Pos(player)), At("TwinBlade_Boss", Pos(player) + eng::Vec3{2, 0, 0}),
+         At("TwinMage_Boss", Pos(player) + eng::Vec3{6, 0, 0})});
+  player = Char(0);
+  ASSERT_TRUE(player && Char(1) && Char(2));
+  Char(1)->eid = 1021;
+  Char(2)->eid = 1022;
+  for (CharacterEntity* twin : {Char(1), Char(2)}) {
+    twin->initChar(false, twin->uid());
+    ASSERT_TRUE(twin->aiCtrl);
+    twin->aiCtrl->target = player;
+  }
+  bool whirl = false, fireRain = false;
+  for (int i = 0; i < 60 * 20 && !(whirl && fireRain); ++i) {
+    player->invincibleTime = 1;  // the test watches the twins, not the player's health
+    Frames(1);
+    whirl = whirl || eng::Scene::FindByName("BSkill_TwinWhirl(Clone)");
+    fireRain = fireRain || eng::Scene::FindByName("BSkill_TwinFireRain(Clone)");
+  }
+  EXPECT_TRUE(whirl) << "row 1021's skill 211";
+  EXPECT_TRUE(fireRain) << "row 1022's skill 212";
+}
+
+}  // namespace
