@@ -299,6 +299,7 @@ def chaos_pieces(grid, where):
 # to a slot that has met the skeleton king, as every run through the ruins has.
 LAST_TRIGGER = (6, 2, 6)  # units before X, width, height
 LAST_DROP = 8
+LAST_END = 1.5  # the descent's end over the floor: above where the angel's body rests on it
 LAST_NEED = "FAST_BOSS_3"
 
 
@@ -313,7 +314,7 @@ def last_boss_arena(boss, door_at):
                               {"type": "Event_StoryTrige", "fields": {"flagName": "FAST_BOSS_4",
                                                                       "flagNeed": LAST_NEED}}],
                "children": [{"name": "BOSS_Pos", "position": [bx + 0.5 - tx, LAST_DROP]},
-                            {"name": "BOSS_END_Pos", "position": [bx + 0.5 - tx, 0.5]}]}
+                            {"name": "BOSS_END_Pos", "position": [bx + 0.5 - tx, LAST_END]}]}
     door = actors.boss_door("BOSS_Door", dx, dy, 1041, 9)
     door["active"] = False
     return {"name": "BossArena", "children": [trigger, door]}

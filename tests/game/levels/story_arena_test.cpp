@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/scenes.hpp"
 #include "engine/audio/audio.hpp"
@@ -91,6 +92,57 @@ TEST_F(StoryArenaTest, ASlotSavedByTheFirstArenaPlaysTheMeetingAndTheDoorOpensOn
   Frames(30);
   EXPECT_FALSE(door->sceneObject()->IsActiveSelf()) << "the bars open once the rogue is dead";
   EXPECT_TRUE(player->rigidbodyCtrl->isCanCtrl);
+}
+
+}  // namespace
+
+namespace {
+
+// The cave's end room holds its twins frozen until the player walks into their arena, and the
+// last stage's arena before the grail brings the angel of death down to a slot that met the
+// skeleton king.
+TEST_F(StoryArenaTest, TheCavesTwinsWaitFrozenAndWakeWithTheirTrigger) {
+  ASSERT_TRUE(eng::Scenes::LoadNow("Level_2"));
+  for (int i = 0; i < 300 && !InteractPrompt::Player(); ++i) Frames(1);
+  ASSERT_NE(InteractPrompt::Player(), nullptr);
+  Frames(30);
+  std::vector<CharacterEntity*> twins;
+  for (const auto& r : BattleManager::entityList)
+    if (CharacterEntity* c = r.Get(); c && (c->eid == 1021 || c->eid == 1022)) twins.push_back(c);
+  ASSERT_EQ(twins.size(), 2u);
+  for (CharacterEntity* t : twins) EXPECT_TRUE(t->isFrozen) << t->eid;
+  eng::SceneObject* trigger = eng::Scene::FindByName("Story_FAST_BOSS_2");
+  ASSERT_NE(trigger, nullptr);
+  InteractPrompt::Player()->transform().SetPosition(trigger->transform.position() + eng::Vec3{1, 0.5f, 0});
+  Frames(60);
+  for (CharacterEntity* t : twins) EXPECT_FALSE(t->isFrozen) << t->eid;
+  SCA_BOSS_Door* door = eng::Scene::FindFirst<SCA_BOSS_Door>();
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->boss.size(), 2u);
+  EXPECT_TRUE(door->sceneObject()->IsActiveSelf());
+}
+
+TEST_F(StoryArenaTest, TheAngelOfDeathDescendsBeforeTheGrailOnceTheKingWasMet) {
+  for (const bool metKing : {false, true}) {
+    SCOPED_TRACE(metKing ? "the king met" : "the king never met");
+    FlagSaveData::SetFlag("FAST_BOSS_3", metKing ? 1 : 0);
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_Chaos"));
+    for (int i = 0; i < 300 && !InteractPrompt::Player(); ++i) Frames(1);
+    ASSERT_NE(InteractPrompt::Player(), nullptr);
+    Frames(30);
+    eng::SceneObject* trigger = eng::Scene::FindByName("Story_FAST_BOSS_4");
+    EXPECT_EQ(trigger != nullptr, metKing) << "the trigger stands only for a slot that met the king";
+    if (!trigger) continue;
+    InteractPrompt::Player()->transform().SetPosition(trigger->transform.position() + eng::Vec3{0, 0.5f, 0});
+    Frames(30);
+    eng::SceneObject* angel = eng::Scene::FindByName("DeathAnge_Boss(Clone)");
+    ASSERT_NE(angel, nullptr);
+    Frames(120);
+    CharacterEntity* boss = angel->Get<CharacterEntity>();
+    EXPECT_LE(boss->transform().position().y, trigger->transform.Find("BOSS_END_Pos")->position().y + 0.01f);
+    EXPECT_EQ(log->Count("did not reach"), 0);
+    EXPECT_TRUE(eng::Scene::FindFirst<SCA_BOSS_Door>()->sceneObject()->IsActiveSelf()) << "the grail is shut off";
+  }
 }
 
 }  // namespace
