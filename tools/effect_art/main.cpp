@@ -4,7 +4,8 @@
 // the dropped treasure's beam, the dash-slash cut and line, the double jump's falling sword and air
 // burst, the drop attack's ground wave, the endless waves' monster entrance, the skeleton king's
 // bone spike and the dead he raises, and the treasure effects' thunder bolt, blast rings and guard
-// circle. The names are the ones the templates under assets/Prefabs/Effects use.
+// circle, and the feathers of the last boss's entrance. The names are the ones the templates under
+// assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

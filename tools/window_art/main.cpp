@@ -1,7 +1,7 @@
 // Writes the windows' sprites into the built content folder: the message-box panel, a window
 // frame, buttons, the close button, the floating-tip plate, the continue arrow, the pause
-// window's slot buttons, the comparison's arrow and the loading bar. Shapes come from distance
-// fields, so edges are smooth; no text is drawn into any of them.
+// window's slot buttons, the comparison's arrow, the loading bar and the dialogue's speech bubble.
+// Shapes come from distance fields, so edges are smooth; no text is drawn into any of them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
