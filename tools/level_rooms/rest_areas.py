@@ -217,9 +217,17 @@ def people_pieces(grid, where, letters):
     return objects, targets
 
 
-def story_triggers(start):
-    """The flag triggers over the player's start, so coming in sets them."""
-    return [shop_intro({"name": f"Story_{flag}", "position": [start[0] + 0.5, start[1]],
+# The priest's dialogues start this many units before him, so he speaks on the screen.
+PRIEST_TALK = 4
+
+
+def story_triggers(start, priest):
+    """The flag triggers: the shop's over the player's start, so coming in plays it, the priest's
+    on the way to him."""
+    def where(flag):
+        x = priest[0] - PRIEST_TALK if flag != "FAST_SHOP" else start[0]
+        return [x + 0.5, start[1]]
+    return [shop_intro({"name": f"Story_{flag}", "position": where(flag),
                         "components": [{"type": "BoxCollider",
                                         "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
                                        {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]})
@@ -256,7 +264,8 @@ def shop_intro(trigger):
 def rest_people(grid, where):
     shop, targets = rest_pieces(grid, where)
     people, more = people_pieces(grid, where, "srwmb")
-    return shop + [{"name": "People", "children": people + story_triggers(one(grid, "P", where))}], [], targets + more
+    triggers = story_triggers(one(grid, "P", where), one(grid, "r", where))
+    return shop + [{"name": "People", "children": people + triggers}], [], targets + more
 
 
 def hub_people(grid, where):
@@ -344,7 +353,8 @@ ABOUT = {
     "rest": "A rest area between stages, a hand-made battle scene: one room with the shop keeper behind his counter "
             "of five goods positions (\"ShopMaster\", goodsRoot \"Goods\"), the shop-refresh altar \"CastingTable\" "
             "with its price over it, the assistant, the priest (once \"FAST_SHOP\" is set), the mage (shown by his "
-            "timeline), the soul merchant with his reward place and lantern, the story-flag triggers at the start, "
+            "timeline), the soul merchant with his reward place and lantern, the story triggers (the shop keeper's "
+            "intro at the start, the priest's dialogues on the way to him), "
             "and the exit to {exit}.",
     "hub": "The hub where a run with a carried treasure starts, a hand-made battle scene: the rest area's room with "
            "the fusion bag's grail by the start, the shop keeper, the altar, the priest and the mage, and the exit to "

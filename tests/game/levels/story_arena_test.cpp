@@ -44,7 +44,9 @@ TEST_F(StoryArenaTest, ASlotSavedByTheFirstArenaPlaysTheMeetingAndTheDoorOpensOn
   ASSERT_TRUE(eng::Scenes::LoadNow("Level_1"));
   for (int i = 0; i < 300 && !InteractPrompt::Player(); ++i) Frames(1);
   ASSERT_NE(InteractPrompt::Player(), nullptr);
-  Frames(60);
+  // The fresh stage saves itself 2 s in: that save is over before the test's own.
+  for (int i = 0; i < 600 && log->Count("---SaveEnd---") == 0; ++i) Frames(1);
+  ASSERT_EQ(log->Count("---SaveEnd---"), 1);
   ASSERT_NE(Trigger(), nullptr) << "the stage's end room holds the arena";
   // Saved two units before the trigger, on the end room's floor.
   InteractPrompt::Player()->transform().SetPosition(Trigger()->transform.position() + eng::Vec3{-2, 0.5f, 0});
