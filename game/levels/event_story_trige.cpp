@@ -151,8 +151,8 @@ void Event_StoryTrige::Run(CharacterEntity* character) {
     }
     After(0.5f, [this] { ShopIntro(); });
   } else if (flagName == "Story_Priests") {
-    SetControl(character, false);
     if (UI_Story* story = UI_Story::instance()) {
+      SetControl(character, false);
       story->Show(true);
       story_ = story;
       story->StartText(101, 104);
