@@ -169,6 +169,7 @@ void UI_Story::SetText(int id) {
                                                     row.charName + "\" is no number; the row is passed over");
         } else {
           UI_TipsWindow::Show(CFG_Text::GetText(messageId), CFG_Text::GetText(10008), CFG_Text::GetText(21), "");
+          box_ = UI_TipsWindow::lastShow;
           AudioManager::PlayEffect("等级提升属性", false, 1);
           break;
         }
@@ -243,6 +244,14 @@ bool UI_Story::ShowLine(int id, int textId, bool isShake, const std::string& cha
 void UI_Story::OnFrame() {
   if (isEnd) return;
   const bool tipsOpen = UI_TipsWindow::isShow;
+  // The box a row opened takes only taps; the accept key closes it too, or a keyboard or pad
+  // player could not go on.
+  if (UI_TipsWindow* box = box_.Get(); box && tipsOpen && UI_TipsWindow::lastShow.Get() == box && !box->IsClosing() &&
+                                       GameInput::GetKeyDown(GameInput::acceptKey())) {
+    GameInput::SetState(GameInput::acceptKey(), GameInput::kSwallowed);
+    box->Destroy();
+    box_ = nullptr;
+  }
   if (delayTime > 0) {
     delayTime -= eng::Clock::frameDelta;
   } else {

@@ -11,6 +11,7 @@ class ClipPlayer;
 class SceneObject;
 class UiLabel;
 }  // namespace eng
+class UI_TipsWindow;
 
 /// The in-scene dialogue: two speech bubbles that follow the speaking character on screen, filled
 /// row by row from the dialogue lines of the StoryText table and advanced by a tap or the accept
@@ -83,6 +84,8 @@ class UI_Story : public InstanceBase<UI_Story> {
 
   static inline eng::Ref<UI_Story> current_;
   static inline std::set<std::string> reported_;
+  /// The message box a row opened.
+  eng::Ref<UI_TipsWindow> box_;
   /// A message box was open in the last frame: the tap that closes it does not advance too.
   bool tipsWasOpen_ = false;
 };

@@ -1,5 +1,5 @@
 // The dialogue in the test stage: rows shown in order and closed on the tap after the last,
-// the message box holding taps, commands that follow at once, the bubble chosen by the
+// the message box holding presses, commands that follow at once, the bubble chosen by the
 // speaker's side of the screen, the fast and slow close, and rows it cannot show.
 #include "game/levels/ui_story.hpp"
 
@@ -69,7 +69,7 @@ TEST_F(StoryDialogueTest, ShowsItsRowsInOrderAndClosesOnTheTapAfterTheLast) {
   EXPECT_EQ(ends, 1);
 }
 
-TEST_F(StoryDialogueTest, TapsUnderAMessageBoxDoNothing) {
+TEST_F(StoryDialogueTest, UnderAMessageBoxAPressClosesTheBoxAndDoesNotAdvance) {
   UI_Story* s = Open(true);
   ASSERT_NE(s, nullptr);
   s->StartText(209, 210);
@@ -77,11 +77,12 @@ TEST_F(StoryDialogueTest, TapsUnderAMessageBoxDoNothing) {
   EXPECT_EQ(UI_TipsWindow::lastShow->text->text(),
             CFG_Text::GetText(std::stoi(Configs::storyText.Item(209)->charName)));
   PastDelay();
+  // The accept key closes the box (a keyboard player has no tap) and does not advance too.
   Accept();
   EXPECT_EQ(s->nowId, 209);
-  UI_TipsWindow::lastShow->Destroy();
   Seconds(0.6f);
   ASSERT_FALSE(UI_TipsWindow::isShow);
+  EXPECT_EQ(s->nowId, 209);
   Accept();
   EXPECT_EQ(s->nowId, 210);
 }
