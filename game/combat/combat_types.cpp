@@ -32,6 +32,7 @@ void RegisterCombatTypes() {
       .Field("plusLv", &C::plusLv)
       .Field("isFullRangeFind", &C::isFullRangeFind)
       .Field("eid", &C::eid)
+      .Field("teamId", &C::teamId)
       .Field("moveAudio", &C::moveAudio);
   eng::TypeRegistry::Register<EntitySensor>("EntitySensor")
       .Field("tags", &EntitySensor::tags)

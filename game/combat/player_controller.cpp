@@ -11,6 +11,7 @@
 #include "game/combat/rigidbody_ctrl.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_requests.hpp"
+#include "game/levels/ui_story.hpp"
 #include "game/skills/skill_base.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -64,7 +65,9 @@ void PlayerController::OnFrame() {
     return;
   }
   EntityBase::RigidbodyCtrl& rb = *c->rigidbodyCtrl;
-  if (rb.isCanCtrl && time <= 0) {
+  // A dialogue takes control every frame, but a landing in the fixed steps between gives it
+  // back: the dialogue's own flag keeps the keys out meanwhile.
+  if (rb.isCanCtrl && time <= 0 && !UI_Story::isShow) {
     if (GameInput::GetKeyDown(GameInput::dashKey())) {
       if (MoveHeld(kLeft))
         Rotation(kFaceLeft);
@@ -176,7 +179,7 @@ void PlayerController::OnFixedStep() {
   CharacterEntity* c = entity.Get();
   if (!c || !c->rigidbodyCtrl || UIManager::windowCount >= 1 || !GameInput::IsReady()) return;
   EntityBase::RigidbodyCtrl& rb = *c->rigidbodyCtrl;
-  if (!rb.isCanCtrl || time > 0 || rb.isDropAttack || rb.isSideJump) return;
+  if (!rb.isCanCtrl || UI_Story::isShow || time > 0 || rb.isDropAttack || rb.isSideJump) return;
   const bool left = MoveHeld(kLeft);
   if (!left && !MoveHeld(kRight)) return;
   const float dir = left ? kFaceLeft : kFaceRight;

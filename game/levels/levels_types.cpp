@@ -1,5 +1,7 @@
 #include "game/levels/levels_types.hpp"
 
+#include "engine/anim/clip_player.hpp"
+#include "engine/anim/timeline.hpp"
 #include "engine/assets/type_registry.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/tile_map_view.hpp"
@@ -33,6 +35,7 @@
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/levels/treasures_entity.hpp"
+#include "game/levels/ui_story.hpp"
 
 void RegisterLevelsTypes() {
   AudioManager::stageMusic = []() -> const std::string* {
@@ -48,7 +51,8 @@ void RegisterLevelsTypes() {
   eng::TypeRegistry::Register<EntityNpc>("EntityNpc").Field("npcType", &EntityNpc::npcType);
   eng::TypeRegistry::Register<Event_StoryTrige>("Event_StoryTrige")
       .Field("flagName", &Event_StoryTrige::flagName)
-      .Field("flagNeed", &Event_StoryTrige::flagNeed);
+      .Field("flagNeed", &Event_StoryTrige::flagNeed)
+      .Field("timeline", &Event_StoryTrige::timeline);
   eng::TypeRegistry::Register<ChestEntity>("ChestEntity").Field("unLockEft", &ChestEntity::unLockEft);
   eng::TypeRegistry::Register<FrozenMonsterEventBox>("FrozenMonsterEventBox");
   eng::TypeRegistry::Register<GoldEntity>("GoldEntity").Field("rigidbody2D", &GoldEntity::rigidbody2D);
@@ -106,4 +110,10 @@ void RegisterLevelsTypes() {
       .Field("timeChest", &TreasuresEntity::timeChest)
       .Field("pLv", &TreasuresEntity::pLv)
       .Field("selfSize", &TreasuresEntity::selfSize);
+  // The dialogue.
+  eng::TypeRegistry::Register<UI_Story>("UI_Story")
+      .Field("anime", &UI_Story::anime)
+      .Field("textUIA", &UI_Story::textUIA)
+      .Field("textUIB", &UI_Story::textUIB)
+      .Field("nextBtn", &UI_Story::nextBtn);
 }

@@ -30,6 +30,7 @@
 #include "game/levels/portal_entity.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/traps_needling.hpp"
+#include "game/levels/ui_story.hpp"
 #include "game/save/save_manager.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/treasures/talent_tree_save_data.hpp"
@@ -128,6 +129,7 @@ void ResetGameState() {
   MonoUpdateBase<SCA_NextStage>::ResetInstanceForTests();
   MonoUpdateBase<CastingTableEntity>::ResetInstanceForTests();
   InstanceBase<Npc_ShopMaster>::ResetInstanceForTests();
+  UI_Story::ResetForTests();
   // Start-up counters of the managers each scene start runs.
   CharacterManager::initCount = 0;
   UIManager::ResetForTests();

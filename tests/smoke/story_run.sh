@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# The story windows played headless by keyboard on fresh slots (so every walk ends where it was
-# recorded to). In the hub: the statue's selection raised to level II and left, then the bookcase's
-# history held down to its last row and closed with Escape. In the first stage of seed 6: the story
-# paper read, its page closed with Escape (the page itself stops the clock; the GoogleTest of the
-# same script counts the souls that come after).
-# usage: story_run.sh GAME HUB_SCRIPT PAPER_SCRIPT DATA_DIR
+# The story played headless. The first rest area on a fresh save folder: the shop keeper's
+# introduction by taps and J, control back, the walk to the exit; continued from the title, the
+# introduction does not play again. The first stage's boss arena on a slot the story tests save
+# through the real save path by its entrance: "Load", the rogue's first meeting to the fight.
+# usage: story_run.sh GAME STORY_TESTS INTRO_SCRIPT ARENA_SCRIPT
 set -uo pipefail
-game=$1 hubscript=$2 paperscript=$3 datadir=$4
-rm -rf "$datadir"
-mkdir -p "$datadir/hub" "$datadir/paper"
+game=$1 tests=$2 intro=$3 arena=$4
+data=$(mktemp -d)
+slot=$(mktemp -d)
+trap 'rm -rf "$data" "$slot"' EXIT
 export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
 status=0
 source "$(dirname "$0")/log_order.sh"
-log=$("$game" --headless --data-dir "$datadir/hub" --seed 1 --scene Level_Chaos_ResetArea --input "$hubscript" \
-  --frames 700 2>&1)
-in_order "the hub" "$log" "SCA_GameBlance: selecting at level 0" "SCA_GameBlance: difficulty 1" \
-  "SCA_GameBlance: selection left at level 1" "UI_History: 36 pages, 0 read" "UI_History: closed on row 35"
-none_of "the hub run wrote to the error channel" "$log" "[error]"
-log=$("$game" --headless --data-dir "$datadir/paper" --seed 6 --scene Level_1 --input "$paperscript" --frames 700 2>&1)
-in_order "the paper" "$log" "UI_StoryText: page 110 read, 20 souls" "UI_StoryText: closed; the clock runs"
-none_of "the paper run wrote to the error channel" "$log" "[error]"
+
+log=$("$game" --headless --scene Level_0_ResetArea --data-dir "$data" --seed 1 --input "$intro" --frames 1400 2>&1)
+in_order "the intro" "$log" 'Event_StoryTrige: "FAST_SHOP" runs' "UI_Story: the dialogue closes" \
+  'SceneLoader: "Level_0_ResetArea" -> "Level_2"'
+none_of "the intro wrote an error" "$log" "[error]"
+log=$("$game" --headless --data-dir "$data" --seed 1 --input "$(dirname "$intro")/title_load.txt" --frames 700 2>&1)
+in_order "the continue" "$log" 'SceneLoader: "Login" -> '
+none_of "the intro played again" "$log" '"FAST_SHOP" runs'
+
+if ! ASHBLADE_ARENA_SLOT_OUT="$slot/Datas/SaveData" "$tests" --gtest_filter='StoryArenaTest.*' >/dev/null; then
+  echo "the story tests did not save the slot"
+  exit 1
+fi
+log=$("$game" --headless --data-dir "$slot" --seed 1 --input "$arena" --frames 1000 2>&1)
+in_order "the arena" "$log" 'SceneLoader: "Login" -> "Level_1"' 'Event_StoryTrige: "FAST_BOSS_1" runs' \
+  "UI_Story: the dialogue closes" "Event_StoryTrige: the fight with the rogue begins"
+none_of "the arena wrote an error" "$log" "[error]"
 exit $status

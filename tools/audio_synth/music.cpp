@@ -86,8 +86,35 @@ MusicRecipe BattleTheme() {
   return m;
 }
 
+// The bosses' fights: faster and lower than the battle loop, a pounding kick on every beat, a
+// sixteenth-note bass and a saw lead climbing over a Phrygian turn.
+MusicRecipe BossTheme() {
+  const float beat = 60.0f / 168.0f, bar = beat * 4, sixteenth = beat / 4;
+  const std::array<std::array<int, 3>, 4> chords{{{57, 60, 64}, {58, 62, 65}, {57, 60, 64}, {55, 59, 62}}};
+  const std::array<int, 4> roots{33, 34, 33, 31};
+  MusicRecipe m{"BossTheme", bar * 8, {}};
+  for (int b = 0; b < 8; ++b) {
+    const float t0 = bar * static_cast<float>(b);
+    const int c = b % 4;
+    for (int k = 0; k < 4; ++k) m.tones.push_back(Drum(Wave::Sine, t0 + k * beat, 0.16f, 140, 40, 0.95f));
+    for (float s : {1.0f, 3.0f}) m.tones.push_back(Drum(Wave::Noise, t0 + s * beat, 0.14f, 6000, 1800, 0.55f));
+    for (int e = 0; e < 16; ++e) {
+      const float t = t0 + sixteenth * static_cast<float>(e);
+      m.tones.push_back(
+          Note(Wave::Square, t, sixteenth * 0.85f, roots[c] + (e % 4 == 2 ? 12 : 0), 0.2f, 0.002f, 1.0f, 800, 0));
+    }
+    for (int i = 0; i < 3; ++i)
+      m.tones.push_back(Note(Wave::Saw, t0, bar * 0.5f, chords[c][i], 0.06f, 0.01f, 1.2f, 2200, i - 1.0f));
+    const int top = chords[c][2] + 12 + (b >= 4 ? 2 : 0);
+    for (int n = 0; n < 4; ++n)
+      m.tones.push_back(
+          Note(Wave::Saw, t0 + n * beat, beat * 0.9f, top - (n % 2 ? 3 : 0), 0.08f, 0.005f, 1.1f, 3500, 0.2f));
+  }
+  return m;
+}
+
 }  // namespace
 
-std::vector<MusicRecipe> MusicRecipes() { return {TitleTheme(), BattleTheme()}; }
+std::vector<MusicRecipe> MusicRecipes() { return {TitleTheme(), BattleTheme(), BossTheme()}; }
 
 }  // namespace synth

@@ -584,8 +584,9 @@ int main(int argc, char** argv) {
       ok &= cv.Write(root, std::string("Image/Characters/") + folder + "/" + f.name, kFeetPivot);
     }
 
-  // The three story bosses: the rogue chief in a ninja's cut, the crowned skeleton king with a
-  // sword, and the winged angel of death in a dark robe.
+  // The story bosses: the rogue chief in a ninja's cut, the crowned skeleton king with a sword,
+  // the winged angel of death in a dark robe, and the cave's twins, the blade sister in crimson
+  // with a blade and the mage sister in a pale blue robe.
   struct Boss {
     const char* folder;
     Look look;
@@ -602,6 +603,13 @@ int main(int argc, char** argv) {
       {"DeathAnge",
        {Rgb(40, 36, 52), Rgb(200, 196, 210), Rgb(120, 116, 132), Rgb(214, 210, 224), Rgb(200, 196, 210),
         Rgb(24, 20, 34), false, true, false, true},
+       false},
+      {"TwinBlade",
+       {Rgb(150, 36, 44), Rgb(120, 28, 36), Rgb(70, 16, 22), Rgb(130, 30, 40), Rgb(236, 204, 170), Rgb(240, 200, 80)},
+       true},
+      {"TwinMage",
+       {Rgb(70, 110, 180), Rgb(200, 214, 236), Rgb(120, 140, 180), Rgb(84, 124, 196), Rgb(236, 210, 180),
+        Rgb(250, 140, 60)},
        false},
   };
   for (const Boss& b : bosses)

@@ -4,7 +4,8 @@
 // the dropped treasure's beam, the dash-slash cut and line, the double jump's falling sword and air
 // burst, the drop attack's ground wave, the endless waves' monster entrance, the skeleton king's
 // bone spike and the dead he raises, and the treasure effects' thunder bolt, blast rings and guard
-// circle. The names are the ones the templates under assets/Prefabs/Effects use.
+// circle, and the feathers of the last boss's entrance. The names are the ones the templates under
+// assets/Prefabs/Effects use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -296,6 +297,7 @@ int main(int argc, char** argv) {
   ok &= PortalRing(root, "Image/Effects/PortalRing", false);
   ok &= PortalRing(root, "Image/Effects/PortalRingLit", true);
   ok &= BossShow(root);
+  ok &= Streak(root, "Image/Effects/Feather", 12, 40, Rgba{236, 232, 255, 255}, true);
   ok &= Streak(root, "Image/Effects/ShotSlash", 80, 16, Rgba{180, 230, 255, 255}, false);
   ok &= Streak(root, "Image/Effects/SwordStorm", 24, 96, Rgba{150, 220, 255, 255}, true);
   // The golden beam a dropped treasure appears in.

@@ -315,6 +315,10 @@ def template(prefix, name, tile, rows, pos):
         if c == GUARD:
             guard = marker["name"]
         markers.append(marker)
+    if tile == 100 and prefix in BOSS_ARENAS:
+        # An arena holds its boss alone: the room's own monsters would strike the player while
+        # the entrance takes control away.
+        markers = arena_markers(prefix)
     if markers:
         children.append({"name": "Monsters", "children": markers})
     placed = room_actors(grid, guard, look["light"], sheet=look["sheet"])
@@ -344,10 +348,57 @@ def template(prefix, name, tile, rows, pos):
         elif c == "o":
             # A direct child of its room: the warp list names a portal by its room's neighbours.
             children.append(portal([x + 0.5, y]))
+    if tile == 100 and prefix in BOSS_ARENAS:
+        children.append(boss_arena(prefix, h))
     kind = {0: "start room", 4: "elite room", 5: "portal room", 10: "cap", 100: "end room"}.get(tile, "room")
     return {"about": f"Generated from tools/level_rooms/plans.py ({kind}, {w} x {h} cells); edit the plan, "
                      "not this file.",
             "name": name, "children": children}
+
+
+# The boss arenas of the end rooms (x, y in the room's cells, floor top at y 2): a story trigger
+# just inside the entrance, its named places, the bars "BOSS_Door" between the boss and the exit
+# N, so the way on opens once the boss is dead. The Cave's twins (1021, 1022) stand frozen in the
+# arena from the start; the others come with their entrance.
+BOSS_ARENAS = {"Forest": ("FAST_BOSS_1", 1011), "Cave": ("FAST_BOSS_2", 1021), "Ruins": ("FAST_BOSS_3", 1031)}
+ARENA_TRIGGER = (3, 2, 2, 5)  # x, y, width, height of the trigger's box
+ARENA_PLACES = {"PlayerPos": (6, 2), "CameraPos": (10, 4.5), "BossPos": (12, 2), "BOSS_Pos": (12, 2)}
+ARENA_DOOR_X = 14
+TWINS = ((1021, 11), (1022, 13))
+KING_SPRITE = "Image/Characters/SkeletonKing/Stand_0"
+
+
+def boss_arena(prefix, height):
+    flag, boss_eid = BOSS_ARENAS[prefix]
+    tx, ty, tw, th = ARENA_TRIGGER
+    places = [{"name": name, "position": [x + 0.5 - tx, y - ty]} for name, (x, y) in ARENA_PLACES.items()]
+    if flag == "FAST_BOSS_3":
+        bx, by = ARENA_PLACES["BOSS_Pos"]
+        # The king shows where he will stand until the warp effect brings him in.
+        places += [{"template": "Prefabs/Effects/SEF_WarpDown_D", "name": "SEF_WarpDown_D", "active": False,
+                    "position": [bx + 0.5 - tx, by - ty]},
+                   {"name": "BOSS_Anime", "position": [bx + 0.5 - tx, by - ty], "scale": [-1, 1, 1],
+                    "components": [{"type": "SpriteView", "fields": {"sprite": KING_SPRITE, "sortingOrder": -3,
+                                                                     "color": [0.6, 0.5, 0.8, 0.8]}}]}]
+    trigger = {"name": f"Story_{flag}", "position": [tx, ty],
+               "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [tw, th],
+                                                                 "offset": [tw / 2, th / 2]}},
+                              {"type": "Event_StoryTrige", "fields": {"flagName": flag}}],
+               "children": places}
+    door = actors.boss_door("BOSS_Door", ARENA_DOOR_X, 2, boss_eid, height - 4)
+    door["active"] = False
+    return {"name": "BossArena", "children": [trigger, door]}
+
+
+def arena_markers(prefix):
+    """The monster markers an arena stands from the start: the Cave's frozen twins."""
+    if BOSS_ARENAS[prefix][0] != "FAST_BOSS_2":
+        return []
+    alert, low, high = SENSES[0]
+    return [{"name": f"Twin_{eid}", "position": [x + 0.5, 2], "scale": [-1, 1, 1],
+             "components": [{"type": "Level_MonsterData",
+                             "fields": {"eid": eid, "type": 0, "rank": 0, "alertRange": alert, "patroMin": low,
+                                        "patroMax": high, "isFrozen": True}}]} for eid, x in TWINS]
 
 
 def column_runs(grid, char):

@@ -19,6 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
+import actors  # noqa: E402
 import backgrounds  # noqa: E402
 import gen_rooms  # noqa: E402
 import simulate  # noqa: E402
@@ -64,9 +65,8 @@ HUB_PLAN = [
 
 # The last stage, after the last rest area: 'P' the start, a hall with monsters ('m' melee, 'r'
 # ranged, as in the stage rooms), the arena under its one-way platforms '=', with 'X' where its
-# boss will stand and 'd' where the door that shuts it will stand (empty places for now: the
-# arena stays open), and past it, by the far wall, the fusion grail 'G'. No exit: the grail
-# ends the cycle.
+# boss will stand and 'd' the door that shuts it (see last_boss_arena), and past it, by the far
+# wall, the fusion grail 'G'. No exit: the grail ends the cycle.
 CHAOS_PLAN = [
     "##########################################################################################",
     "#........................................................................................#",
@@ -219,18 +219,55 @@ def people_pieces(grid, where, letters):
     return objects, targets
 
 
-def story_triggers(start):
-    """The flag triggers over the player's start, so coming in sets them."""
-    return [{"name": f"Story_{flag}", "position": [start[0] + 0.5, start[1]],
-             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
-                            {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]}
+# The priest's dialogues start this many units before him, so he speaks on the screen.
+PRIEST_TALK = 4
+
+
+def story_triggers(start, priest):
+    """The flag triggers: the shop's over the player's start, so coming in plays it, the priest's
+    on the way to him."""
+    def where(flag):
+        x = priest[0] - PRIEST_TALK if flag != "FAST_SHOP" else start[0]
+        return [x + 0.5, start[1]]
+    return [shop_intro({"name": f"Story_{flag}", "position": where(flag),
+                        "components": [{"type": "BoxCollider",
+                                        "fields": {"isTrigger": True, "size": [3, 3], "offset": [0, 1.5]}},
+                                       {"type": "Event_StoryTrige", "fields": {"flagName": flag, "flagNeed": need}}]})
             for flag, need in STORY_FLAGS]
+
+
+# The shop keeper's introduction: the timeline walks the player's stand-in INTRO_WALK units in
+# (Anim/Story/ShopIntroWalk moves it as far), where the player then stands; the camera looks
+# between the player and the keeper meanwhile.
+INTRO_WALK = 2
+INTRO_CAMERA = [3.5, 2]
+PLAYER_SPRITE = "Image/Characters/Player/Stand_0"
+
+
+def shop_intro(trigger):
+    """Gives the "FAST_SHOP" trigger its timeline, the player's stand-in and the places the intro
+    uses; other triggers pass through."""
+    fields = trigger["components"][1]["fields"]
+    if fields["flagName"] != "FAST_SHOP":
+        return trigger
+    trigger["components"].append({"type": "Timeline", "fields": {"timeline": "Timeline/ShopIntro",
+                                                                 "playOnEnable": False}})
+    # Scene references are paths from the top object, "People".
+    fields["timeline"] = {"ref": trigger["name"], "component": "Timeline"}
+    trigger["children"] = [
+        {"name": "PlayerTimeLine", "active": False,
+         "components": [{"type": "SpriteView", "fields": {"sprite": PLAYER_SPRITE, "sortingOrder": 0}}]},
+        {"name": "CameraPos", "position": INTRO_CAMERA},
+        {"name": "PlayerEndPos", "position": [INTRO_WALK, 0.5]},
+    ]
+    return trigger
 
 
 def rest_people(grid, where):
     shop, targets = rest_pieces(grid, where)
     people, more = people_pieces(grid, where, "srwmb")
-    return shop + [{"name": "People", "children": people + story_triggers(one(grid, "P", where))}], [], targets + more
+    triggers = story_triggers(one(grid, "P", where), one(grid, "r", where))
+    return shop + [{"name": "People", "children": people + triggers}], [], targets + more
 
 
 def hub_people(grid, where):
@@ -286,10 +323,35 @@ def chaos_pieces(grid, where):
     bx, by = one(grid, "X", where)
     dx, dy = one(grid, "d", where)
     gx, gy = one(grid, "G", where)
-    arena = {"name": "BossArena", "children": [{"name": "BossPos", "position": [bx + 0.5, by]},
-                                               {"name": "DoorPos", "position": [dx + 0.5, dy]}]}
+    arena = last_boss_arena((bx, by), (dx, dy))
     grail = {"template": "Prefabs/Levels/Grail_Fusion", "name": "Grail_Fusion", "position": [gx + 0.5, gy]}
     return [arena, grail], [{"name": "Monsters", "children": markers}], [(bx, by), (dx, dy), (gx, gy)]
+
+
+# The last boss's arena: a story trigger LAST_TRIGGER units before its place X, which it descends
+# to from LAST_DROP units above, and the bars "BOSS_Door" at d, between it and the grail. It comes
+# to a slot that has met the skeleton king, as every run through the ruins has.
+LAST_TRIGGER = (6, 2, 6)  # units before X, width, height
+LAST_DROP = 8
+LAST_END = 1.5  # the descent's end over the floor: above where the angel's body rests on it
+LAST_NEED = "FAST_BOSS_3"
+
+
+def last_boss_arena(boss, door_at):
+    bx, by = boss
+    dx, dy = door_at
+    before, width, height = LAST_TRIGGER
+    tx = bx + 0.5 - before
+    trigger = {"name": "Story_FAST_BOSS_4", "position": [tx, by],
+               "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [width, height],
+                                                                 "offset": [0, height / 2]}},
+                              {"type": "Event_StoryTrige", "fields": {"flagName": "FAST_BOSS_4",
+                                                                      "flagNeed": LAST_NEED}}],
+               "children": [{"name": "BOSS_Pos", "position": [bx + 0.5 - tx, LAST_DROP]},
+                            {"name": "BOSS_END_Pos", "position": [bx + 0.5 - tx, LAST_END]}]}
+    door = actors.boss_door("BOSS_Door", dx, dy, 1041, 9)
+    door["active"] = False
+    return {"name": "BossArena", "children": [trigger, door]}
 
 
 # Layouts: (room name, plan, pieces). The pieces give the objects of the scene, the children of
@@ -316,14 +378,15 @@ ABOUT = {
     "rest": "A rest area between stages, a hand-made battle scene: one room with the shop keeper behind his counter "
             "of five goods positions (\"ShopMaster\", goodsRoot \"Goods\"), the shop-refresh altar \"CastingTable\" "
             "with its price over it, the assistant, the priest (once \"FAST_SHOP\" is set), the mage (shown by his "
-            "timeline), the soul merchant with his reward place and lantern, the story-flag triggers at the start, "
+            "timeline), the soul merchant with his reward place and lantern, the story triggers (the shop keeper's "
+            "intro at the start, the priest's dialogues on the way to him), "
             "and the exit to {exit}.",
     "hub": "The hub where a run with a carried treasure starts, a hand-made battle scene: the rest area's room with "
            "the difficulty statue, the bookcase of the story history and the fusion bag's grail by the start, the shop "
            "keeper, the altar, the priest and the mage, and the exit to {exit}.",
     "chaos": "The last stage, a hand-made battle scene: a hall of monsters (markers under \"Chaos_Altar/Monsters\"), "
-             "the boss arena with the empty places \"BossArena/BossPos\" and \"BossArena/DoorPos\" (it stays open "
-             "while it has no boss), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",
+             "the boss arena \"BossArena\" (the last boss's trigger, once the skeleton king was met, and its bars "
+             "\"BOSS_Door\"), and past it the fusion grail \"Grail_Fusion\" that ends a cycle; no exit.",
 }
 
 

@@ -1,7 +1,7 @@
 // Writes the windows' sprites into the built content folder: the message-box panel, a window
 // frame, buttons, the close button, the floating-tip plate, the continue arrow, the pause
-// window's slot buttons, the comparison's arrow and the loading bar. Shapes come from distance
-// fields, so edges are smooth; no text is drawn into any of them.
+// window's slot buttons, the comparison's arrow, the loading bar and the dialogue's speech bubble.
+// Shapes come from distance fields, so edges are smooth; no text is drawn into any of them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -132,6 +132,19 @@ Picture RightArrow(int size) {
   return p;
 }
 
+// A speech bubble of the dialogue: a light rounded body in an ink rim with a tail under its middle
+// pointing down at the speaker; `tail` pixels of the height are the tail's.
+Picture SpeechBubble(int w, int h, float tail) {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h), c = fw / 2;
+  Picture p(w, h);
+  const Sdf body = Union(RoundRect(3, 3, fw - 3, fh - tail, 26),
+                         Polygon({{c - 22, fh - tail - 6}, {c + 22, fh - tail - 6}, {c, fh - 3}}));
+  p.Layer(Grow(body, 1), Flat(kInk));
+  p.Layer(Grow(body, -2), Vertical(Hex(0xFBF6EA), Hex(0xE9DFC8), 0, fh));
+  p.Layer(Band(Grow(body, -2), 0, 2), Flat(kGoldDark));
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
                                                                      : look == 2 ? "_Off"
                                                                                  : ""));
   ok &= RightArrow(72).Write(root, "Image/UI/Window/EquipArrow");
+  ok &= SpeechBubble(560, 176, 28).Write(root, "Image/UI/Window/SpeechBubble");
   ok &= LoadingBack(1200, 36).Write(root, "Image/UI/Loading/BarBack");
   ok &= LoadingFill(1188, 24).Write(root, "Image/UI/Loading/BarFill");
   if (!ok) {

@@ -26,6 +26,7 @@
 #include "game/treasures/treasures_data.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/game/levels/story_talk.hpp"
 #include "tests/support/game_world.hpp"
 
 namespace {
@@ -39,6 +40,8 @@ class NpcWorld : public testing_support::GameWorld {
     ASSERT_TRUE(eng::Scenes::LoadNow("Level_0_ResetArea"));
     for (int i = 0; i < 120 && !InteractPrompt::Player(); ++i) Frames(1);
     ASSERT_NE(InteractPrompt::Player(), nullptr);
+    // The first entry plays the shop keeper's introduction.
+    ASSERT_TRUE(story_test::TalkThroughStory([this](int n) { Frames(n); }));
     Frames(30);
   }
   /// The NPC of `type`, shown or hidden, under the scene's "People".
@@ -172,7 +175,7 @@ TEST_F(NpcWorld, TheAssistantTalksInTurnFacesThePlayerAndJumpingDoesNothing) {
   // In the air nothing happens, and the prompt stays armed.
   InteractPrompt::Player()->transform().SetPosition(assistant->sceneObject()->transform.position() +
                                                     eng::Vec3{0.5f, 1.2f, 0});
-  Frames(1);
+  Frames(2);  // a fixed step, whatever the frames before, so the feet leave the floor
   PressInteract();
   EXPECT_EQ(assistant->talkIndex, 1);
   EXPECT_TRUE(assistant->isShow);

@@ -1,9 +1,9 @@
 // The first rest area played from recorded input scripts that the game replays too, by keyboard
 // and by touch. The save folder is prepared through the game's own save path: "Level_0_ResetArea"
-// played fresh with 2,000 gold in the wallet, saved by the stage's auto-save. A later start on
-// that folder then takes "Load" on the title, buys a good (the gold falls by its price), restocks
-// at the altar for the price its label showed, again and again until the gold runs short (text
-// 50005), is refused at the counter in red (text 11005), and leaves by the exit for "Level_2".
+// played fresh with its three story flags set and 2,000 gold in the wallet, saved by the stage's auto-save. A later
+// start on that folder then takes "Load" on the title, buys a good (the gold falls by its price), restocks at the altar
+// for the price its label showed, again and again until the gold runs short (text 50005), is refused at the counter in
+// red (text 11005), and leaves by the exit for "Level_2".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/string_tools.hpp"
 #include "game/levels/casting_table_entity.hpp"
+#include "game/levels/flag_save_data.hpp"
 #include "game/levels/interact_prompt.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/npc_shop_master.hpp"
@@ -97,6 +98,8 @@ class RestAreaScriptTest : public testing_support::GameWorld {
   // Plays the rest area fresh, puts 2,000 gold in the wallet and lets the stage's auto-save
   // write the slot; then forgets the whole game as a new start would.
   void PrepareSlot() {
+    // The slot has had its story here: the scripts are about the shop.
+    for (const char* flag : {"FAST_SHOP", "Story_Priests", "Priests_ON"}) FlagSaveData::SetFlag(flag, 1);
     ASSERT_TRUE(eng::Scenes::LoadNow("Level_0_ResetArea"));
     for (int i = 0; i < 120 && !InteractPrompt::Player(); ++i) Frames(1);
     ASSERT_NE(InteractPrompt::Player(), nullptr);

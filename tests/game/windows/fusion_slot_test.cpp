@@ -15,6 +15,7 @@
 #include "engine/input/keys.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/levels/flag_save_data.hpp"
 #include "game/levels/interact_prompt.hpp"
 #include "game/levels/sca_next_stage.hpp"
 #include "game/levels/treasures_entity.hpp"
@@ -48,6 +49,8 @@ class FusionSlotTest : public testing_support::GameWorld {
 };
 
 void FusionSlotTest::SaveAndContinue(const char* scene, const char* outVar) {
+  // The rest areas' stories are done: the scripted runs are about the fusion.
+  for (const char* flag : {"FAST_SHOP", "Story_Priests", "Priests_ON"}) FlagSaveData::SetFlag(flag, 1);
   ASSERT_TRUE(eng::Scenes::LoadNow(scene));
   Frames(90);
   for (auto [id, lv] : {std::pair{1002, 3}, {3002, 2}, {5102, 3}})
