@@ -1,15 +1,20 @@
 // A warm fixed step of the test stage allocates nothing, counted by the allocation hook over 300
 // steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
-// buffs on every monster, 300 gold pickups kept in flight.
+// buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
+// ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross.
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/random.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/entity_data.hpp"
+#include "game/combat/player_controller.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
 #include "support/alloc_count.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
@@ -154,6 +159,45 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
     EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
     for (auto& ref : BattleManager::entityList) EXPECT_NE(ref.Get(), nullptr) << "a character went away";
   }
+}
+
+class EndlessAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_EndlessLoop"));
+  }
+};
+
+TEST_F(EndlessAllocWorld, WarmWaveStepsAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  Frames(10, kStep);  // the start-up builds layer 1
+  PlayerController* pc = PlayerController::instance();
+  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+  ASSERT_TRUE(player && player->entityData);
+  // The wave fights a player no one plays: it must outlast the count.
+  EntityData& e = *player->entityData;
+  e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
+  RunTimeSaveData::body->layerCount = 60;
+  BattleManager::EndlessNextLayer(false);
+  BattleManager::EndlessNextWave();
+  Frames(1000, kStep);  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
+  int monsters = 0;
+  for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
+  ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
+
+  long long worst = 0;
+  int allocatingSteps = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const alloc_count::Scope step;
+    Frames(1, kStep);
+    const long long n = step.Taken();
+    allocatingSteps += n > 0;
+    worst = std::max(worst, n);
+  }
+  EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
 }
 
 }  // namespace
