@@ -2,7 +2,8 @@
 // steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
 // buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
-// ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross.
+// ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
+// and a rest area with its shop.
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ constexpr float kTough = 1e9f;
 struct StageCase {
   const char* name;
   bool walking = false;  // every monster is made to walk one way for a second, then the other
-  bool shots = false;    // 30 of the player's shuriken fly through the room
+  int shots = 0;         // the player's shuriken flying through the room
   bool buffed = false;   // four lasting buffs on every monster
   int pickups = 0;       // gold coins kept in flight
   // Warm: every monster has cast, swung and been hit, and the crowd closing in has reached the
@@ -70,13 +71,14 @@ class StepAllocWorld : public TestStageWorld {
       });
     if (c.shots) {
       CharacterEntity* player = Char(0);
-      for (int i = 0; i < 30; ++i) {
+      for (int i = 0; i < c.shots; ++i) {
         eng::SceneObject* o = ObjectPool::Instantiate("Shuriken_Basic");
         auto* b = o ? o->Get<ActionBullet>() : nullptr;
         ASSERT_NE(b, nullptr);
         // Rows of shots at the heights monsters stand and fly at, in both directions, that pierce
         // and pass walls; one that leaves the room comes back in at the other side.
-        o->transform.SetPosition({kRoomLeft + 22.0f * static_cast<float>(i) / 30.0f, -3.6f + (i % 9) * 0.9f, 0});
+        o->transform.SetPosition(
+            {kRoomLeft + 22.0f * static_cast<float>(i) / static_cast<float>(c.shots), -3.6f + (i % 9) * 0.9f, 0});
         b->init(player, 1, 1, 0, true);
         b->isJustMaxOnly = true;
         b->isTouchWallStop = false;
@@ -132,7 +134,8 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
   const StageCase cases[] = {
       {.name = "fighting"},
       {.name = "walking", .walking = true},
-      {.name = "shots flying", .shots = true},
+      {.name = "shots flying", .shots = 30},
+      {.name = "200 shots flying", .shots = 200},
       // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
       {.name = "buffed", .buffed = true, .warmSteps = 3600},
       {.name = "300 pickups", .pickups = 300},
@@ -198,6 +201,36 @@ TEST_F(EndlessAllocWorld, WarmWaveStepsAllocateNothing) {
     worst = std::max(worst, n);
   }
   EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
+}
+
+class RestAreaAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_0_ResetArea"));
+  }
+};
+
+TEST_F(RestAreaAllocWorld, WarmFramesWithTheShopAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  for (int i = 0; i < 900 && (!PlayerController::instance() || BattleManager::entityList.empty()); ++i)
+    Frames(1, kStep);
+  ASSERT_FALSE(BattleManager::entityList.empty()) << "the rest area set up its player";
+  ASSERT_NE(eng::Scene::FindByName("ShopMaster"), nullptr);
+  Frames(600, kStep);  // the shop's goods, the exit and the HUD shown and settled
+
+  int allocatingFrames = 0;
+  long long worst = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const alloc_count::Scope frame;
+    Frames(1, kStep);
+    const long long n = frame.Taken();
+    allocatingFrames += n > 0;
+    worst = std::max(worst, n);
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated, at most " << worst << " allocations in one";
 }
 
 }  // namespace
