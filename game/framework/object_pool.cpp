@@ -140,14 +140,15 @@ void ObjectPool::Reserve(std::string_view templateName, int count) {
   // `count` out at once, not only for the newest.
   std::string key(templateName);
   if (!pool.ContainsKey(key)) key += "(Clone)";
-  if (auto* idle = pool.Find(key))
-    while (!idle->empty()) {
-      eng::SceneObject* o = idle->front().Get();
-      idle->erase(idle->begin());
-      if (!o) continue;
-      o->SetActive(true);
-      fresh.push_back(o);
-    }
+  if (auto* idle = pool.Find(key)) {
+    std::vector<eng::Ref<eng::SceneObject>> taken;
+    taken.swap(*idle);  // the list stays filed under its key and takes them back below
+    for (const auto& ref : taken)
+      if (eng::SceneObject* o = ref.Get()) {
+        o->SetActive(true);
+        fresh.push_back(o);
+      }
+  }
   eng::World::NoteLive();
   for (eng::SceneObject* o : fresh) Return(o);
 }
