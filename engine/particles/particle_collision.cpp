@@ -15,6 +15,10 @@ namespace {
 
 // A bounced particle is put this far off the surface, so its next ray starts outside.
 constexpr float kSkin = 0.002f;
+// Objects hit in one advance before the list grows (a spark crossing a crowd meets each one's
+// triggers), and the events each has room for before its own list grows.
+constexpr std::size_t kFirstHitEntries = 64;
+constexpr int kFirstEventsPerObject = 8;
 
 float Unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
@@ -74,11 +78,23 @@ void ParticleEmitter::Record(SceneObject* other, const ParticleCollisionEvent& e
       return;
     }
   // The entries of earlier advances are used again with their event lists' room.
-  if (hitCount_ == hits_.size()) hits_.emplace_back();
+  // Entries come in batches: a crowd of new objects to hit grows the lists a few times, not at
+  // each one.
+  if (hitCount_ == hits_.size()) GrowHits(hits_.size() * 2);
   Hits& h = hits_[hitCount_++];
   h.other = Ref<SceneObject>(other);
   h.events.clear();
   if (collision.maxEventsPerObject > 0) h.events.push_back(e);
+}
+
+void ParticleEmitter::GrowHits(std::size_t entries) {
+  entries = std::max(entries, kFirstHitEntries);
+  if (hits_.size() >= entries) return;
+  const std::size_t events = static_cast<std::size_t>(
+      std::clamp(std::min(collision.maxEventsPerObject, kFirstEventsPerObject), 0, std::max(maxParticles, 0)));
+  const std::size_t from = hits_.size();
+  hits_.resize(entries);
+  for (std::size_t i = from; i < entries; ++i) hits_[i].events.reserve(events);
 }
 
 void ParticleEmitter::SendHits() {

@@ -34,6 +34,7 @@ void ParticleEmitter::Restart() {
   emitting_ = true;
   emitDebt_ = 0;
   burstsDone_.assign(bursts.size(), 0);
+  if (collision.enabled) GrowHits(0);
   // Seeded at the first roll, so settings made right after enabling (randomSeed) still count.
   seeded_ = false;
 }

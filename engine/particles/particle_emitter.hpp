@@ -170,6 +170,9 @@ class ParticleEmitter : public Drawable {
   void Simulate(float dt);
   bool Collide(Particle& p, Vec3 from, Vec3 to, float dt);
   void Record(SceneObject* other, const ParticleCollisionEvent& e);
+  /// Room for at least `entries` objects hit in one advance (and a first batch), each with room
+  /// for a few events (done as a colliding system starts, so its first hits allocate nothing).
+  void GrowHits(std::size_t entries);
   void SendHits();
   float NextRandom();
   float CycleLength() const;

@@ -45,6 +45,7 @@ constexpr float kPatrolLegCd = 10;
 constexpr float kAfterAttackPatroCd = 2;
 constexpr float kCacheMarkerLife = 10;
 constexpr float kParticleSkillLife = 4;
+constexpr int kMostCastsAtOnce = 4;  // of one skill by one monster, made ready when it is set up
 constexpr float kFaceLeft = 90, kFaceRight = 270;
 constexpr int kPlayerRank = 5;  // monsters of this rank always pursue the player
 
@@ -89,16 +90,45 @@ const CFGName::EnemyData* AIController::EnemyRow() {
   return enemyRow_.get();
 }
 
+namespace {
+
+// A cached cast's marker is held for its life; casts of the skill come a cooldown apart.
+int MarkersAtOnce(const CFGName::MonsterSkills& row) {
+  const float cd = std::isfinite(row.cd) ? row.cd : 0;
+  return cd > 0 ? std::clamp(static_cast<int>(std::ceil(kCacheMarkerLife / cd)) + 1, 1, kMostCastsAtOnce)
+                : kMostCastsAtOnce;
+}
+
+}  // namespace
+
+void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
+  // A cast lives at most a particle skill's life; a crowd's casts may all be out at once.
+  if (row.fileName.empty()) return;
+  const float cd = std::isfinite(row.cd) ? row.cd : 0;
+  const int atOnce =
+      cd > 0 ? std::clamp(static_cast<int>(std::ceil(kParticleSkillLife / cd)), 1, kMostCastsAtOnce) : kMostCastsAtOnce;
+  ObjectPool::ReserveMore(row.fileName, atOnce);
+}
+
 void AIController::initSkill() {
   skillCDDic.clear();
   CharacterEntity* me = entity();
   if (!me || !me->entityData) return;
+  int markersNeeded = 0;
   for (const auto& skill : me->entityData->skillList)
     if (skill) {
       skillCDDic[skill->id()] = 0;
       // Made now, so the first cast of each skill in a fight allocates nothing.
-      if (skill->monsterSkill) FreshSkill(skill->monsterSkill);
+      if (skill->monsterSkill) {
+        FreshSkill(skill->monsterSkill);
+        ReserveCasts(*skill->monsterSkill);
+        if (skill->monsterSkill->useCache) markersNeeded += MarkersAtOnce(*skill->monsterSkill);
+      }
     }
+  // The markers a fight's cached casts hold at once, free from the start.
+  std::erase_if(markers_, [](const CacheMarker& m) { return !m.object.IsAlive(); });
+  if (markersNeeded > 0 && gameObject())
+    while (static_cast<int>(markers_.size()) < markersNeeded) markers_.push_back({MakeMarker(), 0});
 }
 
 void AIController::Run() {
@@ -191,12 +221,15 @@ void AIController::CacheTarget(eng::Vec3 at) {
     }
   if (!marker) {
     std::erase_if(markers_, [](const CacheMarker& m) { return !m.object.IsAlive(); });
-    const std::string name = "skilCachePos|" + gameObject()->name + "|" + FloatText(eng::Clock::fixedDelta);
-    marker = eng::SceneObject::Create(name);
+    marker = MakeMarker();
     markers_.push_back({marker, now + kCacheMarkerLife});
   }
   marker->transform.SetPosition(at);
   skilCachePos = marker;
+}
+
+eng::SceneObject* AIController::MakeMarker() {
+  return eng::SceneObject::Create("skilCachePos|" + gameObject()->name + "|" + FloatText(eng::Clock::fixedDelta));
 }
 
 void AIController::ReleaseMarkers() {

@@ -58,6 +58,8 @@ class AIController : public ControllerBase {
   /// A monster skill over `row`, as a new one stands, for a cast: this controller's one for the
   /// row while it is unchanged.
   std::shared_ptr<SkillBase> FreshSkill(std::shared_ptr<const CFGName::MonsterSkills> row);
+  /// Idle casts of `row` in the pool, as many as this monster may have out at once.
+  static void ReserveCasts(const CFGName::MonsterSkills& row);
   /// Gives up the target markers: each is destroyed once its 10 seconds are over (at death).
   void ReleaseMarkers();
   /// The nearest enemy within `minL` (the later one in the registry at equal distances), or null.
@@ -71,6 +73,7 @@ class AIController : public ControllerBase {
   // The character's EnemyData row, looked up again only when its monster id changes.
   const CFGName::EnemyData* EnemyRow();
   void CacheTarget(eng::Vec3 at);
+  eng::SceneObject* MakeMarker();
   ActionTargets targets_;
   std::vector<std::shared_ptr<SkillBase>> castSkills_;  // FreshSkill's
   // Target markers live 10 seconds (for the skill cast at them); one whose time is over is

@@ -16,6 +16,7 @@ eng::Dictionary<std::string, std::vector<eng::Ref<eng::SceneObject>>> ObjectPool
 eng::Dictionary<std::string, std::string> ObjectPool::nameDic;
 std::vector<std::string> ObjectPool::startSclZeroList;
 std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> ObjectPool::reserved;
+std::map<std::string, int, std::less<>> ObjectPool::reservedMore;
 
 namespace {
 
@@ -134,8 +135,30 @@ void ObjectPool::Reserve(std::string_view templateName, int count) {
     if (!o) break;
     fresh.push_back(o);
   }
-  if (!fresh.empty()) eng::World::NoteLive();
+  if (fresh.empty()) return;
+  // The idle ones made before go live with them: what one holds in use is then there for all
+  // `count` out at once, not only for the newest.
+  std::string key(templateName);
+  if (!pool.ContainsKey(key)) key += "(Clone)";
+  if (auto* idle = pool.Find(key)) {
+    std::vector<eng::Ref<eng::SceneObject>> taken;
+    taken.swap(*idle);  // the list stays filed under its key and takes them back below
+    for (const auto& ref : taken)
+      if (eng::SceneObject* o = ref.Get()) {
+        o->SetActive(true);
+        fresh.push_back(o);
+      }
+  }
+  eng::World::NoteLive();
   for (eng::SceneObject* o : fresh) Return(o);
+}
+
+void ObjectPool::ReserveMore(std::string_view templateName, int count) {
+  if (count <= 0) return;
+  auto it = reservedMore.find(templateName);
+  if (it == reservedMore.end()) it = reservedMore.emplace(std::string(templateName), 0).first;
+  it->second += count;
+  Reserve(templateName, it->second);
 }
 
 eng::SceneObject* ObjectPool::Instantiate(std::string_view templateName, eng::SceneObject* parent) {
@@ -194,6 +217,7 @@ void ObjectPool::Clear() {
   }
   pool.Clear();
   reserved.clear();
+  reservedMore.clear();
 }
 
 void ObjectPool::ResetForTests() {

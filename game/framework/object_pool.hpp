@@ -30,6 +30,9 @@ class ObjectPool {
   /// ones idle now: for kinds whose most in use at once is known when a stage is set up, so the
   /// fighting never builds one.
   static void Reserve(std::string_view templateName, int count);
+  /// Reserves `count` more than the earlier calls for the same kind asked together (since the
+  /// last Clear): for kinds each user of which adds its own most in use at once.
+  static void ReserveMore(std::string_view templateName, int count);
   /// Gives an object back: it goes idle under the root, filed under its name. Twice files it once.
   static void Return(eng::SceneObject* o);
   /// Destroys every idle object; the map stays.
@@ -51,4 +54,6 @@ class ObjectPool {
   /// Every live object of each reserved kind, idle or out (dead ones dropped at the next
   /// reserve).
   static std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> reserved;
+  /// What ReserveMore has asked for so far, by kind.
+  static std::map<std::string, int, std::less<>> reservedMore;
 };

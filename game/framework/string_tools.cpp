@@ -94,17 +94,19 @@ std::string StringTools::ToText(float v) {
   return std::string(buf, r.ptr);
 }
 
-std::string StringTools::Format(const std::string& format, const std::vector<std::string>& args) {
-  std::string out;
-  out.reserve(format.size());
+namespace {
+
+// "{n}" replaced by args[n]; anything else, a broken or out-of-range one too, stays as it is.
+template <class Args>
+void FormatTo(std::string& out, std::string_view format, const Args& args) {
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '{') {
       const std::size_t close = format.find('}', i + 1);
       std::size_t index = 0;
       const char* first = format.data() + i + 1;
-      const char* last = close == std::string::npos ? first : format.data() + close;
+      const char* last = close == std::string_view::npos ? first : format.data() + close;
       const auto [end, ec] = std::from_chars(first, last, index);
-      if (close != std::string::npos && ec == std::errc() && end == last && index < args.size()) {
+      if (close != std::string_view::npos && ec == std::errc() && end == last && index < args.size()) {
         out += args[index];
         i = close;
         continue;
@@ -112,5 +114,18 @@ std::string StringTools::Format(const std::string& format, const std::vector<std
     }
     out += format[i];
   }
+}
+
+}  // namespace
+
+std::string StringTools::Format(const std::string& format, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(format.size());
+  FormatTo(out, format, args);
   return out;
+}
+
+void StringTools::FormatInto(std::string& out, std::string_view format, std::span<const std::string_view> args) {
+  out.clear();
+  FormatTo(out, format, args);
 }

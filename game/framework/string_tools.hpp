@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,4 +39,6 @@ class StringTools {
   /// `format` with each "{i}" replaced by `args[i]`, as the text table's texts are written
   /// ("Wave {0}/{1}"); a "{i}" without an argument stays as it is.
   static std::string Format(const std::string& format, const std::vector<std::string>& args);
+  /// Format written over `out`, which keeps its room: for texts rebuilt while playing.
+  static void FormatInto(std::string& out, std::string_view format, std::span<const std::string_view> args);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -35,7 +37,11 @@ eng::CellPos Measure(const eng::TileMap& map, eng::CellPos& min) {
   eng::CellPos max{0, 0};
   min = {kNoCell, kNoCell};
   const eng::CellBounds bounds = map.cellBounds();
-  for (const auto& entry : map.Cells()) {
+  // Kept from call to call (main thread only): the map window measures every room each time
+  // it opens.
+  static std::vector<std::pair<eng::CellPos, int>> cells;
+  map.Cells(cells);
+  for (const auto& entry : cells) {
     const eng::CellPos cell = entry.first;
     if (!InScan(cell, bounds)) continue;
     max = {std::max(max.x, cell.x), std::max(max.y, cell.y)};

@@ -35,5 +35,9 @@ class ParticleCollisionInstance : public eng::Component {
 
  private:
   void ScheduleOwnReturn();
+  /// Once per caster object, the step after it is made (or at its first hit, if sooner): room in
+  /// the pool for its impact effects.
+  void ReserveEffects();
+  bool effectsReserved_ = false;
   bool returnScheduled_ = false;
 };

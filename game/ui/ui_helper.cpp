@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
@@ -191,14 +192,18 @@ void FollowSceneTarget::Clear() { dataList().clear(); }
 
 void FollowSceneTarget::Update() {
   ++updateDepth;
-  // A snapshot: callbacks may change the list; a binding they removed is passed over.
-  const std::vector<std::shared_ptr<ShowData>> pass = dataList();
-  for (const auto& d : pass) {
+  // A snapshot: callbacks may change the list; a binding they removed is passed over. Kept
+  // from frame to frame, one per nesting level, so a frame allocates nothing.
+  static eng::ScratchLists<std::shared_ptr<ShowData>> passes;
+  const auto pass = passes.Take();
+  eng::CopyKeepingRoom(*pass, dataList());
+  for (const auto& d : *pass) {
     if (!Listed(d)) continue;
     if (Step(*d) || !Listed(d)) continue;
     Erase(d);
     d->Hide();
   }
+  pass->clear();  // the bindings are not held past the pass
   --updateDepth;
 }
 

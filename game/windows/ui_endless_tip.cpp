@@ -1,8 +1,11 @@
 #include "game/windows/ui_endless_tip.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
@@ -73,10 +76,19 @@ void UI_EndlessTip::ShowCountDown(int textId, int seconds) {
   if (textId == shownTextId_ && seconds == shownSeconds_) return;
   shownTextId_ = textId;
   shownSeconds_ = seconds;
-  std::string text;
-  if (textId == kWaitText)
-    text = CFG_Text::GetText(kWaitText);
-  else if (textId != 0)
-    text = StringTools::Format(CFG_Text::GetText(textId), {std::to_string(seconds)});
-  SetLabel(countDownText, text);
+  // The text is looked up when it changes and the number written into a kept text, so a
+  // countdown allocates nothing as it runs.
+  if (textId != formatId_) {
+    formatId_ = textId;
+    format_ = textId != 0 ? CFG_Text::GetText(textId) : std::string();
+  }
+  if (textId == kWaitText || textId == 0) {
+    SetLabel(countDownText, format_);
+    return;
+  }
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds);
+  const std::string_view number(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+  StringTools::FormatInto(countText_, format_, std::span<const std::string_view>(&number, 1));
+  SetLabel(countDownText, countText_);
 }

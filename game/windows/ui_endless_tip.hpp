@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/handle.hpp"
 #include "game/framework/instance_base.hpp"
 
@@ -40,4 +42,7 @@ class UI_EndlessTip : public InstanceBase<UI_EndlessTip> {
   void ShowCountDown(int textId, int seconds);
   int shownTextId_ = -1;
   int shownSeconds_ = -1;
+  int formatId_ = -1;
+  std::string format_;     // the text of formatId_
+  std::string countText_;  // the countdown as shown, kept with its room
 };

@@ -84,6 +84,14 @@ eng::Dictionary<std::string, std::shared_ptr<eng::Texture>>& UI_MiniMap::texture
   return LevelSaveData::textureDic;
 }
 
+const std::string& UI_MiniMap::RoomSpriteKept(const std::string& roomName) {
+  // Each room's picture path is built once: the window map is built again each time it opens.
+  static eng::Dictionary<std::string, std::string> paths;
+  if (const std::string* path = paths.Find(roomName)) return *path;
+  paths.Add(roomName, RoomSprite(roomName));
+  return *paths.Find(roomName);
+}
+
 std::string UI_MiniMap::RoomSprite(const std::string& roomName) {
   const std::string name = WithoutClone(roomName);
   std::string group = name;
@@ -181,7 +189,7 @@ void UI_MiniMap::initMap(bool _isWarp) {
     float width = 0;
     if (auto* image = item->Get<eng::UiImage>()) {
       // A missing picture leaves the room empty, without a word.
-      image->SetSprite(eng::Assets::Load<eng::Sprite>(RoomSprite(room->name)));
+      image->SetSprite(eng::Assets::Load<eng::Sprite>(RoomSpriteKept(room->name)));
       image->SetEnabled(image->sprite() != nullptr);
       if (image->sprite()) image->SetNativeSize();
     }

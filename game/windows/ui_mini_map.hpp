@@ -109,6 +109,8 @@ class UI_MiniMap : public eng::Component {
   /// The picture of a room: "Image/Level/MiniMap/" + group + "/" + name, the group being the
   /// name (without "(Clone)", "\" read as "/") cut before its first "_".
   static std::string RoomSprite(const std::string& roomName);
+  /// RoomSprite, built once per room name and kept for the run.
+  static const std::string& RoomSpriteKept(const std::string& roomName);
   /// The fog cell name of column count c and row r: "(c, r)".
   static std::string CellName(int c, int r);
 

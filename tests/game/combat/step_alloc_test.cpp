@@ -1,15 +1,21 @@
 // A warm fixed step of the test stage allocates nothing, counted by the allocation hook over 300
 // steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
-// buffs on every monster, 300 gold pickups kept in flight.
+// buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
+// ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
+// and a rest area with its shop.
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.hpp"
+#include "engine/core/random.hpp"
 #include "game/combat/battle_buff.hpp"
+#include "game/combat/entity_data.hpp"
+#include "game/combat/player_controller.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
+#include "game/levels/run_time_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
 #include "support/alloc_count.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
@@ -26,7 +32,7 @@ constexpr float kTough = 1e9f;
 struct StageCase {
   const char* name;
   bool walking = false;  // every monster is made to walk one way for a second, then the other
-  bool shots = false;    // 30 of the player's shuriken fly through the room
+  int shots = 0;         // the player's shuriken flying through the room
   bool buffed = false;   // four lasting buffs on every monster
   int pickups = 0;       // gold coins kept in flight
   // Warm: every monster has cast, swung and been hit, and the crowd closing in has reached the
@@ -65,13 +71,14 @@ class StepAllocWorld : public TestStageWorld {
       });
     if (c.shots) {
       CharacterEntity* player = Char(0);
-      for (int i = 0; i < 30; ++i) {
+      for (int i = 0; i < c.shots; ++i) {
         eng::SceneObject* o = ObjectPool::Instantiate("Shuriken_Basic");
         auto* b = o ? o->Get<ActionBullet>() : nullptr;
         ASSERT_NE(b, nullptr);
         // Rows of shots at the heights monsters stand and fly at, in both directions, that pierce
         // and pass walls; one that leaves the room comes back in at the other side.
-        o->transform.SetPosition({kRoomLeft + 22.0f * static_cast<float>(i) / 30.0f, -3.6f + (i % 9) * 0.9f, 0});
+        o->transform.SetPosition(
+            {kRoomLeft + 22.0f * static_cast<float>(i) / static_cast<float>(c.shots), -3.6f + (i % 9) * 0.9f, 0});
         b->init(player, 1, 1, 0, true);
         b->isJustMaxOnly = true;
         b->isTouchWallStop = false;
@@ -128,7 +135,8 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
       {.name = "fighting"},
       // Walking, the monsters meet the test stage's doors too and take longer to cast the most at once.
       {.name = "walking", .walking = true, .warmSteps = 3600},
-      {.name = "shots flying", .shots = true},
+      {.name = "shots flying", .shots = 30},
+      {.name = "200 shots flying", .shots = 200},
       // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
       {.name = "buffed", .buffed = true, .warmSteps = 3600},
       {.name = "300 pickups", .pickups = 300},
@@ -155,6 +163,75 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
     EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
     for (auto& ref : BattleManager::entityList) EXPECT_NE(ref.Get(), nullptr) << "a character went away";
   }
+}
+
+class EndlessAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_EndlessLoop"));
+  }
+};
+
+TEST_F(EndlessAllocWorld, WarmWaveStepsAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  Frames(10, kStep);  // the start-up builds layer 1
+  PlayerController* pc = PlayerController::instance();
+  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+  ASSERT_TRUE(player && player->entityData);
+  // The wave fights a player no one plays: it must outlast the count.
+  EntityData& e = *player->entityData;
+  e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
+  RunTimeSaveData::body->layerCount = 60;
+  BattleManager::EndlessNextLayer(false);
+  BattleManager::EndlessNextWave();
+  Frames(1000, kStep);  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
+  int monsters = 0;
+  for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
+  ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
+
+  long long worst = 0;
+  int allocatingSteps = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const alloc_count::Scope step;
+    Frames(1, kStep);
+    const long long n = step.Taken();
+    allocatingSteps += n > 0;
+    worst = std::max(worst, n);
+  }
+  EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
+}
+
+class RestAreaAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_0_ResetArea"));
+  }
+};
+
+TEST_F(RestAreaAllocWorld, WarmFramesWithTheShopAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  for (int i = 0; i < 900 && (!PlayerController::instance() || BattleManager::entityList.empty()); ++i)
+    Frames(1, kStep);
+  ASSERT_FALSE(BattleManager::entityList.empty()) << "the rest area set up its player";
+  ASSERT_NE(eng::Scene::FindByName("ShopMaster"), nullptr);
+  Frames(600, kStep);  // the shop's goods, the exit and the HUD shown and settled
+
+  int allocatingFrames = 0;
+  long long worst = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const alloc_count::Scope frame;
+    Frames(1, kStep);
+    const long long n = frame.Taken();
+    allocatingFrames += n > 0;
+    worst = std::max(worst, n);
+  }
+  EXPECT_EQ(allocatingFrames, 0) << "frames that allocated, at most " << worst << " allocations in one";
 }
 
 }  // namespace
