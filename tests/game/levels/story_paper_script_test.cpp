@@ -1,4 +1,4 @@
-// The story paper in the first stage generated from seed 6, read by the recorded keyboard script:
+// The story paper in the first stage generated from seed 2, read by the recorded keyboard script:
 // the page stops the clock, and once Escape has closed it the souls fly in.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ class StoryPaperScriptTest : public testing_support::GameWorld {
 };
 
 TEST_F(StoryPaperScriptTest, TheRecordedWalkReadsThePaperAndItsSoulsComeOnceThePageCloses) {
-  eng::Random::Seed(6);
+  eng::Random::Seed(2);
   auto script = std::make_unique<eng::ScriptedInput>();
   ASSERT_TRUE(script->LoadFile("tests/fixtures/input/level1_paper.txt"));
   eng::InputSystem::SetBackend(std::move(script));
