@@ -17,6 +17,7 @@ eng::Dictionary<std::string, std::string> ObjectPool::nameDic;
 std::vector<std::string> ObjectPool::startSclZeroList;
 std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> ObjectPool::reserved;
 std::map<std::string, int, std::less<>> ObjectPool::reservedMore;
+std::map<std::string, std::size_t, std::less<>> ObjectPool::madeCount;
 
 namespace {
 
@@ -112,6 +113,15 @@ eng::SceneObject* ObjectPool::Spawn(std::string_view templateName, eng::SceneObj
     startSclZeroList.push_back(std::move(name));
   }
   if (auto it = reserved.find(templateName); it != reserved.end()) it->second.emplace_back(made);
+  // A miss allocates anyway: make the kind's idle list room for every one made so far now.
+  std::size_t& count = madeCount[made->name];
+  ++count;
+  auto* idle = pool.Find(made->name);
+  if (!idle) {
+    pool.Add(made->name, {});
+    idle = pool.Find(made->name);
+  }
+  idle->reserve(count);
   return made;
 }
 
@@ -218,6 +228,7 @@ void ObjectPool::Clear() {
   pool.Clear();
   reserved.clear();
   reservedMore.clear();
+  madeCount.clear();
 }
 
 void ObjectPool::ResetForTests() {

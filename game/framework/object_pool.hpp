@@ -56,4 +56,7 @@ class ObjectPool {
   static std::map<std::string, std::vector<eng::Ref<eng::SceneObject>>, std::less<>> reserved;
   /// What ReserveMore has asked for so far, by kind.
   static std::map<std::string, int, std::less<>> reservedMore;
+  /// Objects made of each kind (by clone name): its idle list keeps room for all of them, so
+  /// giving one back never grows the list in the middle of play.
+  static std::map<std::string, std::size_t, std::less<>> madeCount;
 };
