@@ -33,6 +33,7 @@
 #include "game/windows/ui_relife_item_select.hpp"
 #include "game/windows/ui_select_fusion_item.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
+#include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_system_btns.hpp"
@@ -94,6 +95,7 @@ void RegisterWindowsTypes() {
       .Field("attrGrid", &UI_ItemContrast::attrGrid);
   eng::TypeRegistry::Register<UI_ItemTips>("UI_ItemTips").Field("pctBar", &UI_ItemTips::pctBar);
   eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns");
+  eng::TypeRegistry::Register<UI_Seting>("UI_Seting").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map")
       .Inherit<WindowBase>()
       .Field("miniMap", &UI_Map::miniMap)
