@@ -94,7 +94,7 @@ void RegisterWindowsTypes() {
       .Field("tipsB", &UI_ItemContrast::tipsB)
       .Field("attrGrid", &UI_ItemContrast::attrGrid);
   eng::TypeRegistry::Register<UI_ItemTips>("UI_ItemTips").Field("pctBar", &UI_ItemTips::pctBar);
-  eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns");
+  eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns").Field("select", &UI_SystemBtns::select);
   eng::TypeRegistry::Register<UI_Seting>("UI_Seting").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map")
       .Inherit<WindowBase>()
