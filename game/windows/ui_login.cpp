@@ -127,6 +127,8 @@ void UI_Login::OnFrame() {
   // The key that closed a window last frame must not also act on the menu.
   const bool afterWindow = windowWasOpen_;
   windowWasOpen_ = false;
+  // The notice is gone; the pooled box may come back as another window's box, which is not ours.
+  notice_ = nullptr;
   if (!isShow) {
     if (UI_StudioLogo::ShowingOrSkipped()) return;  // that press skipped the logo
     const bool tapped = eng::Pointer::IsPressed();

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/pointer.hpp"
@@ -418,6 +419,7 @@ void UI_Seting::SetKey(eng::SceneObject* item, eng::KeyCode key) {
     if (eng::KeyCode* target = KeyboardKeyOf(item->name)) {
       *target = key;
       bound = true;
+      eng::Log("UI_Seting: \"" + item->name + "\" is bound to " + keyName);
     }
     isSetKeyIng = false;
   }
@@ -506,7 +508,11 @@ void UI_Seting::SwallowClosingPress() {
 
 void UI_Seting::OnFrame() {
   if (tapEndedWait_ && !eng::Pointer::IsHeld() && !eng::Pointer::IsReleased()) tapEndedWait_ = false;
-  if (UI_TipsWindow::isShow || !GameInput::IsReady() || !WindowBase::isShow) return;
+  if (UI_TipsWindow::isShow) {
+    AnswerPromptByKey();
+    return;
+  }
+  if (!GameInput::IsReady() || !WindowBase::isShow) return;
   eng::SceneObject* item = lastSelect.Get();
   if (!isSetKeyIng) {
     std::vector<eng::Transform*> list;
@@ -571,6 +577,11 @@ void UI_Seting::Destroy() {
     OutGame(4054);
     return;
   }
+  const SystemSetingSaveData& seting = Seting();
+  const auto& size = viewRates[static_cast<std::size_t>(seting.viewSeting.viewRate)];
+  eng::Log("UI_Seting: closed; music " + eng::FormatFixed(seting.gameSeting.bgmVoice, 2) + ", effects " +
+           eng::FormatFixed(seting.gameSeting.eftVoice, 2) + ", " + std::to_string(size[0]) + "x" +
+           std::to_string(size[1]) + (seting.viewSeting.isFullView ? " full screen" : " windowed"));
   WindowBase::Destroy();
   isShow = false;
   closedFrame_ = eng::Clock::frameCount;
@@ -587,6 +598,22 @@ void UI_Seting::OutGame(int textId) {
   SystemSave::SaveSystem();
   UI_TipsWindow::Show(CFG_Text::GetText(textId), CFG_Text::GetText(63), CFG_Text::GetText(21), "", QuitGame, QuitGame,
                       "", nullptr);
+  restartPrompt_ = UI_TipsWindow::lastShow;
+}
+
+void UI_Seting::AnswerPromptByKey() {
+  // A one-button box takes only taps; with keys or a pad the prompt would never close.
+  UI_TipsWindow* box = restartPrompt_.Get();
+  if (!box || UI_TipsWindow::lastShow.Get() != box || box->IsClosing() || !box->WindowBase::isShow) return;
+  if (!GameInput::IsReady()) return;
+  const bool accept = GameInput::GetKeyDown(GameInput::acceptKey()) || eng::Keys::IsDown(eng::KeyCode::Return) ||
+                      eng::Keys::IsDown(eng::KeyCode::KeypadEnter);
+  if (!accept && !GameInput::GetKeyDown(GameInput::cancelKey())) return;
+  GameInput::SetState(GameInput::acceptKey(), GameInput::kSwallowed);
+  SwallowClosingPress();
+  restartPrompt_ = nullptr;
+  box->Destroy();
+  QuitGame();
 }
 
 bool UI_Seting::IsEnemyNear() {

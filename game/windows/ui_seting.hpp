@@ -12,6 +12,7 @@ namespace eng {
 class SceneObject;
 class Transform;
 }  // namespace eng
+class UI_TipsWindow;
 
 /// The settings window, opened from the title's "Seting" and from the pause window's "Option".
 /// Three pages: the main page "Root" (language entry, shoulder-button swap, resolution, window
@@ -116,11 +117,14 @@ class UI_Seting : public WindowBase {
   void ShowLanguageMarks();
   /// The wait ended without a binding.
   void EndWaitUnbound();
+  /// The restart prompt answered by the accept or cancel key (it quits either way).
+  void AnswerPromptByKey();
   /// Swallows this frame's cancel, pause and Escape presses.
   static void SwallowClosingPress();
 
   int waitFrame_ = -1;         // the frame the wait started: it never binds
   int firstShownRow_ = 0;      // the key page's first row in view
   bool tapEndedWait_ = false;  // the pointer press that ended a wait must not start another
+  eng::Ref<UI_TipsWindow> restartPrompt_;
   static inline int closedFrame_ = -1;
 };
