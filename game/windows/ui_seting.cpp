@@ -12,6 +12,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/input/touches.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_grid.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -548,7 +549,10 @@ void UI_Seting::OnFrame() {
   }
   // Waiting for a key: the frame that started the wait never binds.
   if (eng::Clock::frameCount == waitFrame_) return;
-  const bool tapped = eng::Pointer::IsPressed();
+  const auto touches = eng::Touches::All();
+  const bool tapped = eng::Pointer::IsPressed() || std::any_of(touches.begin(), touches.end(), [](const eng::Touch& t) {
+                        return t.phase == eng::TouchPhase::Began;
+                      });
   if (!eng::Keys::AnyDown() && !tapped) return;
   if (GameInput::GetKeyDown(GameInput::pauseKey())) {
     SwallowClosingPress();
