@@ -508,6 +508,9 @@ void UI_Seting::SwallowClosingPress() {
 }
 
 void UI_Seting::OnFrame() {
+  // A new window size refits the window, as it was fitted when it opened.
+  const float fit = UI_ItemTips::ScreenFit(kContentWidth);
+  if (fit != sceneObject()->transform.localScale.x) sceneObject()->transform.localScale = {fit, fit, fit};
   if (tapEndedWait_ && !eng::Pointer::IsHeld() && !eng::Pointer::IsReleased()) tapEndedWait_ = false;
   if (UI_TipsWindow::isShow) {
     AnswerPromptByKey();

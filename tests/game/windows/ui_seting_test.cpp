@@ -18,6 +18,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/key_code.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_label.hpp"
@@ -304,6 +305,30 @@ TEST_F(SetingTest, OneCancelOnTheTitleClosesOnlyTheSettings) {
   EXPECT_FALSE(UI_Seting::isShow);
   Frames(2);
   EXPECT_TRUE(login->isShow) << "the press that closed the settings left the title's menu open";
+}
+
+// What a window opened without a size reads before the first scene: the saved mode, a
+// resolution out of range read as the first, nothing from a damaged or missing file.
+TEST_F(SetingTest, TheSavedScreenModeIsReadBeforeTheWindowOpens) {
+  EXPECT_FALSE(SystemSave::PeekViewSeting()) << "no global save yet";
+  S().viewSeting = {2, true};
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  auto read = SystemSave::PeekViewSeting();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->viewRate, 2);
+  EXPECT_TRUE(read->isFullView);
+  S().viewSeting.viewRate = 9;
+  ASSERT_TRUE(SystemSave::SaveSystem());
+  read = SystemSave::PeekViewSeting();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->viewRate, 0);
+  log->Clear();
+  // A damaged file (and no previous copy that reads) gives nothing, and says nothing: the first
+  // scene's load reports it.
+  std::filesystem::remove(eng::PreviousCopyPath(SystemSave::FilePath()));
+  std::ofstream(SystemSave::FilePath(), std::ios::binary | std::ios::trunc) << "not a save";
+  EXPECT_FALSE(SystemSave::PeekViewSeting());
+  EXPECT_TRUE(log->Lines().empty());
 }
 
 }  // namespace
