@@ -411,10 +411,9 @@ void UI_Seting::SetKey(eng::SceneObject* item, eng::KeyCode key) {
   isSetKeyIng = item != nullptr;
   bool bound = false;
   const std::string keyName = eng::KeyCodeName(key);
-  if (Contains(keyName, "Joystick") || Contains(keyName, "Mouse")) {
-    // A pad button or a pointer button ends the wait: a bound tap would fire on every tap.
-    isSetKeyIng = false;
-  } else if (Contains(keyName, "Command")) {
+  // A pad button, a pointer button (a bound tap would fire on every tap) or a command key ends
+  // the wait binding nothing.
+  if (Contains(keyName, "Joystick") || Contains(keyName, "Mouse") || Contains(keyName, "Command")) {
     isSetKeyIng = false;
   } else if (isSetKeyIng && key != eng::KeyCode::Escape) {
     if (eng::KeyCode* target = KeyboardKeyOf(item->name)) {
