@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/muted_stderr.hpp"
 #include "engine/app/app.hpp"
@@ -16,10 +18,12 @@
 #include "engine/platform/paths.hpp"
 #include "engine/platform/sdl/sdl_event_pump.hpp"
 #include "engine/render/null/null_renderer.hpp"
+#include "engine/render/screen_mode.hpp"
 #include "engine/render/sdl/sdl_renderer.hpp"
 #include "engine/ui/fonts.hpp"
 #include "engine/ui/sdl/sdl_font_backend.hpp"
 #include "game/framework/sundries.hpp"
+#include "game/framework/system_save.hpp"
 #include "game/wiring/game_quit.hpp"
 #include "game/wiring/game_types.hpp"
 
@@ -78,6 +82,24 @@ void StartAudio(bool verbose) {
   if (!error.empty()) eng::Log("audio: " + error + "; playing without sound");
 }
 
+// A window opened without --width or --height takes the size and mode the player chose in the
+// settings; without a global save it opens at the default size.
+eng::ScreenMode StartScreenMode(const eng::AppOptions& options) {
+  eng::ScreenMode mode{options.width, options.height, false};
+  if (options.sizeGiven) return mode;
+  const auto seting = SystemSave::PeekViewSeting();
+  if (!seting) return mode;
+  const auto& size = SystemSetingSaveData::kViewRates[static_cast<std::size_t>(seting->viewRate)];
+  return {size[0], size[1], seting->isFullView};
+}
+
+// The usable area of the first display; none when SDL cannot tell.
+std::optional<std::pair<int, int>> FirstDisplaySize() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return std::nullopt;
+  return std::pair<int, int>(usable.w, usable.h);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,12 +139,15 @@ int main(int argc, char** argv) {
       SDL_Quit();
       return NoWindow(video.Error());
     }
-    auto sdl = std::make_unique<eng::SdlRenderer>("ashblade", options.width, options.height);
+    // Fitted to the display before the window opens, so it never starts larger than the screen.
+    const eng::ScreenMode start = eng::FitScreenMode(StartScreenMode(options), FirstDisplaySize());
+    auto sdl = std::make_unique<eng::SdlRenderer>("ashblade", start.width, start.height);
     if (!sdl->ok()) {
       sdl.reset();
       SDL_Quit();
       return NoWindow("SDL could not make one (see the error above)");
     }
+    if (start.fullScreen) sdl->SetScreenMode(start.width, start.height, true);
     sdl->CaptureFrames(!options.screenshot.empty());
     renderer = std::move(sdl);
     auto pump = std::make_unique<eng::SdlEventPump>();

@@ -14,9 +14,11 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/render/drawable.hpp"
+#include "engine/render/screen_mode.hpp"
 #include "engine/ui/screen.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -29,11 +31,23 @@ App::App(Renderer& renderer, EventPump& events, AppOptions options)
   if (options_.seed) Random::Seed(*options_.seed);
   if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
   QuitRequest::Reset();
+  Screen::resolutionHandler = [this](int width, int height, bool fullScreen) {
+    if (!ApplyScreenMode(renderer_, {width, height, fullScreen})) return false;
+    FollowRenderer();
+    return true;
+  };
 }
 
 App::~App() {
+  Screen::resolutionHandler = nullptr;
   Scene::ResetAll();
   Routines::Clear();
+}
+
+void App::FollowRenderer() {
+  const int w = renderer_.Width(), h = renderer_.Height();
+  if (w != Screen::width() || h != Screen::height()) Pointer::SetScreenSize(w, h);
+  Screen::Resize(w, h);
 }
 
 bool App::Start() {
@@ -61,7 +75,7 @@ void App::Frame(float unscaledDelta) {
   Clock::time += scaled;
 
   // 1. input: devices, then UI pointer events against the layout drawn last frame
-  Screen::SetSize(renderer_.Width(), renderer_.Height());
+  FollowRenderer();
   events_.Pump();
   World::RunPhase(FramePhase::Input);
   UiSystem::DispatchPointerEvents();

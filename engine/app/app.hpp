@@ -39,6 +39,8 @@ class App {
   Renderer& renderer_;
   EventPump& events_;
   AppOptions options_;
+  /// The screen takes the renderer's size (a new window size shows there a frame or two late).
+  void FollowRenderer();
   double accumulator_ = 0;  // double, so long runs do not drift a step
 };
 

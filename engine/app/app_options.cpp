@@ -122,6 +122,7 @@ Result<AppOptions> ParseAppOptions(int argc, const char* const* argv) {
         return Fail(a + " needs " + std::to_string(least) + " to " + std::to_string(kMaxScreenSide) +
                     " pixels, not \"" + QuoteForMessage(value) + "\"");
       (wide ? out.width : out.height) = n;
+      out.sizeGiven = true;
     } else {
       if (auto ok = takeValue(); !ok) return Fail(ok.Error());
       if (a == "--scene")

@@ -17,10 +17,11 @@ struct AppOptions {
   std::string dataDir;     // persistent data folder (saves)
   std::string screenshot;  // PNG of the last drawn frame, written before quitting
   std::string inputScript;
-  int width = 1280;      // pixels
-  int height = 720;      // pixels
-  bool verbose = false;  // let the audio and video libraries print while they start
-  bool help = false;     // print AppUsage() and quit; nothing else was read
+  int width = 1280;        // pixels
+  int height = 720;        // pixels
+  bool sizeGiven = false;  // --width or --height was given (else a window may open at the saved size)
+  bool verbose = false;    // let the audio and video libraries print while they start
+  bool help = false;       // print AppUsage() and quit; nothing else was read
 
   bool operator==(const AppOptions&) const = default;
 };

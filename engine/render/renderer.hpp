@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "engine/core/math.hpp"
 #include "engine/serial/image_codec.hpp"
@@ -60,6 +61,17 @@ class Renderer {
   virtual void EndFrame() = 0;
   /// The last finished frame as RGBA; none when the backend keeps no pixels.
   virtual std::optional<RgbaImage> ReadPixels() = 0;
+
+  /// Makes the window `width` x `height` pixels, or lets it cover its display when `fullScreen`
+  /// (its size is then the display's). Width and Height follow once the platform has done it,
+  /// which may take a frame. Callers fit the size to the display first (ApplyScreenMode).
+  virtual void SetScreenMode(int width, int height, bool fullScreen) {
+    (void)width;
+    (void)height;
+    (void)fullScreen;
+  }
+  /// The size in pixels of the display the window is on; none when unknown or unbounded.
+  virtual std::optional<std::pair<int, int>> DisplaySize() const { return std::nullopt; }
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@ namespace {
 struct State {
   int width = 0, height = 0;
   std::optional<RectF> safeArea;
+  bool fullScreen = false;
 };
 
 State& S() {
@@ -33,5 +34,25 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetSafeArea(std::optional<RectF> area) { S().safeArea = area; }
+
+bool Screen::SetResolution(int width, int height, bool fullScreen) {
+  if (resolutionHandler) {
+    if (!resolutionHandler(width, height, fullScreen)) return false;
+    S().fullScreen = fullScreen;
+    return true;
+  }
+  if (width <= 0 || height <= 0) return false;
+  S().fullScreen = fullScreen;
+  Resize(width, height);
+  return true;
+}
+
+bool Screen::IsFullScreen() { return S().fullScreen; }
+
+void Screen::Resize(int width, int height) {
+  const bool changed = width != S().width || height != S().height;
+  SetSize(width, height);
+  if (changed && onResized) onResized();
+}
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "game/framework/game_requests.hpp"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 
@@ -39,3 +40,11 @@ void GameRequests::Quit() {
   else
     Missing("Quit");
 }
+
+bool GameRequests::SaveGameThen(int type, std::function<void()> action) {
+  if (handlers.saveGameThen) return handlers.saveGameThen(type, std::move(action));
+  Missing("SaveGameThen");
+  return false;
+}
+
+float GameRequests::LastSaveTime() { return handlers.lastSaveTime ? handlers.lastSaveTime() : 0.0f; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 /// The few calls that run up the floors of game/: a subsystem asks the slot save (game/save) to
 /// save or to load a slot, and the title asks the wiring (game/wiring) to quit. Those floors put
@@ -12,6 +13,9 @@ class GameRequests {
     void (*loadGame)(bool isRestart, int gameMode);
     bool (*isLoadingSave)();
     void (*quit)();
+    // Leaving from the settings and the pause window's system buttons.
+    bool (*saveGameThen)(int type, std::function<void()> action);
+    float (*lastSaveTime)();
   };
   static inline Handlers handlers{};  // none until the floors above put theirs
 
@@ -25,4 +29,9 @@ class GameRequests {
   static bool IsLoadingSave();
   /// GameQuit::Quit: saves what is pending and ends the program.
   static void Quit();
+  /// SaveManager::SaveGame with a follow-up: false when the save is refused during a slot load
+  /// or a scene change, and `action` is dropped; in the tutorial stage `action` runs unsaved.
+  static bool SaveGameThen(int type, std::function<void()> action);
+  /// SaveManager::lastSaveTime: the game clock when the last slot save started; 0 before any.
+  static float LastSaveTime();
 };

@@ -251,6 +251,21 @@ void SystemSave::LoadFile() {
   if (repaired || changed) KeepDamaged(file);
 }
 
+std::optional<SystemSetingSaveData::ViewSeting> SystemSave::PeekViewSeting() {
+  for (const fs::path& file : {FilePath(), eng::PreviousCopyPath(FilePath())}) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (ReadWholeFile(file, bytes, error) != ReadResult::Ok) continue;
+    auto read = DeserializeWithBinary<SystemSave>(bytes);
+    if (!read || !read.Value()) continue;
+    if (!read.Value()->systemSetingSaveData) return SystemSetingSaveData::ViewSeting{};
+    SystemSetingSaveData settings = *read.Value()->systemSetingSaveData;
+    (void)settings.Repair();
+    return settings.viewSeting;
+  }
+  return std::nullopt;
+}
+
 bool SystemSave::SaveSystem() {
   RegisterTypes();
   if (!body) body = std::make_shared<SystemSave>();

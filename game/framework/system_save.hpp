@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ class SystemSave {
   /// game, copied aside and read as usual. The first call for a save folder then runs
   /// `findSlotFiles`.
   static void LoadSystem();
+  /// The screen mode of the global save on disk (or of its previous copy), read without loading
+  /// it and without a log line: the program asks before its window opens, and the first scene's
+  /// LoadSystem reports what is wrong with the file. A resolution index out of range reads as
+  /// 0. None when neither file reads.
+  static std::optional<SystemSetingSaveData::ViewSeting> PeekViewSeting();
   /// Writes `body` as "SystemSave.data", replacing the old file atomically, with its digest
   /// (eng::WriteSaveFile). A file on disk that read whole at the last load, or that this process
   /// wrote, becomes the previous copy ("SystemSave.data.prev"). When the file on disk was damaged

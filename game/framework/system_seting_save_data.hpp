@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class SystemSetingSaveData {
 
   /// The resolutions the settings window offers (1600x900, 1920x1080, 2560x1440, 4096x2160, 1280x720).
   static constexpr std::int32_t kViewRateCount = 5;
+  /// Those resolutions, width and height in pixels, by `viewRate`.
+  static constexpr std::array<std::array<int, 2>, kViewRateCount> kViewRates = {
+      {{1600, 900}, {1920, 1080}, {2560, 1440}, {4096, 2160}, {1280, 720}}};
 
   ViewSeting viewSeting;
   GameSeting gameSeting;

@@ -127,13 +127,13 @@ fs::path SaveManager::saveFilePath() { return SystemSave::saveFilePath(); }
 
 std::string SaveManager::FileName(int slot) { return "Save_" + std::to_string(slot) + ".sav"; }
 
-void SaveManager::SaveGame(int type, std::function<void()> action) {
+bool SaveManager::SaveGame(int type, std::function<void()> action) {
   const LevelSaveData* level = LevelSaveData::body.get();
   if (level && level->nowScenenName == "Level_0") {
     if (action) action();
-    return;
+    return true;
   }
-  if (isLoad || SceneChanging()) return;
+  if (isLoad || SceneChanging()) return false;
   RegisterTypes();
   const int slot = SystemSave::body ? SystemSave::body->selectSaveDataIndex : 0;
   eng::Log("---SaveStart---");
@@ -160,6 +160,7 @@ void SaveManager::SaveGame(int type, std::function<void()> action) {
   };
   SaveWriter::Write(std::move(job));
   lastSaveTime = eng::Clock::time;
+  return true;
 }
 
 void SaveManager::AutoSaveData(bool isNow) {

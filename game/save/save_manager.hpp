@@ -53,8 +53,9 @@ class SaveManager {
   /// `action` runs at once) or during a normal scene change. Otherwise the level record is
   /// gathered and the slot serialised here, the file is written by the writer thread, and at
   /// the first fixed step after the write the global save's summary is updated (only when the
-  /// write succeeded) and `action` runs either way. `type` goes to SystemSave::SaveGame.
-  static void SaveGame(int type, std::function<void()> action);
+  /// write succeeded) and `action` runs either way. `type` goes to SystemSave::SaveGame. False
+  /// when refused during a load or a scene change (then `action` never runs).
+  static bool SaveGame(int type, std::function<void()> action);
   /// Saves when `isNow`, or when 30 s of game time have passed since the last save started.
   static void AutoSaveData(bool isNow);
   /// AutoSaveData requests since the last reset, saved or not, by `isNow` ([0] quiet, [1] now).

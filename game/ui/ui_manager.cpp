@@ -208,8 +208,8 @@ void UIManager::Update() {
 
 bool UIManager::MapKeysAllowed() {
   GameManager* gm = GameManager::instance();
-  return !(gm && gm->managerType == GameManager::ManagerType::login) && !UI_TipsWindow::isShow && !UI_Seting::isShow &&
-         GameManager::gameState != GameState::gameOver;
+  return !(gm && gm->managerType == GameManager::ManagerType::login) && !UI_TipsWindow::isShow &&
+         !UI_Seting::KeysTaken() && GameManager::gameState != GameState::gameOver;
 }
 
 void UIManager::KeyDownUI() {
@@ -240,8 +240,7 @@ void UIManager::OpenPauseWindow() {
 void UIManager::init() {
   ++initCount;
   eng::UiRect* root = canvas();
-  if (eng::Canvas* c = root ? root->sceneObject()->Get<eng::Canvas>() : nullptr)
-    c->referenceResolution = {static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+  FitScreen();
   windowCount = 0;
   for (WindowBase* w : eng::Scene::FindAll<WindowBase>())
     if (w->IsActiveAndEnabled()) ++windowCount;
@@ -256,6 +255,14 @@ void UIManager::init() {
   rect->SetSize({static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
   SetPlaneLayer(plane, UILayers::FLOAT_LAYER, 0);
   floatTipspPrent = plane;
+}
+
+void UIManager::FitScreen() {
+  const eng::Vec2 screen{static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())};
+  eng::UiRect* root = canvas();
+  if (eng::Canvas* c = root ? root->sceneObject()->Get<eng::Canvas>() : nullptr) c->referenceResolution = screen;
+  if (eng::SceneObject* plane = floatTipspPrent.Get())
+    if (auto* rect = plane->Get<eng::UiRect>()) rect->SetSize(screen);
 }
 
 void UIManager::Clear() {

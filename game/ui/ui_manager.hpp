@@ -108,6 +108,9 @@ class UIManager {
   /// Binds the manager to the scene's canvas at each scene start: scaler, window count of the
   /// scene, empty window table and layer lists, a new floating-tip plane.
   static void init();
+  /// The root canvas's scaler and the floating-tip plane take the screen's size (init, and
+  /// after the settings change the window size).
+  static void FitScreen();
   /// Forgets the open windows (a scene change starts); windows shown are not closed.
   static void Clear();
 

@@ -311,7 +311,7 @@ void UI_ItemContrast::OnFrame() {
     upViewAction = nullptr;
     rebuild();
   }
-  if (UI_Seting::isShow) return;
+  if (UI_Seting::KeysTaken()) return;
   const GameInput::KeyArray& move = GameInput::moveKey();
   float dy = 0;
   if (move.size() > 2 && GameInput::GetKey(move[0], true))

@@ -16,7 +16,6 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/framework/game_requests.hpp"
-#include "game/framework/object_pool.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/system_save.hpp"
 #include "game/framework/ui_processing.hpp"
@@ -26,6 +25,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/input_hints.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
+#include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
 
@@ -127,6 +127,8 @@ void UI_Login::OnFrame() {
   // The key that closed a window last frame must not also act on the menu.
   const bool afterWindow = windowWasOpen_;
   windowWasOpen_ = false;
+  // The notice is gone; the pooled box may come back as another window's box, which is not ours.
+  notice_ = nullptr;
   if (!isShow) {
     if (UI_StudioLogo::ShowingOrSkipped()) return;  // that press skipped the logo
     const bool tapped = eng::Pointer::IsPressed();
@@ -183,11 +185,7 @@ void UI_Login::Action(const std::string& name) {
   } else if (name == "SaveSlect") {
     UIManager::AddWindow<UI_SelectSaveSlot>("UI_SelectSaveSlot", UILayers::WINDOW_LAYER, true);
   } else if (name == "Seting") {
-    // The settings window is not made yet: one clear line per press instead of the pool's.
-    if (!ObjectPool::nameDic.ContainsKey("ui_seting"))
-      eng::LogError("UI_Login: \"Seting\" pressed, but the settings window \"UI_Seting\" is not built yet");
-    else if (!UIManager::AddWindow<WindowBase>("UI_Seting", UILayers::WINDOW_LAYER, true))
-      eng::LogError("UI_Login: the settings window \"UI_Seting\" could not open");
+    UIManager::AddWindow<UI_Seting>("UI_Seting", UILayers::WINDOW_LAYER, true);
   } else if (name == "Quit") {
     GameRequests::Quit();
   }

@@ -35,6 +35,7 @@
 #include "game/windows/ui_relife_item_select.hpp"
 #include "game/windows/ui_select_fusion_item.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
+#include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_story_text.hpp"
 #include "game/windows/ui_studio_logo.hpp"
@@ -96,7 +97,8 @@ void RegisterWindowsTypes() {
       .Field("tipsB", &UI_ItemContrast::tipsB)
       .Field("attrGrid", &UI_ItemContrast::attrGrid);
   eng::TypeRegistry::Register<UI_ItemTips>("UI_ItemTips").Field("pctBar", &UI_ItemTips::pctBar);
-  eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns");
+  eng::TypeRegistry::Register<UI_SystemBtns>("UI_SystemBtns").Field("select", &UI_SystemBtns::select);
+  eng::TypeRegistry::Register<UI_Seting>("UI_Seting").Inherit<WindowBase>();
   eng::TypeRegistry::Register<UI_Map>("UI_Map")
       .Inherit<WindowBase>()
       .Field("miniMap", &UI_Map::miniMap)

@@ -2,8 +2,11 @@
 
 #include "engine/assets/scenes.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/screen.hpp"
 #include "game/combat/battle_manager.hpp"
+#include "game/combat/camera_controller.hpp"
 #include "game/combat/character_manager.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/framework/audio_manager.hpp"
@@ -12,6 +15,7 @@
 #include "game/framework/game_requests.hpp"
 #include "game/framework/holad_manager.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/sundries.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/traps_needling.hpp"
 #include "game/save/save_manager.hpp"
@@ -109,6 +113,16 @@ void FillSceneClear(GameManager::Hooks& hooks) {
   hooks.sceneClear.Add("UIManager.Clear", [] { UIManager::Clear(); });
 }
 
+// A new window size (the settings, or the player dragging the window's edge): the canvas, the
+// screen centre and the camera's pixels follow it.
+void FollowScreenSize() {
+  eng::Screen::onResized = [] {
+    UIManager::FitScreen();
+    Sundries::init();
+    if (CameraController* camera = eng::Scene::FindFirst<CameraController>()) camera->initPixelPerfectCamera(1);
+  };
+}
+
 }  // namespace
 
 void InstallGameHooks() {
@@ -123,4 +137,9 @@ void InstallGameHooks() {
   GameRequests::handlers.loadGame = [](bool isRestart, int gameMode) { SaveManager::LoadGame(isRestart, gameMode); };
   GameRequests::handlers.isLoadingSave = [] { return SaveManager::isLoad; };
   GameRequests::handlers.quit = [] { GameQuit::Quit(); };
+  GameRequests::handlers.saveGameThen = [](int type, std::function<void()> action) {
+    return SaveManager::SaveGame(type, std::move(action));
+  };
+  GameRequests::handlers.lastSaveTime = [] { return SaveManager::lastSaveTime; };
+  FollowScreenSize();
 }

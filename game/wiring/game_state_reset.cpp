@@ -54,7 +54,6 @@
 #include "game/windows/ui_mini_map.hpp"
 #include "game/windows/ui_player_state.hpp"
 #include "game/windows/ui_seting.hpp"
-#include "game/windows/ui_system_btns.hpp"
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -138,7 +137,6 @@ void ResetGameState() {
   UI_TipsWindow::isShow = false;
   UI_TipsWindow::lastShow = nullptr;
   UI_ItemTips::ResetInstanceForTests();
-  UI_SystemBtns::ResetForTests();
   UI_MiniMap::ResetForTests();
   UI_Seting::isShow = false;
   UI_Login::startLogged = false;

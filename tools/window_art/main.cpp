@@ -145,6 +145,44 @@ Picture SpeechBubble(int w, int h, float tail) {
   return p;
 }
 
+// A row of the settings window: a dim plate, or the selected one with a gold rim and a bar at
+// its left end.
+Picture SetingRow(int w, int h, bool selected) {
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  Picture p(w, h);
+  const Sdf body = RoundRect(1.5f, 1.5f, fw - 1.5f, fh - 1.5f, 8);
+  if (selected) {
+    p.Layer(body, Vertical(Hex(0x4A4A5E), Hex(0x2E3044), 0, fh));
+    p.Layer(Band(body, 0, 2.5f), Flat(kGold));
+    p.Layer(RoundRect(8, 10, 14, fh - 10, 3), Flat(kGold));
+  } else {
+    p.Layer(body, Flat(Alpha(Hex(0x1C2234), 0.9f)));
+    p.Layer(Band(body, 0, 1.5f), Flat(Alpha(Hex(0x5A6070), 0.7f)));
+  }
+  return p;
+}
+
+// An on/off switch: the track, and the knob drawn on its right end when on.
+Picture SwitchTrack(int w, int h) {
+  Picture p(w, h);
+  const Sdf body = RoundRect(1, 1, p.w() - 1, p.h() - 1, p.h() / 2 - 1);
+  p.Layer(body, Flat(Alpha(kInk, 0.92f)));
+  p.Layer(Band(body, 0, 2), Flat(Alpha(kGold, 0.8f)));
+  const float r = p.h() / 2 - 5;
+  p.Layer(Circle(p.h() / 2, p.h() / 2, r), Flat(Alpha(Hex(0x8088A0), 0.9f)));
+  return p;
+}
+
+Picture SwitchOn(int w, int h) {
+  Picture p(w, h);
+  const Sdf body = RoundRect(1, 1, p.w() - 1, p.h() - 1, p.h() / 2 - 1);
+  p.Layer(body, Vertical(Hex(0xC9A24E), Hex(0x8A6A32), 0, p.h()));
+  p.Layer(Band(body, 0, 2), Flat(kGold));
+  const float r = p.h() / 2 - 5;
+  p.Layer(Circle(p.w() - p.h() / 2, p.h() / 2, r), Flat(kWhite));
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +205,10 @@ int main(int argc, char** argv) {
                                                                                  : ""));
   ok &= RightArrow(72).Write(root, "Image/UI/Window/EquipArrow");
   ok &= SpeechBubble(560, 176, 28).Write(root, "Image/UI/Window/SpeechBubble");
+  ok &= SetingRow(1000, 64, false).Write(root, "Image/UI/Window/SetingRow");
+  ok &= SetingRow(1000, 64, true).Write(root, "Image/UI/Window/SetingRow_On");
+  ok &= SwitchTrack(96, 44).Write(root, "Image/UI/Window/Switch");
+  ok &= SwitchOn(96, 44).Write(root, "Image/UI/Window/Switch_On");
   ok &= LoadingBack(1200, 36).Write(root, "Image/UI/Loading/BarBack");
   ok &= LoadingFill(1188, 24).Write(root, "Image/UI/Loading/BarFill");
   if (!ok) {

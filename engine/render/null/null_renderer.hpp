@@ -43,6 +43,15 @@ class NullRenderer : public Renderer {
   }
   void EndFrame() override { ++framesDrawn; }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
+  /// Takes the size at once.
+  void SetScreenMode(int width, int height, bool fullScreen) override {
+    const PlayArea a =
+        fullScreen && display ? PlayArea::In(display->first, display->second) : PlayArea::In(width, height);
+    w_ = a.w;
+    h_ = a.h;
+    isFullScreen = fullScreen;
+  }
+  std::optional<std::pair<int, int>> DisplaySize() const override { return display; }
 
   int trianglesThisFrame = 0;
   /// Calls the SDL backend would make to draw the frame so far.
@@ -54,6 +63,10 @@ class NullRenderer : public Renderer {
   std::optional<ClipRect> clip;
   /// Triangles drawn before the overlay began this frame; -1 before it began.
   int overlayTriangles = -1;
+  /// The display to fit (tests); none takes any size.
+  std::optional<std::pair<int, int>> display;
+  /// The last mode asked for was full screen.
+  bool isFullScreen = false;
 
  private:
   int w_, h_;

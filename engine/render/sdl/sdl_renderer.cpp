@@ -76,6 +76,29 @@ PlayArea SdlRenderer::Area() const {
   return PlayArea::In(w, h);
 }
 
+void SdlRenderer::SetScreenMode(int width, int height, bool fullScreen) {
+  if (!window_) return;
+  // Full screen keeps the desktop's mode, so leaving it needs no mode switch of the display.
+  if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    LogError(std::string("SDL full screen: ") + SDL_GetError());
+  if (fullScreen) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+std::optional<std::pair<int, int>> SdlRenderer::DisplaySize() const {
+  if (!window_) return std::nullopt;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) return std::nullopt;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    return std::pair<int, int>(usable.w, usable.h);
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0)
+    return std::pair<int, int>(mode.w, mode.h);
+  return std::nullopt;
+}
+
 int SdlRenderer::Width() const { return Area().w; }
 
 int SdlRenderer::Height() const { return Area().h; }

@@ -39,6 +39,9 @@ class SdlRenderer : public Renderer {
   void BeginOverlay() override;
   void EndFrame() override;
   std::optional<RgbaImage> ReadPixels() override;
+  void SetScreenMode(int width, int height, bool fullScreen) override;
+  /// The usable area of the window's display (without task bars), else its whole size.
+  std::optional<std::pair<int, int>> DisplaySize() const override;
   /// Keeps a CPU copy of every finished frame for ReadPixels (costly; only for screenshots).
   void CaptureFrames(bool on) { captureNext_ = on; }
 

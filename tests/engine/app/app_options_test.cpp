@@ -63,6 +63,7 @@ TEST_F(AppOptionsTest, TakesOrRefusesEachCommandLine) {
          o.seed = 18446744073709551615ull;
          o.width = 160;
          o.height = 120;
+         o.sizeGiven = true;
          o.dataDir = "saves";
          o.scene = "TestStage";
          o.inputScript = script;
@@ -73,6 +74,7 @@ TEST_F(AppOptionsTest, TakesOrRefusesEachCommandLine) {
          o.screenshot = "shot.png";
          o.frames = 1;
          o.width = 16384;
+         o.sizeGiven = true;
        }},
       {{"--bogus"}, "unknown option --bogus", nullptr},
       {{"--headless", "help"}, "unknown option help", nullptr},

@@ -1,6 +1,7 @@
 // The way into the game from the built content: the language page and the button test of
 // "SelectLanguage", the title menu of "Login" with its notice box, the save-slot window, the
 // studio logo's timing and quitting from the title.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,10 +19,12 @@
 #include "game/framework/game_input.hpp"
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/system_save.hpp"
+#include "game/framework/ui_processing.hpp"
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_select_save_slot.hpp"
+#include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -184,15 +187,28 @@ TEST_F(TitleTest, TheMenuWritesTheGlobalSaveOnceAfterABurstAndQuitWritesAtOnce) 
   eng::QuitRequest::Reset();
 }
 
-// "Seting" opens nothing yet and says so, once per press.
-TEST_F(TitleTest, SetingSaysOncePerPressThatItsWindowIsNotBuilt) {
-  OpenTitle();
-  log->Clear();
-  for (int press = 0; press < 2; ++press) UIEventListener::Get(Object("UI_Login/Root/Grid/Seting"))->onClick();
-  Frames(1);
-  EXPECT_EQ(log->Count("\"UI_Seting\" is not built yet"), 2);
-  EXPECT_EQ(log->Count("ui_seting"), 0) << "no second line from the pool";
-  EXPECT_EQ(UIManager::windowCount, 0);
+// "Seting" opens the settings window, by a tap and by accept on the selected button.
+TEST_F(TitleTest, SetingOpensTheSettingsByTapAndByAccept) {
+  for (const bool byTap : {true, false}) {
+    SCOPED_TRACE(byTap ? "tap" : "accept");
+    OpenTitle();
+    if (byTap) {
+      UIEventListener::Get(Object("UI_Login/Root/Grid/Seting"))->onClick();
+    } else {
+      login->isShow = true;
+      UIProcessing::SetActive(login->sceneObject(), "Root", true);
+      login->UpView();
+      const auto it = std::find_if(login->buttonList.begin(), login->buttonList.end(),
+                                   [](eng::Transform* t) { return t->sceneObject()->name == "Seting"; });
+      ASSERT_NE(it, login->buttonList.end());
+      login->Select(static_cast<int>(it - login->buttonList.begin()));
+      Down(GameInput::acceptKey());
+    }
+    Frames(1);
+    EXPECT_TRUE(UIManager::isWindowShow<UI_Seting>());
+    EXPECT_TRUE(UI_Seting::isShow);
+    Restart();
+  }
 }
 
 TEST_F(TitleTest, SlotRowsShowMarkTimeDifficultyAndFusions) {
