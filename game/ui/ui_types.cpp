@@ -6,9 +6,13 @@
 #include "engine/ui/ui_label.hpp"
 #include "game/ui/an_image_auto_size.hpp"
 #include "game/ui/button_pro.hpp"
+#include "game/ui/flex_bar_pro.hpp"
+#include "game/ui/flex_bar_pro_list.hpp"
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/loop_list_view_item.hpp"
+#include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
+#include "game/ui/toggle_pro.hpp"
 #include "game/ui/ui_anime_assets.hpp"
 #include "game/ui/ui_component.hpp"
 #include "game/ui/ui_event_listener.hpp"
@@ -75,4 +79,30 @@ void RegisterUiTypes() {
       .Field("SpacingSize", &LoopListView::SpacingSize)
       .Field("ColumnCount", &LoopListView::ColumnCount)
       .Field("RenderGO", &LoopListView::RenderGO);
+  RegisterWidgetTypes();
+}
+
+// The on/off widgets and the accordion.
+void RegisterWidgetTypes() {
+  eng::TypeRegistry::Register<TogglePro>("TogglePro")
+      .Inherit<ButtonPro>()
+      .Field("isOn", &TogglePro::isOn)
+      .Field("pressImage", &TogglePro::pressImage);
+  eng::TypeRegistry::Register<SliderBarPro>("SliderBarPro")
+      .Inherit<ButtonPro>()
+      .Field("slider", &SliderBarPro::slider)
+      .Field("offset", &SliderBarPro::offset)
+      .Field("isOn", &SliderBarPro::isOn);
+  eng::TypeRegistry::Register<FlexBarPro>("FlexBarPro")
+      .Inherit<ButtonPro>()
+      .Field("isOn", &FlexBarPro::isOn)
+      .Field("arrowImage", &FlexBarPro::arrowImage)
+      .Field("arrowPress", &FlexBarPro::arrowPress)
+      .Field("arrowNormal", &FlexBarPro::arrowNormal)
+      .Field("dataList", &FlexBarPro::dataList);
+  eng::TypeRegistry::Register<FlexBarProList>("FlexBarProList")
+      .Field("spacing", &FlexBarProList::spacing)
+      .Field("isSolo", &FlexBarProList::isSolo)
+      .Field("barTemplate", &FlexBarProList::barTemplate)
+      .Field("openPage", &FlexBarProList::openPage);
 }
