@@ -10,6 +10,7 @@
 #include "game/ui/flex_bar_pro_list.hpp"
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/loop_list_view_item.hpp"
+#include "game/ui/loop_queue_view.hpp"
 #include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
 #include "game/ui/toggle_pro.hpp"
@@ -82,7 +83,7 @@ void RegisterUiTypes() {
   RegisterWidgetTypes();
 }
 
-// The on/off widgets and the accordion.
+// The on/off widgets, the accordion and the queue list.
 void RegisterWidgetTypes() {
   eng::TypeRegistry::Register<TogglePro>("TogglePro")
       .Inherit<ButtonPro>()
@@ -105,4 +106,11 @@ void RegisterWidgetTypes() {
       .Field("isSolo", &FlexBarProList::isSolo)
       .Field("barTemplate", &FlexBarProList::barTemplate)
       .Field("openPage", &FlexBarProList::openPage);
+  eng::TypeRegistry::Register<LoopQueueView>("LoopQueueView")
+      .Field("inAnimeName", &LoopQueueView::inAnimeName)
+      .Field("cacheSize", &LoopQueueView::cacheSize)
+      .Field("recycleCount", &LoopQueueView::recycleCount)
+      .Field("padding", &LoopQueueView::padding)
+      .Field("SpacingSize", &LoopQueueView::SpacingSize)
+      .Field("RenderGO", &LoopQueueView::RenderGO);
 }

@@ -3,5 +3,5 @@
 /// Registers the UI framework's component types and its animation asset types; once per
 /// process (RegisterGameTypes calls it).
 void RegisterUiTypes();
-/// The toggle, switch and accordion widgets (RegisterUiTypes calls it).
+/// The toggle, switch and accordion widgets and the queue list (RegisterUiTypes calls it).
 void RegisterWidgetTypes();
