@@ -29,10 +29,12 @@ App::App(Renderer& renderer, EventPump& events, AppOptions options)
   if (options_.seed) Random::Seed(*options_.seed);
   if (!options_.dataDir.empty()) Paths::SetPersistentDataPath(Paths::FromUtf8(options_.dataDir));
   QuitRequest::Reset();
+  RenderSystem::SetTargetRenderer(&renderer_);
 }
 
 App::~App() {
   Scene::ResetAll();
+  RenderSystem::SetTargetRenderer(nullptr);
   Routines::Clear();
 }
 

@@ -11,6 +11,8 @@
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/loop_list_view_item.hpp"
 #include "game/ui/loop_queue_view.hpp"
+#include "game/ui/model_camera.hpp"
+#include "game/ui/model_image.hpp"
 #include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
 #include "game/ui/toggle_pro.hpp"
@@ -83,7 +85,7 @@ void RegisterUiTypes() {
   RegisterWidgetTypes();
 }
 
-// The on/off widgets, the accordion and the queue list.
+// The on/off widgets, the accordion, the queue list and the model views.
 void RegisterWidgetTypes() {
   eng::TypeRegistry::Register<TogglePro>("TogglePro")
       .Inherit<ButtonPro>()
@@ -113,4 +115,15 @@ void RegisterWidgetTypes() {
       .Field("padding", &LoopQueueView::padding)
       .Field("SpacingSize", &LoopQueueView::SpacingSize)
       .Field("RenderGO", &LoopQueueView::RenderGO);
+  eng::TypeRegistry::Register<ModelCamera>("ModelCamera");
+  eng::TypeRegistry::Register<ModelImage>("ModelImage")
+      .Field("target", &ModelImage::target)
+      .Field("targetPath", &ModelImage::targetPath)
+      .Field("size", &ModelImage::size)
+      .Field("isRotate", &ModelImage::isRotate)
+      .Field("pos", &ModelImage::pos)
+      .Field("rot", &ModelImage::rot)
+      .Field("scl", &ModelImage::scl)
+      .Field("isEft", &ModelImage::isEft)
+      .Field("animeNmae", &ModelImage::animeNmae);
 }

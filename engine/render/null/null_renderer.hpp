@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/core/play_area.hpp"
@@ -42,6 +43,16 @@ class NullRenderer : public Renderer {
     batchOpen_ = false;
   }
   void EndFrame() override { ++framesDrawn; }
+  bool BeginTarget(const Texture& target, Color) override {
+    ++targetDraws[&target];
+    saved_ = trianglesThisFrame;
+    return true;
+  }
+  void EndTarget() override {
+    // A target's triangles are its own, not the frame's.
+    targetTriangles += trianglesThisFrame - saved_;
+    trianglesThisFrame = saved_;
+  }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
 
   int trianglesThisFrame = 0;
@@ -54,12 +65,17 @@ class NullRenderer : public Renderer {
   std::optional<ClipRect> clip;
   /// Triangles drawn before the overlay began this frame; -1 before it began.
   int overlayTriangles = -1;
+  /// Times each render target was drawn into, over the renderer's life.
+  std::map<const Texture*, int> targetDraws;
+  /// Triangles drawn into render targets, over the renderer's life.
+  int targetTriangles = 0;
 
  private:
   int w_, h_;
   bool batchOpen_ = false;
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
+  int saved_ = 0;
 };
 
 }  // namespace eng

@@ -39,6 +39,8 @@ class SdlRenderer : public Renderer {
   void BeginOverlay() override;
   void EndFrame() override;
   std::optional<RgbaImage> ReadPixels() override;
+  bool BeginTarget(const Texture& target, Color clear) override;
+  void EndTarget() override;
   /// Keeps a CPU copy of every finished frame for ReadPixels (costly; only for screenshots).
   void CaptureFrames(bool on) { captureNext_ = on; }
 
@@ -58,6 +60,13 @@ class SdlRenderer : public Renderer {
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::optional<ClipRect> clip_;
+  // What BeginTarget put aside, restored by EndTarget.
+  struct Saved {
+    SDL_Texture* target = nullptr;
+    ClipRect viewport;
+    std::optional<ClipRect> clip;
+    bool active = false;
+  } saved_;
   void Flush();
   // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
   SDL_Texture* vignette_ = nullptr;
