@@ -28,6 +28,7 @@
 #include "game/windows/ui_select_save_slot.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_title_notes.hpp"
 
 namespace {
 
@@ -190,5 +191,7 @@ void UI_Login::Action(const std::string& name) {
       eng::LogError("UI_Login: the settings window \"UI_Seting\" could not open");
   } else if (name == "Quit") {
     GameRequests::Quit();
+  } else if (name == "Notes") {
+    if (UI_TitleNotes* notes = UI_TitleNotes::InScene()) notes->Toggle();
   }
 }

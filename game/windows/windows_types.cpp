@@ -5,6 +5,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/ui/flex_bar_pro_list.hpp"
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/ui_state_slider.hpp"
 #include "game/windows/hud_services.hpp"
@@ -40,6 +41,7 @@
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_title_notes.hpp"
 #include "game/windows/ui_treasures_skill.hpp"
 #include "game/windows/ui_ver.hpp"
 
@@ -174,4 +176,12 @@ void RegisterWindowsTypes() {
       .Field("plusText", &UI_GoldAsset::plusText)
       .Field("assetType", &UI_GoldAsset::assetType);
   eng::TypeRegistry::Register<UI_Guide>("UI_Guide").Field("textUI", &UI_Guide::textUI);
+  // The title's notes panel.
+  eng::TypeRegistry::Register<UI_TitleNotes>("UI_TitleNotes")
+      .Field("titleIds", &UI_TitleNotes::titleIds)
+      .Field("rowIds", &UI_TitleNotes::rowIds)
+      .Field("rowCounts", &UI_TitleNotes::rowCounts)
+      .Field("panel", &UI_TitleNotes::panel)
+      .Field("sections", &UI_TitleNotes::sections)
+      .Field("measure", &UI_TitleNotes::measure);
 }

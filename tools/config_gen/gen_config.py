@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(__file__))
 from tables import ARRAYS, STAT_TABLES, STATS, TABLES  # noqa: E402
 from ui_texts import UI_TEXTS  # noqa: E402
+from title_notes_texts import TITLE_NOTES_TEXTS  # noqa: E402
 import content  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -77,6 +78,9 @@ def write_table(table, rows):
 def write_all():
     texts = content.Texts()
     for tid, cn, en in UI_TEXTS:
+        texts.fixed(tid, cn, en)
+    # The title's notes panel.
+    for tid, cn, en in TITLE_NOTES_TEXTS:
         texts.fixed(tid, cn, en)
     tables = content.build(texts)
     missing = set(TABLES) - set(tables) - {"Config/Text"}
