@@ -56,6 +56,8 @@ class RenderSystem {
   static int LastDrawCount();
   /// The backend on-demand camera renders draw through; App sets it. None: they draw nothing.
   static void SetTargetRenderer(Renderer* renderer);
+  /// That backend (the screen's), or null.
+  static Renderer* TargetRenderer();
   /// Draws the live drawables on the camera's layers into `target` now (Camera::Render).
   static bool RenderCamera(const Camera& camera, const Texture& target);
 };

@@ -93,6 +93,8 @@ int RenderSystem::LastDrawCount() { return lastDrawCount; }
 
 void RenderSystem::SetTargetRenderer(Renderer* renderer) { targetRenderer = renderer; }
 
+Renderer* RenderSystem::TargetRenderer() { return targetRenderer; }
+
 bool RenderSystem::RenderCamera(const Camera& camera, const Texture& target) {
   if (!targetRenderer || !target.isRenderTarget() || target.width() <= 0 || target.height() <= 0) return false;
   const bool ok = targetRenderer->BeginTarget(target, camera.backgroundColor);
