@@ -105,6 +105,17 @@ class Sundries {
   static std::shared_ptr<eng::Texture> ScaleTexture(std::shared_ptr<eng::Texture>& source, int targetWidth,
                                                     int targetHeight);
 
+  // Digests and the network (sundries_net.cpp), which nothing in play calls.
+
+  /// MD5 of the text's UTF-16 little-endian bytes, each byte in lower-case hexadecimal without a
+  /// leading zero (so the text is not always 32 digits).
+  static std::string GetMD5(const std::string& myString);
+  /// MD5 of the file's bytes in lower-case hexadecimal, two digits a byte; "" on any error.
+  static std::string GetMD5HashFromFile(const std::string& fileName);
+  /// The content length an HTTP HEAD request to `url` reports, waiting a few seconds at most;
+  /// -1 (logged) when the request fails, the server answers with an error or names no length.
+  static long long GetLength(const std::string& url);
+
   // UI helpers (sundries_ui.cpp).
 
   /// Resizes the rect to `newSize` keeping its pivot point where it is: with d = newSize - size,
