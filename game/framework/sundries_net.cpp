@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/text_format.hpp"
+#include "engine/platform/desktop_cursor.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/framework/sundries.hpp"
 
@@ -67,6 +68,16 @@ std::string Sundries::GetMD5HashFromFile(const std::string& fileName) {
   }
   return out;
 }
+
+bool Sundries::GetCursorPos(POINT& pt) {
+  int x = 0, y = 0;
+  if (!eng::DesktopCursor::Get(x, y)) return false;
+  pt.X = x;
+  pt.Y = y;
+  return true;
+}
+
+bool Sundries::SetCursorPos(int x, int y) { return eng::DesktopCursor::Set(x, y); }
 
 long long Sundries::GetLength(const std::string& url) {
   CURL* curl = curl_easy_init();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/desktop_cursor.hpp"
 #include "game/framework/sundries.hpp"
 
 namespace {
@@ -74,6 +75,29 @@ class OneShotServer {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+TEST(SundriesDesktop, TheCursorGoesThroughTheDesktopBackend) {
+  Sundries::POINT pt{7, 8};
+  EXPECT_FALSE(Sundries::GetCursorPos(pt)) << "no desktop";
+  EXPECT_EQ(pt.X, 7);
+  int atX = 0, atY = 0;
+  eng::DesktopCursor::SetBackend(
+      [&](int& x, int& y) {
+        x = atX;
+        y = atY;
+        return true;
+      },
+      [&](int x, int y) {
+        atX = x;
+        atY = y;
+        return true;
+      });
+  EXPECT_TRUE(Sundries::SetCursorPos(300, 200));
+  EXPECT_TRUE(Sundries::GetCursorPos(pt));
+  EXPECT_EQ(pt.X, 300);
+  EXPECT_EQ(pt.Y, 200);
+  eng::DesktopCursor::SetBackend(nullptr, nullptr);
+}
 
 TEST(SundriesNet, AHeadRequestReadsTheLengthAndFailuresGiveMinusOne) {
   eng::LogCapture log;
