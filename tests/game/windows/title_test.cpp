@@ -104,7 +104,8 @@ TEST_F(TitleTest, LoadShowsExactlyForABattleSaveAndStartFollowsTheSlotsRecord) {
     if (c.hasRecord) Record(0, c.isBattle);
     login->UpView();
     EXPECT_EQ(Shown("UI_Login/Root/Grid/Load"), c.loadShown);
-    ASSERT_EQ(login->buttonList.size(), c.loadShown ? 5u : 4u);
+    // Start, the slots, the settings, the notes and quit, with Load in front when shown.
+    ASSERT_EQ(login->buttonList.size(), c.loadShown ? 6u : 5u);
     EXPECT_EQ(login->buttonList[0]->sceneObject()->name, c.loadShown ? "Load" : "Start");
     // The cursor sits level with the first button.
     EXPECT_FLOAT_EQ(login->select->transform.position().y, login->buttonList[0]->position().y);
