@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/key_code.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/config/cfg_text.hpp"
@@ -23,8 +24,9 @@ namespace {
 
 bool Pressed(std::size_t moveIndex, eng::KeyCode arrow) {
   const GameInput::KeyArray& keys = GameInput::moveKey();
+  // The binding, the arrow as the pad's cross reports it, or the keyboard's arrow.
   return (moveIndex < keys.size() && GameInput::GetSingleKeyDown(keys[moveIndex])) ||
-         GameInput::GetSingleKeyDown(arrow);
+         GameInput::GetSingleKeyDown(arrow) || eng::Keys::IsDown(arrow);
 }
 
 constexpr float kMinRow = 28;
