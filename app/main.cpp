@@ -16,6 +16,7 @@
 #include "engine/input/scripted/scripted_input.hpp"
 #include "engine/input/sdl/sdl_input.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/platform/sdl/sdl_desktop_cursor.hpp"
 #include "engine/platform/sdl/sdl_event_pump.hpp"
 #include "engine/render/null/null_renderer.hpp"
 #include "engine/render/screen_mode.hpp"
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     if (start.fullScreen) sdl->SetScreenMode(start.width, start.height, true);
     sdl->CaptureFrames(!options.screenshot.empty());
     renderer = std::move(sdl);
+    eng::InstallSdlDesktopCursor();
     auto pump = std::make_unique<eng::SdlEventPump>();
     if (options.inputScript.empty()) eng::InputSystem::SetBackend(std::make_unique<eng::SdlInput>(*pump));
     events = std::move(pump);

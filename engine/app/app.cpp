@@ -36,11 +36,13 @@ App::App(Renderer& renderer, EventPump& events, AppOptions options)
     FollowRenderer();
     return true;
   };
+  RenderSystem::SetTargetRenderer(&renderer_);
 }
 
 App::~App() {
   Screen::resolutionHandler = nullptr;
   Scene::ResetAll();
+  RenderSystem::SetTargetRenderer(nullptr);
   Routines::Clear();
 }
 

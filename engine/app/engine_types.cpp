@@ -23,7 +23,9 @@ void RegisterEngineTypes() {
       .Field("pixelPerfect", &Camera::pixelPerfect)
       .Field("assetsPPU", &Camera::assetsPPU)
       .Field("refResolutionX", &Camera::refResolutionX)
-      .Field("refResolutionY", &Camera::refResolutionY);
+      .Field("refResolutionY", &Camera::refResolutionY)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("renderOnDemand", &Camera::renderOnDemand);
   TypeRegistry::Register<SpriteView>("SpriteView")
       .Field("sprite", &SpriteView::sprite)
       .Field("color", &SpriteView::color)

@@ -5,6 +5,8 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/drawable.hpp"
 
 namespace eng {
 
@@ -13,10 +15,24 @@ Camera* Camera::Main() {
   static Ref<Camera> cached;
   Camera* c = cached.Get();
   if (!c || !c->IsActiveAndEnabled()) {
-    c = Scene::FindFirst<Camera>();
+    c = nullptr;
+    // Cameras drawn on demand into textures never draw the screen.
+    Scene::ForEachActiveObject([&c](SceneObject& o) {
+      for (Camera* cam : o.GetAll<Camera>())
+        if (!cam->renderOnDemand) {
+          c = cam;
+          return true;
+        }
+      return false;
+    });
     cached = c;
   }
   return c;
+}
+
+bool Camera::Render() {
+  if (!targetTexture) return false;
+  return RenderSystem::RenderCamera(*this, *targetTexture);
 }
 
 void Camera::SetPixelPerfect(int pixelsPerUnit, int refWidth, int refHeight) {

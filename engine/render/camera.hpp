@@ -1,10 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
 namespace eng {
+
+class Texture;
+
+/// Layer the model views' cameras draw, and the layer their models wait on between draws;
+/// the world camera draws neither.
+constexpr int kModelViewLayer = 18;
+constexpr int kModelHiddenLayer = 19;
 
 /// An orthographic camera looking down -z at the XY plane from its object's position.
 class Camera : public Component {
@@ -23,6 +31,18 @@ class Camera : public Component {
   int assetsPPU = 100;
   int refResolutionX = 0;
   int refResolutionY = 0;
+  /// Bit n set: objects on layer n are drawn. The default leaves out the model views' layers.
+  int cullingMask = ~((1 << kModelViewLayer) | (1 << kModelHiddenLayer));
+  /// Drawn only by Render, into `targetTexture`; never the main camera.
+  bool renderOnDemand = false;
+  std::shared_ptr<Texture> targetTexture;
+
+  /// Draws the objects of `cullingMask` into `targetTexture` now, once. False (nothing drawn)
+  /// without a target or a backend that draws into textures.
+  bool Render();
+  bool DrawsLayer(int layer) const {
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+  }
 
   /// The camera that draws: the first live camera found, kept while it stays live; others are skipped.
   static Camera* Main();

@@ -54,6 +54,12 @@ class RenderSystem {
   static void AddPass(RenderStage stage, std::function<void(Renderer&, const Camera*)> pass);
   /// Drawables drawn in the last frame, for tests.
   static int LastDrawCount();
+  /// The backend on-demand camera renders draw through; App sets it. None: they draw nothing.
+  static void SetTargetRenderer(Renderer* renderer);
+  /// That backend (the screen's), or null.
+  static Renderer* TargetRenderer();
+  /// Draws the live drawables on the camera's layers into `target` now (Camera::Render).
+  static bool RenderCamera(const Camera& camera, const Texture& target);
 };
 
 }  // namespace eng

@@ -2,12 +2,36 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/texture.hpp"
 
 namespace eng {
 namespace {
 int lastDrawCount = 0;
+Renderer* targetRenderer = nullptr;
+
+/// Draws every live drawable on the camera's layers, by sorting order, ties in dispatch order.
+int DrawWorld(const RenderContext& ctx, const Camera& camera) {
+  // Kept from frame to frame; on-demand renders run outside the frame's own draw.
+  static std::vector<std::pair<Drawable*, std::size_t>> list;
+  const auto& live = World::LiveOf<Drawable>();
+  list.clear();
+  for (std::size_t i = 0; i < live.size(); ++i) list.emplace_back(live[i], i);
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+    return a.second < b.second;
+  });
+  int drawn = 0;
+  for (const auto& entry : list) {
+    Drawable* d = entry.first;
+    if (d->IsDestroyed() || !d->IsActiveAndEnabled() || !camera.DrawsLayer(d->sceneObject()->layer)) continue;
+    World::SafeCall(d, "Draw", [&] { d->Draw(ctx); });
+    ++drawn;
+  }
+  return drawn;
+}
 
 struct Pass {
   RenderStage stage;
@@ -55,23 +79,9 @@ void RenderSystem::Render(Renderer& renderer) {
   renderer.BeginFrame(camera ? camera->backgroundColor : Color::Black());
   lastDrawCount = 0;
   if (camera) {
-    // By sorting order, ties in dispatch order; kept from frame to frame.
-    static std::vector<std::pair<Drawable*, std::size_t>> list;
-    const auto& live = World::LiveOf<Drawable>();
-    list.clear();
-    for (std::size_t i = 0; i < live.size(); ++i) list.emplace_back(live[i], i);
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-      if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-      return a.second < b.second;
-    });
     RenderContext ctx{renderer, *camera, renderer.Width(), renderer.Height(), {}, 0};
     ctx.MapView();
-    for (const auto& entry : list) {
-      Drawable* d = entry.first;
-      if (d->IsDestroyed() || !d->IsActiveAndEnabled()) continue;
-      World::SafeCall(d, "Draw", [&] { d->Draw(ctx); });
-      ++lastDrawCount;
-    }
+    lastDrawCount = DrawWorld(ctx, *camera);
     RunPasses(RenderStage::AfterWorld, renderer, camera);
   }
   renderer.BeginOverlay();
@@ -80,5 +90,21 @@ void RenderSystem::Render(Renderer& renderer) {
 }
 
 int RenderSystem::LastDrawCount() { return lastDrawCount; }
+
+void RenderSystem::SetTargetRenderer(Renderer* renderer) { targetRenderer = renderer; }
+
+Renderer* RenderSystem::TargetRenderer() { return targetRenderer; }
+
+bool RenderSystem::RenderCamera(const Camera& camera, const Texture& target) {
+  if (!targetRenderer || !target.isRenderTarget() || target.width() <= 0 || target.height() <= 0) return false;
+  const bool ok = targetRenderer->BeginTarget(target, camera.backgroundColor);
+  if (ok) {
+    RenderContext ctx{*targetRenderer, camera, target.width(), target.height(), {}, 0};
+    ctx.MapView();
+    DrawWorld(ctx, camera);
+  }
+  targetRenderer->EndTarget();
+  return ok;
+}
 
 }  // namespace eng

@@ -59,6 +59,15 @@ class Renderer {
   /// untouched (overlay UI). Without a call, EndFrame applies them.
   virtual void BeginOverlay() {}
   virtual void EndFrame() = 0;
+  /// Later draws go into `target` (a render target texture), first cleared to `clear`, until
+  /// EndTarget; the frame's state is put back then. False when the backend cannot draw into
+  /// textures (nothing is drawn; EndTarget still follows).
+  virtual bool BeginTarget(const Texture& target, Color clear) {
+    (void)target;
+    (void)clear;
+    return false;
+  }
+  virtual void EndTarget() {}
   /// The last finished frame as RGBA; none when the backend keeps no pixels.
   virtual std::optional<RgbaImage> ReadPixels() = 0;
 

@@ -16,6 +16,14 @@ Texture::Texture(int width, int height) {
 
 Texture::Texture(RgbaImage image) : image_(std::move(image)) {}
 
+std::shared_ptr<Texture> Texture::MakeRenderTarget(int width, int height, int depthBits) {
+  auto t = std::make_shared<Texture>(width, height);
+  t->renderTarget_ = true;
+  t->depthBits_ = depthBits;
+  t->filter = TextureFilter::Bilinear;
+  return t;
+}
+
 Color Texture::GetPixel(int x, int y) const {
   if (image_.width <= 0 || image_.height <= 0) return Color::Clear();
   x = std::clamp(x, 0, image_.width - 1);

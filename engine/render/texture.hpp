@@ -18,6 +18,9 @@ class Texture {
   Texture() = default;
   Texture(int width, int height);
   explicit Texture(RgbaImage image);
+  /// A texture cameras draw into (Camera::Render). Its CPU pixels stay clear: a backend keeps
+  /// what is drawn on its side, so the null backend shows it blank.
+  static std::shared_ptr<Texture> MakeRenderTarget(int width, int height, int depthBits);
 
   std::string name;
   TextureFilter filter = TextureFilter::Point;
@@ -30,6 +33,8 @@ class Texture {
   void SetPixel(int x, int y, Color c);
   /// Marks CPU pixels changed so the backend uploads them again.
   void Apply() { ++version_; }
+  bool isRenderTarget() const { return renderTarget_; }
+  int depthBits() const { return depthBits_; }
   std::uint32_t version() const { return version_; }
 
   /// Backend-owned upload of this texture; the backend checks `gpuVersion` against version().
@@ -39,6 +44,8 @@ class Texture {
  private:
   RgbaImage image_;
   std::uint32_t version_ = 1;
+  bool renderTarget_ = false;
+  int depthBits_ = 0;
 };
 
 /// A rectangle of a texture with a pivot and a scale in pixels per world unit.

@@ -105,6 +105,26 @@ class Sundries {
   static std::shared_ptr<eng::Texture> ScaleTexture(std::shared_ptr<eng::Texture>& source, int targetWidth,
                                                     int targetHeight);
 
+  // Digests, the network and the desktop cursor (sundries_net.cpp), which nothing in play calls.
+
+  /// MD5 of the text's UTF-16 little-endian bytes, each byte in lower-case hexadecimal without a
+  /// leading zero (so the text is not always 32 digits).
+  static std::string GetMD5(const std::string& myString);
+  /// MD5 of the file's bytes in lower-case hexadecimal, two digits a byte; "" on any error.
+  static std::string GetMD5HashFromFile(const std::string& fileName);
+  /// The content length an HTTP HEAD request to `url` reports, waiting a few seconds at most;
+  /// -1 (logged) when the request fails, the server answers with an error or names no length.
+  static long long GetLength(const std::string& url);
+  /// A desktop point in pixels.
+  struct POINT {
+    int X = 0;
+    int Y = 0;
+  };
+  /// Reads the desktop cursor into `pt`; false (pt unchanged) without a desktop.
+  static bool GetCursorPos(POINT& pt);
+  /// Moves the desktop cursor; false without a desktop.
+  static bool SetCursorPos(int x, int y);
+
   // UI helpers (sundries_ui.cpp).
 
   /// Resizes the rect to `newSize` keeping its pivot point where it is: with d = newSize - size,

@@ -7,9 +7,16 @@
 #include "engine/ui/ui_rect.hpp"
 #include "game/ui/an_image_auto_size.hpp"
 #include "game/ui/button_pro.hpp"
+#include "game/ui/flex_bar_pro.hpp"
+#include "game/ui/flex_bar_pro_list.hpp"
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/loop_list_view_item.hpp"
+#include "game/ui/loop_queue_view.hpp"
+#include "game/ui/model_camera.hpp"
+#include "game/ui/model_image.hpp"
+#include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
+#include "game/ui/toggle_pro.hpp"
 #include "game/ui/ui_anime_assets.hpp"
 #include "game/ui/ui_component.hpp"
 #include "game/ui/ui_event_listener.hpp"
@@ -78,4 +85,48 @@ void RegisterUiTypes() {
       .Field("ColumnCount", &LoopListView::ColumnCount)
       .Field("RenderGO", &LoopListView::RenderGO);
   eng::TypeRegistry::Register<UI_Slide>("UI_Slide").Field("siledBar", &UI_Slide::siledBar);
+  RegisterWidgetTypes();
+}
+
+// The on/off widgets, the accordion, the queue list and the model views.
+void RegisterWidgetTypes() {
+  eng::TypeRegistry::Register<TogglePro>("TogglePro")
+      .Inherit<ButtonPro>()
+      .Field("isOn", &TogglePro::isOn)
+      .Field("pressImage", &TogglePro::pressImage);
+  eng::TypeRegistry::Register<SliderBarPro>("SliderBarPro")
+      .Inherit<ButtonPro>()
+      .Field("slider", &SliderBarPro::slider)
+      .Field("offset", &SliderBarPro::offset)
+      .Field("isOn", &SliderBarPro::isOn);
+  eng::TypeRegistry::Register<FlexBarPro>("FlexBarPro")
+      .Inherit<ButtonPro>()
+      .Field("isOn", &FlexBarPro::isOn)
+      .Field("arrowImage", &FlexBarPro::arrowImage)
+      .Field("arrowPress", &FlexBarPro::arrowPress)
+      .Field("arrowNormal", &FlexBarPro::arrowNormal)
+      .Field("dataList", &FlexBarPro::dataList);
+  eng::TypeRegistry::Register<FlexBarProList>("FlexBarProList")
+      .Field("spacing", &FlexBarProList::spacing)
+      .Field("isSolo", &FlexBarProList::isSolo)
+      .Field("barTemplate", &FlexBarProList::barTemplate)
+      .Field("openPage", &FlexBarProList::openPage);
+  eng::TypeRegistry::Register<LoopQueueView>("LoopQueueView")
+      .Field("inAnimeName", &LoopQueueView::inAnimeName)
+      .Field("cacheSize", &LoopQueueView::cacheSize)
+      .Field("recycleCount", &LoopQueueView::recycleCount)
+      .Field("padding", &LoopQueueView::padding)
+      .Field("SpacingSize", &LoopQueueView::SpacingSize)
+      .Field("RenderGO", &LoopQueueView::RenderGO);
+  eng::TypeRegistry::Register<ModelCamera>("ModelCamera");
+  eng::TypeRegistry::Register<ModelImage>("ModelImage")
+      .Field("target", &ModelImage::target)
+      .Field("targetPath", &ModelImage::targetPath)
+      .Field("size", &ModelImage::size)
+      .Field("isRotate", &ModelImage::isRotate)
+      .Field("pos", &ModelImage::pos)
+      .Field("rot", &ModelImage::rot)
+      .Field("scl", &ModelImage::scl)
+      .Field("isEft", &ModelImage::isEft)
+      .Field("animeNmae", &ModelImage::animeNmae);
 }

@@ -28,6 +28,7 @@
 #include "game/windows/ui_seting.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_title_notes.hpp"
 
 namespace {
 
@@ -188,5 +189,7 @@ void UI_Login::Action(const std::string& name) {
     UIManager::AddWindow<UI_Seting>("UI_Seting", UILayers::WINDOW_LAYER, true);
   } else if (name == "Quit") {
     GameRequests::Quit();
+  } else if (name == "Notes") {
+    if (UI_TitleNotes* notes = UI_TitleNotes::InScene()) notes->Toggle();
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/ui/flex_bar_pro_list.hpp"
 #include "game/ui/loop_list_view.hpp"
 #include "game/ui/ui_slide.hpp"
 #include "game/ui/ui_state_slider.hpp"
@@ -44,6 +45,7 @@
 #include "game/windows/ui_tip_btns.hpp"
 #include "game/windows/ui_tips_text.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_title_notes.hpp"
 #include "game/windows/ui_treasures_skill.hpp"
 #include "game/windows/ui_ver.hpp"
 
@@ -190,4 +192,12 @@ void RegisterWindowsTypes() {
       .Field("slide", &UI_History::slide)
       .Field("titleText", &UI_History::titleText)
       .Field("mainText", &UI_History::mainText);
+  // The title's notes panel.
+  eng::TypeRegistry::Register<UI_TitleNotes>("UI_TitleNotes")
+      .Field("titleIds", &UI_TitleNotes::titleIds)
+      .Field("rowIds", &UI_TitleNotes::rowIds)
+      .Field("rowCounts", &UI_TitleNotes::rowCounts)
+      .Field("panel", &UI_TitleNotes::panel)
+      .Field("sections", &UI_TitleNotes::sections)
+      .Field("measure", &UI_TitleNotes::measure);
 }

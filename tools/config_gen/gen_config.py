@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from tables import ARRAYS, STAT_TABLES, STATS, TABLES  # noqa: E402
 from ui_texts import UI_TEXTS  # noqa: E402
 from seting_texts import SETING_TEXTS  # noqa: E402
+from title_notes_texts import TITLE_NOTES_TEXTS  # noqa: E402
 import content  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -81,6 +82,9 @@ def write_all():
         texts.fixed(tid, cn, en)
     # The settings window's and the system buttons' own texts.
     for tid, cn, en in SETING_TEXTS:
+        texts.fixed(tid, cn, en)
+    # The title's notes panel.
+    for tid, cn, en in TITLE_NOTES_TEXTS:
         texts.fixed(tid, cn, en)
     tables = content.build(texts)
     missing = set(TABLES) - set(tables) - {"Config/Text"}

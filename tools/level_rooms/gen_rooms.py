@@ -353,7 +353,12 @@ def template(prefix, name, tile, rows, pos):
     kind = {0: "start room", 4: "elite room", 5: "portal room", 10: "cap", 100: "end room"}.get(tile, "room")
     return {"about": f"Generated from tools/level_rooms/plans.py ({kind}, {w} x {h} cells); edit the plan, "
                      "not this file.",
-            "name": name, "children": children}
+            "name": name, "components": author_tools(), "children": children}
+
+
+def author_tools():
+    """The room author's marker, which removes itself when the stage starts."""
+    return [{"type": "Tools_TerrainOBJ"}]
 
 
 # The boss arenas of the end rooms (x, y in the room's cells, floor top at y 2): a story trigger

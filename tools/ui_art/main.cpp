@@ -1,5 +1,6 @@
 // Writes the UI demo's sprites into the built content folder: buttons, item cells, bars, a ring
-// and item icons, drawn from distance fields so their edges are smooth at any size. No text.
+// and item icons, and the widgets' sprites (toggles, switches, accordion sections, the title's
+// notes panel), drawn from distance fields so their edges are smooth at any size. No text.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -184,6 +185,54 @@ std::vector<Icon> Icons() {
 
 }  // namespace
 
+// The on/off widgets and the accordion: toggle boxes and their tick, switch tracks and knob,
+// section bars open and closed with their arrows, and the notes panel with its rows.
+bool WriteWidgets(const std::filesystem::path& root) {
+  auto put = [&root](const std::string& name, const Picture& p) {
+    return p.Write(root, "Image/UI/Widgets/" + name, "");
+  };
+  const Colour rim = Hex(0xc9a45c), dark = Hex(0x141824), slate = Hex(0x2b3246), lit = Hex(0x4b5a80);
+  bool ok = true;
+  {
+    Picture off(40, 40), on(40, 40), mark(40, 40);
+    LayerRimmed(off, RoundRect(2, 2, 38, 38, 7), rim, Flat(dark), 2.5f);
+    LayerRimmed(on, RoundRect(2, 2, 38, 38, 7), Hex(0xffd666), Vertical(lit, slate, 4, 36), 2.5f);
+    mark.Layer(Union(Segment(10, 21, 17, 29, 3.2f), Segment(17, 29, 31, 11, 3.2f)), Flat(Hex(0xffe9a8)));
+    ok &= put("Toggle_Off", off);
+    ok &= put("Toggle_On", on);
+    ok &= put("Toggle_Mark", mark);
+  }
+  {
+    Picture off(96, 40), on(96, 40), knob(36, 36);
+    LayerRimmed(off, RoundRect(1, 1, 95, 39, 19), Hex(0x5a6478), Flat(dark), 2);
+    LayerRimmed(on, RoundRect(1, 1, 95, 39, 19), rim, Vertical(Hex(0x3f8f5a), Hex(0x2a6640), 3, 37), 2);
+    LayerRimmed(knob, Circle(18, 18, 16.5f), Hex(0x8b93a3), Vertical(Hex(0xf4efe4), Hex(0xb8bccb), 2, 34), 1.5f);
+    ok &= put("Switch_Off", off);
+    ok &= put("Switch_On", on);
+    ok &= put("Switch_Knob", knob);
+  }
+  {
+    Picture bar(480, 48), open(480, 48), right(24, 24), down(24, 24);
+    LayerRimmed(bar, RoundRect(1, 1, 479, 47, 10), Hex(0x5a6478), Vertical(slate, Hex(0x1b2030), 2, 46), 2);
+    LayerRimmed(open, RoundRect(1, 1, 479, 47, 10), rim, Vertical(lit, slate, 2, 46), 2);
+    right.Layer(Polygon({{7, 4}, {19, 12}, {7, 20}}), Flat(Hex(0xe8c987)));
+    down.Layer(Polygon({{4, 7}, {20, 7}, {12, 19}}), Flat(Hex(0xe8c987)));
+    ok &= put("Flex_Bar", bar);
+    ok &= put("Flex_BarOpen", open);
+    ok &= put("Flex_ArrowRight", right);
+    ok &= put("Flex_ArrowDown", down);
+  }
+  {
+    Picture panel(520, 560), row(460, 40);
+    LayerRimmed(panel, RoundRect(2, 2, 518, 558, 14), rim, Vertical(Hex(0x1c2133), Hex(0x10131e), 4, 556), 3);
+    panel.Layer(Minus(RoundRect(9, 9, 511, 551, 10), RoundRect(11, 11, 509, 549, 9)), Flat(Hex(0xffffff)), 0.06f);
+    row.Layer(RoundRect(0, 0, 460, 40, 6), Flat(Hex(0xffffff)), 0.05f);
+    ok &= put("Notes_Panel", panel);
+    ok &= put("Notes_Row", row);
+  }
+  return ok;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: ui-art CONTENT_DIR\n");
@@ -217,6 +266,7 @@ int main(int argc, char** argv) {
     icon.draw(p);
     ok &= Write(root, "Icon_" + std::string(icon.name), p);
   }
+  ok &= WriteWidgets(root);
   if (!ok) {
     std::fprintf(stderr, "ui-art: could not write every image\n");
     return 1;

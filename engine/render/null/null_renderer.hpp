@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/core/play_area.hpp"
@@ -42,6 +43,16 @@ class NullRenderer : public Renderer {
     batchOpen_ = false;
   }
   void EndFrame() override { ++framesDrawn; }
+  bool BeginTarget(const Texture& target, Color) override {
+    ++targetDraws[&target];
+    saved_ = trianglesThisFrame;
+    return true;
+  }
+  void EndTarget() override {
+    // A target's triangles are its own, not the frame's.
+    targetTriangles += trianglesThisFrame - saved_;
+    trianglesThisFrame = saved_;
+  }
   std::optional<RgbaImage> ReadPixels() override { return std::nullopt; }
   /// Takes the size at once.
   void SetScreenMode(int width, int height, bool fullScreen) override {
@@ -67,12 +78,17 @@ class NullRenderer : public Renderer {
   std::optional<std::pair<int, int>> display;
   /// The last mode asked for was full screen.
   bool isFullScreen = false;
+  /// Times each render target was drawn into, over the renderer's life.
+  std::map<const Texture*, int> targetDraws;
+  /// Triangles drawn into render targets, over the renderer's life.
+  int targetTriangles = 0;
 
  private:
   int w_, h_;
   bool batchOpen_ = false;
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
+  int saved_ = 0;
 };
 
 }  // namespace eng

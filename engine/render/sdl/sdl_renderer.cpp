@@ -21,6 +21,19 @@ struct GpuTexture {
 SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
   if (t.width() <= 0 || t.height() <= 0) return nullptr;
   auto* gpu = static_cast<GpuTexture*>(t.gpu.get());
+  if (t.isRenderTarget()) {
+    // Drawn into on the GPU; the CPU pixels are never uploaded.
+    if (gpu) return gpu->texture;
+    auto holder = std::make_shared<GpuTexture>();
+    holder->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
+    if (!holder->texture) return nullptr;
+    SDL_SetTextureBlendMode(holder->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(holder->texture,
+                            t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    t.gpu = holder;
+    t.gpuVersion = t.version();
+    return holder->texture;
+  }
   if (gpu && t.gpuVersion == t.version()) return gpu->texture;
   if (!gpu) {
     auto holder = std::make_shared<GpuTexture>();
@@ -279,5 +292,46 @@ void SdlRenderer::EndFrame() {
 }
 
 std::optional<RgbaImage> SdlRenderer::ReadPixels() { return lastFrame_; }
+
+bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
+  if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  Flush();
+  SDL_Texture* t = Upload(renderer_, target);
+  if (!t) return false;
+  saved_.target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect viewport{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  saved_.viewport = {viewport.x, viewport.y, viewport.w, viewport.h};
+  saved_.clip = clip_;
+  saved_.active = true;
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    EndTarget();
+    return false;
+  }
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void SdlRenderer::EndTarget() {
+  if (!renderer_ || !saved_.active) return;
+  Flush();
+  SDL_SetRenderTarget(renderer_, saved_.target);
+  const SDL_Rect viewport{saved_.viewport.x, saved_.viewport.y, saved_.viewport.w, saved_.viewport.h};
+  SDL_RenderSetViewport(renderer_, &viewport);
+  clip_ = saved_.clip;
+  if (clip_) {
+    const SDL_Rect r{clip_->x, clip_->y, std::max(0, clip_->w), std::max(0, clip_->h)};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  saved_.active = false;
+}
 
 }  // namespace eng

@@ -42,6 +42,8 @@ class SdlRenderer : public Renderer {
   void SetScreenMode(int width, int height, bool fullScreen) override;
   /// The usable area of the window's display (without task bars), else its whole size.
   std::optional<std::pair<int, int>> DisplaySize() const override;
+  bool BeginTarget(const Texture& target, Color clear) override;
+  void EndTarget() override;
   /// Keeps a CPU copy of every finished frame for ReadPixels (costly; only for screenshots).
   void CaptureFrames(bool on) { captureNext_ = on; }
 
@@ -61,6 +63,13 @@ class SdlRenderer : public Renderer {
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::optional<ClipRect> clip_;
+  // What BeginTarget put aside, restored by EndTarget.
+  struct Saved {
+    SDL_Texture* target = nullptr;
+    ClipRect viewport;
+    std::optional<ClipRect> clip;
+    bool active = false;
+  } saved_;
   void Flush();
   // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
   SDL_Texture* vignette_ = nullptr;

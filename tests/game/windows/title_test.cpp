@@ -20,6 +20,9 @@
 #include "game/framework/scene_loader.hpp"
 #include "game/framework/system_save.hpp"
 #include "game/framework/ui_processing.hpp"
+#include "game/ui/flex_bar_pro.hpp"
+#include "game/ui/flex_bar_pro_list.hpp"
+#include "game/ui/loop_queue_view.hpp"
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_login.hpp"
@@ -28,6 +31,7 @@
 #include "game/windows/ui_slect_language.hpp"
 #include "game/windows/ui_studio_logo.hpp"
 #include "game/windows/ui_tips_window.hpp"
+#include "game/windows/ui_title_notes.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 #include "tests/support/game_ui_world.hpp"
 
@@ -107,7 +111,8 @@ TEST_F(TitleTest, LoadShowsExactlyForABattleSaveAndStartFollowsTheSlotsRecord) {
     if (c.hasRecord) Record(0, c.isBattle);
     login->UpView();
     EXPECT_EQ(Shown("UI_Login/Root/Grid/Load"), c.loadShown);
-    ASSERT_EQ(login->buttonList.size(), c.loadShown ? 5u : 4u);
+    // Start, the slots, the settings, the notes and quit, with Load in front when shown.
+    ASSERT_EQ(login->buttonList.size(), c.loadShown ? 6u : 5u);
     EXPECT_EQ(login->buttonList[0]->sceneObject()->name, c.loadShown ? "Load" : "Start");
     // The cursor sits level with the first button.
     EXPECT_FLOAT_EQ(login->select->transform.position().y, login->buttonList[0]->position().y);
@@ -350,6 +355,39 @@ TEST_F(StudioLogoTest, TheSequenceRunsInOrderAndALongFrameFreezesIt) {
   for (int i = 0; i < 40 && root->IsActiveSelf(); ++i) logo->Step(dt);
   EXPECT_FALSE(root->IsActiveSelf());
   EXPECT_LE(group->alpha, 0);
+}
+
+TEST_F(TitleTest, TheNotesEntryOpensTheNotesAndLeftRightSwitchSections) {
+  OpenTitle();
+  login->UpView();
+  // The menu shows, as after the first key.
+  Object("UI_Login/Root")->SetActive(true);
+  login->isShow = true;
+  UI_TitleNotes* notes = UI_TitleNotes::InScene();
+  ASSERT_NE(notes, nullptr);
+  EXPECT_FALSE(notes->IsOpen());
+  UIEventListener::Get(Object("UI_Login/Root/Grid/Notes"))->onClick();
+  ASSERT_TRUE(notes->IsOpen());
+  EXPECT_EQ(notes->OpenIndex(), 0) << "version notes first";
+  // Each section's log holds its rows, each row at least as high as its wrapped text.
+  FlexBarProList* sections = notes->sections.Get();
+  ASSERT_EQ(sections->flexBarProList.size(), 2u);
+  const std::size_t rows[] = {7, 5};
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto* view = sections->flexBarProList[i]->dataList->GetInChildren<LoopQueueView>(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->Current(), nullptr);
+    EXPECT_EQ(view->Current()->mDict_dRect.size(), rows[i]);
+  }
+  EXPECT_EQ(sections->flexBarProList[0]->mainText->text(), CFG_Text::GetText(471002));
+  Press(eng::KeyCode::RightArrow);
+  EXPECT_EQ(notes->OpenIndex(), 1);
+  Press(eng::KeyCode::LeftArrow);
+  EXPECT_EQ(notes->OpenIndex(), 0);
+  Press(eng::KeyCode::LeftArrow);
+  EXPECT_EQ(notes->OpenIndex(), 1) << "wraps round";
+  UIEventListener::Get(Object("UI_Login/Root/Grid/Notes"))->onClick();
+  EXPECT_FALSE(notes->IsOpen());
 }
 
 }  // namespace
