@@ -113,15 +113,9 @@ eng::SceneObject* ObjectPool::Spawn(std::string_view templateName, eng::SceneObj
     startSclZeroList.push_back(std::move(name));
   }
   if (auto it = reserved.find(templateName); it != reserved.end()) it->second.emplace_back(made);
-  // A miss allocates anyway: make the kind's idle list room for every one made so far now.
-  std::size_t& count = madeCount[made->name];
-  ++count;
-  auto* idle = pool.Find(made->name);
-  if (!idle) {
-    pool.Add(made->name, {});
-    idle = pool.Find(made->name);
-  }
-  idle->reserve(count);
+  // A miss allocates anyway: give the kind's idle list room for every one made so far now.
+  const std::size_t count = ++madeCount[made->name];
+  if (auto* idle = pool.Find(made->name)) idle->reserve(count);
   return made;
 }
 
@@ -191,6 +185,7 @@ void ObjectPool::Return(eng::SceneObject* o) {
     if (!list) {
       pool.Add(key, {});
       list = pool.Find(key);
+      if (auto made = madeCount.find(key); made != madeCount.end()) list->reserve(made->second);
     }
     list->emplace_back(o);
     ++o->useGeneration;
