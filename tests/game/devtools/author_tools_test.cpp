@@ -47,7 +47,7 @@ class FrameKeeper : public eng::NullRenderer {
     eng::RgbaImage img;
     img.width = 4;
     img.height = 2;
-    img.pixels.assign(4 * 2 * 4, 200);
+    img.pixels.assign(std::size_t{4} * 2 * 4, 200);
     return img;
   }
 };
