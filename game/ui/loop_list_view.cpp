@@ -291,34 +291,12 @@ void LoopListView::LocateRenderItemAtIndex(float index, float moveTime, bool isR
     case LoopListType::Right2Left: target = {std::max(line - 1, 0.0f) * bx, p.y}; break;
   }
   if (moveTime > 0 && sceneObject()->IsActiveInTree()) {
-    // A new glide replaces the running one: the old routine sees the generation change and ends.
-    ++tweenGeneration_;
-    tweenRunning_ = true;
-    StartRoutine(TweenMoveToPos(p, target, moveTime, tweenGeneration_));
+    glide_.Start(*this, content, p, target, moveTime);
     return;
   }
-  ++tweenGeneration_;
-  tweenRunning_ = false;
+  glide_.Stop();
   rect->SetAnchoredPosition(target);
   if (isRef) UpdateRender(false);
-}
-
-eng::Routine LoopListView::TweenMoveToPos(eng::Vec2 pos, eng::Vec2 v2Pos, float moveTime, int generation) {
-  float passed = 0;
-  co_await eng::EndOfFrame();
-  while (generation == tweenGeneration_) {
-    eng::UiRect* rect = content.Get();
-    if (!rect) break;
-    passed += eng::Clock::frameDelta;
-    if (passed >= moveTime) {
-      rect->SetAnchoredPosition(v2Pos);
-      tweenRunning_ = false;
-      co_return;
-    }
-    const float t = passed / moveTime;
-    rect->SetAnchoredPosition({pos.x + (v2Pos.x - pos.x) * t, pos.y + (v2Pos.y - pos.y) * t});
-    co_await eng::EndOfFrame();
-  }
 }
 
 void LoopListView::OnFrame() {

@@ -9,6 +9,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/rect_f.hpp"
+#include "game/ui/content_glide.hpp"
 #include "game/ui/dynamic_rect.hpp"
 
 namespace eng {
@@ -101,7 +102,7 @@ class LoopListView : public eng::Component {
   LoopListViewItem* GetNullDynmicItem() const;
   void ClearAllListRenderDr();
   /// A glide is running.
-  bool IsGliding() const { return tweenRunning_; }
+  bool IsGliding() const { return glide_.running(); }
 
   void OnFrame() override;
   void OnDisabled() override;
@@ -115,10 +116,8 @@ class LoopListView : public eng::Component {
   void _SetListRenderSize(int count);
   void _UpdateChildTransformPos(LoopListViewItem& cell, int index) const;
   eng::Vec3 ContentLocal() const;
-  eng::Routine TweenMoveToPos(eng::Vec2 pos, eng::Vec2 v2Pos, float moveTime, int generation);
 
   std::vector<const DynamicRect*> collected_;
   bool poolLogged_ = false;
-  bool tweenRunning_ = false;
-  int tweenGeneration_ = 0;
+  ContentGlide glide_;
 };

@@ -216,34 +216,13 @@ void LoopQueueView::LocateRenderItemAtIndex(int index, float moveTime) {
   const int a = std::max(0, std::min(index, d->tureCount + 2 - mRendererCount));
   const eng::Vec2 p = rect->anchoredPosition();
   const eng::Vec2 target{p.x, SpacingSize.y * static_cast<float>(a)};
-  ++tweenGeneration_;
   if (moveTime > 0 && sceneObject()->IsActiveInTree()) {
-    // A new glide replaces the running one: the old routine sees the generation change and ends.
-    tweenRunning_ = true;
-    StartRoutine(TweenMoveToPos(p, target, moveTime, tweenGeneration_));
+    glide_.Start(*this, content, p, target, moveTime);
     return;
   }
-  tweenRunning_ = false;
+  glide_.Stop();
   rect->SetAnchoredPosition(target);
   UpdateRender(false, -1);
-}
-
-eng::Routine LoopQueueView::TweenMoveToPos(eng::Vec2 pos, eng::Vec2 v2Pos, float moveTime, int generation) {
-  float passed = 0;
-  co_await eng::EndOfFrame();
-  while (generation == tweenGeneration_) {
-    eng::UiRect* rect = content.Get();
-    if (!rect) break;
-    passed += eng::Clock::frameDelta;
-    if (passed >= moveTime) {
-      rect->SetAnchoredPosition(v2Pos);
-      tweenRunning_ = false;
-      co_return;
-    }
-    const float t = passed / moveTime;
-    rect->SetAnchoredPosition({pos.x + (v2Pos.x - pos.x) * t, pos.y + (v2Pos.y - pos.y) * t});
-    co_await eng::EndOfFrame();
-  }
 }
 
 void LoopQueueView::OnFrame() {

@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/rect_f.hpp"
+#include "game/ui/content_glide.hpp"
 #include "game/ui/dynamic_rect.hpp"
 
 namespace eng {
@@ -94,7 +95,7 @@ class LoopQueueView : public eng::Component {
   /// plays the entry clip. False when the pool ran out (logged).
   bool UpdateRender(bool isCompel, int newCount);
   /// A glide is running.
-  bool IsGliding() const { return tweenRunning_; }
+  bool IsGliding() const { return glide_.running(); }
   /// The open log, or null.
   const QueueData* Current() const;
 
@@ -106,10 +107,8 @@ class LoopQueueView : public eng::Component {
   void _SetListRenderSize();
   void ScrollToBottom();
   void FreeAll();
-  eng::Routine TweenMoveToPos(eng::Vec2 pos, eng::Vec2 v2Pos, float moveTime, int generation);
 
   std::vector<const DynamicRect*> collected_;
   bool poolLogged_ = false;
-  bool tweenRunning_ = false;
-  int tweenGeneration_ = 0;
+  ContentGlide glide_;
 };
