@@ -2,7 +2,6 @@
 
 #include "engine/assets/type_registry.hpp"
 #include "game/devtools/buff_demo_keys.hpp"
-#include "game/devtools/continue_keys.hpp"
 #include "game/devtools/demo_components.hpp"
 #include "game/devtools/hud_demo_keys.hpp"
 #include "game/devtools/inert_tools.hpp"
@@ -48,7 +47,6 @@ void RegisterDevtoolsTypes() {
   eng::TypeRegistry::Register<HudDemoKeys>("HudDemoKeys");
   eng::TypeRegistry::Register<BuffDemoKeys>("BuffDemoKeys");
   eng::TypeRegistry::Register<SceneChangeKeys>("SceneChangeKeys");
-  eng::TypeRegistry::Register<ContinueKeys>("ContinueKeys");
   eng::TypeRegistry::Register<TestStageScenarios>("TestStageScenarios");
   eng::TypeRegistry::Register<PlayerStateTrace>("PlayerStateTrace");
   RegisterAuthorToolTypes();

@@ -88,6 +88,8 @@ void UI_Guide::ChangeGuide(int index) {
   eng::Transform* root = sceneObject()->transform.Find("Root");
   if (!root) return;
   const auto& pictures = root->sceneObject()->children();
+  // The pictures show keyboard and pad keys; on a touch screen the hint text names the button.
+  if (InputHints::Current() == InputHints::Device::Touch) index = -1;
   for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i]->SetActive(static_cast<int>(i) == index);
   if (index < 0 || index >= static_cast<int>(pictures.size())) return;
   eng::Transform& shown = pictures[static_cast<std::size_t>(index)]->transform;

@@ -24,7 +24,8 @@ class UI_Guide : public InstanceBase<UI_Guide> {
   void OnDestroyed() override;
   /// The stage rose to `index`: 8, 9 and 10 start their chains.
   void Play(int index);
-  /// Shows only picture `index`; picture 0 in its keyboard or gamepad variant.
+  /// Shows only picture `index` (none on a touch screen); picture 0 in its keyboard or gamepad
+  /// variant.
   void ChangeGuide(int index);
   /// Shows text `id` on the guide of the scene and schedules what follows.
   static void UpText(int id);

@@ -12,6 +12,7 @@
 #include "game/config/cfg_text.hpp"
 #include "game/levels/sca_guide_up_stage.hpp"
 #include "game/windows/input_hints.hpp"
+#include "game/windows/ui_game_input.hpp"
 #include "game/windows/ui_guide.hpp"
 #include "tests/support/game_world.hpp"
 
@@ -94,6 +95,19 @@ TEST_F(GuideTriggerTest, EachTriggerShowsItsPictureAndRaisesTheStageOnce) {
   EXPECT_EQ(Picture(), 9);
   EXPECT_EQ(Line(), InputHints::Fill(CFG_Text::GetText(200119)));
   EXPECT_FALSE(log->HasError(""));
+}
+
+// On a touch screen the key pictures stay hidden (the hint names the button); back on keys the
+// next trigger shows its picture again.
+TEST_F(GuideTriggerTest, TouchShowsNoKeyPicture) {
+  UI_GameInput::lastInput = UI_GameInput::LastInput::Touch;
+  StandAt(4);
+  EXPECT_EQ(UI_Guide::stageIndex, 4);
+  EXPECT_EQ(Picture(), -1);
+  UI_GameInput::lastInput = UI_GameInput::LastInput::KeysOrPad;
+  StandAt(8);
+  EXPECT_EQ(Picture(), 8);
+  UI_GameInput::ResetDeviceForTests();
 }
 
 // A trigger walked into for the first time starts its stage only when that stage is above the
