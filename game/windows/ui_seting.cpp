@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -30,7 +31,9 @@
 #include "game/framework/ui_processing.hpp"
 #include "game/ui/button_pro.hpp"
 #include "game/ui/find_button.hpp"
+#include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
+#include "game/ui/toggle_pro.hpp"
 #include "game/ui/ui_event_listener.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_ctrl_btn_tips.hpp"
@@ -95,9 +98,16 @@ SliderPro* SliderAt(eng::SceneObject* self, const char* path) {
 // Volumes move in steps of 0.1; kept to hundredths so ten steps land on 0 and 1 exactly.
 float Hundredths(float v) { return std::round(v * 100.0f) / 100.0f; }
 
-// A plain on/off mark on an entry ("Switch/On"). The entry's switch widget takes its place.
-void ShowSwitch(eng::SceneObject* self, const std::string& entryPath, bool on) {
-  UIProcessing::SetActive(self, entryPath + "/Switch/On", on);
+// The widget of type T on the object at `path`; a template without it is logged once a window.
+template <class T>
+T* WidgetAt(eng::SceneObject* self, const std::string& path, bool& logged) {
+  eng::Transform* t = self->transform.Find(path);
+  T* widget = t ? t->sceneObject()->Get<T>() : nullptr;
+  if (!widget && !logged) {
+    eng::LogError("UI_Seting: the template has no widget at \"" + path + "\"");
+    logged = true;
+  }
+  return widget;
 }
 
 }  // namespace
@@ -198,6 +208,7 @@ void UI_Seting::ChangeUI(SteingType type) {
       AddEntries("Root/Main");
       AddEntries("Root/View/Grid");
       AddEntries("Root/Voice/Grid");
+      ShowSwitches();
       Select(0);
       break;
   }
@@ -212,10 +223,20 @@ void UI_Seting::initLanguage() {
 }
 
 void UI_Seting::ShowLanguageMarks() {
-  // A plain mark on the chosen language's entry; the entries' toggle widgets take its place.
   const bool cn = Seting().languages == CFG_Text::Languages::CN;
-  UIProcessing::SetActive(sceneObject(), "Language/Grid/CN/Mark", cn);
-  UIProcessing::SetActive(sceneObject(), "Language/Grid/EN/Mark", !cn);
+  for (const auto& [path, on] : {std::pair{"Language/Grid/CN/Mark", cn}, std::pair{"Language/Grid/EN/Mark", !cn}})
+    if (auto* mark = WidgetAt<TogglePro>(sceneObject(), path, widgetMissingLogged_))
+      mark->SetState(on ? ButtonPro::ButtonState::Press : ButtonPro::ButtonState::Normal);
+}
+
+void UI_Seting::ShowSwitches() {
+  // Showing the main page again puts its switches in the off look, so they are set each time.
+  const SystemSetingSaveData& seting = Seting();
+  const std::pair<const char*, bool> switches[] = {{kWindowPath, seting.viewSeting.isFullView},
+                                                   {kSwapPath, seting.inputSeting.isChangeRTLT}};
+  for (const auto& [entry, on] : switches)
+    if (auto* widget = WidgetAt<SliderBarPro>(sceneObject(), std::string(entry) + "/Switch", widgetMissingLogged_))
+      widget->SetState(on ? ButtonPro::ButtonState::Press : ButtonPro::ButtonState::Normal);
 }
 
 void UI_Seting::Select(int i) {
@@ -262,8 +283,8 @@ void UI_Seting::WindowMode(bool isChange) {
   auto& view = Seting().viewSeting;
   const bool full = view.isFullView != isChange;
   UIProcessing::SetText(sceneObject(), std::string(kWindowPath) + "/Text", CFG_Text::GetText(full ? 4011 : 4010));
-  ShowSwitch(sceneObject(), kWindowPath, full);
   view.isFullView = full;
+  ShowSwitches();
   if (isChange) UpView();
 }
 
@@ -271,7 +292,7 @@ void UI_Seting::SetRTLT(bool isChange) {
   bool& swapped = Seting().inputSeting.isChangeRTLT;
   if (isChange) swapped = !swapped;
   UIProcessing::SetText(sceneObject(), std::string(kSwapPath) + "/Rate", CFG_Text::GetText(swapped ? 4058 : 4059));
-  ShowSwitch(sceneObject(), kSwapPath, swapped);
+  ShowSwitches();
 }
 
 void UI_Seting::SetBGM(float v) {
@@ -495,7 +516,11 @@ void UI_Seting::Tap(eng::SceneObject* item) {
   for (std::size_t i = 0; i < buttonList.size(); ++i) {
     if (buttonList[i].Get() != item) continue;
     Select(static_cast<int>(i));
-    Accept(item);
+    // A switch entry changes once per tap; its switch takes no taps of its own.
+    if (item->name == "Window" || item->name == "RL_LT")
+      Step(item, 1);
+    else
+      Accept(item);
     return;
   }
 }

@@ -20,8 +20,10 @@ class UI_TipsWindow;
 /// "Language" (Chinese or English, then a restart) and the key page "Input" (a "Def" row that
 /// restores the default keys, then one "InputItem" row per row of the table InputSetings). It is
 /// driven by keys (the touch panel's arrows and accept and cancel buttons on a phone); a tap on
-/// an entry selects it and accepts. What it changes lives in the global save's settings, written
-/// when it closes. A resolution change or a language change can only end in the restart prompt.
+/// an entry selects it and accepts, and a tap on a switch entry ("Window", "RL_LT") changes it
+/// once. The switches and the language toggles only show the settings. What it changes lives in
+/// the global save's settings, written when it closes. A resolution change or a language change
+/// can only end in the restart prompt.
 ///
 /// The template has no show or hide animation (it opens over the pause window, which stops
 /// time) and refuses the window manager's key closing: cancel walks back through the pages here.
@@ -113,8 +115,10 @@ class UI_Seting : public WindowBase {
   eng::Transform* RowList() const;
   /// Moves the row list so the selected row lies inside its view.
   void KeepRowInView();
-  /// The marks of the language page (the chosen language's entry marked).
+  /// The language page's toggles: the chosen language's on, the other off.
   void ShowLanguageMarks();
+  /// The main page's switches follow the window mode and the shoulder-button swap.
+  void ShowSwitches();
   /// The wait ended without a binding.
   void EndWaitUnbound();
   /// The restart prompt answered by the accept or cancel key (it quits either way).
@@ -125,6 +129,7 @@ class UI_Seting : public WindowBase {
   int waitFrame_ = -1;         // the frame the wait started: it never binds
   int firstShownRow_ = 0;      // the key page's first row in view
   bool tapEndedWait_ = false;  // the pointer press that ended a wait must not start another
+  bool widgetMissingLogged_ = false;
   eng::Ref<UI_TipsWindow> restartPrompt_;
   static inline int closedFrame_ = -1;
 };

@@ -1,14 +1,17 @@
 #include "game/windows/ui_title_notes.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/text_format.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/config/cfg_text.hpp"
@@ -50,11 +53,55 @@ void UI_TitleNotes::Show(bool on) {
     return;
   }
   p->SetActive(on);
+  eng::Log(on ? "UI_TitleNotes: open" : "UI_TitleNotes: closed");
   if (!on) return;
   // The accordion takes only sections active in the tree, so it is built once they show.
-  if (FlexBarProList* list = sections.Get()) list->init();
+  if (FlexBarProList* list = sections.Get()) {
+    list->init();
+    list->valueChange = [this](int i, bool opened) {
+      if (opened)
+        eng::Log("UI_TitleNotes: section " + std::to_string(i) + " open, " + std::to_string(RowCount(i)) + " rows");
+    };
+  }
   Fill();
+  trackedSection_ = -1;
   if (OpenIndex() < 0) OpenSection(0);
+}
+
+LoopQueueView* UI_TitleNotes::SectionView(int i) const {
+  const FlexBarProList* list = sections.Get();
+  if (!list || i < 0 || i >= static_cast<int>(list->flexBarProList.size())) return nullptr;
+  const FlexBarPro* bar = list->flexBarProList[static_cast<std::size_t>(i)].Get();
+  eng::SceneObject* content = bar ? bar->dataList.Get() : nullptr;
+  return content ? content->GetInChildren<LoopQueueView>(true) : nullptr;
+}
+
+int UI_TitleNotes::RowCount(int i) const {
+  const LoopQueueView* view = SectionView(i);
+  const LoopQueueView::QueueData* rows = view ? view->Current() : nullptr;
+  return rows ? static_cast<int>(rows->mDict_dRect.size()) : 0;
+}
+
+void UI_TitleNotes::NoteScroll() {
+  // One line per scroll, once the rows have come to rest and the pointer is up.
+  const int open = OpenIndex();
+  const LoopQueueView* view = SectionView(open);
+  const eng::UiRect* rows = view ? view->content.Get() : nullptr;
+  if (!rows) {
+    trackedSection_ = -1;
+    return;
+  }
+  const float y = rows->anchoredPosition().y;
+  if (open != trackedSection_) {
+    trackedSection_ = open;
+    settledY_ = lastY_ = y;
+    return;
+  }
+  const bool moving = y != lastY_ || eng::Pointer::IsHeld();
+  lastY_ = y;
+  if (moving || std::abs(y - settledY_) < 1) return;
+  settledY_ = y;
+  eng::Log("UI_TitleNotes: section " + std::to_string(open) + " scrolled to " + eng::FormatFixed(y, 0));
 }
 
 void UI_TitleNotes::OpenSection(int i) {
@@ -124,6 +171,7 @@ void UI_TitleNotes::Fill() {
 
 void UI_TitleNotes::OnFrame() {
   if (!IsOpen() || UIManager::windowCount > 0) return;
+  NoteScroll();
   const int open = OpenIndex();
   const FlexBarProList* list = sections.Get();
   const int n = list ? static_cast<int>(list->flexBarProList.size()) : 0;

@@ -10,12 +10,14 @@ class UiLabel;
 }  // namespace eng
 class FlexBarProList;
 class LoopListViewItem;
+class LoopQueueView;
 
 /// The title's notes panel beside the menu: a solo accordion of sections (version notes,
 /// credits), each a queue list of wrapped rows fed from text ids. The menu's "Notes" entry
 /// (accept or tap) opens and closes it; while open, left and right open the other section, and
-/// dragging or the wheel scrolls a section's rows. Rows are measured and added on the first open
-/// of each title; the texts follow the language when a row is shown.
+/// dragging scrolls a section's rows. Rows are measured and added on the first open of each
+/// title; the texts follow the language when a row is shown. Opening, closing, a section opening
+/// and a scroll coming to rest are logged.
 class UI_TitleNotes : public eng::Component {
  public:
   /// Text ids of the section titles, one per section in child order.
@@ -44,5 +46,12 @@ class UI_TitleNotes : public eng::Component {
 
  private:
   void Fill();
+  /// Section i's queue list, or null.
+  LoopQueueView* SectionView(int i) const;
+  int RowCount(int i) const;
+  void NoteScroll();
   bool filled_ = false;
+  int trackedSection_ = -1;  // the section whose scrolling is followed
+  float settledY_ = 0;       // its rows' offset at the last rest
+  float lastY_ = 0;          // and last frame
 };

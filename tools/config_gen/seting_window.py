@@ -23,6 +23,7 @@ ROW_H, ROW_GAP = 62, 8          # a row of the key page
 VIEW_H = 9 * (ROW_H + ROW_GAP) - ROW_GAP  # nine key rows in view
 GOLD, INK, DIM = "#E8C987FF", "#F4EFE4FF", "#B9B4A8FF"
 ROW, ROW_ON = "Image/UI/Window/SetingRow", "Image/UI/Window/SetingRow_On"
+WIDGETS = "Image/UI/Widgets/"
 
 
 def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
@@ -76,10 +77,17 @@ def value_label(name):
     return text_node(name, (420, 56), (-40, 0), 30, color=GOLD, align="Right", anchor=(1, 0.5), pivot=(1, 0.5))
 
 
-def switch():
-    """A plain on/off mark ("Switch/On"); the switch widget takes its place later."""
-    return node("Switch", [rect((96, 44), (-480, 0), (1, 0.5), (1, 0.5)), image("Image/UI/Window/Switch")], [
-        node("On", [rect((96, 44)), image("Image/UI/Window/Switch_On")], active=False),
+def switch(entry_path):
+    """The entry's on/off switch, which the window sets to follow the setting. It takes no taps:
+    a tap on the entry changes the setting once, and the switch follows."""
+    path = entry_path + "/Switch"
+    # Pivot in the middle: the knob is placed either side of it.
+    return node("Switch", [rect((96, 40), (-528, 0), (1, 0.5)), image(WIDGETS + "Switch_Off"),
+                           {"type": "SliderBarPro", "fields": {"press": WIDGETS + "Switch_On",
+                                                               "slider": {"ref": path + "/Knob"},
+                                                               "offset": [4, 0], "iconPressColor": "#FFFFFFFF",
+                                                               "onName": ""}}], [
+        node("Knob", [rect((36, 36)), image(WIDGETS + "Switch_Knob")]),
     ])
 
 
@@ -114,21 +122,34 @@ def group(name, y, entries, grid=True):
 def main_page():
     return node("Root", [rect((WIDTH, HEIGHT))], [
         group("Main", 330, [("Language", [value_label("Text")]),
-                            ("RL_LT", [switch(), value_label("Rate")])], grid=False),
+                            ("RL_LT", [switch("Root/Main/RL_LT"), value_label("Rate")])], grid=False),
         group("View", 142, [("ViewRate", [value_label("Rate")]),
-                            ("Window", [switch(), value_label("Text")])]),
+                            ("Window", [switch("Root/View/Grid/Window"), value_label("Text")])]),
         group("Voice", -46, [("BGM", [slider("Root/Voice/Grid/BGM")]), ("SEF", [slider("Root/Voice/Grid/SEF")]),
                              ("Input", []), ("Defall", [])]),
     ])
 
 
 def language_page():
+    def mark(path):
+        """The language's toggle, which the window sets on for the chosen one: the lit box with its
+        tick ("On") over the plain box. It takes no taps; a tap on the entry chooses."""
+        return node("Mark", [rect((40, 40), (-48, 0), (1, 0.5), (1, 0.5)), image(WIDGETS + "Toggle_Off"),
+                             {"type": "TogglePro", "fields": {"mainImage": {"ref": path, "component": "UiImage"},
+                                                              "pressImage": {"ref": path + "/On",
+                                                                             "component": "UiImage"},
+                                                              "iconPressColor": "#FFFFFFFF", "onName": ""}}], [
+            node("On", [rect((40, 40)), image(WIDGETS + "Toggle_On")], [
+                node("Tick", [rect((40, 40)), image(WIDGETS + "Toggle_Mark")]),
+            ], active=False),
+        ])
+
     def choice(name, text_id, y):
         return node(name, [rect((ENTRY_W, ENTRY_H), (0, y), anchor=(0.5, 1))] + button(), [
             text_node("Text", (600, 56), (40, 0), 32, text_id, align="Left", anchor=(0, 0.5), pivot=(0, 0.5)),
-            node("Mark", [rect((40, 40), (-48, 0), (1, 0.5), (1, 0.5)), image("Image/UI/Window/Switch_On")],
-                 active=False),
+            mark("Language/Grid/" + name + "/Mark"),
         ])
+
     return node("Language", [rect((WIDTH, HEIGHT))], [
         text_node("Title", (800, 60), (0, 290), 34, LANGUAGE_PAGE_TITLE, color=GOLD),
         node("Grid", [rect((ENTRY_W, 2 * 84), (0, 220), pivot=(0.5, 1))], [

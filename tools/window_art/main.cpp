@@ -162,27 +162,6 @@ Picture SetingRow(int w, int h, bool selected) {
   return p;
 }
 
-// An on/off switch: the track, and the knob drawn on its right end when on.
-Picture SwitchTrack(int w, int h) {
-  Picture p(w, h);
-  const Sdf body = RoundRect(1, 1, p.w() - 1, p.h() - 1, p.h() / 2 - 1);
-  p.Layer(body, Flat(Alpha(kInk, 0.92f)));
-  p.Layer(Band(body, 0, 2), Flat(Alpha(kGold, 0.8f)));
-  const float r = p.h() / 2 - 5;
-  p.Layer(Circle(p.h() / 2, p.h() / 2, r), Flat(Alpha(Hex(0x8088A0), 0.9f)));
-  return p;
-}
-
-Picture SwitchOn(int w, int h) {
-  Picture p(w, h);
-  const Sdf body = RoundRect(1, 1, p.w() - 1, p.h() - 1, p.h() / 2 - 1);
-  p.Layer(body, Vertical(Hex(0xC9A24E), Hex(0x8A6A32), 0, p.h()));
-  p.Layer(Band(body, 0, 2), Flat(kGold));
-  const float r = p.h() / 2 - 5;
-  p.Layer(Circle(p.w() - p.h() / 2, p.h() / 2, r), Flat(kWhite));
-  return p;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,8 +186,6 @@ int main(int argc, char** argv) {
   ok &= SpeechBubble(560, 176, 28).Write(root, "Image/UI/Window/SpeechBubble");
   ok &= SetingRow(1000, 64, false).Write(root, "Image/UI/Window/SetingRow");
   ok &= SetingRow(1000, 64, true).Write(root, "Image/UI/Window/SetingRow_On");
-  ok &= SwitchTrack(96, 44).Write(root, "Image/UI/Window/Switch");
-  ok &= SwitchOn(96, 44).Write(root, "Image/UI/Window/Switch_On");
   ok &= LoadingBack(1200, 36).Write(root, "Image/UI/Loading/BarBack");
   ok &= LoadingFill(1188, 24).Write(root, "Image/UI/Loading/BarFill");
   if (!ok) {

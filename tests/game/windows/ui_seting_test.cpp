@@ -1,6 +1,7 @@
 // The settings window on the title: the resolution list's wrap and the screen it sets, the
 // volume floor, binding keys (what binds and what only ends the wait), the default keys with a
-// broken table, the reset to defaults, closing after a resolution change, and one cancel.
+// broken table, the reset to defaults, closing after a resolution change, one cancel, and the
+// switches and language toggles following the settings.
 #include "game/windows/ui_seting.hpp"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,15 @@
 #include "engine/platform/file_io.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
 #include "game/config/cfg_text.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/game_input.hpp"
 #include "game/framework/system_save.hpp"
+#include "game/ui/slider_bar_pro.hpp"
 #include "game/ui/slider_pro.hpp"
+#include "game/ui/toggle_pro.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_login.hpp"
 #include "game/windows/ui_tips_window.hpp"
@@ -103,6 +107,26 @@ class SetingTest : public testing_support::GameUiWorld {
     eng::Assets::SetRoots(roots);
     eng::Assets::ClearCache();
     Configs::Clear();
+  }
+
+  /// A finger down and up at the screen point of the object at `path` in the window.
+  void TapAt(UI_Seting* w, const std::string& path) {
+    eng::Transform* t = w->sceneObject()->transform.Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    const eng::Vec2 at = t->sceneObject()->GetInParent<eng::Canvas>()->WorldToScreen(t->position());
+    Touch(0, at, "begin");
+    Frames(1);
+    Touch(0, at, "end");
+    Frames(1);
+  }
+  /// The switch of a main-page entry is on, and its knob at the matching end.
+  static void ExpectSwitch(UI_Seting* w, const std::string& entry, bool on) {
+    eng::Transform* t = w->sceneObject()->transform.Find(entry + "/Switch");
+    auto* widget = t ? t->sceneObject()->Get<SliderBarPro>() : nullptr;
+    ASSERT_NE(widget, nullptr) << entry;
+    EXPECT_EQ(widget->isOn, on) << entry;
+    ASSERT_GT(widget->targetPosX, 0) << entry;
+    EXPECT_EQ(widget->slider->transform.localPosition.x, on ? widget->targetPosX : -widget->targetPosX) << entry;
   }
 
   std::optional<std::filesystem::path> overlay_;
@@ -305,6 +329,64 @@ TEST_F(SetingTest, OneCancelOnTheTitleClosesOnlyTheSettings) {
   EXPECT_FALSE(UI_Seting::isShow);
   Frames(2);
   EXPECT_TRUE(login->isShow) << "the press that closed the settings left the title's menu open";
+}
+
+// The switches follow the window mode and the swap however they change: a right press, a tap on
+// the switch or on the entry's name (once per tap: the switch takes no taps itself), the reset,
+// and a return to the main page. The language page's toggle marks the chosen language.
+TEST_F(SetingTest, TheSwitchesAndLanguageTogglesFollowTheSettings) {
+  UI_Seting* w = Open();
+  struct Case {
+    const char* entry;
+    bool& (*setting)();
+  };
+  const Case cases[] = {
+      {"Root/View/Grid/Window", []() -> bool& { return S().viewSeting.isFullView; }},
+      {"Root/Main/RL_LT", []() -> bool& { return S().inputSeting.isChangeRTLT; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string name = std::string(c.entry).substr(std::string(c.entry).rfind('/') + 1);
+    ASSERT_FALSE(c.setting());
+    ExpectSwitch(w, c.entry, false);
+    Choose(w, name);
+    Press(KeyCode::RightArrow);
+    EXPECT_TRUE(c.setting()) << "by key";
+    ExpectSwitch(w, c.entry, true);
+    TapAt(w, std::string(c.entry) + "/Switch");
+    EXPECT_FALSE(c.setting()) << "a tap on the switch changes it once";
+    ExpectSwitch(w, c.entry, false);
+    TapAt(w, std::string(c.entry) + "/Name");
+    EXPECT_TRUE(c.setting()) << "a tap on the entry's name changes it once";
+    ExpectSwitch(w, c.entry, true);
+  }
+  // Back from another page, the switches still show the settings.
+  w->ChangeUI(UI_Seting::SteingType::Language);
+  w->ChangeUI(UI_Seting::SteingType::Main);
+  ExpectSwitch(w, "Root/View/Grid/Window", true);
+  ExpectSwitch(w, "Root/Main/RL_LT", true);
+  w->AllDef();
+  ExpectSwitch(w, "Root/View/Grid/Window", false);
+  ExpectSwitch(w, "Root/Main/RL_LT", true);  // the reset keeps the swap
+
+  auto mark = [w](const char* language) {
+    eng::Transform* t = w->sceneObject()->transform.Find(std::string("Language/Grid/") + language + "/Mark");
+    return t ? t->sceneObject()->Get<TogglePro>() : nullptr;
+  };
+  ASSERT_NE(mark("CN"), nullptr);
+  ASSERT_NE(mark("EN"), nullptr);
+  S().languages = CFG_Text::Languages::EN;
+  w->ChangeUI(UI_Seting::SteingType::Language);
+  Frames(1);  // the window refits to the screen the reset set
+  EXPECT_FALSE(mark("CN")->isOn);
+  EXPECT_TRUE(mark("EN")->isOn);
+  EXPECT_TRUE(mark("EN")->pressImage->sceneObject()->IsActiveSelf()) << "the lit box with its tick";
+  EXPECT_FALSE(mark("CN")->pressImage->sceneObject()->IsActiveSelf());
+  TapAt(w, "Language/Grid/CN/Mark");
+  EXPECT_EQ(S().languages, CFG_Text::Languages::CN);
+  EXPECT_TRUE(mark("CN")->isOn);
+  EXPECT_FALSE(mark("EN")->isOn);
+  EXPECT_TRUE(UI_TipsWindow::isShow) << "the restart prompt";
 }
 
 // What a window opened without a size reads before the first scene: the saved mode, a
