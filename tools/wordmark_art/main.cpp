@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   const std::string meta = R"({"pixelsPerUnit": 100})";
   bool ok = true;
   for (const auto& [name, text, size, tracking] : {std::tuple{"Image/UI/Title/Wordmark_CN", U"灰刃", 96, 16},
-                                                   std::tuple{"Image/UI/Title/Wordmark_EN", U"ASHBLADE", 84, 6}}) {
+                                                   std::tuple{"Image/UI/Title/Wordmark_EN", U"ASHBLADE", 76, 5}}) {
     const eng::RgbaImage img = Wordmark(fonts, text, size, tracking);
     ok &= !img.pixels.empty() && tools::WriteSprite(root, name, img, meta);
   }
