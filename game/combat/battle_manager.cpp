@@ -170,11 +170,19 @@ void BattleManager::Remove(CharacterEntity* entity, bool isDestroy) {
     compactQueued_ = true;
     GameManager::AddAction([] { Compact(); });
   }
+  // Read before a destroy takes the character away.
+  const bool monster = entity->teamId != 0;
+  const std::string name = entity->sceneObject()->name;
   if (isDestroy) eng::DestroyNow(entity->sceneObject());
   if (!LevelSaveData::body->isEndless) return;
+  int left = 0;
   for (const auto& r : entityList)
-    if (const CharacterEntity* c = r.Get(); c && c->teamId != 0) return;
+    if (const CharacterEntity* c = r.Get(); c && c->teamId != 0) ++left;
   RunTimeSaveData& run = *RunTimeSaveData::body;
+  if (monster)
+    eng::Log("BattleManager: endless layer " + std::to_string(run.layerCount) + ": " + name + " is down, " +
+             std::to_string(left) + " left");
+  if (left > 0) return;
   if (run.nowWave != run.maxWave) {
     run.countDown = 3;
     return;

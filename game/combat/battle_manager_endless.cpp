@@ -227,4 +227,6 @@ void BattleManager::OpenEndlessLayer() {
   if (eng::SceneObject* fx = ObjectPool::Instantiate("SEF_TreasuresShow_Rank0", nullptr)) fx->transform.SetPosition(at);
   AudioManager::PlayEffect("金色装备掉落", false, 1);
   if (run.isBoss()) AudioManager::StopBGM(2);
+  eng::Log("BattleManager: endless layer " + std::to_string(run.layerCount) +
+           " is cleared: the chest and the exit are open");
 }

@@ -1,18 +1,23 @@
 // The battle HUD and the touch controls laid out on every screen shape the game meets: no two
-// panels or buttons on one another, and all of them on the screen (rects read from the canvases).
+// panels or buttons on one another, and all of them on the screen (rects read from the canvases);
+// the endless mode's panel, on a canvas of its own, beside the HUD's minimap.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/assets/scenes.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_f.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/windows/battle_ui_manager.hpp"
+#include "game/windows/ui_endless_tip.hpp"
 #include "game/windows/ui_game_input.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
+#include "tests/support/game_world.hpp"
 
 namespace {
 
@@ -99,6 +104,32 @@ TEST_F(HudLayoutTest, NoPanelOrButtonCoversAnotherAndAllAreOnTheScreen) {
       for (std::size_t j = i + 1; j < boxes.size(); ++j)
         EXPECT_FALSE(Overlap(r, boxes[j].rect)) << boxes[i].name << " covers " << boxes[j].name;
     }
+  }
+}
+
+using EndlessHudLayoutTest = testing_support::GameWorld;
+
+TEST_F(EndlessHudLayoutTest, TheEndlessPanelStaysClearOfTheMinimapAndOnTheScreen) {
+  combat_test::LoadTemplateMap();
+  ASSERT_TRUE(eng::Scenes::LoadNow("Level_EndlessLoop"));
+  Frames(30);  // the stage's set-up builds the HUD
+  UI_EndlessTip* tip = UI_EndlessTip::instance();
+  ASSERT_NE(tip, nullptr);
+  for (auto [w, h] : {std::pair{1280, 720}, {2400, 1080}, {1024, 768}, {800, 600}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    renderer = eng::NullRenderer(w, h);
+    Frames(3);
+    eng::SceneObject* hud = BattleUIManager::hud.Get();
+    ASSERT_NE(hud, nullptr);
+    std::vector<Box> boxes;
+    Add(boxes, hud, "SafeArea/MiniMap");
+    Add(boxes, tip->sceneObject(), "Panel");
+    ASSERT_EQ(boxes.size(), 2u) << "both are shown";
+    for (const Box& b : boxes)
+      EXPECT_TRUE(b.rect.x >= -0.5f && b.rect.y >= -0.5f && b.rect.xMax() <= static_cast<float>(w) + 0.5f &&
+                  b.rect.yMax() <= static_cast<float>(h) + 0.5f)
+          << b.name << " leaves the screen";
+    EXPECT_FALSE(Overlap(boxes[0].rect, boxes[1].rect)) << "the minimap covers the endless panel";
   }
 }
 

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/app/quit_request.hpp"
+#include "engine/assets/assets.hpp"
 #include "engine/assets/scenes.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/ui_group_alpha.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_label.hpp"
@@ -279,6 +282,27 @@ TEST_F(TitleTest, TheFirstStartPicksEnglishAndGoesToTheTitle) {
   Frames(3);
   EXPECT_TRUE(Shown("UI_Login/TitleStartTips_EN"));
   EXPECT_FALSE(Shown("UI_Login/TitleStartTips_CN"));
+}
+
+TEST_F(TitleTest, TheTitleArtNamesTheGameInThePlayersLanguage) {
+  using L = CFG_Text::Languages;
+  for (auto [language, sprite] : {std::pair{L::CN, "Image/UI/Title/Wordmark_CN"},
+                                  {L::EN, "Image/UI/Title/Wordmark_EN"},
+                                  {L::JP, "Image/UI/Title/Wordmark_EN"}}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    OpenTitle();
+    SystemSetingSaveData::body().languages = language;
+    Press(eng::KeyCode::Space);  // the logo gives way to the title art
+    ASSERT_TRUE(Shown("TitleArt"));
+    eng::SceneObject* wordmark = Object("TitleArt/Heading/Wordmark");
+    ASSERT_NE(wordmark, nullptr);
+    auto* image = wordmark->Get<eng::UiImage>();
+    const auto drawn = eng::Assets::Load<eng::Sprite>(sprite);
+    ASSERT_NE(drawn, nullptr) << "the content step draws " << sprite;
+    EXPECT_EQ(image->sprite(), drawn);
+    EXPECT_EQ(image->rect()->size(), image->NativeSize());
+    Restart();
+  }
 }
 
 TEST_F(TitleTest, WithAGamepadTheButtonTestSetsTheSwap) {
