@@ -53,7 +53,7 @@ SKILLS += [
     (112, "噬血", "Blood Bite", "MSkill_ChaosBite", 0.9, 3, 0, 4, [0.5, 0.4, 0], False, False, "ATTACK", None,
      ["X_DIS_MIN"], [3]),
     (113, "混沌陨星", "Chaos Star", "MSkill_ChaosStar", 0.5, 2, 0, 7, [0, 0.5, 0], False, False, "MIN_ENEMY_POS",
-     [14], ["MIN_DIS"], [4]),
+     [14], ["MIN_DIS"], [3]),
     (114, "蜕变", "Molt", "MSkill_ChaosMolt", 0, 0, 0, 30, [0, 0.3, 0], False, False, "SELF", None, ["HP_LOW"],
      [0.5]),
     (115, "虚晃", "Feint", "MSkill_ChaosFeint", 0, 0, 0, 6, [0, 0, 0], False, False, "ATTACK", None,
