@@ -1,5 +1,6 @@
 #include "game/skills/action_henshin.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/ai_controller.hpp"
 #include "game/combat/battle_manager.hpp"
@@ -30,6 +31,7 @@ void ActionHenshin::Play() {
     ActionEnd();
     return;
   }
+  eng::Log(casterObject->name + ": turns into \"" + targetName + "\"");
   casterObject->SetActive(false);
   eng::Ref<CharacterEntity> gone(caster);
   GameManager::DelayAction(kRemoveDelay, [gone] {

@@ -47,6 +47,19 @@ SKILLS = [
 ]
 
 
+# The last stage's chaos slime and the bat it molts into: a draining bite, a falling star ringed
+# by blasts, the molt when badly hurt, and the bat's feint that comes to nothing.
+SKILLS += [
+    (112, "噬血", "Blood Bite", "MSkill_ChaosBite", 0.9, 3, 0, 4, [0.5, 0.4, 0], False, False, "ATTACK", None,
+     ["X_DIS_MIN"], [3]),
+    (113, "混沌陨星", "Chaos Star", "MSkill_ChaosStar", 0.5, 2, 0, 7, [0, 0.5, 0], False, False, "MIN_ENEMY_POS",
+     [14], ["MIN_DIS"], [3]),
+    (114, "蜕变", "Molt", "MSkill_ChaosMolt", 0, 0, 0, 30, [0, 0.3, 0], False, False, "SELF", None, ["HP_LOW"],
+     [0.5]),
+    (115, "虚晃", "Feint", "MSkill_ChaosFeint", 0, 0, 0, 6, [0, 0, 0], False, False, "ATTACK", None,
+     ["X_DIS_MIN"], [6]),
+]
+
 def monster_skills(texts):
     rows = []
     for (sid, cn, en, template, pct, power, mp, cd, pos, cache, lock, ai, pars, conds, thresholds) in SKILLS:
@@ -118,6 +131,15 @@ MONSTERS = [
      [True, True], 2, 5, [6], 20),
 ]
 
+
+# The last stage's chaos slime, placed by its own marker there, and the chaos bat it molts into;
+# neither is ever drawn at random.
+MONSTERS += [
+    (18, "混沌史莱姆", "Chaos Slime", "Enemy_ChaosSlime", False, False, 2, 1.0, 2.0, 0, 1.6, [114, 112, 113],
+     [False, False, True], 0, 2, [6], 12.5),
+    (19, "混沌蝙蝠", "Chaos Bat", "Enemy_ChaosBat", False, False, 1.5, 0.9, 1.0, 0, 1.2, [102, 115], [False, False],
+     2, 2, [6], 20),
+]
 
 def enemy_data(texts):
     rows = []

@@ -305,6 +305,20 @@ def hub_actors(grid, where, grail_x):
 CHAOS_RANKS = gen_rooms.SKINS["Void"]["ranks"]
 
 
+# The chaos slime stands between the hall and the arena, by its own marker (it is never drawn
+# at random), after the hall's markers so their draws stay as they were.
+CHAOS_SLIME_ID = 18
+CHAOS_SLIME_AT = [48.5, 2]
+
+
+def chaos_slime_marker(number):
+    alert, low, high = gen_rooms.SENSES[0]
+    return {"name": f"Monster_{number}", "position": list(CHAOS_SLIME_AT), "scale": [-1.3, 1.3, 1],
+            "components": [{"type": "Level_MonsterData",
+                            "fields": {"eid": CHAOS_SLIME_ID, "type": 0, "rank": CHAOS_RANKS[0],
+                                       "alertRange": alert, "patroMin": low, "patroMax": high, "isFrozen": False}}]}
+
+
 def chaos_pieces(grid, where):
     """The hall's monster markers (under the room, where the level manager places them), the
     arena's empty places for its boss and door, and the fusion grail; the cells the walk search
@@ -320,6 +334,7 @@ def chaos_pieces(grid, where):
                                         "fields": {"eid": -1, "type": kind, "rank": CHAOS_RANKS[kind],
                                                    "alertRange": alert, "patroMin": low, "patroMax": high,
                                                    "isFrozen": False}}]})
+    markers.append(chaos_slime_marker(len(markers) + 1))
     bx, by = one(grid, "X", where)
     dx, dy = one(grid, "d", where)
     gx, gy = one(grid, "G", where)

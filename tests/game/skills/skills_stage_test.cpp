@@ -125,10 +125,13 @@ bool CharacterTemplateExists(const std::string& name) {
 // Every monster skill, cast by the AI of the first monster that carries it, standing to the
 // right of the player and facing it: the row's MP and cooldown are taken at the cast, a damaging
 // skill takes the player's health (in as many separate hits as a multi-hit skill promises), a
-// mending one restores the caster's, and the skill's object is back in the pool in its time
-// with no update-list entry left.
+// mending one restores the caster's, a draining one does both, a change of form puts the new
+// character into the battle after the caster's target, a feint ends before it shows, and the
+// skill's object is back in the pool in its time with no update-list entry left.
 TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack) {
-  enum class Does { Hurts, Mends, Shows };
+  // Drains: hurts and mends its caster; Turns: the caster becomes another character; Feints: the
+  // skill ends in its own set-up, before anything shows.
+  enum class Does { Hurts, Mends, Shows, Drains, Turns, Feints };
   struct Case {
     int id;
     float ahead;    // the monster's x from the player's; inside its row's range and conditions
@@ -159,6 +162,10 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
       {222, 6, 1.2f, Does::Hurts},
       {231, 6, 3, Does::Hurts},
       {232, 3, 1.5f, Does::Hurts},
+      {112, 2, 0.5f, Does::Drains, 1, 0.5f},
+      {113, 6, 2.5f, Does::Hurts},
+      {114, 3, 0.5f, Does::Turns, 0, 0.3f},
+      {115, 3, 0.3f, Does::Feints},
   };
   std::set<int> covered;
   for (const Case& c : cases) covered.insert(c.id);
@@ -206,9 +213,39 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
     // The cast animation's event spawns the skill; from then on nothing but the skill acts.
     const std::string clone = skillRow->fileName + "(Clone)";
     eng::Ref<eng::SceneObject> spawned;
-    for (int f = 0; f < 90 && !spawned.Get(); ++f) {
+    const float hpAtCast = p->hp();
+    // These run their whole sequence in the cast's own frame: their object is met in the pool.
+    const bool endsAtOnce = c.does == Does::Feints || c.does == Does::Turns;
+    const eng::SceneObject* made = nullptr;
+    for (int f = 0; f < 90 && !spawned.Get() && !made; ++f) {
       Frames(1);
-      if (eng::SceneObject* o = eng::Scene::FindByName(clone); o && o->IsActiveInTree()) spawned = o;
+      eng::SceneObject* o = eng::Scene::FindByName(clone);
+      if (o && o->IsActiveInTree()) spawned = o;
+      if (endsAtOnce)
+        if (const eng::SceneObject* pool = ObjectPool::objectPool.Get())
+          for (const auto& child : pool->children())
+            if (child->name == clone) made = child.get();
+    }
+    if (endsAtOnce) {
+      ASSERT_NE(made, nullptr) << "the cast event spawned " << clone;
+      EXPECT_FALSE(made->IsActiveSelf());
+      EXPECT_EQ(made->parent(), ObjectPool::objectPool.Get()) << "back in the pool at once";
+      if (c.does == Does::Feints) m->aiCtrl.reset();
+      const eng::Ref<CharacterEntity> caster(m);
+      Seconds(c.seconds);
+      EXPECT_FLOAT_EQ(p->hp(), hpAtCast) << "the skill hurt the player";
+      if (c.does == Does::Turns) {
+        const auto& entities = BattleManager::entityList;
+        const CharacterEntity* old = caster.Get();  // null once it is destroyed
+        EXPECT_TRUE(!old || std::none_of(entities.begin(), entities.end(), [old](const eng::Ref<CharacterEntity>& r) {
+          return r.Get() == old;
+        })) << "the caster left the battle";
+        EXPECT_TRUE(std::any_of(entities.begin(), entities.end(), [p](const eng::Ref<CharacterEntity>& r) {
+          const CharacterEntity* e = r.Get();
+          return e && e->sceneObject()->name.starts_with("Enemy_ChaosBat") && e->aiCtrl && e->aiCtrl->target.Get() == p;
+        })) << "the new form joined the battle, after the same target";
+      }
+      continue;
     }
     ASSERT_NE(spawned.Get(), nullptr) << "the cast event spawned " << clone;
     m->aiCtrl.reset();
@@ -221,13 +258,13 @@ TEST_F(SkillsInStage, EveryMonsterSkillCastByItsMonsterTakesItsCostsAndGoesBack)
       if (p->hp() < last) ++hits;
       last = p->hp();
     }
-    if (c.does == Does::Hurts) {
+    if (c.does == Does::Hurts || c.does == Does::Drains) {
       EXPECT_LT(p->hp(), playerHp);
       EXPECT_GE(hits, c.minHits);
     } else {
       EXPECT_FLOAT_EQ(p->hp(), playerHp) << "a skill without damage hurt the player";
     }
-    if (c.does == Does::Mends) {
+    if (c.does == Does::Mends || c.does == Does::Drains) {
       EXPECT_GT(m->hp(), casterHp);
     }
     const eng::SceneObject* o = spawned.Get();
