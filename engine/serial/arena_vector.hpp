@@ -79,8 +79,9 @@ class ArenaVector {
   }
   void resize(std::size_t n) { resize(n, T{}); }
   void resize(std::size_t n, const T& fill) {
+    const T copy = fill;  // as in push_back
     reserve(n);
-    for (std::size_t i = size_; i < n; ++i) new (data_ + i) T(fill);
+    for (std::size_t i = size_; i < n; ++i) new (data_ + i) T(copy);
     size_ = static_cast<std::uint32_t>(n);
   }
   void assign(std::size_t n, const T& fill) {
@@ -96,8 +97,9 @@ class ArenaVector {
     size_ = static_cast<std::uint32_t>(n);
   }
   void push_back(const T& v) {
+    const T copy = v;  // `v` may be one of the elements, which growing moves away
     if (size_ == capacity_) Reallocate(std::max<std::size_t>(4, std::size_t{capacity_} * 2));
-    new (data_ + size_++) T(v);
+    new (data_ + size_++) T(copy);
   }
   template <class... A>
   T& emplace_back(A&&... args) {

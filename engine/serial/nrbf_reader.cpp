@@ -225,6 +225,9 @@ class Reader : detail::Cursor {
       } else {
         if (run > count - i) Fail("run of nulls longer than the array");
         i += run;
+        // Grown by doubling, as emplace_back grows: arena storage is not handed back, so many
+        // short runs must not each take a new block of the whole length.
+        if (i > o->elements.capacity()) o->elements.reserve(std::max(i, o->elements.capacity() * 2));
         o->elements.resize(i);
       }
     }

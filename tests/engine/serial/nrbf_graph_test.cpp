@@ -248,6 +248,30 @@ TEST(NrbfGraph, ObjectsOfAnotherGraphAndAMovedGraphWriteTheSameBytes) {
   EXPECT_EQ(WriteGraph(moved), bytes);
 }
 
+// An object's storage comes from its graph (or the heap for one outside any): growing it from one
+// of its own elements, and copying an object of a graph that then goes, leave nothing dangling.
+TEST(NrbfGraph, ObjectStorageOutlivesGrowthAndTheGraphItWasCopiedFrom) {
+  Graph kept;
+  Object outside;
+  for (Object* o : {kept.NewArray(TypeInfo::Object(), 0), &outside}) {
+    o->elements.push_back(Value::Int32(5));
+    for (int i = 0; i < 40; ++i) o->elements.push_back(o->elements[0]);
+    o->elements.resize(100, o->elements[1]);
+    ASSERT_EQ(o->elements.size(), 100u);
+    for (const Value& v : o->elements) EXPECT_EQ(v, Value::Int32(5));
+  }
+  Object* copy = kept.NewClass(Layout("Item", "L", {"v"}, {TypeInfo::Primitive(PrimitiveType::Int32)}));
+  {
+    Graph gone;
+    Object* original = gone.NewClass(copy->layout);
+    original->members = {Value::Int32(9)};
+    *copy = *original;
+    outside = *original;
+  }
+  EXPECT_EQ(copy->members[0], Value::Int32(9));
+  EXPECT_EQ(outside.members[0], Value::Int32(9));
+}
+
 TEST(NrbfGraph, NullAndStringRoots) {
   Graph g;
   EXPECT_EQ(DumpOf(WriteGraph(g)), "null");
