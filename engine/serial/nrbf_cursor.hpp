@@ -93,16 +93,15 @@ class IdTable {
     auto it = far_.find(id);
     return it == far_.end() ? nullptr : &it->second;
   }
-  /// Sets the value under an id not yet taken.
-  void Put(std::int32_t id, const V& value) {
+  /// Sets the value under `id` unless the id is taken; false (and nothing changed) when it is.
+  bool Insert(std::int32_t id, const V& value) {
     const std::uint64_t magnitude = Magnitude(id);
-    if (magnitude > denseLimit_) {
-      far_.emplace(id, value);
-      return;
-    }
+    if (magnitude > denseLimit_) return far_.emplace(id, value).second;
     std::vector<V>& table = id < 0 ? negative_ : positive_;
     if (magnitude >= table.size()) table.resize(std::max<std::size_t>(magnitude + 1, table.size() * 2));
+    if (!table[magnitude].IsNull()) return false;
     table[magnitude] = value;
+    return true;
   }
 
  private:

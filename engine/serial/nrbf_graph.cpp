@@ -63,14 +63,6 @@ int ClassLayout::MemberIndex(std::string_view memberName) const {
   return -1;
 }
 
-Value Value::Integral(PrimitiveType type, std::int64_t v) {
-  Value out;
-  out.kind_ = ValueKind::Primitive;
-  out.primitive_ = type;
-  out.u_.i = v;
-  return out;
-}
-
 Value Value::UInt64(std::uint64_t v) {
   Value out;
   out.kind_ = ValueKind::Primitive;
@@ -85,42 +77,11 @@ Value Value::DateTime(std::uint64_t raw) {
   return out;
 }
 
-Value Value::Single(float v) {
-  Value out;
-  out.kind_ = ValueKind::Primitive;
-  out.primitive_ = PrimitiveType::Single;
-  out.u_.f = v;
-  return out;
-}
-
-Value Value::Double(double v) {
-  Value out;
-  out.kind_ = ValueKind::Primitive;
-  out.primitive_ = PrimitiveType::Double;
-  out.u_.d = v;
-  return out;
-}
-
 Value Value::Decimal(const std::string* text) {
   Value out;
   out.kind_ = ValueKind::Primitive;
   out.primitive_ = PrimitiveType::Decimal;
   out.u_.text = text;
-  return out;
-}
-
-Value Value::String(const std::string* text) {
-  Value out;
-  out.kind_ = ValueKind::String;
-  out.u_.text = text;
-  return out;
-}
-
-Value Value::Ref(Object* object) {
-  Value out;
-  if (!object) return out;
-  out.kind_ = ValueKind::Object;
-  out.u_.object = object;
   return out;
 }
 
@@ -242,8 +203,17 @@ Value Object::Element(std::size_t i) const {
 }
 
 Object* Graph::NewBlankObject() {
+  if (!arena_) arena_ = std::make_unique<GraphArena>();
   if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique<Object[]>(kBlock));
-  return &objects_.back()[objectCount_++ % kBlock];
+  Object* o = &objects_.back()[objectCount_ % kBlock];
+  o->index_ = static_cast<std::uint32_t>(objectCount_++);
+  GraphArena* arena = arena_.get();
+  o->members.UseArena(arena);
+  o->lengths.UseArena(arena);
+  o->lowerBounds.UseArena(arena);
+  o->raw.UseArena(arena);
+  o->elements.UseArena(arena);
+  return o;
 }
 
 Object* Graph::NewClass(std::shared_ptr<const ClassLayout> layout, bool valueType) {
@@ -279,7 +249,7 @@ Object* Graph::NewBinaryArray(BinaryArrayType type, std::vector<std::int32_t> le
   Object* o = NewArray(elementType, total);
   o->shape = ArrayShape::Binary;
   o->arrayType = type;
-  o->lengths = std::move(lengths);
+  o->lengths.assign(lengths.begin(), lengths.end());
   return o;
 }
 

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/serial/arena_vector.hpp"
+#include "engine/serial/graph_arena.hpp"
+
 /// The generic MS-NRBF object graph: what a file holds, without any knowledge of C++ classes.
 /// The reader (nrbf_reader.hpp) builds it, the writer (nrbf_writer.hpp) writes it, nrbf-dump
 /// prints it, and the typed schema (nrbf_schema.hpp) converts it to and from game classes.
@@ -179,6 +182,46 @@ class Value {
   } u_{};
 };
 
+// The constructors every read of a member goes through, inline.
+inline Value Value::Integral(PrimitiveType type, std::int64_t v) {
+  Value out;
+  out.kind_ = ValueKind::Primitive;
+  out.primitive_ = type;
+  out.u_.i = v;
+  return out;
+}
+
+inline Value Value::Single(float v) {
+  Value out;
+  out.kind_ = ValueKind::Primitive;
+  out.primitive_ = PrimitiveType::Single;
+  out.u_.f = v;
+  return out;
+}
+
+inline Value Value::Double(double v) {
+  Value out;
+  out.kind_ = ValueKind::Primitive;
+  out.primitive_ = PrimitiveType::Double;
+  out.u_.d = v;
+  return out;
+}
+
+inline Value Value::String(const std::string* text) {
+  Value out;
+  out.kind_ = ValueKind::String;
+  out.u_.text = text;
+  return out;
+}
+
+inline Value Value::Ref(Object* object) {
+  Value out;
+  if (!object) return out;
+  out.kind_ = ValueKind::Object;
+  out.u_.object = object;
+  return out;
+}
+
 enum class ObjectKind : std::uint8_t { Class, Array };
 
 /// A class instance or an array. Created only through a Graph.
@@ -188,26 +231,31 @@ class Object {
   /// Written inline where it is used (structs, enums, KeyValuePair): it has one parent, gets a
   /// negative id on the wire and never a "$id" in dumps.
   bool valueType = false;
+  // The array's shape and type stand here, so that the small fields share one word.
+  ArrayShape shape = ArrayShape::SinglePrimitive;
+  BinaryArrayType arrayType = BinaryArrayType::Single;
 
+ private:
+  std::uint32_t index_ = 0;
+
+ public:
   // --- class instances
   std::shared_ptr<const ClassLayout> layout;
-  std::vector<Value> members;  ///< parallel to layout->memberNames
+  ArenaVector<Value> members;  ///< parallel to layout->memberNames
 
   const std::string& TypeName() const;
   /// The member's value, or nullptr when the class has no such member.
   const Value* Member(std::string_view name) const;
   Value* Member(std::string_view name);
 
-  // --- arrays
-  ArrayShape shape = ArrayShape::SinglePrimitive;
-  BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<std::int32_t> lengths;      ///< one per dimension
-  std::vector<std::int32_t> lowerBounds;  ///< empty unless an *Offset array type
+  // --- arrays (with shape and arrayType above)
+  ArenaVector<std::int32_t> lengths;      ///< one per dimension
+  ArenaVector<std::int32_t> lowerBounds;  ///< empty unless an *Offset array type
   TypeInfo elementType;
   /// Elements of a fixed-size primitive type, little-endian (Char as UTF-16 units).
-  std::vector<std::uint8_t> raw;
+  ArenaVector<std::uint8_t> raw;
   /// Elements of every other type, including Decimal.
-  std::vector<Value> elements;
+  ArenaVector<Value> elements;
 
   /// True when the elements live in `raw`.
   bool HasRawElements() const;
@@ -215,6 +263,12 @@ class Object {
   std::size_t Length() const;
   /// Element i (0 <= i < Length()), decoded from `raw` when needed.
   Value Element(std::size_t i) const;
+
+  /// Its place among the objects of its graph (0, 1, ...), for flat per-object tables.
+  std::uint32_t Index() const { return index_; }
+
+ private:
+  friend class Graph;
 };
 
 /// An arena that owns one object graph; `root` is its root value.
@@ -226,7 +280,9 @@ class Graph {
     if (this == &other) return *this;
     root = other.root;
     objects_ = std::move(other.objects_);
+    arena_ = std::move(other.arena_);
     objectCount_ = std::exchange(other.objectCount_, 0);
+    readFromBytes = std::exchange(other.readFromBytes, 0);
     strings_ = std::move(other.strings_);
     other.objects_.clear();
     other.root = Value();
@@ -236,6 +292,9 @@ class Graph {
   Graph& operator=(const Graph&) = delete;
 
   Value root;
+  /// The size of the stream the reader built it from (0 for one built here): writing it back
+  /// makes room for about as many bytes at once instead of growing step by step.
+  std::size_t readFromBytes = 0;
 
   /// A new class instance with every member null (primitive members must be set before
   /// writing; the writer writes a missing primitive as zero).
@@ -251,6 +310,11 @@ class Graph {
   Value NewDecimal(std::string text);
 
   std::size_t ObjectCount() const { return objectCount_; }
+  /// True when `o` is one of this graph's objects (its Index() then counts below ObjectCount()).
+  bool Owns(const Object* o) const {
+    const std::uint32_t i = o->index_;
+    return i < objectCount_ && &objects_[i / kBlock][i % kBlock] == o;
+  }
   /// For the reader: an empty object to fill.
   Object* NewBlankObject();
 
@@ -258,6 +322,8 @@ class Graph {
   // Objects in blocks of a fixed size, so that they never move and a graph of thousands costs
   // a few allocations (a deque would take one per two objects).
   static constexpr std::size_t kBlock = 256;
+  // Their member and element storage; declared first, so it goes after them.
+  std::unique_ptr<GraphArena> arena_;
   std::vector<std::unique_ptr<Object[]>> objects_;
   std::size_t objectCount_ = 0;
   std::deque<std::string> strings_;

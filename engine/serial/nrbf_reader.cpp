@@ -70,8 +70,7 @@ class Reader : detail::Cursor {
 
   void RegisterId(std::int32_t id, const Value& value) {
     if (id == 0) Fail("object id 0");
-    if (FindId(id)) Fail(fmt::format("duplicate object id {}", id));
-    ids_.Put(id, value);
+    if (!ids_.Insert(id, value)) Fail(fmt::format("duplicate object id {}", id));
   }
   // The value registered under `id` (an object or a string, never null), or nullptr.
   const Value* FindId(std::int32_t id) { return ids_.Find(id); }
@@ -139,9 +138,16 @@ class Reader : detail::Cursor {
     if (type == record::ClassWithId) {
       objectId = I32();
       const std::int32_t metadataId = I32();
-      auto it = layouts_.find(metadataId);
-      if (it == layouts_.end()) Fail(fmt::format("class metadata id {} not found", metadataId));
-      layout = it->second;
+      // Most streams repeat a handful of layouts: a small cache in front of the map.
+      LayoutCacheSlot& cached = layoutCache_[static_cast<std::uint32_t>(metadataId) % kLayoutCache];
+      if (cached.layout && cached.id == metadataId) {
+        layout = cached.layout;
+      } else {
+        auto it = layouts_.find(metadataId);
+        if (it == layouts_.end()) Fail(fmt::format("class metadata id {} not found", metadataId));
+        layout = it->second;
+        cached = {metadataId, layout};
+      }
     } else {
       auto fresh = std::make_shared<ClassLayout>();
       objectId = I32();
@@ -167,10 +173,11 @@ class Reader : detail::Cursor {
       layout = std::move(fresh);
     }
     Budget(layout->memberNames.size());
-    Object* o = graph_.NewClass(layout, inline_);
+    Object* o = graph_.NewClass(std::move(layout), inline_);
     RegisterId(objectId, Value::Ref(o));
+    const ClassLayout& types = *o->layout;
     for (std::size_t i = 0; i < o->members.size(); ++i) {
-      const TypeInfo& t = layout->memberTypes[i];
+      const TypeInfo& t = types.memberTypes[i];
       if (t.binaryType == BinaryType::Primitive)
         o->members[i] = Primitive(t.primitive);
       else
@@ -218,6 +225,9 @@ class Reader : detail::Cursor {
       } else {
         if (run > count - i) Fail("run of nulls longer than the array");
         i += run;
+        // Grown by doubling, as emplace_back grows: arena storage is not handed back, so many
+        // short runs must not each take a new block of the whole length.
+        if (i > o->elements.capacity()) o->elements.reserve(std::max(i, o->elements.capacity() * 2));
         o->elements.resize(i);
       }
     }
@@ -287,7 +297,7 @@ class Reader : detail::Cursor {
   // or as an array element (where `nullRun` receives the count of a null-run record).
   // `owner[index]` receives the value; a reference is resolved there after the whole stream,
   // by index, since `owner` may still grow.
-  void ReadRecordInto(std::vector<Value>& owner, std::size_t index, int depth, Where where, std::uint32_t* nullRun) {
+  void ReadRecordInto(ArenaVector<Value>& owner, std::size_t index, int depth, Where where, std::uint32_t* nullRun) {
     if (depth > limits_.maxDepth) Fail(fmt::format("records nested deeper than {}", limits_.maxDepth));
     for (;;) {
       const std::uint8_t type = U8();
@@ -353,10 +363,16 @@ class Reader : detail::Cursor {
   std::size_t maxSlots_;
   detail::IdTable<Value> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
-  std::vector<Value> topLevel_ = std::vector<Value>(1);
+  ArenaVector<Value> topLevel_ = {Value()};
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+  struct LayoutCacheSlot {
+    std::int32_t id = 0;
+    std::shared_ptr<const ClassLayout> layout;
+  };
+  static constexpr std::size_t kLayoutCache = 16;
+  LayoutCacheSlot layoutCache_[kLayoutCache];
   struct PendingRef {
-    std::vector<Value>* owner;
+    ArenaVector<Value>* owner;
     std::size_t index;
     std::int32_t id;
   };
@@ -368,6 +384,7 @@ class Reader : detail::Cursor {
 
 Result<Graph> ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
   Graph graph;
+  graph.readFromBytes = bytes.size();
   try {
     Reader reader(bytes, limits, graph);
     reader.Run();

@@ -1,12 +1,14 @@
 #include "engine/serial/nrbf_writer.hpp"
 
 #include <cstring>
-#include <deque>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_records.hpp"
+#include "engine/serial/pointer_pair_map.hpp"
 
 namespace eng::nrbf {
 namespace {
@@ -17,10 +19,11 @@ constexpr int kMaxInlineDepth = 200;
 
 class Writer {
  public:
-  explicit Writer(std::vector<std::uint8_t>& out) : em_(out) {}
+  Writer(const Graph& graph, std::vector<std::uint8_t>& out)
+      : graph_(graph), em_(out, graph.readFromBytes), ids_(graph.ObjectCount(), 0) {}
 
-  void Run(const Graph& graph) {
-    const Value& root = graph.root;
+  void Run() {
+    const Value& root = graph_.root;
     std::int32_t rootId = 0;
     if (Object* o = root.AsObject()) rootId = IdOf(o);
     if (root.IsString()) rootId = nextId_++;
@@ -31,13 +34,13 @@ class Writer {
     I32(0);
     AllLibraries(root);
     if (root.IsString()) {
+      *FindString(root.AsString()) = rootId;
       StringRecord(root.AsString(), rootId);
     } else if (Object* o = root.AsObject()) {
       ObjectRecord(o, rootId, 0);
-      while (!queue_.empty()) {
-        Object* next = queue_.front();
-        queue_.pop_front();
-        ObjectRecord(next, ids_.at(next), 0);
+      for (std::size_t head = 0; head < queue_.size(); ++head) {
+        Object* next = queue_[head];
+        ObjectRecord(next, IdSlot(next), 0);
       }
     } else {
       U8(record::ObjectNull);
@@ -79,15 +82,25 @@ class Writer {
     }
   }
 
-  std::int32_t IdOf(Object* o) {
-    auto [it, fresh] = ids_.emplace(o, 0);
-    if (fresh) it->second = nextId_++;
-    return it->second;
+  // The id an object is written under, 0 until it has one: a flat table by the object's place
+  // in its graph, and a map for an object of another graph that a hand-built value points to.
+  std::int32_t& IdSlot(const Object* o) { return graph_.Owns(o) ? ids_[o->Index()] : foreignIds_[o]; }
+
+  std::int32_t IdOf(const Object* o) {
+    std::int32_t& id = IdSlot(o);
+    if (id == 0) id = nextId_++;
+    return id;
   }
 
   std::int32_t Library(const std::string& name) {
+    // Most records name the library the one before named.
+    if (lastLibrary_ && *lastLibrary_ == name) return lastLibraryId_;
     auto it = libraries_.find(name);
-    if (it != libraries_.end()) return it->second;
+    if (it != libraries_.end()) {
+      lastLibrary_ = &it->first;
+      lastLibraryId_ = it->second;
+      return it->second;
+    }
     const std::int32_t id = nextId_++;
     libraries_.emplace(name, id);
     U8(record::BinaryLibrary);
@@ -100,10 +113,19 @@ class Writer {
   // accepts a library there, while one between member values trips some.
   void AllLibraries(const Value& root) {
     std::vector<const Object*> stack;
-    std::unordered_map<const Object*, bool> seen;
+    std::vector<bool> seen(graph_.ObjectCount(), false);
+    std::unordered_set<const Object*> seenForeign;
+    std::unordered_set<const ClassLayout*> layoutsSeen;
     auto visit = [&](const Value& v) {
-      if (const Object* o = v.AsObject())
-        if (seen.emplace(o, true).second) stack.push_back(o);
+      const Object* o = v.AsObject();
+      if (!o) return;
+      if (graph_.Owns(o)) {
+        if (seen[o->Index()]) return;
+        seen[o->Index()] = true;
+      } else if (!seenForeign.insert(o).second) {
+        return;
+      }
+      stack.push_back(o);
     };
     visit(root);
     while (!stack.empty()) {
@@ -111,9 +133,12 @@ class Writer {
       stack.pop_back();
       if (o->kind == ObjectKind::Class) {
         if (!o->layout) continue;
-        if (!o->layout->library.empty()) Library(o->layout->library);
-        for (const TypeInfo& t : o->layout->memberTypes)
-          if (t.binaryType == BinaryType::Class) Library(t.library);
+        // A layout names the same libraries for every object of it.
+        if (layoutsSeen.insert(o->layout.get()).second) {
+          if (!o->layout->library.empty()) Library(o->layout->library);
+          for (const TypeInfo& t : o->layout->memberTypes)
+            if (t.binaryType == BinaryType::Class) Library(t.library);
+        }
         for (const Value& v : o->members) visit(v);
       } else {
         if (o->elementType.binaryType == BinaryType::Class) Library(o->elementType.library);
@@ -136,7 +161,6 @@ class Writer {
   }
 
   void StringRecord(const std::string& text, std::int32_t id) {
-    strings_.emplace(std::string_view(text), id);
     U8(record::BinaryObjectString);
     I32(id);
     Lps(text);
@@ -153,13 +177,12 @@ class Writer {
   void ClassRecord(Object* o, std::int32_t id, int depth) {
     static const ClassLayout kEmpty;
     const ClassLayout& layout = o->layout ? *o->layout : kEmpty;
-    auto known = layoutIds_.find(&layout);
-    if (known != layoutIds_.end()) {
+    if (const std::int32_t known = layoutIds_.Get(&layout, nullptr); known != 0) {
       U8(record::ClassWithId);
       I32(id);
-      I32(known->second);
+      I32(known);
     } else {
-      layoutIds_.emplace(&layout, id);
+      layoutIds_.Put(&layout, nullptr, id);
       U8(layout.IsSystem() ? record::SystemClassWithMembersAndTypes : record::ClassWithMembersAndTypes);
       I32(id);
       Lps(layout.name);
@@ -211,8 +234,8 @@ class Writer {
         U8(record::BinaryArray);
         I32(id);
         U8(static_cast<std::uint8_t>(o->arrayType));
-        const std::vector<std::int32_t> single = {static_cast<std::int32_t>(length)};
-        const auto& lengths = o->lengths.empty() ? single : o->lengths;
+        const ArenaVector<std::int32_t> single = {static_cast<std::int32_t>(length)};
+        const ArenaVector<std::int32_t>& lengths = o->lengths.empty() ? single : o->lengths;
         I32(static_cast<std::int32_t>(lengths.size()));
         for (std::int32_t n : lengths) I32(n);
         const bool offset = o->arrayType == BinaryArrayType::SingleOffset ||
@@ -256,37 +279,84 @@ class Writer {
         Primitive(v.Primitive(), v);
         return;
       case ValueKind::String: {
-        auto it = strings_.find(std::string_view(v.AsString()));
-        if (it != strings_.end()) {
+        std::int32_t* id = FindString(v.AsString());
+        if (*id != 0) {
           U8(record::MemberReference);
-          I32(it->second);
+          I32(*id);
         } else {
-          StringRecord(v.AsString(), nextId_++);
+          *id = nextId_++;
+          StringRecord(v.AsString(), *id);
         }
         return;
       }
       case ValueKind::Object: {
         Object* o = v.AsObject();
-        if (o->valueType && depth < kMaxInlineDepth && !ids_.count(o)) {
+        std::int32_t& id = IdSlot(o);
+        if (id == 0 && o->valueType && depth < kMaxInlineDepth) {
           ObjectRecord(o, -(nextId_++), depth);
           return;
         }
-        const bool fresh = !ids_.count(o);
+        if (id == 0) {
+          id = nextId_++;
+          queue_.push_back(o);
+        }
         U8(record::MemberReference);
-        I32(IdOf(o));
-        if (fresh) queue_.push_back(o);
+        I32(id);
         return;
       }
     }
   }
 
+  // The id slot of a text (0 while it has none): open addressing, linear probing, a power of
+  // two in size. The first record of a text is found by value, whoever holds it.
+  std::int32_t* FindString(const std::string& text) {
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    std::size_t mask = strings_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      StringSlot& slot = strings_[i];
+      if (slot.text == nullptr) {
+        if ((stringCount_ + 1) * 2 > strings_.size()) {
+          GrowStrings();
+          mask = strings_.size() - 1;
+          i = hash & mask;
+          while (strings_[i].text != nullptr) i = (i + 1) & mask;
+        }
+        ++stringCount_;
+        strings_[i] = StringSlot{&text, hash, 0};
+        return &strings_[i].id;
+      }
+      if (slot.hash == hash && *slot.text == text) return &slot.id;
+    }
+  }
+  void GrowStrings() {
+    std::vector<StringSlot> old(strings_.size() * 2);
+    old.swap(strings_);
+    const std::size_t mask = strings_.size() - 1;
+    for (const StringSlot& s : old) {
+      if (s.text == nullptr) continue;
+      std::size_t i = s.hash & mask;
+      while (strings_[i].text != nullptr) i = (i + 1) & mask;
+      strings_[i] = s;
+    }
+  }
+  struct StringSlot {
+    const std::string* text = nullptr;
+    std::size_t hash = 0;
+    std::int32_t id = 0;
+  };
+
+  const Graph& graph_;
   detail::Emitter em_;
   std::int32_t nextId_ = 1;
-  std::unordered_map<const Object*, std::int32_t> ids_;
-  std::unordered_map<std::string_view, std::int32_t> strings_;
+  std::vector<std::int32_t> ids_;  // by Object::Index()
+  std::unordered_map<const Object*, std::int32_t> foreignIds_;
+  std::vector<StringSlot> strings_ = std::vector<StringSlot>(256);
+  std::size_t stringCount_ = 0;
   std::unordered_map<std::string, std::int32_t> libraries_;
-  std::unordered_map<const ClassLayout*, std::int32_t> layoutIds_;
-  std::deque<Object*> queue_;
+  const std::string* lastLibrary_ = nullptr;
+  std::int32_t lastLibraryId_ = 0;
+  detail::PointerPairMap layoutIds_{64};
+  std::vector<Object*> queue_;
 };
 
 }  // namespace
@@ -294,8 +364,8 @@ class Writer {
 std::vector<std::uint8_t> WriteGraph(const Graph& graph) {
   std::vector<std::uint8_t> out;
   {
-    Writer writer(out);  // its emitter trims `out` to the bytes written when it goes
-    writer.Run(graph);
+    Writer writer(graph, out);  // its emitter trims `out` to the bytes written when it goes
+    writer.Run();
   }
   return out;
 }

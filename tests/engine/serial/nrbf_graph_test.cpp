@@ -219,6 +219,59 @@ TEST(NrbfGraph, WriterFollowsTheFormatterConventions) {
   EXPECT_EQ(bytes.back(), 11);
 }
 
+// The writer knows objects by their place in their graph: one a value takes from another graph
+// (whose place there matches one here) and a graph moved after reading write the same bytes.
+TEST(NrbfGraph, ObjectsOfAnotherGraphAndAMovedGraphWriteTheSameBytes) {
+  auto itemLayout = Layout("Item", "L", {"v"}, {TypeInfo::Primitive(PrimitiveType::Int32)});
+  auto rootLayout = Layout("Root", "L", {"a", "b", "c"},
+                           {TypeInfo::Class("Item", "L"), TypeInfo::Class("Item", "L"), TypeInfo::Class("Item", "L")});
+  auto build = [&](Graph& g, Graph& itemsFrom) {
+    Object* root = g.NewClass(rootLayout);
+    Object* shared = itemsFrom.NewClass(itemLayout);
+    shared->members = {Value::Int32(7)};
+    Object* own = g.NewClass(itemLayout);
+    own->members = {Value::Int32(8)};
+    root->members = {Value::Ref(shared), Value::Ref(own), Value::Ref(shared)};
+    g.root = Value::Ref(root);
+  };
+  Graph one;
+  build(one, one);
+  Graph two, other;
+  build(two, other);
+  const auto bytes = WriteGraph(one);
+  EXPECT_EQ(WriteGraph(two), bytes);
+  EXPECT_EQ(DumpOf(bytes), R"({"$type":"Root","a":{"$id":1,"$type":"Item","v":7},"b":{"$type":"Item","v":8},)"
+                           R"("c":{"$ref":1}})");
+  auto read = ReadGraph(bytes);
+  ASSERT_TRUE(read) << read.Error();
+  Graph moved = std::move(read).Value();
+  EXPECT_EQ(WriteGraph(moved), bytes);
+}
+
+// An object's storage comes from its graph (or the heap for one outside any): growing it from one
+// of its own elements, and copying an object of a graph that then goes, leave nothing dangling.
+TEST(NrbfGraph, ObjectStorageOutlivesGrowthAndTheGraphItWasCopiedFrom) {
+  Graph kept;
+  Object outside;
+  for (Object* o : {kept.NewArray(TypeInfo::Object(), 0), &outside}) {
+    o->elements.push_back(Value::Int32(5));
+    for (int i = 0; i < 40; ++i) o->elements.push_back(o->elements[0]);
+    o->elements.resize(100, o->elements[1]);
+    ASSERT_EQ(o->elements.size(), 100u);
+    for (const Value& v : o->elements) EXPECT_EQ(v, Value::Int32(5));
+  }
+  Object* copy = kept.NewClass(Layout("Item", "L", {"v"}, {TypeInfo::Primitive(PrimitiveType::Int32)}));
+  {
+    Graph gone;
+    Object* original = gone.NewClass(copy->layout);
+    original->members = {Value::Int32(9)};
+    *copy = *original;
+    outside = *original;
+  }
+  EXPECT_EQ(copy->members[0], Value::Int32(9));
+  EXPECT_EQ(outside.members[0], Value::Int32(9));
+}
+
 TEST(NrbfGraph, NullAndStringRoots) {
   Graph g;
   EXPECT_EQ(DumpOf(WriteGraph(g)), "null");
