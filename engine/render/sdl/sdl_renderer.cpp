@@ -13,6 +13,7 @@ namespace {
 
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
+  bool opaque = false;  // every pixel's alpha full at the last upload
   ~GpuTexture() {
     if (texture) SDL_DestroyTexture(texture);
   }
@@ -46,6 +47,9 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
   SDL_SetTextureScaleMode(gpu->texture,
                           t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_UpdateTexture(gpu->texture, nullptr, t.image().pixels.data(), t.width() * 4);
+  const auto& px = t.image().pixels;
+  gpu->opaque = true;
+  for (std::size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
   t.gpuVersion = t.version();
   return gpu->texture;
 }
@@ -118,11 +122,14 @@ int SdlRenderer::Height() const { return Area().h; }
 
 void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
+  // Only the chromatic aberration needs the frame in a texture; the last frame's settings
+  // stand in for this one's, which come while it draws.
+  framePassNeeded_ = effects_.chromaticAberration > 0;
   effects_ = {};
   drawingToFrame_ = false;
   overlay_ = false;
   int w = Width(), h = Height();
-  if (SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
+  if (framePassNeeded_ && SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
     if (frame_ && (frameW_ != w || frameH_ != h)) {
       SDL_DestroyTexture(frame_);
       frame_ = nullptr;
@@ -152,21 +159,33 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 BlendMode blend) {
   if (!renderer_ || vertices.empty()) return;
-  if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) Flush();
-  batchTexture_ = texture;
+  const AtlasPlace place = atlas_.Place(texture, vertices, blend, batch_.empty() ? nullptr : batchTexture_);
+  if (!batch_.empty() && (place.texture != batchTexture_ || blend != batchBlend_)) Flush();
+  if (batch_.empty()) batchOpaque_ = true;
+  batchTexture_ = place.texture;
   batchBlend_ = blend;
   const int base = static_cast<int>(batch_.size());
-  for (const Vertex& s : vertices)
-    batch_.push_back({{s.position.x, s.position.y},
-                      {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)},
-                      {s.uv.x, s.uv.y}});
+  for (const Vertex& s : vertices) {
+    const Uint8 alpha = Byte(s.color.a);
+    batchOpaque_ = batchOpaque_ && alpha == 255;
+    const Vec2 uv = place.Map(s.uv);
+    batch_.push_back(
+        {{s.position.x, s.position.y}, {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), alpha}, {uv.x, uv.y}});
+  }
   for (int i : indices) batchIndices_.push_back(base + i);
 }
 
 void SdlRenderer::Flush() {
   if (batch_.empty()) return;
   SDL_Texture* t = batchTexture_ ? Upload(renderer_, *batchTexture_) : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  if (t) {
+    SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Opaque pixels in opaque colours cover what is below: blending them only costs fill time.
+    const auto* gpu = static_cast<const GpuTexture*>(batchTexture_->gpu.get());
+    if (mode == SDL_BLENDMODE_BLEND && batchOpaque_ && gpu && gpu->opaque && !batchTexture_->isRenderTarget())
+      mode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(t, mode);
+  }
   SDL_RenderGeometry(renderer_, t, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
                      static_cast<int>(batchIndices_.size()));
   batch_.clear();
