@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace eng {
@@ -117,9 +118,10 @@ std::shared_ptr<TextureAtlas::Slot> TextureAtlas::Pack(const Texture& t) {
       const int sy = std::clamp(yy, 0, h - 1);
       std::uint8_t* row = &dst.pixels[(static_cast<std::size_t>(slot->y + yy) * kPageSize + slot->x) * 4];
       const std::uint8_t* from = &src.pixels[static_cast<std::size_t>(sy) * w * 4];
-      for (int xx = -kBorder; xx < 0; ++xx) std::memcpy(row + xx * 4, from, 4);
+      const std::uint8_t* last = from + static_cast<std::ptrdiff_t>(w - 1) * 4;
+      for (std::ptrdiff_t xx = -kBorder; xx < 0; ++xx) std::memcpy(row + xx * 4, from, 4);
       std::memcpy(row, from, static_cast<std::size_t>(w) * 4);
-      for (int xx = w; xx < w + kBorder; ++xx) std::memcpy(row + xx * 4, from + (w - 1) * 4, 4);
+      for (std::ptrdiff_t xx = w; xx < w + kBorder; ++xx) std::memcpy(row + xx * 4, last, 4);
     }
     page->texture.Apply();
   }
