@@ -155,11 +155,12 @@ AtlasPlace TextureAtlas::Place(const Texture* texture, std::span<const Vertex> v
   const int w = texture->width(), h = texture->height();
   if (texture->isRenderTarget() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return own;
   auto slot = std::static_pointer_cast<Slot>(texture->atlasSlot);
-  if (!slot) {
+  // Packed by another backend's atlas (one made earlier in the process): moved into this one.
+  if (!slot || slot->owner != id_) {
     slot = Pack(*texture);
     texture->atlasSlot = slot;
   }
-  if (slot->owner != id_ || slot->out) return own;
+  if (slot->out) return own;
   if (slot->version != texture->version() || slot->filter != texture->filter) {
     // Changed at run time: it would cost a page upload at every change.
     slot->out = true;

@@ -23,7 +23,8 @@ struct AtlasPlace {
 /// edges extruded into a border, so sampling by the edge of a slot reads the texture's own edge
 /// as clamped sampling would. Render targets, large textures, textures whose pixels change after
 /// they were packed (they leave for good) and draws with uvs outside 0..1 (wrapping) draw from
-/// their own texture. Flat colour draws map onto a white patch of a page.
+/// their own texture. Flat colour draws map onto a white patch of a page. A texture packed by
+/// another atlas moves into the one drawing it.
 class TextureAtlas {
  public:
   static constexpr int kPageSize = 1024;

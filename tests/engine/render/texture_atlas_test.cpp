@@ -141,6 +141,13 @@ TEST(TextureAtlasTest, TheNullBackendCountsDrawsFromOnePageAsOneCall) {
   renderer.DrawTriangles(target.get(), quad, indices, eng::BlendMode::Alpha);
   renderer.DrawTriangles(a.get(), quad, indices, eng::BlendMode::Alpha);
   EXPECT_EQ(renderer.drawCallsThisFrame, 3) << "the render target draws on its own, between";
+
+  // A backend made later (the next run of a benchmark, say) packs the same textures again.
+  eng::NullRenderer later;
+  later.BeginFrame(eng::Color::Black());
+  later.DrawTriangles(a.get(), quad, indices, eng::BlendMode::Alpha);
+  later.DrawTriangles(b.get(), quad, indices, eng::BlendMode::Alpha);
+  EXPECT_EQ(later.drawCallsThisFrame, 1);
 }
 
 }  // namespace
