@@ -74,6 +74,15 @@ class SdlRenderer : public Renderer {
   TextureAtlas atlas_;
   // The last frame asked for a pass that needs the frame in a texture of its own.
   bool framePassNeeded_ = false;
+  // The band's clear, put off until the first draw, which may cover it all.
+  bool clearPending_ = false;
+  int clearW_ = 0, clearH_ = 0;
+  struct {
+    unsigned char r, g, b, a;
+  } clearColor_{0, 0, 0, 255};
+  void PaintClear();
+  /// The open batch is one quad over the whole band, with no clip.
+  bool BatchCoversBand() const;
   // What BeginTarget put aside, restored by EndTarget.
   struct Saved {
     SDL_Texture* target = nullptr;
