@@ -154,11 +154,12 @@ AtlasPlace TextureAtlas::Place(const Texture* texture, std::span<const Vertex> v
   const AtlasPlace own{texture};
   const int w = texture->width(), h = texture->height();
   if (texture->isRenderTarget() || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return own;
-  auto slot = std::static_pointer_cast<Slot>(texture->atlasSlot);
+  // Looked at without a reference count: the texture holds its slot.
+  auto* slot = static_cast<Slot*>(texture->atlasSlot.get());
   // Packed by another backend's atlas (one made earlier in the process): moved into this one.
   if (!slot || slot->owner != id_) {
-    slot = Pack(*texture);
-    texture->atlasSlot = slot;
+    texture->atlasSlot = Pack(*texture);
+    slot = static_cast<Slot*>(texture->atlasSlot.get());
   }
   if (slot->out) return own;
   if (slot->version != texture->version() || slot->filter != texture->filter) {
