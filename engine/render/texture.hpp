@@ -28,6 +28,8 @@ class Texture {
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   const RgbaImage& image() const { return image_; }
+  /// The pixels to write in place; Apply after changing them.
+  RgbaImage& editImage() { return image_; }
   /// Out-of-range coordinates are clamped (clamp wrap); an empty texture reads clear.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Color c);
@@ -40,6 +42,8 @@ class Texture {
   /// Backend-owned upload of this texture; the backend checks `gpuVersion` against version().
   mutable std::shared_ptr<void> gpu;
   mutable std::uint32_t gpuVersion = 0;
+  /// Where a backend's TextureAtlas packed this texture, if it did.
+  mutable std::shared_ptr<void> atlasSlot;
 
  private:
   RgbaImage image_;

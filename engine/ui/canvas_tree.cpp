@@ -464,12 +464,23 @@ void CanvasTree::BuildMeshes() {
   }
 }
 
+bool CanvasTree::Blocks(int batch, const RectF& r, int& budget) const {
+  const BatchInfo& info = batchInfo_[static_cast<std::size_t>(batch)];
+  if (!info.bounds.Overlaps(r)) return false;
+  for (int k = info.first; k >= 0; k = pieces_[static_cast<std::size_t>(k)].next) {
+    // Past the budget a batch counts as overlapping: the draw stays where it is.
+    if (--budget < 0 || pieces_[static_cast<std::size_t>(k)].bounds.Overlaps(r)) return true;
+  }
+  return false;
+}
+
 void CanvasTree::BuildUnit(int u) {
   UiDrawUnit& unit = units_[static_cast<std::size_t>(u)];
-  unit.vertices.clear();
-  unit.indices.clear();
   unit.batches.clear();
   unit.hits.clear();
+  placed_.clear();
+  pieces_.clear();
+  batchInfo_.clear();
   for (const Node& n : nodes_) {
     if (n.unit != u || !n.graphic || !n.rect) continue;
     RectF local = LocalRect(*n.rect);
@@ -491,39 +502,81 @@ void CanvasTree::BuildUnit(int u) {
     std::optional<ClipRect> clipRect;
     if (clip) clipRect = ToClipRect(*clip);
     const UiMesh& mesh = n.cache->mesh;
-    const int base = static_cast<int>(unit.vertices.size());
+    const int base = static_cast<int>(placed_.size());
+    Vec2 lo{0, 0}, hi{0, 0};
     for (const Vertex& v : mesh.vertices) {
       Vertex out = v;
       out.position = n.screen.Apply(v.position);
       out.color.a *= n.alpha;
-      unit.vertices.push_back(out);
+      if (placed_.size() == static_cast<std::size_t>(base)) lo = hi = out.position;
+      lo = {std::min(lo.x, out.position.x), std::min(lo.y, out.position.y)};
+      hi = {std::max(hi.x, out.position.x), std::max(hi.y, out.position.y)};
+      placed_.push_back(out);
     }
+    const RectF bounds = RectF::FromMinMax(lo, hi);
+    const int vertexCount = static_cast<int>(placed_.size()) - base;
     for (const UiMesh::Part& part : mesh.parts) {
-      bool join = !unit.batches.empty() && !n.hadMaterial;
-      if (join) {
-        const UiBatch& last = unit.batches.back();
-        join = !last.materialOwner.WasSet() && last.texture == part.texture && last.blend == part.blend &&
-               last.clip == clipRect;
+      // A part joins the latest batch of its texture, blend and clip when nothing drawn after
+      // that batch overlaps it: moving it earlier then changes no pixel.
+      int target = -1;
+      if (!n.hadMaterial) {
+        const int last = static_cast<int>(unit.batches.size()) - 1;
+        int budget = kOverlapChecks;
+        for (int b = last; b >= 0 && last - b < kBatchLookBack; --b) {
+          const UiBatch& c = unit.batches[static_cast<std::size_t>(b)];
+          if (!c.materialOwner.WasSet() && c.texture == part.texture && c.blend == part.blend && c.clip == clipRect) {
+            target = b;
+            break;
+          }
+          if (Blocks(b, bounds, budget)) break;
+        }
       }
-      if (!join) {
+      if (target < 0) {
         UiBatch b;
         b.texture = part.texture;
         b.blend = part.blend;
         b.clip = clipRect;
         if (n.hadMaterial) b.materialOwner = n.graphic;
-        b.firstVertex = base;
-        b.firstIndex = static_cast<int>(unit.indices.size());
+        target = static_cast<int>(unit.batches.size());
         unit.batches.push_back(std::move(b));
+        batchInfo_.push_back({bounds, -1, -1});
       }
-      UiBatch& b = unit.batches.back();
-      const int offset = base - b.firstVertex;
-      for (int k = 0; k < part.indexCount; ++k) {
-        int index = mesh.indices[static_cast<std::size_t>(part.firstIndex + k)] + offset;
-        unit.indices.push_back(index);
-        b.vertexCount = std::max(b.vertexCount, index + 1);
+      BatchInfo& info = batchInfo_[static_cast<std::size_t>(target)];
+      const int piece = static_cast<int>(pieces_.size());
+      pieces_.push_back({bounds, -1, base, vertexCount, &mesh, part.firstIndex, part.indexCount});
+      if (info.last >= 0) {
+        pieces_[static_cast<std::size_t>(info.last)].next = piece;
+        const RectF& r = info.bounds;
+        info.bounds = RectF::FromMinMax({std::min(r.xMin(), bounds.xMin()), std::min(r.yMin(), bounds.yMin())},
+                                        {std::max(r.xMax(), bounds.xMax()), std::max(r.yMax(), bounds.yMax())});
+      } else {
+        info.first = piece;
       }
-      b.indexCount += part.indexCount;
+      info.last = piece;
     }
+  }
+  // Each batch gets its own run of vertices and indices, its parts in the order they came.
+  unit.vertices.clear();
+  unit.indices.clear();
+  for (std::size_t bi = 0; bi < unit.batches.size(); ++bi) {
+    UiBatch& b = unit.batches[bi];
+    b.firstVertex = static_cast<int>(unit.vertices.size());
+    b.firstIndex = static_cast<int>(unit.indices.size());
+    int copiedBase = -1, offset = 0;
+    for (int k = batchInfo_[bi].first; k >= 0; k = pieces_[static_cast<std::size_t>(k)].next) {
+      const Piece& p = pieces_[static_cast<std::size_t>(k)];
+      if (p.vertexBase != copiedBase) {
+        // Parts of one graphic in one batch share its vertices.
+        offset = static_cast<int>(unit.vertices.size()) - b.firstVertex;
+        unit.vertices.insert(unit.vertices.end(), placed_.begin() + p.vertexBase,
+                             placed_.begin() + p.vertexBase + p.vertexCount);
+        copiedBase = p.vertexBase;
+      }
+      for (int i = 0; i < p.indexCount; ++i)
+        unit.indices.push_back(p.mesh->indices[static_cast<std::size_t>(p.firstIndex + i)] + offset);
+      b.indexCount += p.indexCount;
+    }
+    b.vertexCount = static_cast<int>(unit.vertices.size()) - b.firstVertex;
   }
   unit.dirty = false;
   ++UiWork().batchBuilds;

@@ -135,6 +135,26 @@ class CanvasTree {
   // (key, index in oldNodes_) sorted by key: a flat list keeps its storage between rebuilds.
   std::vector<std::pair<std::uint64_t, std::size_t>> previous_;
   std::vector<UiDrawUnit> spareUnits_;
+  // Scratch of BuildUnit, kept for its storage: every drawn graphic's placed vertices, its
+  // parts (each linked to the next part of its batch) and each batch's bounds and parts.
+  struct Piece {
+    RectF bounds;  // screen bounds of the part's graphic
+    int next;
+    int vertexBase, vertexCount;
+    const UiMesh* mesh;
+    int firstIndex, indexCount;
+  };
+  struct BatchInfo {
+    RectF bounds;
+    int first, last;
+  };
+  static constexpr int kBatchLookBack = 64;  // batches a part may look past for its own
+  static constexpr int kOverlapChecks = 64;  // parts it may test for overlap on the way
+  /// True when something in `batch` may overlap `r`; spends `budget` on the parts it tests.
+  bool Blocks(int batch, const RectF& r, int& budget) const;
+  std::vector<Vertex> placed_;
+  std::vector<Piece> pieces_;
+  std::vector<BatchInfo> batchInfo_;
 };
 
 }  // namespace eng

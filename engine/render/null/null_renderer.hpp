@@ -4,6 +4,7 @@
 
 #include "engine/core/play_area.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/texture_atlas.hpp"
 
 namespace eng {
 
@@ -25,11 +26,13 @@ class NullRenderer : public Renderer {
   void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                      BlendMode blend) override {
     trianglesThisFrame += static_cast<int>(indices.size() / 3);
-    // Counted as the SDL backend batches: a new call where the texture or blend changes.
+    // Counted as the SDL backend batches: a new call where the texture (or its atlas page) or
+    // the blend changes.
     if (vertices.empty()) return;
-    if (!batchOpen_ || texture != batchTexture_ || blend != batchBlend_) ++drawCallsThisFrame;
+    const Texture* drawn = atlas_.Place(texture, vertices, blend, batchOpen_ ? batchTexture_ : nullptr).texture;
+    if (!batchOpen_ || drawn != batchTexture_ || blend != batchBlend_) ++drawCallsThisFrame;
     batchOpen_ = true;
-    batchTexture_ = texture;
+    batchTexture_ = drawn;
     batchBlend_ = blend;
   }
   void SetScreenEffects(const ScreenEffectSettings& effects) override { screenEffects = effects; }
@@ -85,6 +88,7 @@ class NullRenderer : public Renderer {
 
  private:
   int w_, h_;
+  TextureAtlas atlas_{false};
   bool batchOpen_ = false;
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;

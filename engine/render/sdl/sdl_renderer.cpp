@@ -13,6 +13,7 @@ namespace {
 
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
+  bool opaque = false;  // every pixel's alpha full at the last upload
   ~GpuTexture() {
     if (texture) SDL_DestroyTexture(texture);
   }
@@ -46,6 +47,9 @@ SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
   SDL_SetTextureScaleMode(gpu->texture,
                           t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_UpdateTexture(gpu->texture, nullptr, t.image().pixels.data(), t.width() * 4);
+  const auto& px = t.image().pixels;
+  gpu->opaque = true;
+  for (std::size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
   t.gpuVersion = t.version();
   return gpu->texture;
 }
@@ -118,11 +122,14 @@ int SdlRenderer::Height() const { return Area().h; }
 
 void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
+  // Only the chromatic aberration needs the frame in a texture; the last frame's settings
+  // stand in for this one's, which come while it draws.
+  framePassNeeded_ = effects_.chromaticAberration > 0;
   effects_ = {};
   drawingToFrame_ = false;
   overlay_ = false;
   int w = Width(), h = Height();
-  if (SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
+  if (framePassNeeded_ && SDL_RenderTargetSupported(renderer_) && w > 0 && h > 0) {
     if (frame_ && (frameW_ != w || frameH_ != h)) {
       SDL_DestroyTexture(frame_);
       frame_ = nullptr;
@@ -144,29 +151,88 @@ void SdlRenderer::BeginFrame(Color clear) {
   if (drawingToFrame_) {
     SDL_RenderClear(renderer_);
   } else {
-    const SDL_Rect all{0, 0, w, h};  // the band only: a clear would paint the bars too
-    SDL_RenderFillRect(renderer_, &all);
+    // Painted by the first draw unless that draw covers the whole band opaquely (a sky).
+    clearPending_ = true;
+    clearW_ = w;
+    clearH_ = h;
+    clearColor_ = {Byte(clear.r), Byte(clear.g), Byte(clear.b), 255};
   }
+}
+
+void SdlRenderer::PaintClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (clip_) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  const SDL_Rect all{0, 0, clearW_, clearH_};  // the band only: a clear would paint the bars too
+  SDL_RenderFillRect(renderer_, &all);
+  if (clip_) {
+    const SDL_Rect r{clip_->x, clip_->y, std::max(0, clip_->w), std::max(0, clip_->h)};
+    SDL_RenderSetClipRect(renderer_, &r);
+  }
+}
+
+bool SdlRenderer::BatchCoversBand() const {
+  if (clip_ || batch_.size() != 4 || batchIndices_.size() != 6) return false;
+  float x0 = batch_[0].position.x, x1 = x0, y0 = batch_[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : batch_) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(clearW_) || y1 < static_cast<float>(clearH_)) return false;
+  // The four corners of that rectangle, split along a diagonal into two triangles.
+  int corners = 0;
+  for (const SDL_Vertex& v : batch_) {
+    if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
+    corners |= 1 << ((v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  int shared[2], n = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 3; j < 6; ++j)
+      if (batchIndices_[static_cast<std::size_t>(i)] == batchIndices_[static_cast<std::size_t>(j)] && n < 2)
+        shared[n++] = batchIndices_[static_cast<std::size_t>(i)];
+  if (n != 2) return false;
+  const SDL_FPoint a = batch_[static_cast<std::size_t>(shared[0])].position;
+  const SDL_FPoint b = batch_[static_cast<std::size_t>(shared[1])].position;
+  return a.x != b.x && a.y != b.y;
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                                 BlendMode blend) {
   if (!renderer_ || vertices.empty()) return;
-  if (!batch_.empty() && (texture != batchTexture_ || blend != batchBlend_)) Flush();
-  batchTexture_ = texture;
+  const AtlasPlace place = atlas_.Place(texture, vertices, blend, batch_.empty() ? nullptr : batchTexture_);
+  if (!batch_.empty() && (place.texture != batchTexture_ || blend != batchBlend_)) Flush();
+  if (batch_.empty()) batchOpaque_ = true;
+  batchTexture_ = place.texture;
   batchBlend_ = blend;
   const int base = static_cast<int>(batch_.size());
-  for (const Vertex& s : vertices)
-    batch_.push_back({{s.position.x, s.position.y},
-                      {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)},
-                      {s.uv.x, s.uv.y}});
+  for (const Vertex& s : vertices) {
+    const Uint8 alpha = Byte(s.color.a);
+    batchOpaque_ = batchOpaque_ && alpha == 255;
+    const Vec2 uv = place.Map(s.uv);
+    batch_.push_back(
+        {{s.position.x, s.position.y}, {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), alpha}, {uv.x, uv.y}});
+  }
   for (int i : indices) batchIndices_.push_back(base + i);
 }
 
 void SdlRenderer::Flush() {
   if (batch_.empty()) return;
   SDL_Texture* t = batchTexture_ ? Upload(renderer_, *batchTexture_) : nullptr;
-  if (t) SDL_SetTextureBlendMode(t, batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  if (t) {
+    SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // Opaque pixels in opaque colours cover what is below: blending them only costs fill time.
+    const auto* gpu = static_cast<const GpuTexture*>(batchTexture_->gpu.get());
+    if (mode == SDL_BLENDMODE_BLEND && batchOpaque_ && gpu && gpu->opaque && !batchTexture_->isRenderTarget())
+      mode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(t, mode);
+    if (clearPending_ && mode == SDL_BLENDMODE_NONE && BatchCoversBand()) clearPending_ = false;
+  }
+  PaintClear();
   SDL_RenderGeometry(renderer_, t, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
                      static_cast<int>(batchIndices_.size()));
   batch_.clear();
@@ -260,6 +326,7 @@ void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
 void SdlRenderer::BeginOverlay() {
   if (!renderer_ || overlay_) return;
   Flush();
+  PaintClear();
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (drawingToFrame_) Compose();
@@ -296,6 +363,7 @@ std::optional<RgbaImage> SdlRenderer::ReadPixels() { return lastFrame_; }
 bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
   if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return false;
   Flush();
+  PaintClear();
   SDL_Texture* t = Upload(renderer_, target);
   if (!t) return false;
   saved_.target = SDL_GetRenderTarget(renderer_);

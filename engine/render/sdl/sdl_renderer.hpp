@@ -4,6 +4,7 @@
 
 #include "engine/core/play_area.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/texture_atlas.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -13,15 +14,20 @@ struct SDL_Vertex;
 namespace eng {
 
 /// Draws through SDL2's renderer into a window. Sprites are projected quads
-/// (SDL_RenderGeometry), so rotations and mirrors show right. Each frame is drawn into a
-/// texture the size of the window and composed onto it at BeginOverlay (or EndFrame), which is
-/// where the screen effects run; overlay UI then draws straight onto the window (without
-/// render-target support the frame goes straight to the window and only the vignette is drawn).
+/// (SDL_RenderGeometry), so rotations and mirrors show right. The screen effects run at
+/// BeginOverlay (or EndFrame); overlay UI then draws on top untouched. For a chromatic
+/// aberration the frame is drawn into a texture the size of the window and composed onto it
+/// there (without render-target support only the vignette is drawn).
 /// A window narrower than 4:3 is drawn in its play area (PlayArea), a landscape band between
 /// black bars: Width and Height are the band's, and the game never sees the bars.
 /// Triangles drawn one after another with the same texture and blend go to SDL in one call,
 /// made when the texture, blend or clip changes or the frame moves on: a texture drawn must
 /// stay alive and unchanged until then (the frame's textures are held by what draws them).
+/// Small textures are drawn from shared atlas pages (TextureAtlas), so draws of different
+/// sprites can share a call. The frame goes through its own texture only when the last frame
+/// had a chromatic aberration (the vignette draws on the window either way), so the first frame
+/// of one shows without it; other frames draw straight onto the window. Opaque textures drawn
+/// with opaque colours draw without blending.
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -62,7 +68,21 @@ class SdlRenderer : public Renderer {
   std::vector<int> batchIndices_;
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
+  bool batchOpaque_ = true;  // every vertex of the batch fully opaque
   std::optional<ClipRect> clip_;
+  // Small textures drawn from shared pages, so neighbouring draws join one call.
+  TextureAtlas atlas_;
+  // The last frame asked for a pass that needs the frame in a texture of its own.
+  bool framePassNeeded_ = false;
+  // The band's clear, put off until the first draw, which may cover it all.
+  bool clearPending_ = false;
+  int clearW_ = 0, clearH_ = 0;
+  struct {
+    unsigned char r, g, b, a;
+  } clearColor_{0, 0, 0, 255};
+  void PaintClear();
+  /// The open batch is one quad over the whole band, with no clip.
+  bool BatchCoversBand() const;
   // What BeginTarget put aside, restored by EndTarget.
   struct Saved {
     SDL_Texture* target = nullptr;

@@ -368,6 +368,44 @@ TEST_F(UiDrawTest, AScrollingMaterialRepeatsTheSpriteAndMovesItWithTheGameTime) 
   EXPECT_EQ(strips().size(), 1u) << "no speed: the sprite stretched over the rect";
 }
 
+TEST_F(UiDrawTest, ADrawJoinsAnEarlierBatchOfItsTextureOnlyWhenNothingBetweenOverlapsIt) {
+  struct Case {
+    const char* name;
+    float otherX;                   // where the image of the other texture sits; the last image is at x = 100
+    std::vector<int> callTextures;  // 0: the first texture, 1: the other
+  };
+  const Case cases[] = {
+      {"apart: the last image joins the first", -200, {0, 1}},
+      {"overlapping: the order stays", 90, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* canvas = MakeCanvas("Canvas");
+    std::shared_ptr<eng::Sprite> sprites[2];
+    for (auto& s : sprites) {
+      s = std::make_shared<eng::Sprite>();
+      s->texture = std::make_shared<eng::Texture>(4, 4);
+      s->w = s->h = 4;
+    }
+    MakeImage("First", canvas->sceneObject(), Centred({20, 20}, {-100, 0}))->SetSprite(sprites[0]);
+    MakeImage("Other", canvas->sceneObject(), Centred({20, 20}, {c.otherX, 0}))->SetSprite(sprites[1]);
+    MakeImage("Last", canvas->sceneObject(), Centred({20, 20}, {100, 0}))->SetSprite(sprites[0]);
+    const auto& calls = Draw();
+    ASSERT_EQ(calls.size(), c.callTextures.size());
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      EXPECT_EQ(calls[i].texture, sprites[c.callTextures[i]]->texture.get()) << "call " << i;
+    // Within a joined call the first image still draws first.
+    const auto& first = calls[0];
+    ASSERT_FALSE(first.indices.empty());
+    if (calls.size() == 2) {
+      EXPECT_LT(first.vertices[static_cast<std::size_t>(first.indices.front())].position.x,
+                first.vertices[static_cast<std::size_t>(first.indices.back())].position.x);
+    }
+    EXPECT_NEAR(recorder.Area(), 3 * 400, 0.5) << "every image drawn once";
+    eng::Scene::ResetAll();
+  }
+}
+
 TEST_F(UiDrawTest, AMaterialDrawsItsExtraPassesOnTheGraphicOnly) {
   auto* canvas = MakeCanvas("Canvas");
   MakeImage("Plain", canvas->sceneObject(), Centred({10, 10}));
