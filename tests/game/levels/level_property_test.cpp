@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +22,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/tile_map.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
@@ -351,6 +354,88 @@ TEST_F(ShippedSeeds, SwitchUidsAreUniquePerStageOverTwoHundredSeeds) {
     }
   }
   EXPECT_GT(switches, 0) << "no stage placed a switch";
+}
+
+// A stage in play, seeded: how many fixed steps pass before the battle starts, and a digest of
+// the rooms (name and place, in child order) and the monsters placed in them.
+struct PlayedStage {
+  int steps = -1;
+  std::uint64_t digest = 0;
+};
+
+PlayedStage Play(const std::string& scene, std::uint64_t seed, const eng::SceneObject& terrain,
+                 const eng::LogCapture& log) {
+  LM::ResetForTests();
+  GameManager::ResetForTests();
+  LevelSaveData::body->nowScenenName = scene;
+  LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
+  eng::Random::Seed(seed);
+  const int fallbacks = LM::fallbackCount;
+  const int created = log.Count("Create:");
+  PlayedStage played;
+  LM::CreateLevel();
+  for (int step = 0; step <= 3000; ++step) {
+    if (log.Count("Create:") != created || LM::fallbackCount != fallbacks) {
+      played.steps = step;
+      break;
+    }
+    GameManager::FixedStepWork();
+  }
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  };
+  auto add = [&](const eng::SceneObject& o) {
+    const eng::Vec3 at = o.transform.position();
+    mix(o.name + "@" + std::to_string(at.x) + "," + std::to_string(at.y) + ";");
+  };
+  for (const auto& room : terrain.children())
+    if (!room->IsDestroyed()) add(*room);
+  if (const eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
+    if (const eng::Transform* team = battle->transform.Find("Characters/Team2"))
+      for (int i = 0; i < team->childCount(); ++i)
+        if (const eng::SceneObject* o = team->GetChild(i)->sceneObject(); !o->IsDestroyed()) add(*o);
+  played.digest = h;
+  return played;
+}
+
+// Recorded before generation planned its attempts ahead of building them: the same draws in the
+// same order give the same rooms at the same places and the same monsters, and the battle starts
+// after as many fixed steps (seeds with waits among them).
+TEST_F(ShippedSeeds, SeededStagesKeepTheirRoomsMonstersAndWaitToTheBattle) {
+  struct Case {
+    const char* scene;
+    std::uint64_t seed;
+    int steps;
+    std::uint64_t digest;
+  };
+  const std::vector<Case> cases = {
+      {"Level_1", 1, 0, 0xd588e91947632ae8ull},   {"Level_1", 2, 0, 0xaea5e1f5ffed2db9ull},
+      {"Level_1", 3, 1, 0xadb6ceec4976a33ull},    {"Level_1", 316, 0, 0xa65af527fba723adull},
+      {"Level_2", 1, 0, 0xe4ce5d834bc03bb2ull},   {"Level_2", 2, 0, 0xa8224da301908976ull},
+      {"Level_2", 435, 1, 0x1a8c533f67d0625aull}, {"Level_3", 1, 0, 0xadff497a8bf1cfe0ull},
+      {"Level_3", 2, 2, 0x4c2fd0d749de99d4ull},   {"Level_3", 435, 17, 0x766376078a1ca81aull},
+      {"Level_4", 1, 1, 0xbb43df576c28366cull},   {"Level_4", 2, 0, 0x86e22c3964178598ull},
+      {"Level_4", 701, 1, 0xa04b63ef779e0f1full}, {"Level_5", 1, 0, 0x44a58a87d4a28c8eull},
+      {"Level_5", 2, 0, 0xe00cc228e87bd498ull},   {"Level_5", 316, 0, 0x311e6c1439ac5075ull},
+      {"Level_6", 1, 0, 0xdfe42a3fd2bbf02dull},   {"Level_6", 3, 1, 0xbefa9c011fff9e8full},
+      {"Level_6", 316, 2, 0xd9039f9b6c3d6284ull}, {"Level_6", 435, 2, 0xad3dbed9444b94f9ull},
+  };
+  const bool record = std::getenv("ASHBLADE_RECORD_STAGES") != nullptr;
+  for (const Case& c : cases) {
+    const PlayedStage played = Play(c.scene, c.seed, *terrain, *log);
+    EXPECT_EQ(played.steps, c.steps) << c.scene << " seed " << c.seed;
+    EXPECT_EQ(played.digest, c.digest) << c.scene << " seed " << c.seed;
+    Tick();
+  }
+  if (record)
+    for (const char* scene : {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6"})
+      for (std::uint64_t seed : {1u, 2u, 3u, 61u, 316u, 435u, 701u}) {
+        const PlayedStage played = Play(scene, seed, *terrain, *log);
+        std::printf("      {\"%s\", %llu, %d, 0x%llxull},\n", scene, static_cast<unsigned long long>(seed),
+                    played.steps, static_cast<unsigned long long>(played.digest));
+        Tick();
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCatalogueSeeds, ::testing::ValuesIn(ShippedCatalogues()),
