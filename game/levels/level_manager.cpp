@@ -145,10 +145,8 @@ bool LevelManager::GrowLayout() {
 LevelManager::Outcome LevelManager::Attempt() {
   if (const Outcome grown = Grow(); grown != Outcome::Accepted) return grown;
   const CFGName::Scenes& row = *scene;
-  // Checked on the plan first, from the shapes of rooms built before: an attempt that fails
-  // builds nothing, and only the accepted stage is built.
-  std::vector<PlannedRoom> planned;
-  if (!PlanTiles(startLink, planned)) {
+  CreateTile(startLink, nullptr, {0, 0, 0}, 0);
+  if (!level_build::Notes().empty()) {
     Reject(level_build::Notes().front());
     return Outcome::RuleFailure;
   }
@@ -157,17 +155,11 @@ LevelManager::Outcome LevelManager::Attempt() {
     return Outcome::PlaceFailure;
   }
   float maxX = 0;
-  if (const auto broken = Overlaps(planned, maxX); broken != OverlapResult::Clear) {
+  if (const auto broken = Overlaps(maxX); broken != OverlapResult::Clear) {
     if (broken == OverlapResult::Unmeasurable) return Outcome::RuleFailure;
     return Outcome::PlaceFailure;
   }
   if (row.minDis > 0 && maxX < row.minDis) return Outcome::PlaceFailure;
-  RsetCreateState(startLink);
-  CreateTile(startLink, nullptr, {0, 0, 0}, 0);
-  if (!level_build::Notes().empty()) {
-    Reject(level_build::Notes().front());
-    return Outcome::RuleFailure;
-  }
   return Outcome::Accepted;
 }
 
@@ -187,32 +179,19 @@ std::size_t LevelManager::BestFrontier() {
 }
 
 LevelManager::OverlapResult LevelManager::Overlaps(float& maxX) {
-  std::vector<PlannedRoom> rooms;
+  std::vector<Box> boxes;
+  maxX = 0;
   for (const auto& child : Terrain()->children()) {
     if (child->IsDestroyed()) continue;
     const eng::SceneObject* main = MainPhysics(*child);
     const eng::TileMap* map = main ? main->GetInChildren<eng::TileMap>(true) : nullptr;
-    PlannedRoom& room = rooms.emplace_back();
-    room.name = child->name;
-    room.at = child->transform.position();
-    if (!map) break;  // the test stops at it
-    room.hasMap = true;
-    room.size = GetTileMapSize(*map->sceneObject(), room.min);
-  }
-  return Overlaps(rooms, maxX);
-}
-
-LevelManager::OverlapResult LevelManager::Overlaps(const std::vector<PlannedRoom>& rooms, float& maxX) {
-  std::vector<Box> boxes;
-  maxX = 0;
-  for (const PlannedRoom& room : rooms) {
-    if (!room.hasMap) {
-      Reject("room \"" + room.name + "\" has no main tile map");
+    if (!map) {
+      Reject("room \"" + child->name + "\" has no main tile map");
       return OverlapResult::Unmeasurable;
     }
-    const eng::CellPos size = room.size;
-    const eng::CellPos min = room.min;
-    const eng::Vec3 at = room.at;
+    eng::CellPos min;
+    const eng::CellPos size = GetTileMapSize(*map->sceneObject(), min);
+    const eng::Vec3 at = child->transform.position();
     const eng::CellPos sum{size.x + min.x, size.y + min.y};
     // Whole cells: the centre is truncated toward zero as the room's extent is.
     const int halfWidth = sum.x / 2;
@@ -357,5 +336,4 @@ void LevelManager::ResetForTests() {
   level_rows::Clear();
   level_build::Clear();
   level_catalogues::Clear();
-  ForgetShapes();
 }

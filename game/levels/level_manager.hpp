@@ -156,22 +156,6 @@ class LevelManager {
   static std::size_t BestFrontier();
   /// The overlap test over the built rooms; `maxX` gets the largest room x (0 or more).
   static OverlapResult Overlaps(float& maxX);
-  /// A room an attempt would build: its object's name, its world position and the overlap
-  /// test's measure of its main tile map (none when it has no map).
-  struct PlannedRoom {
-    std::string name;
-    eng::Vec3 at;
-    bool hasMap = false;
-    eng::CellPos size, min;
-  };
-  /// The overlap test over planned rooms, in the order they would be built.
-  static OverlapResult Overlaps(const std::vector<PlannedRoom>& rooms, float& maxX);
-  /// Lays the graph from `startLink` out as `CreateTile` would (positions, marks, notes) from the
-  /// shapes of rooms built before, building nothing; `rooms` gets the rooms that would stand.
-  /// False when something was noted.
-  static bool PlanTiles(const LinkPtr& linkData, std::vector<PlannedRoom>& rooms);
-  /// Drops the shapes learnt from built rooms (tests that change templates).
-  static void ForgetShapes();
   static void PlaceMonsters();
   static void Finish();
   static void GiveUp(const char* why);

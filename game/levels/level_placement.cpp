@@ -55,21 +55,19 @@ eng::SceneObject* Terrain() {
   return LevelManager::terrainRoot.Get();
 }
 
-// Measures a built room as placement does; the note says why it cannot be.
-std::string Measured(const eng::SceneObject& room, eng::CellPos& size, eng::CellPos& min) {
-  const eng::SceneObject* main = LevelManager::MainPhysics(room);
-  if (!main) return "room \"" + room.name + "\" has no \"Main(Physics)\"";
-  size = LevelManager::GetTileMapSize(*main, min);
-  if (size.x < 1 || size.y < 1) return "room \"" + room.name + "\" has no painted main tile map";
-  return {};
-}
-
 // The room's measured size through its "Main(Physics)"; false (noted) when it cannot be measured.
 bool MeasureRoom(const eng::SceneObject& room, eng::CellPos& size, eng::CellPos& min) {
-  std::string note = Measured(room, size, min);
-  if (note.empty()) return true;
-  level_build::Note(std::move(note));
-  return false;
+  const eng::SceneObject* main = LevelManager::MainPhysics(room);
+  if (!main) {
+    level_build::Note("room \"" + room.name + "\" has no \"Main(Physics)\"");
+    return false;
+  }
+  size = LevelManager::GetTileMapSize(*main, min);
+  if (size.x < 1 || size.y < 1) {
+    level_build::Note("room \"" + room.name + "\" has no painted main tile map");
+    return false;
+  }
+  return true;
 }
 
 eng::Vec3 Vec(const std::shared_ptr<MyVector3>& v) { return v ? v->ToVector3() : eng::Vec3{}; }
@@ -108,33 +106,20 @@ eng::CellPos LevelManager::GetTileMapSize(const eng::SceneObject& measured, eng:
   return size;
 }
 
-namespace {
-
-// One room as the walk over the graph meets it: whether it stands (a built object, or a
-// template known to build) and its measured size.
-struct Laid {
-  bool measured = false;
-  eng::CellPos size{0, 0};
-  eng::CellPos min{0, 0};
-};
-
-// The walk both building and planning take: depth first in the order front, back, top, down, as
-// a loop, so a long chain of rooms cannot exhaust the stack. `lay` builds or looks up one room;
-// `placed` hears where it goes.
-template <class Lay, class Placed>
-void Walk(const LevelManager::LinkPtr& linkData, const LevelManager::LinkPtr& fatherData, eng::Vec3 difPos, int type,
-          Lay&& lay, Placed&& placed) {
-  using LinkPtr = LevelManager::LinkPtr;
+void LevelManager::CreateTile(const LinkPtr& linkData, const LinkPtr& fatherData, eng::Vec3 difPos, int type) {
   struct Pending {
     LinkPtr link, father;
     eng::Vec3 difPos;
     int type;
   };
+  // Depth first in the order front, back, top, down, as a loop: a long chain of rooms cannot
+  // exhaust the stack.
   std::vector<Pending> stack{{linkData, fatherData, difPos, type}};
+  eng::SceneObject* terrain = Terrain();
   while (!stack.empty()) {
     Pending p = std::move(stack.back());
     stack.pop_back();
-    LevelLinkData& link = *p.link;
+    LinkData& link = *p.link;
     if (link.isCreate) continue;
     link.isCreate = true;
     if (!link.tileData) {
@@ -142,10 +127,16 @@ void Walk(const LevelManager::LinkPtr& linkData, const LevelManager::LinkPtr& fa
       continue;
     }
     const std::string& name = link.tileData->name;
-    const Laid room = lay(name);
-    const eng::CellPos size = room.size;
-    const eng::CellPos min = room.min;
-    const bool measured = room.measured;
+    eng::SceneObject* room = terrain ? ObjectPool::Instantiate(name, terrain) : nullptr;
+    if (!room) {
+      level_build::Note("the room \"" + name + "\" cannot be built; it is left out");
+      eng::LogError("LevelManager: the room \"" + name + "\" cannot be built; it is left out");
+    } else if (eng::Transform* monsters = room->transform.Find("Monsters")) {
+      monsters->sceneObject()->SetActive(false);
+    }
+    eng::CellPos size{0, 0};
+    eng::CellPos min{0, 0};
+    const bool measured = room && MeasureRoom(*room, size, min);
     eng::Vec3 loca = p.difPos;
     if (p.father) {
       loca = loca + Vec(p.father->locaPos);
@@ -155,7 +146,7 @@ void Walk(const LevelManager::LinkPtr& linkData, const LevelManager::LinkPtr& fa
     const eng::Vec3 diff = Vec(link.diff);
     if (diff.x != 0 || diff.y != 0) loca = loca + diff;
     link.locaPos = std::make_shared<MyVector3>(loca);
-    placed(loca);
+    if (room) room->transform.localPosition = loca;
 
     // Pushed in reverse so that front is built first.
     if (auto down = link.down.get()) {
@@ -171,7 +162,7 @@ void Walk(const LevelManager::LinkPtr& linkData, const LevelManager::LinkPtr& fa
         level_build::Note("the room above \"" + name + "\" cannot be placed");
     }
     // A saved or hand-made graph can hold a room record without its size: leave that side out.
-    auto width = [](const LevelLinkData& l) { return l.tileData && l.tileData->size ? l.tileData->size->x : -1.0f; };
+    auto width = [](const LinkData& l) { return l.tileData && l.tileData->size ? l.tileData->size->x : -1.0f; };
     if (auto back = link.back.get()) {
       if (width(*back) >= 0)
         stack.push_back({back, p.link, {-width(*back), 0, 0}, 0});
@@ -186,96 +177,6 @@ void Walk(const LevelManager::LinkPtr& linkData, const LevelManager::LinkPtr& fa
     }
   }
 }
-
-void CannotBuild(const std::string& name) {
-  level_build::Note("the room \"" + name + "\" cannot be built; it is left out");
-  eng::LogError("LevelManager: the room \"" + name + "\" cannot be built; it is left out");
-}
-
-// What building a room of one template gives, learnt from one built copy: planning an attempt
-// reads it, so an attempt that fails its checks builds nothing.
-struct Shape {
-  bool builds = false;
-  std::string objectName;
-  // Empty when placement can measure the room.
-  std::string measureNote;
-  eng::CellPos size{0, 0}, min{0, 0};
-  // The tile map the overlap test measures, when the room has one.
-  bool hasMap = false;
-  eng::CellPos mapSize{0, 0}, mapMin{0, 0};
-};
-
-std::unordered_map<std::string, Shape>& Shapes() {
-  static std::unordered_map<std::string, Shape> shapes;
-  return shapes;
-}
-
-const Shape& ShapeOf(const std::string& name, eng::SceneObject* terrain) {
-  auto it = Shapes().find(name);
-  if (it != Shapes().end()) return it->second;
-  // A template that does not build is tried again at each attempt, its error logged each time.
-  static const Shape none;
-  eng::SceneObject* room = terrain ? ObjectPool::Instantiate(name, terrain) : nullptr;
-  if (!room) return none;
-  Shape shape;
-  shape.builds = true;
-  shape.objectName = room->name;
-  shape.measureNote = Measured(*room, shape.size, shape.min);
-  const eng::SceneObject* main = LevelManager::MainPhysics(*room);
-  if (const eng::TileMap* map = main ? main->GetInChildren<eng::TileMap>(true) : nullptr) {
-    shape.hasMap = true;
-    shape.mapSize = LevelManager::GetTileMapSize(*map->sceneObject(), shape.mapMin);
-  }
-  eng::DestroyNow(room);
-  return Shapes().emplace(name, std::move(shape)).first->second;
-}
-
-}  // namespace
-
-void LevelManager::CreateTile(const LinkPtr& linkData, const LinkPtr& fatherData, eng::Vec3 difPos, int type) {
-  eng::SceneObject* terrain = Terrain();
-  eng::SceneObject* room = nullptr;
-  auto lay = [&](const std::string& name) {
-    room = terrain ? ObjectPool::Instantiate(name, terrain) : nullptr;
-    Laid laid;
-    if (!room) {
-      CannotBuild(name);
-    } else {
-      if (eng::Transform* monsters = room->transform.Find("Monsters")) monsters->sceneObject()->SetActive(false);
-      laid.measured = MeasureRoom(*room, laid.size, laid.min);
-    }
-    return laid;
-  };
-  auto placed = [&](eng::Vec3 loca) {
-    if (room) room->transform.localPosition = loca;
-  };
-  Walk(linkData, fatherData, difPos, type, lay, placed);
-}
-
-bool LevelManager::PlanTiles(const LinkPtr& linkData, std::vector<PlannedRoom>& rooms) {
-  rooms.clear();
-  eng::SceneObject* terrain = Terrain();
-  const Shape* shape = nullptr;
-  auto lay = [&](const std::string& name) {
-    shape = &ShapeOf(name, terrain);
-    Laid laid;
-    if (!shape->builds) {
-      CannotBuild(name);
-      return laid;
-    }
-    if (!shape->measureNote.empty()) level_build::Note(shape->measureNote);
-    return Laid{shape->measureNote.empty(), shape->size, shape->min};
-  };
-  auto placed = [&](eng::Vec3 loca) {
-    if (!shape->builds) return;
-    rooms.push_back(
-        {shape->objectName, terrain->transform.TransformPoint(loca), shape->hasMap, shape->mapSize, shape->mapMin});
-  };
-  Walk(linkData, nullptr, {0, 0, 0}, 0, lay, placed);
-  return level_build::Notes().empty();
-}
-
-void LevelManager::ForgetShapes() { Shapes().clear(); }
 
 void LevelManager::SetBlack() {
   eng::SceneObject* terrain = Terrain();
