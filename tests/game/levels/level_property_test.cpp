@@ -357,7 +357,7 @@ TEST_F(ShippedSeeds, SwitchUidsAreUniquePerStageOverTwoHundredSeeds) {
 }
 
 // A stage in play, seeded: how many fixed steps pass before the battle starts, and a digest of
-// the rooms (name and place, in child order) and the monsters placed in them.
+// the rooms standing after each of them (name and place, in child order) and the monsters.
 struct PlayedStage {
   int steps = -1;
   std::uint64_t digest = 0;
@@ -373,14 +373,6 @@ PlayedStage Play(const std::string& scene, std::uint64_t seed, const eng::SceneO
   const int fallbacks = LM::fallbackCount;
   const int created = log.Count("Create:");
   PlayedStage played;
-  LM::CreateLevel();
-  for (int step = 0; step <= 3000; ++step) {
-    if (log.Count("Create:") != created || LM::fallbackCount != fallbacks) {
-      played.steps = step;
-      break;
-    }
-    GameManager::FixedStepWork();
-  }
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const std::string& text) {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
@@ -389,8 +381,21 @@ PlayedStage Play(const std::string& scene, std::uint64_t seed, const eng::SceneO
     const eng::Vec3 at = o.transform.position();
     mix(o.name + "@" + std::to_string(at.x) + "," + std::to_string(at.y) + ";");
   };
-  for (const auto& room : terrain.children())
-    if (!room->IsDestroyed()) add(*room);
+  // The rooms standing after each step, the waits' too: the player stands on them meanwhile.
+  auto rooms = [&] {
+    for (const auto& room : terrain.children())
+      if (!room->IsDestroyed()) add(*room);
+    mix("|");
+  };
+  LM::CreateLevel();
+  for (int step = 0; step <= 3000; ++step) {
+    rooms();
+    if (log.Count("Create:") != created || LM::fallbackCount != fallbacks) {
+      played.steps = step;
+      break;
+    }
+    GameManager::FixedStepWork();
+  }
   if (const eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
     if (const eng::Transform* team = battle->transform.Find("Characters/Team2"))
       for (int i = 0; i < team->childCount(); ++i)
@@ -410,16 +415,16 @@ TEST_F(ShippedSeeds, SeededStagesKeepTheirRoomsMonstersAndWaitToTheBattle) {
     std::uint64_t digest;
   };
   const std::vector<Case> cases = {
-      {"Level_1", 1, 0, 0xd588e91947632ae8ull},   {"Level_1", 2, 0, 0xaea5e1f5ffed2db9ull},
-      {"Level_1", 3, 1, 0xadb6ceec4976a33ull},    {"Level_1", 316, 0, 0xa65af527fba723adull},
-      {"Level_2", 1, 0, 0xe4ce5d834bc03bb2ull},   {"Level_2", 2, 0, 0xa8224da301908976ull},
-      {"Level_2", 435, 1, 0x1a8c533f67d0625aull}, {"Level_3", 1, 0, 0xadff497a8bf1cfe0ull},
-      {"Level_3", 2, 2, 0x4c2fd0d749de99d4ull},   {"Level_3", 435, 17, 0x766376078a1ca81aull},
-      {"Level_4", 1, 1, 0xbb43df576c28366cull},   {"Level_4", 2, 0, 0x86e22c3964178598ull},
-      {"Level_4", 701, 1, 0xa04b63ef779e0f1full}, {"Level_5", 1, 0, 0x44a58a87d4a28c8eull},
-      {"Level_5", 2, 0, 0xe00cc228e87bd498ull},   {"Level_5", 316, 0, 0x311e6c1439ac5075ull},
-      {"Level_6", 1, 0, 0xdfe42a3fd2bbf02dull},   {"Level_6", 3, 1, 0xbefa9c011fff9e8full},
-      {"Level_6", 316, 2, 0xd9039f9b6c3d6284ull}, {"Level_6", 435, 2, 0xad3dbed9444b94f9ull},
+      {"Level_1", 1, 0, 0x188656e64852b44aull},   {"Level_1", 2, 0, 0x6567d4fe29abf2ddull},
+      {"Level_1", 3, 1, 0xae11a9bae727adcull},    {"Level_1", 316, 0, 0xc610051120188c43ull},
+      {"Level_2", 1, 0, 0xb11dbc30c222a9b6ull},   {"Level_2", 2, 0, 0xbf64281733f1bcd0ull},
+      {"Level_2", 435, 1, 0xe8925036c99dc1c0ull}, {"Level_3", 1, 0, 0xf37604927351b1ccull},
+      {"Level_3", 2, 2, 0x3df05fc552dbd6a9ull},   {"Level_3", 435, 17, 0xf49cb1b9bc36da0aull},
+      {"Level_4", 1, 1, 0x6248b3c360b6dc84ull},   {"Level_4", 2, 0, 0x147126ad134e7b94ull},
+      {"Level_4", 701, 1, 0x2063148aefbbb108ull}, {"Level_5", 1, 0, 0x17459dee636056b2ull},
+      {"Level_5", 2, 0, 0xebac21ec89641020ull},   {"Level_5", 316, 0, 0xb000e6ab46429957ull},
+      {"Level_6", 1, 0, 0xce948721108f3915ull},   {"Level_6", 3, 1, 0x87cad08ca81b94f6ull},
+      {"Level_6", 316, 2, 0x101be2ab9233aa15ull}, {"Level_6", 435, 2, 0x5d5b008d97bd3ae8ull},
   };
   const bool record = std::getenv("ASHBLADE_RECORD_STAGES") != nullptr;
   for (const Case& c : cases) {
