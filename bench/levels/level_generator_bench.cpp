@@ -2,9 +2,8 @@
 // overlap test, monsters) per second with the failed attempts each took, and the game time a
 // fresh stage waits before the battle set-up (median of 100 seeds, one frame per wait), and the
 // most work the generator does in one frame (between two of its waits) over 1,000 seeds, in wall
-// time and in processor time. Every
-// shipped catalogue under assets/Config/Level/ with its first generating scene row; the test
-// fixture catalogue when none has shipped.
+// time and in processor time. Every shipped catalogue under assets/Config/Level/ with its first
+// generating scene row; the test fixture catalogue when none has shipped.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
