@@ -1,12 +1,13 @@
 // The level generator per catalogue: layouts grown and tested per second, whole stages (rooms,
 // overlap test, monsters) per second with the failed attempts each took, and the game time a
 // fresh stage waits before the battle set-up (median of 100 seeds, one frame per wait), and the
-// most work the generator does in one frame (between two of its waits) over 1,000 seeds. Every
-// shipped catalogue under assets/Config/Level/ with its first generating scene row; the test
-// fixture catalogue when none has shipped.
+// most work the generator does in one frame (between two of its waits) over 1,000 seeds, in wall
+// time and in processor time. Every shipped catalogue under assets/Config/Level/ with its first
+// generating scene row; the test fixture catalogue when none has shipped.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -170,6 +171,55 @@ void WorstFrame(benchmark::State& state, const std::string& scene, bool fixture)
   state.counters["slowest_stage_ms"] = slowestStage;
 }
 
+// The same over 1,000 seeds, timed in this thread's processor time so other work on the machine
+// does not count, with a frame after every stage as in play (each stage starts in a scene of its
+// own, the rooms destroyed before are freed at the frame's end): the longest stretch between two
+// waits, the 99th percentile of each seed's longest, and the seed of the longest.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double workStartMs = 0;
+double longestWorkMs = 0;
+void EndWork() {
+  const double now = ThreadMs();
+  longestWorkMs = std::max(longestWorkMs, now - workStartMs);
+  workStartMs = now;
+}
+
+void FrameWork(benchmark::State& state, const std::string& scene, bool fixture) {
+  GeneratorWorld world(scene, fixture);
+  LevelManager::CreateLevel();  // reads and checks the catalogue once
+  world.Frame();
+  std::vector<double> perSeed;
+  long worstSeed = 0;
+  for (auto _ : state) {
+    LevelManager::onWait = EndWork;
+    perSeed.clear();
+    double worst = 0;
+    for (int seed = 1; seed <= 1000; ++seed) {
+      eng::Random::Seed(static_cast<std::uint64_t>(seed));
+      longestWorkMs = 0;
+      workStartMs = ThreadMs();
+      LevelManager::CreateLevel();
+      EndWork();
+      perSeed.push_back(longestWorkMs);
+      if (longestWorkMs > worst) {
+        worst = longestWorkMs;
+        worstSeed = seed;
+      }
+      world.Frame();
+    }
+    LevelManager::onWait = nullptr;
+  }
+  std::sort(perSeed.begin(), perSeed.end());
+  state.counters["worst_ms"] = perSeed.back();
+  state.counters["p99_ms"] = perSeed[perSeed.size() * 99 / 100];
+  state.counters["median_ms"] = perSeed[perSeed.size() / 2];
+  state.counters["worst_seed"] = static_cast<double>(worstSeed);
+}
+
 const bool registered = [] {
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});
   eng::Assets::SetRoots({});
@@ -181,6 +231,9 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("stages/" + scene).c_str(), Stages, scene, fixture);
     benchmark::RegisterBenchmark(("wait_to_battle/" + scene).c_str(), WaitTime, scene, fixture)->Iterations(1);
     benchmark::RegisterBenchmark(("worst_frame/" + scene).c_str(), WorstFrame, scene, fixture)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("frame_work/" + scene).c_str(), FrameWork, scene, fixture)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

@@ -25,6 +25,8 @@ using Rooms_ = std::vector<std::shared_ptr<LevelTileData>>;
 
 struct Document {
   JsonData json;
+  // Room records are only ever read, so every attempt shares this one reading.
+  Rooms_ rooms;
   bool ok = false;
   std::string error;
 };
@@ -49,7 +51,10 @@ const Document& Load(const std::string& typeName) {
     doc.json = json.Value();
     auto rooms = LM::ReadCatalogue(doc.json);
     doc.ok = rooms.Ok();
-    if (!doc.ok) doc.error = rooms.Error();
+    if (doc.ok)
+      doc.rooms = std::move(rooms).Value();
+    else
+      doc.error = rooms.Error();
   } else {
     doc.error = json.Error().message;
   }
@@ -196,7 +201,7 @@ std::string Lower(std::string s) {
 std::vector<std::shared_ptr<LevelTileData>> Rooms(const std::string& typeName) {
   const Document& doc = Load(typeName);
   if (!doc.ok) return {};
-  return LM::ReadCatalogue(doc.json).Value();
+  return doc.rooms;
 }
 
 bool Check(const std::string& typeName) {

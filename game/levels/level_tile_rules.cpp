@@ -75,7 +75,12 @@ bool LevelManager::FindNext(const LinkPtr& linkData) {
     const POINT step = Step(side);
     const POINT cell{linkData->pos.x + step.x, linkData->pos.y + step.y};
     if (Back() && At(cell)) continue;
-    std::vector<LinkPtr> candidates;
+    // Kept from call to call: every side of every attempt fills them. Only the chosen room's
+    // record gets its position data.
+    static std::vector<LinkPtr> candidates;
+    static std::vector<std::pair<const LinkData*, eng::Vec2>> diffs;
+    candidates.clear();
+    diffs.clear();
     for (const auto& room : tileList) {
       const NodeList& facing = Nodes(*room, Opposite(side));
       eng::Vec2 diff;
@@ -83,13 +88,18 @@ bool LevelManager::FindNext(const LinkPtr& linkData) {
       auto link = std::make_shared<LinkData>();
       link->tileData = room;
       link->pos = cell;
-      link->locaPos = std::make_shared<MyVector3>();
-      link->diff = std::make_shared<MyVector3>(diff.x, diff.y, 0.0f);
+      diffs.emplace_back(link.get(), diff);
       candidates.push_back(std::move(link));
     }
     if (candidates.empty()) continue;
     LinkPtr chosen = GetRandomTile(linkData, cell, candidates, static_cast<int>(side));
+    candidates.clear();
     if (!chosen) return false;
+    for (const auto& [link, diff] : diffs)
+      if (link == chosen.get()) {
+        chosen->locaPos = std::make_shared<MyVector3>();
+        chosen->diff = std::make_shared<MyVector3>(diff.x, diff.y, 0.0f);
+      }
     LinkData::Link(linkData, side, chosen);
     if (!At(cell) && level_rows::TileType(*chosen->tileData) != level_rows::kCap) tilePosDic[cell] = chosen;
     findList.push_back(chosen);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +22,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/render/tile_map.hpp"
 #include "game/config/configs.hpp"
+#include "game/framework/game_manager.hpp"
 #include "game/framework/object_pool.hpp"
 #include "game/levels/level_catalogues.hpp"
 #include "game/levels/level_rows.hpp"
@@ -351,6 +354,93 @@ TEST_F(ShippedSeeds, SwitchUidsAreUniquePerStageOverTwoHundredSeeds) {
     }
   }
   EXPECT_GT(switches, 0) << "no stage placed a switch";
+}
+
+// A stage in play, seeded: how many fixed steps pass before the battle starts, and a digest of
+// the rooms standing after each of them (name and place, in child order) and the monsters.
+struct PlayedStage {
+  int steps = -1;
+  std::uint64_t digest = 0;
+};
+
+PlayedStage Play(const std::string& scene, std::uint64_t seed, const eng::SceneObject& terrain,
+                 const eng::LogCapture& log) {
+  LM::ResetForTests();
+  GameManager::ResetForTests();
+  LevelSaveData::body->nowScenenName = scene;
+  LevelSaveData::body->sceneData = Configs::scenes.Item(scene);
+  eng::Random::Seed(seed);
+  const int fallbacks = LM::fallbackCount;
+  const int created = log.Count("Create:");
+  PlayedStage played;
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const std::string& text) {
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  };
+  auto add = [&](const eng::SceneObject& o) {
+    const eng::Vec3 at = o.transform.position();
+    mix(o.name + "@" + std::to_string(at.x) + "," + std::to_string(at.y) + ";");
+  };
+  // The rooms standing after each step, the waits' too: the player stands on them meanwhile.
+  auto rooms = [&] {
+    for (const auto& room : terrain.children())
+      if (!room->IsDestroyed()) add(*room);
+    mix("|");
+  };
+  LM::CreateLevel();
+  for (int step = 0; step <= 3000; ++step) {
+    rooms();
+    if (log.Count("Create:") != created || LM::fallbackCount != fallbacks) {
+      played.steps = step;
+      break;
+    }
+    GameManager::FixedStepWork();
+  }
+  if (const eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects"))
+    if (const eng::Transform* team = battle->transform.Find("Characters/Team2"))
+      for (int i = 0; i < team->childCount(); ++i)
+        if (const eng::SceneObject* o = team->GetChild(i)->sceneObject(); !o->IsDestroyed()) add(*o);
+  played.digest = h;
+  return played;
+}
+
+// Recorded before generation planned its attempts ahead of building them: the same draws in the
+// same order give the same rooms at the same places and the same monsters, and the battle starts
+// after as many fixed steps (seeds with waits among them).
+TEST_F(ShippedSeeds, SeededStagesKeepTheirRoomsMonstersAndWaitToTheBattle) {
+  struct Case {
+    const char* scene;
+    std::uint64_t seed;
+    int steps;
+    std::uint64_t digest;
+  };
+  const std::vector<Case> cases = {
+      {"Level_1", 1, 0, 0x188656e64852b44aull},   {"Level_1", 2, 0, 0x6567d4fe29abf2ddull},
+      {"Level_1", 3, 1, 0xae11a9bae727adcull},    {"Level_1", 316, 0, 0xc610051120188c43ull},
+      {"Level_2", 1, 0, 0xb11dbc30c222a9b6ull},   {"Level_2", 2, 0, 0xbf64281733f1bcd0ull},
+      {"Level_2", 435, 1, 0xe8925036c99dc1c0ull}, {"Level_3", 1, 0, 0xf37604927351b1ccull},
+      {"Level_3", 2, 2, 0x3df05fc552dbd6a9ull},   {"Level_3", 435, 17, 0xf49cb1b9bc36da0aull},
+      {"Level_4", 1, 1, 0x6248b3c360b6dc84ull},   {"Level_4", 2, 0, 0x147126ad134e7b94ull},
+      {"Level_4", 701, 1, 0x2063148aefbbb108ull}, {"Level_5", 1, 0, 0x17459dee636056b2ull},
+      {"Level_5", 2, 0, 0xebac21ec89641020ull},   {"Level_5", 316, 0, 0xb000e6ab46429957ull},
+      {"Level_6", 1, 0, 0xce948721108f3915ull},   {"Level_6", 3, 1, 0x87cad08ca81b94f6ull},
+      {"Level_6", 316, 2, 0x101be2ab9233aa15ull}, {"Level_6", 435, 2, 0x5d5b008d97bd3ae8ull},
+  };
+  const bool record = std::getenv("ASHBLADE_RECORD_STAGES") != nullptr;
+  for (const Case& c : cases) {
+    const PlayedStage played = Play(c.scene, c.seed, *terrain, *log);
+    EXPECT_EQ(played.steps, c.steps) << c.scene << " seed " << c.seed;
+    EXPECT_EQ(played.digest, c.digest) << c.scene << " seed " << c.seed;
+    Tick();
+  }
+  if (record)
+    for (const char* scene : {"Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_6"})
+      for (std::uint64_t seed : {1u, 2u, 3u, 61u, 316u, 435u, 701u}) {
+        const PlayedStage played = Play(scene, seed, *terrain, *log);
+        std::printf("      {\"%s\", %llu, %d, 0x%llxull},\n", scene, static_cast<unsigned long long>(seed),
+                    played.steps, static_cast<unsigned long long>(played.digest));
+        Tick();
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCatalogueSeeds, ::testing::ValuesIn(ShippedCatalogues()),
