@@ -20,6 +20,10 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 bool InMask(const b2Fixture* f, std::uint32_t mask) { return (mask >> f->GetFilterData().categoryBits) & 1u; }
 
+bool Holds(const b2AABB& box, b2Vec2 p) {
+  return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
+}
+
 // One walk of the broad phase per ray: each fixture whose box the ray meets is cast against,
 // and tested for holding the ray's start (Box2D reports no crossing for a ray leaving a solid
 // shape), so no second query is needed for that.
@@ -60,7 +64,11 @@ struct RayCollector {
     Collider* c = ColliderOf(f);
     if (!c || !InMask(f, mask)) return input.maxFraction;
     const auto type = f->GetType();
-    if (type != b2Shape::e_edge && type != b2Shape::e_chain && f->TestPoint(input.p1)) inside.push_back(c);
+    // A polygon holds only points of its own box, which is grown by the polygon's skin (far
+    // more than any rounding) and far cheaper to test first.
+    const bool holds = type != b2Shape::e_edge && type != b2Shape::e_chain &&
+                       (type != b2Shape::e_polygon || Holds(f->GetAABB(child), input.p1)) && f->TestPoint(input.p1);
+    if (holds) inside.push_back(c);
     b2RayCastOutput output;
     if (f->RayCast(&output, input, child)) {
       const float fraction = output.fraction;
