@@ -40,6 +40,9 @@ struct RayCollector {
   // before it. A ray crosses few colliders, so a linear search beats a map here.
   std::vector<Best> hits;
   std::vector<Collider*> inside;  // solid colliders holding the start, offered after the walk
+  // Set for a yes-or-no cast: the walk stops at the first collider met whose tag this takes.
+  bool (*accept)(const Name& tag) = nullptr;
+  bool accepted = false;
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
     for (Best& h : hits)
@@ -63,13 +66,18 @@ struct RayCollector {
     }
     Collider* c = ColliderOf(f);
     if (!c || !InMask(f, mask)) return input.maxFraction;
+    if (accept && !accept(c->sceneObject() ? c->sceneObject()->tag : Name())) return input.maxFraction;
     const auto type = f->GetType();
     // A polygon holds only points of its own box, which is grown by the polygon's skin (far
     // more than any rounding) and far cheaper to test first.
     const bool holds = type != b2Shape::e_edge && type != b2Shape::e_chain &&
                        (type != b2Shape::e_polygon || Holds(f->GetAABB(child), input.p1)) && f->TestPoint(input.p1);
-    if (holds) inside.push_back(c);
     b2RayCastOutput output;
+    if (accept) {
+      accepted = holds || f->RayCast(&output, input, child);
+      return accepted ? 0.0f : input.maxFraction;  // 0 ends the walk
+    }
+    if (holds) inside.push_back(c);
     if (f->RayCast(&output, input, child)) {
       const float fraction = output.fraction;
       Offer(c, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction);
@@ -117,24 +125,25 @@ std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
   return SortedUnique(std::move(found));
 }
 
-void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
-              std::vector<RayHit>& out) {
-  out.clear();
-  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return;
+// Walks the tree for one ray; false when the ray is one that finds nothing.
+bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+             bool (*accept)(const Name&), RayCollector*& collector, b2RayCastInput& input, float& len) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return false;
   Vec2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0) return;
-  bool unlimited = !(length <= Physics::kMaxRayLength);
-  float len = unlimited ? Physics::kMaxRayLength : length;
+  if (dir.SqrLength() == 0) return false;
+  len = !(length <= Physics::kMaxRayLength) ? Physics::kMaxRayLength : length;
 
   PhysicsWorld& w = PhysicsWorld::Get();
   w.FlushDirty();
   static RayCollector rays;  // main thread only, like every query here
+  collector = &rays;
   rays.hits.clear();
   rays.inside.clear();
   rays.mask = layerMask;
+  rays.accept = accept;
+  rays.accepted = false;
   rays.broadPhase = &w.world().GetContactManager().m_broadPhase;
   rays.staticTree = staticOnly ? &w.staticTree() : nullptr;
-  b2RayCastInput input;
   input.p1.Set(origin.x, origin.y);
   input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
   input.maxFraction = 1;
@@ -142,6 +151,19 @@ void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask
     rays.staticTree->RayCast(&rays, input);
   else
     rays.broadPhase->RayCast(&rays, input);
+  return true;
+}
+
+void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+              std::vector<RayHit>& out) {
+  out.clear();
+  RayCollector* collector = nullptr;
+  b2RayCastInput input;
+  float len = 0;
+  if (!WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, collector, input, len)) return;
+  RayCollector& rays = *collector;
+  const bool unlimited = !(length <= Physics::kMaxRayLength);
+  const Vec2 dir = direction.Normalized();
   // A ray leaving a solid shape hits it at once.
   for (Collider* c : rays.inside) rays.Offer(c, input.p1, b2Vec2(-dir.x, -dir.y), 0);
 
@@ -179,6 +201,17 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
 void Physics::CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                                std::vector<RayHit>& out) {
   CastRays(origin, direction, length, layerMask, true, out);
+}
+
+bool Physics::AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                              bool (*accept)(const Name& tag)) {
+  RayCollector* collector = nullptr;
+  b2RayCastInput input;
+  float len = 0;
+  if (!accept || !WalkRay(origin, direction, length, layerMask, true, accept, collector, input, len)) return false;
+  const bool found = collector->accepted;
+  collector->accept = nullptr;
+  return found;
 }
 
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {

@@ -55,6 +55,10 @@ class Physics {
   /// crowd.
   static void CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                                std::vector<RayHit>& out);
+  /// Whether CastRayAllStatic would report a collider whose object's tag `accept` takes. The
+  /// walk stops at the first such collider, so nothing is sorted or copied.
+  static bool AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                              bool (*accept)(const Name& tag));
   /// The nearest hit of CastRayAll, if any.
   static std::optional<RayHit> CastRay(Vec2 origin, Vec2 direction,
                                        float length = std::numeric_limits<float>::infinity(),

@@ -38,6 +38,10 @@ std::vector<eng::RayHit>& RayHits() {
   return hits;
 }
 bool Finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool StandsOn(const eng::Name& tag) {
+  const terrain_tags::Words w = terrain_tags::WordsOf(tag);
+  return w.ground || w.platform;
+}
 
 }  // namespace
 
@@ -69,13 +73,7 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
   if (!isPlayer() && isStep && !rb.isJump && power == 0) {
     const eng::Vec2 ahead{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
     const eng::Vec2 origin = transform().position().xy() + ahead;
-    bool ground = false;
-    eng::Physics::CastRayAllStatic(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, RayHits());
-    for (const eng::RayHit& hit : RayHits())
-      if (const terrain_tags::Words w = terrain_tags::WordsOf(hit.tag); w.ground || w.platform) {
-        ground = true;
-        break;
-      }
+    const bool ground = eng::Physics::AnyRayHitStatic(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, StandsOn);
     if (!ground) return false;
   }
 
