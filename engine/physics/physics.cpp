@@ -125,9 +125,36 @@ std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
   return SortedUnique(std::move(found));
 }
 
-// Walks the tree for one ray; false when the ray is one that finds nothing.
+// The static proxies near some casts, from KeepStaticNear.
+struct NearStatic {
+  b2AABB box;
+  std::uint64_t staticChanges = 0;
+  bool kept = false;
+  std::vector<int32> proxies;
+
+  // The ray must stay a little inside the box, so no rounding of a shape's box can leave out
+  // a shape it crosses.
+  bool Holds(const b2RayCastInput& ray, std::uint64_t changes) const {
+    constexpr float kInside = 0.01f;
+    auto in = [this](b2Vec2 p) {
+      return p.x >= box.lowerBound.x + kInside && p.x <= box.upperBound.x - kInside &&
+             p.y >= box.lowerBound.y + kInside && p.y <= box.upperBound.y - kInside;
+    };
+    return kept && changes == staticChanges && in(ray.p1) && in(ray.p2);
+  }
+};
+NearStatic& Near() {
+  static NearStatic near;  // main thread only
+  return near;
+}
+
+// Walks the tree for one ray; false when the ray is one that finds nothing. `near` casts whose
+// ray lies in the kept box offer the kept proxies instead: a fixture the ray crosses or starts
+// in has its box around that point, so it is among them, and every callback sees the same
+// whole ray, so the hits are the same.
 bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
-             bool (*accept)(const Name&), RayCollector*& collector, b2RayCastInput& input, float& len) {
+             bool (*accept)(const Name&), RayCollector*& collector, b2RayCastInput& input, float& len,
+             bool near = false) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return false;
   Vec2 dir = direction.Normalized();
   if (dir.SqrLength() == 0) return false;
@@ -147,7 +174,9 @@ bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
   input.p1.Set(origin.x, origin.y);
   input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
   input.maxFraction = 1;
-  if (staticOnly)
+  if (near && Near().Holds(input, w.staticChanges())) {
+    for (int32 proxy : Near().proxies) rays.RayCastCallback(input, proxy);
+  } else if (staticOnly)
     rays.staticTree->RayCast(&rays, input);
   else
     rays.broadPhase->RayCast(&rays, input);
@@ -155,12 +184,12 @@ bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
 }
 
 void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
-              std::vector<RayHit>& out) {
+              std::vector<RayHit>& out, bool near = false) {
   out.clear();
   RayCollector* collector = nullptr;
   b2RayCastInput input;
   float len = 0;
-  if (!WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, collector, input, len)) return;
+  if (!WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, collector, input, len, near)) return;
   RayCollector& rays = *collector;
   const bool unlimited = !(length <= Physics::kMaxRayLength);
   const Vec2 dir = direction.Normalized();
@@ -201,6 +230,32 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
 void Physics::CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                                std::vector<RayHit>& out) {
   CastRays(origin, direction, length, layerMask, true, out);
+}
+
+void Physics::KeepStaticNear(Vec2 lo, Vec2 hi) {
+  NearStatic& near = Near();
+  near.kept = false;
+  near.proxies.clear();
+  if (!Finite(lo) || !Finite(hi) || !(lo.x <= hi.x) || !(lo.y <= hi.y)) return;
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.FlushDirty();
+  near.box.lowerBound.Set(lo.x, lo.y);
+  near.box.upperBound.Set(hi.x, hi.y);
+  struct Found {
+    std::vector<int32>& proxies;
+    bool QueryCallback(int32 proxy) {
+      proxies.push_back(proxy);
+      return true;
+    }
+  } found{near.proxies};
+  w.staticTree().Query(&found, near.box);
+  near.staticChanges = w.staticChanges();
+  near.kept = true;
+}
+
+void Physics::CastRayAllStaticNear(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                                   std::vector<RayHit>& out) {
+  CastRays(origin, direction, length, layerMask, true, out, true);
 }
 
 bool Physics::AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,

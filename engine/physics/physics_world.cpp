@@ -454,6 +454,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::DropFixtures(Collider& c, bool notifySelf) {
   auto& st = c.PhysicsInternal();
   for (int proxy : st.staticProxies) staticTree_.DestroyProxy(proxy);
+  if (!st.staticProxies.empty()) ++staticChanges_;
   st.staticProxies.clear();
   if (!st.fixtures.empty()) {
     b2Body* owner = st.fixtures.front()->GetBody();
@@ -538,6 +539,7 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
     box.Combine(f->GetAABB(0));
     st.staticProxies.push_back(staticTree_.CreateProxy(BeforeMargin(f->GetAABB(0)), f));
   }
+  ++staticChanges_;
   struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
       if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
