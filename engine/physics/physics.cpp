@@ -20,6 +20,10 @@ Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUs
 
 bool InMask(const b2Fixture* f, std::uint32_t mask) { return (mask >> f->GetFilterData().categoryBits) & 1u; }
 
+bool Holds(const b2AABB& box, b2Vec2 p) {
+  return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y && p.y <= box.upperBound.y;
+}
+
 // One walk of the broad phase per ray: each fixture whose box the ray meets is cast against,
 // and tested for holding the ray's start (Box2D reports no crossing for a ray leaving a solid
 // shape), so no second query is needed for that.
@@ -36,6 +40,9 @@ struct RayCollector {
   // before it. A ray crosses few colliders, so a linear search beats a map here.
   std::vector<Best> hits;
   std::vector<Collider*> inside;  // solid colliders holding the start, offered after the walk
+  // Set for a yes-or-no cast: the walk stops at the first collider met whose tag this takes.
+  bool (*accept)(const Name& tag) = nullptr;
+  bool accepted = false;
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
     for (Best& h : hits)
@@ -59,9 +66,18 @@ struct RayCollector {
     }
     Collider* c = ColliderOf(f);
     if (!c || !InMask(f, mask)) return input.maxFraction;
+    if (accept && !accept(c->sceneObject() ? c->sceneObject()->tag : Name())) return input.maxFraction;
     const auto type = f->GetType();
-    if (type != b2Shape::e_edge && type != b2Shape::e_chain && f->TestPoint(input.p1)) inside.push_back(c);
+    // A polygon holds only points of its own box, which is grown by the polygon's skin (far
+    // more than any rounding) and far cheaper to test first.
+    const bool holds = type != b2Shape::e_edge && type != b2Shape::e_chain &&
+                       (type != b2Shape::e_polygon || Holds(f->GetAABB(child), input.p1)) && f->TestPoint(input.p1);
     b2RayCastOutput output;
+    if (accept) {
+      accepted = holds || f->RayCast(&output, input, child);
+      return accepted ? 0.0f : input.maxFraction;  // 0 ends the walk
+    }
+    if (holds) inside.push_back(c);
     if (f->RayCast(&output, input, child)) {
       const float fraction = output.fraction;
       Offer(c, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction);
@@ -109,31 +125,74 @@ std::vector<Collider*> OverlapShape(const b2Shape& shape, std::uint32_t mask) {
   return SortedUnique(std::move(found));
 }
 
-void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
-              std::vector<RayHit>& out) {
-  out.clear();
-  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return;
+// The static proxies near some casts, from KeepStaticNear.
+struct NearStatic {
+  b2AABB box;
+  std::uint64_t staticChanges = 0;
+  bool kept = false;
+  std::vector<int32> proxies;
+
+  // The ray must stay a little inside the box, so no rounding of a shape's box can leave out
+  // a shape it crosses.
+  bool Holds(const b2RayCastInput& ray, std::uint64_t changes) const {
+    constexpr float kInside = 0.01f;
+    auto in = [this](b2Vec2 p) {
+      return p.x >= box.lowerBound.x + kInside && p.x <= box.upperBound.x - kInside &&
+             p.y >= box.lowerBound.y + kInside && p.y <= box.upperBound.y - kInside;
+    };
+    return kept && changes == staticChanges && in(ray.p1) && in(ray.p2);
+  }
+};
+NearStatic& Near() {
+  static NearStatic near;  // main thread only
+  return near;
+}
+
+// Walks the tree for one ray; false when the ray is one that finds nothing. `near` casts whose
+// ray lies in the kept box offer the kept proxies instead: a fixture the ray crosses or starts
+// in has its box around that point, so it is among them, and every callback sees the same
+// whole ray, so the hits are the same.
+bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+             bool (*accept)(const Name&), RayCollector*& collector, b2RayCastInput& input, float& len,
+             bool near = false) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return false;
   Vec2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0) return;
-  bool unlimited = !(length <= Physics::kMaxRayLength);
-  float len = unlimited ? Physics::kMaxRayLength : length;
+  if (dir.SqrLength() == 0) return false;
+  len = !(length <= Physics::kMaxRayLength) ? Physics::kMaxRayLength : length;
 
   PhysicsWorld& w = PhysicsWorld::Get();
   w.FlushDirty();
   static RayCollector rays;  // main thread only, like every query here
+  collector = &rays;
   rays.hits.clear();
   rays.inside.clear();
   rays.mask = layerMask;
+  rays.accept = accept;
+  rays.accepted = false;
   rays.broadPhase = &w.world().GetContactManager().m_broadPhase;
   rays.staticTree = staticOnly ? &w.staticTree() : nullptr;
-  b2RayCastInput input;
   input.p1.Set(origin.x, origin.y);
   input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
   input.maxFraction = 1;
-  if (staticOnly)
+  if (near && Near().Holds(input, w.staticChanges())) {
+    for (int32 proxy : Near().proxies) rays.RayCastCallback(input, proxy);
+  } else if (staticOnly)
     rays.staticTree->RayCast(&rays, input);
   else
     rays.broadPhase->RayCast(&rays, input);
+  return true;
+}
+
+void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+              std::vector<RayHit>& out, bool near = false) {
+  out.clear();
+  RayCollector* collector = nullptr;
+  b2RayCastInput input;
+  float len = 0;
+  if (!WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, collector, input, len, near)) return;
+  RayCollector& rays = *collector;
+  const bool unlimited = !(length <= Physics::kMaxRayLength);
+  const Vec2 dir = direction.Normalized();
   // A ray leaving a solid shape hits it at once.
   for (Collider* c : rays.inside) rays.Offer(c, input.p1, b2Vec2(-dir.x, -dir.y), 0);
 
@@ -171,6 +230,43 @@ void Physics::CastRayAll(Vec2 origin, Vec2 direction, float length, std::uint32_
 void Physics::CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                                std::vector<RayHit>& out) {
   CastRays(origin, direction, length, layerMask, true, out);
+}
+
+void Physics::KeepStaticNear(Vec2 lo, Vec2 hi) {
+  NearStatic& near = Near();
+  near.kept = false;
+  near.proxies.clear();
+  if (!Finite(lo) || !Finite(hi) || !(lo.x <= hi.x) || !(lo.y <= hi.y)) return;
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.FlushDirty();
+  near.box.lowerBound.Set(lo.x, lo.y);
+  near.box.upperBound.Set(hi.x, hi.y);
+  struct Found {
+    std::vector<int32>& proxies;
+    bool QueryCallback(int32 proxy) {
+      proxies.push_back(proxy);
+      return true;
+    }
+  } found{near.proxies};
+  w.staticTree().Query(&found, near.box);
+  near.staticChanges = w.staticChanges();
+  near.kept = true;
+}
+
+void Physics::CastRayAllStaticNear(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                                   std::vector<RayHit>& out) {
+  CastRays(origin, direction, length, layerMask, true, out, true);
+}
+
+bool Physics::AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                              bool (*accept)(const Name& tag)) {
+  RayCollector* collector = nullptr;
+  b2RayCastInput input;
+  float len = 0;
+  if (!accept || !WalkRay(origin, direction, length, layerMask, true, accept, collector, input, len)) return false;
+  const bool found = collector->accepted;
+  collector->accept = nullptr;
+  return found;
 }
 
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {

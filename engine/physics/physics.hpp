@@ -55,6 +55,17 @@ class Physics {
   /// crowd.
   static void CastRayAllStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                                std::vector<RayHit>& out);
+  /// Looks up once the static colliders whose boxes meet the box from `lo` to `hi`, so that
+  /// CastRayAllStaticNear casts lying inside it test that short list instead of walking the
+  /// tree. Those casts report exactly what CastRayAllStatic would; one leaving the box, or any
+  /// static collider made or dropped since, walks the tree as before.
+  static void KeepStaticNear(Vec2 lo, Vec2 hi);
+  static void CastRayAllStaticNear(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                                   std::vector<RayHit>& out);
+  /// Whether CastRayAllStatic would report a collider whose object's tag `accept` takes. The
+  /// walk stops at the first such collider, so nothing is sorted or copied.
+  static bool AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
+                              bool (*accept)(const Name& tag));
   /// The nearest hit of CastRayAll, if any.
   static std::optional<RayHit> CastRay(Vec2 origin, Vec2 direction,
                                        float length = std::numeric_limits<float>::infinity(),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "engine/assets/assets.hpp"
@@ -50,6 +51,27 @@ Affine3 LocalOf(const Transform& t) {
 }
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The static tree's shapes never move, so the margin Box2D adds round every proxy for moving
+// ones only makes rays open boxes they miss. This hands it a box that its margin grows back to
+// no less than the shape's own box (never smaller, so no crossing is lost).
+b2AABB BeforeMargin(const b2AABB& box) {
+  constexpr float r = b2_aabbExtension;
+  auto inward = [](float edge, float by) {
+    float v = edge + by;
+    while (v - by > edge) v = std::nextafter(v, -std::numeric_limits<float>::infinity());
+    return v;
+  };
+  auto outward = [](float edge, float by) {
+    float v = edge - by;
+    while (v + by < edge) v = std::nextafter(v, std::numeric_limits<float>::infinity());
+    return v;
+  };
+  b2AABB in;
+  in.lowerBound.Set(inward(box.lowerBound.x, r), inward(box.lowerBound.y, r));
+  in.upperBound.Set(outward(box.upperBound.x, r), outward(box.upperBound.y, r));
+  return in;
+}
 
 // Maps the collider's local plane into its body's frame, or into the world when static. Only
 // local transforms below the body enter, so a body far from the origin adds no rounding.
@@ -432,6 +454,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 void PhysicsWorld::DropFixtures(Collider& c, bool notifySelf) {
   auto& st = c.PhysicsInternal();
   for (int proxy : st.staticProxies) staticTree_.DestroyProxy(proxy);
+  if (!st.staticProxies.empty()) ++staticChanges_;
   st.staticProxies.clear();
   if (!st.fixtures.empty()) {
     b2Body* owner = st.fixtures.front()->GetBody();
@@ -514,8 +537,9 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
   b2AABB box = st.fixtures.front()->GetAABB(0);
   for (b2Fixture* f : st.fixtures) {
     box.Combine(f->GetAABB(0));
-    st.staticProxies.push_back(staticTree_.CreateProxy(f->GetAABB(0), f));
+    st.staticProxies.push_back(staticTree_.CreateProxy(BeforeMargin(f->GetAABB(0)), f));
   }
+  ++staticChanges_;
   struct Waker : b2QueryCallback {
     bool ReportFixture(b2Fixture* f) override {
       if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
@@ -872,3 +896,12 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent>& events) {
 }
 
 }  // namespace eng
+
+#ifdef ASHBLADE_QUIET_BOX2D_TIMER
+// Box2D reads the clock several times a step only to fill its profile, which nothing here reads.
+// Built as a shared library it calls its timer through the symbol table, so these stand in for
+// it (in this file, which every program with physics links).
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+#endif

@@ -33,6 +33,8 @@ class PhysicsWorld {
   /// The fixtures of static colliders (on no body) alone, each proxy's user data its fixture.
   /// Static shapes never move, so a terrain query here passes no character's shapes.
   const b2DynamicTree& staticTree() const { return staticTree_; }
+  /// Grows with every proxy put into or taken out of the static tree.
+  std::uint64_t staticChanges() const { return staticChanges_; }
   LayerMatrix& layers() { return layers_; }
   /// Pushes the layer matrix into every fixture's filter.
   void Refilter();
@@ -92,6 +94,7 @@ class PhysicsWorld {
   std::unique_ptr<b2World> world_;
   b2BodyDef staticDef_;  // static, at the origin: one body per static fixture
   b2DynamicTree staticTree_;
+  std::uint64_t staticChanges_ = 0;
   ContactTracker tracker_;
   std::vector<Body*> bodies_;
   std::vector<Collider*> colliders_;

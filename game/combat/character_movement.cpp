@@ -38,6 +38,10 @@ std::vector<eng::RayHit>& RayHits() {
   return hits;
 }
 bool Finite(eng::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool StandsOn(const eng::Name& tag) {
+  const terrain_tags::Words w = terrain_tags::WordsOf(tag);
+  return w.ground || w.platform;
+}
 
 }  // namespace
 
@@ -69,13 +73,7 @@ bool CharacterEntity::Move(float dir, float power, float spd, bool isFast, bool 
   if (!isPlayer() && isStep && !rb.isJump && power == 0) {
     const eng::Vec2 ahead{kLedgeReach * selfSize.x * std::sin(a), kLedgeRayLift};
     const eng::Vec2 origin = transform().position().xy() + ahead;
-    bool ground = false;
-    eng::Physics::CastRayAllStatic(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, RayHits());
-    for (const eng::RayHit& hit : RayHits())
-      if (const terrain_tags::Words w = terrain_tags::WordsOf(hit.tag); w.ground || w.platform) {
-        ground = true;
-        break;
-      }
+    const bool ground = eng::Physics::AnyRayHitStatic(origin, {0, -1}, kLedgeRayLength, eng::kAllLayers, StandsOn);
     if (!ground) return false;
   }
 
@@ -136,13 +134,23 @@ bool CharacterEntity::isCanMove(eng::Vec2& dPos, bool isJump, bool& isWall, bool
   bool blocked = false;
   float nearest = std::numeric_limits<float>::infinity();
   eng::Vec2 nearestPoint = dPos;
+  if (heights.size() > 1) {
+    // The rays lie side by side: the terrain around them all is looked up once. A ray a block
+    // turns out of this box walks the tree as before.
+    const float length = std::max(eng::Vec2::Distance(pos, dPos), reach) * (rb.isSideJump ? 1.5f : 1.0f);
+    const eng::Vec2 ahead = (dPos - pos).Normalized() * length;
+    constexpr float kSlack = 0.05f;
+    const float low = pos.y + heights.front(), high = pos.y + heights.back();
+    eng::Physics::KeepStaticNear({std::min(pos.x, pos.x + ahead.x) - kSlack, std::min(low, low + ahead.y) - kSlack},
+                                 {std::max(pos.x, pos.x + ahead.x) + kSlack, std::max(high, high + ahead.y) + kSlack});
+  }
   for (float h : heights) {
     const eng::Vec2 lift{0, h};
     const eng::Vec2 from = pos + lift;
     float length = std::max(eng::Vec2::Distance(pos, dPos), reach);
     if (rb.isSideJump) length *= 1.5f;
     // Each ray aims where the earlier blocking hits have left the destination.
-    eng::Physics::CastRayAllStatic(from, dPos + lift - from, length, eng::kAllLayers, RayHits());
+    eng::Physics::CastRayAllStaticNear(from, dPos + lift - from, length, eng::kAllLayers, RayHits());
     for (const eng::RayHit& hit : RayHits()) {
       const terrain_tags::Words w = terrain_tags::WordsOf(hit.tag);
       const bool blocks = w.ground || w.wall || (w.platform && platformBlocks);
