@@ -896,12 +896,3 @@ void PhysicsWorld::Dispatch(std::vector<PhysicsEvent>& events) {
 }
 
 }  // namespace eng
-
-#ifdef ASHBLADE_QUIET_BOX2D_TIMER
-// Box2D reads the clock several times a step only to fill its profile, which nothing here reads.
-// Built as a shared library it calls its timer through the symbol table, so these stand in for
-// it (in this file, which every program with physics links).
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0; }
-#endif
