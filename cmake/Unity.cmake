@@ -1,8 +1,8 @@
 # Unity builds: a target's sources compiled several to a translation unit. Most of a cold build
 # went on every file parsing the same standard, gtest and game headers and generating the same
-# inline code again; a batch does that once. ASHBLADE_UNITY=OFF compiles every file alone (the
-# fuzz preset does, as it gives some files their own flags). The engine is not batched: its
-# files each keep their state in a file-local `State`/`S()` of the same names.
+# inline code again; a batch does that once. ASHBLADE_UNITY=OFF compiles every file alone. A
+# file given options of its own compiles alone anyway. The engine is not batched: its files each
+# keep their state in a file-local `State`/`S()` of the same names.
 option(ASHBLADE_UNITY "Compile each target's sources a few to a unit" ON)
 
 # Files that compile alone. First those defining a file-local name (in an unnamed namespace or

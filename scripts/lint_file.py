@@ -66,7 +66,11 @@ key = key_of(directory, args) if args else None
 if key and (cache / key).exists():
     (cache / key).touch()  # kept while it is used; scripts/lint forgets month-old passes
     sys.exit(0)
-run = subprocess.run([tidy, "-p", build_dir, "--quiet", source], capture_output=True, text=True)
+command = [tidy, "-p", build_dir, "--quiet", source]
+if os.path.basename(source).startswith("unity_") and source.endswith(".cxx"):
+    # A unity batch of the build tree includes its .cpp files by design.
+    command.insert(1, "--checks=-bugprone-suspicious-include")
+run = subprocess.run(command, capture_output=True, text=True)
 if run.returncode == 0:
     if key:
         cache.mkdir(parents=True, exist_ok=True)
