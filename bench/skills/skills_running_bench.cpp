@@ -13,6 +13,7 @@
 #include "engine/core/handle.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
+#include "game/combat/entity_data.hpp"
 #include "game/config/configs.hpp"
 #include "game/framework/game_manager.hpp"
 #include "game/skills/action_sequence.hpp"
@@ -66,8 +67,9 @@ class Stage : public bench_support::MonsterStage {
   void KeepGoing() {
     for (auto& ref : BattleManager::entityList)
       if (CharacterEntity* c = ref.Get()) {
-        c->entityData->battleDatas.hpMax = kToughHp;
-        c->entityData->battleDatas.hp = kToughHp;
+        // The base stats too: a buff recomputes the battle stats from them.
+        EntityData& e = *c->entityData;
+        e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kToughHp;
       }
     // Dashes and warps may carry the player off; bring it back before it leaves the room.
     const eng::Vec3 p = player_->transform().position();
@@ -89,7 +91,13 @@ void skills_10_running_50_monsters(benchmark::State& state) {
     state.SkipWithError("the test stage did not set up 51 characters and 10 running skills");
     return;
   }
-  stage.Frames(bench_support::kWarmFrames);
+  for (int i = 0; i < bench_support::kWarmFrames; ++i) {  // cast again as in the measured frames
+    if (!stage.Refill()) {
+      state.SkipWithError("a skill cast gave no runner");
+      return;
+    }
+    stage.Frames(1);
+  }
   const long long castsBefore = stage.casts();
   const alloc_count::Scope allocations;
   for (auto _ : state) {

@@ -86,16 +86,41 @@ void ScaleStats(Datas& d, float n) {
 
 }  // namespace
 
-BattleBuff::BattleBuff(int _id, CharacterEntity* creator, Datas _creatorData)
-    : creatorUID(creator ? creator->uid() : -1), creatorData(std::move(_creatorData)), id(_id) {
+BattleBuff::BattleBuff(int _id, CharacterEntity* creator, Datas _creatorData) : creatorData(std::move(_creatorData)) {
+  Refill(_id, creator, creatorData);
+}
+
+void BattleBuff::Refill(int _id, CharacterEntity* creator, const Datas& _creatorData) {
+  creatorUID = creator ? creator->uid() : -1;
+  if (&_creatorData != &creatorData) creatorData = _creatorData;  // into the room it has
+  id = _id;
+  // What a row does not set starts as in a new buff.
+  pct = 1;
+  overCount = 0;
+  timeCount = 0;
   auto row = Configs::buffs.Item(_id);
   if (!row) {
+    name.clear();
+    icon.clear();
+    datas.clear();
+    duration = maxDuration = 0;
+    details.clear();
+    exCount = 0;
+    buffType = BuffType::增益;
+    pos.clear();
+    eft.clear();
+    posV.reset();
+    rotV.reset();
+    isOver = false;
+    isTimeCount = false;
+    type = 0;
+    buffSubType = 0;
     eng::LogError("Buffs: no row for buff " + std::to_string(_id));
     return;
   }
   name = row->name;
-  icon = "Image/Icon/Buffs/" + row->icon;
-  datas = StringTools::GetBuffs(row->datas);
+  icon.assign("Image/Icon/Buffs/").append(row->icon);
+  StringTools::GetBuffsInto(row->datas, datas);
   duration = row->duration;
   maxDuration = duration;
   details = row->details;

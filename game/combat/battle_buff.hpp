@@ -46,6 +46,9 @@ class BattleBuff {
   /// A missing row is logged and leaves the buff empty but for its id; callers that must not
   /// add such a buff check the row first (CharacterEntity::AddBuff does).
   BattleBuff(int _id, CharacterEntity* creator, Datas _creatorData);
+  /// Makes this the buff the constructor would make, keeping the room its texts and lists
+  /// have, so a buff given again every step takes no memory.
+  void Refill(int _id, CharacterEntity* creator, const Datas& _creatorData);
 
   /// The creating character while it is in the battle registry, else null.
   CharacterEntity* creator() const;

@@ -2,8 +2,11 @@
 // damage and healing over time, the buff effects on the body, and direct healing.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/assets.hpp"
 #include "engine/core/log.hpp"
@@ -28,6 +31,44 @@ namespace {
 constexpr float kPermanent = -999;
 constexpr int kWhiteBuff = 13;  // gives the "jianke" model a white second look
 constexpr std::string_view kClone = "(Clone)";
+
+// Buffs dropped from a list, kept to be filled again: a pull or a slow given every step then
+// takes no memory. Only one nobody else holds is reused.
+constexpr std::size_t kSpareBuffs = 256;  // a bomb run slows a whole crowd at once
+std::vector<std::shared_ptr<BattleBuff>>& SpareBuffs() {
+  static std::vector<std::shared_ptr<BattleBuff>> spare = [] {
+    std::vector<std::shared_ptr<BattleBuff>> v;
+    v.reserve(kSpareBuffs);
+    return v;
+  }();
+  return spare;
+}
+
+// `held`: one the caller still has (a merged buff handed back); it waits until let go.
+void KeepSpare(std::shared_ptr<BattleBuff> b, bool held = false) {
+  auto& spare = SpareBuffs();
+  if (b && (held || b.use_count() == 1) && spare.size() < kSpareBuffs) spare.push_back(std::move(b));
+}
+
+// The creator's battle stats are copied into the buff's own (a spare one keeps their room).
+std::shared_ptr<BattleBuff> MakeBuff(int id, CharacterEntity* creator) {
+  static const Datas none;
+  const Datas& stats = creator ? creator->entityData->battleDatas : none;
+  auto& spare = SpareBuffs();
+  // Best one of the same buff from a like creator: its texts and lists fit as they are.
+  auto fits = [&](const BattleBuff& b) {
+    return b.id == id && b.creatorData.name.has_value() == stats.name.has_value();
+  };
+  for (const bool exact : {true, false})
+    for (std::size_t i = spare.size(); i-- > 0;) {
+      if (spare[i].use_count() != 1 || (exact && !fits(*spare[i]))) continue;
+      std::shared_ptr<BattleBuff> b = std::move(spare[i]);
+      spare.erase(spare.begin() + static_cast<std::ptrdiff_t>(i));
+      b->Refill(id, creator, stats);
+      return b;
+    }
+  return std::make_shared<BattleBuff>(id, creator, stats);
+}
 
 std::string CloneName(const std::string& eft) { return eft + std::string(kClone); }
 
@@ -73,7 +114,18 @@ eng::SceneObject* MakeAnchor(const char* name, eng::SceneObject* parent, eng::Ve
 
 // Every blink component of the effect, its own included.
 void RestartBlinks(eng::SceneObject* effect, float duration) {
-  for (auto* blink : effect->GetAllInChildren<SCA_EFT_Blink>(true)) blink->init(duration);
+  // Listed first (starting a blink shows its object), into a kept list: a buff given again
+  // every hit takes no memory.
+  static eng::ScratchLists<SCA_EFT_Blink*> lists;
+  const auto lease = lists.Take();
+  std::vector<SCA_EFT_Blink*>& blinks = *lease;
+  effect->VisitInChildren<SCA_EFT_Blink>(
+      [&blinks](SCA_EFT_Blink& blink) {
+        blinks.push_back(&blink);
+        return false;
+      },
+      true);
+  for (SCA_EFT_Blink* blink : blinks) blink->init(duration);
 }
 
 }  // namespace
@@ -104,11 +156,11 @@ std::shared_ptr<BattleBuff> CharacterEntity::AddBuff(int id, bool isUpLife, Char
                   (sceneObject() ? sceneObject()->name : std::string("a character")));
     return nullptr;
   }
-  Datas data = creator ? creator->entityData->battleDatas : Datas();
-  auto b = std::make_shared<BattleBuff>(id, creator, std::move(data));
+  std::shared_ptr<BattleBuff> b = MakeBuff(id, creator);
 
   auto& list = GetBuffList();
   bool standing = false;
+  bool merged = false;  // into the standing one's charges: the new one only goes back to the caller
   // One entry per id: the first standing one takes the merge, so the new buff never sits twice.
   for (int i = 0; i < list.Count(); ++i) {
     std::shared_ptr<BattleBuff>& s = list[i];
@@ -116,9 +168,12 @@ std::shared_ptr<BattleBuff> CharacterEntity::AddBuff(int id, bool isUpLife, Char
     standing = true;
     if (s->exCount >= 1) {
       s->exCount += b->exCount;
+      merged = true;
     } else {
       b->overCount = s->overCount;
+      std::shared_ptr<BattleBuff> old = std::move(s);
       s = b;
+      KeepSpare(std::move(old));
     }
     if (b->isOver) ++s->overCount;
     break;
@@ -134,6 +189,7 @@ std::shared_ptr<BattleBuff> CharacterEntity::AddBuff(int id, bool isUpLife, Char
   if (isUpLife) UpBuffLief(0);
   BuffUpBlinkSEF(*b);
   if (isPlayer()) UI_IconTips::UpBuff();
+  if (merged) KeepSpare(b, true);
   return b;
 }
 
@@ -177,6 +233,7 @@ void CharacterEntity::UpBuffLief(float time) {
       if (remaining <= 0) {
         list.erase(list.begin() + i);
         removed = true;
+        KeepSpare(std::move(b));
         continue;
       }
     } catch (const std::exception& e) {

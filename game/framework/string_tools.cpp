@@ -71,16 +71,47 @@ std::string StringTools::GetData(std::string& msg, const std::string& s, const s
 
 std::vector<std::string> StringTools::GetBuffs(std::string msg) {
   std::vector<std::string> out;
+  GetBuffsInto(msg, out);
+  return out;
+}
+
+void StringTools::GetBuffsInto(std::string_view msg, std::vector<std::string>& out) {
+  // Texts a shorter split leaves over are kept for a longer one, so buffs refilled from rows of
+  // different lengths take no memory once warm.
+  constexpr std::size_t kSpareTexts = 64;
+  static std::vector<std::string> spare = [] {
+    std::vector<std::string> v;
+    v.reserve(kSpareTexts);
+    return v;
+  }();
+  std::size_t used = 0;
+  auto next = [&out, &used]() -> std::string& {
+    if (used == out.size()) {
+      if (spare.empty()) {
+        out.emplace_back();
+      } else {
+        out.push_back(std::move(spare.back()));
+        spare.pop_back();
+      }
+    }
+    return out[used++];
+  };
   int count = 0;
-  for (std::size_t at = msg.find(';'); at != std::string::npos && count <= 20; at = msg.find(';')) {
-    out.push_back(msg.substr(0, at));
-    msg.erase(0, at + 1);
+  std::size_t from = 0;
+  for (std::size_t at = msg.find(';'); at != std::string_view::npos && count <= 20; at = msg.find(';', from)) {
+    next().assign(msg.substr(from, at - from));
+    from = at + 1;
     ++count;
   }
   if (count >= 20) eng::LogError("参数过多或格式错误");
-  msg.erase(std::remove(msg.begin(), msg.end(), ';'), msg.end());
-  out.push_back(std::move(msg));
-  return out;
+  std::string& last = next();
+  last.clear();
+  for (const char ch : msg.substr(from))
+    if (ch != ';') last.push_back(ch);
+  while (out.size() > used) {
+    if (spare.size() < kSpareTexts) spare.push_back(std::move(out.back()));
+    out.pop_back();
+  }
 }
 
 std::string StringTools::SetColor(const std::string& str, const std::string& color) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -70,7 +71,9 @@ eng::Vec3 ActionFindTarget::FindTarget(const CharacterEntity& self, eng::Vec2 ma
 }
 
 eng::Vec3 ActionFindTarget::FindFloor(eng::Vec3 targetPos, bool) {
-  const auto hits = eng::Physics::CastRayAll({targetPos.x, targetPos.y + kFloorRayLift}, {0, -1}, kFloorRayLength);
+  // Cast for each effect a skill lays on the floor: a kept hit list takes no memory.
+  static std::vector<eng::RayHit> hits;
+  eng::Physics::CastRayAll({targetPos.x, targetPos.y + kFloorRayLift}, {0, -1}, kFloorRayLength, eng::kAllLayers, hits);
   const eng::RayHit* best = nullptr;
   float bestGap = std::numeric_limits<float>::max();
   for (const eng::RayHit& h : hits) {

@@ -13,11 +13,14 @@
 void ActionShoter::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skill, const ActionTargets& _targets,
                         float _hitDmg) {
   ActionBase::init(_self, _skill, _targets, _hitDmg);
-  eng::Ref<CharacterEntity> caster(_self);
+  shotCaster_ = _self;
+  shotSkill_ = _skill;
+  shotTargets_ = _targets;
+  shotHitDmg_ = _hitDmg;
   eng::Ref<ActionShoter> me(this);
-  createAction = [me, caster, _skill, _targets, _hitDmg](int) {
+  createAction = [me](int) {
     ActionShoter* step = me.Get();
-    CharacterEntity* c = caster.Get();
+    CharacterEntity* c = step ? step->shotCaster_.Get() : nullptr;
     if (!step || !c) return;
     eng::SceneObject* o = ObjectPool::Instantiate(step->shotTemplateName, nullptr);
     if (!o) return;  // the pool logged the missing template
@@ -33,7 +36,7 @@ void ActionShoter::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skil
     o->transform.SetLocalEulerAngles({0, ct.eulerAngles().y, 0});
     const eng::Vec3 muzzle{facingRight ? step->offset.x : -step->offset.x, step->offset.y, step->offset.z};
     o->transform.SetPosition(ct.position() + ct.rotation() * muzzle);
-    b->init(c, _skill, _targets, _hitDmg);
+    b->init(c, step->shotSkill_, step->shotTargets_, step->shotHitDmg_);
     b->Play();
     if (step->clip && eng::Random::Value() >= 0.1f) AudioManager::PlayEffect(step->clip, false, 1);
   };

@@ -34,4 +34,11 @@ class ActionShoter : public ActionBase {
             float _hitDmg) override;
   void Play() override;
   void UpTime(float time, int frameCount) override;
+
+ private:
+  // What each shot is fired with, kept here so the shot action is small enough to take no memory.
+  eng::Ref<CharacterEntity> shotCaster_;
+  std::shared_ptr<SkillBase> shotSkill_;
+  ActionTargets shotTargets_;
+  float shotHitDmg_ = 0;
 };

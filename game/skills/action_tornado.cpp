@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "game/combat/battle_manager.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/object_pool.hpp"
@@ -90,7 +91,13 @@ void ActionTornado::UpTime(float time, int) {
 void ActionTornado::TornadoAction(eng::Vec3 pos) {
   CharacterEntity* caster = self.Get();
   if (!caster) return;
-  std::vector<CharacterEntity*> hit, pull;
+  // Every step, at each point: kept lists (a hit may start another tornado's step inside this one).
+  static eng::ScratchLists<CharacterEntity*> characterLists;
+  static eng::ScratchLists<eng::Ref<CharacterEntity>> refLists;
+  const auto hitLease = characterLists.Take();
+  const auto pullLease = characterLists.Take();
+  std::vector<CharacterEntity*>& hit = *hitLease;
+  std::vector<CharacterEntity*>& pull = *pullLease;
   for (const auto& ref : BattleManager::entityList) {
     CharacterEntity* c = ref.Get();
     if (!c || !caster->isEnemy(*c)) continue;
@@ -112,10 +119,14 @@ void ActionTornado::TornadoAction(eng::Vec3 pos) {
   }
   if (isTowHit) hit = pull;
   // Refs: a hit may end a character before the pull reaches it.
-  std::vector<eng::Ref<CharacterEntity>> pulled(pull.begin(), pull.end());
+  const auto pulledLease = refLists.Take();
+  std::vector<eng::Ref<CharacterEntity>>& pulled = *pulledLease;
+  pulled.assign(pull.begin(), pull.end());
   if (hitCD <= 0) {
     const float dmg = skill ? caster->atk() * skill->pct() : 0.0f;
-    std::vector<eng::Ref<CharacterEntity>> struck(hit.begin(), hit.end());
+    const auto struckLease = refLists.Take();
+    std::vector<eng::Ref<CharacterEntity>>& struck = *struckLease;
+    struck.assign(hit.begin(), hit.end());
     for (const auto& ref : struck) {
       CharacterEntity* c = ref.Get();
       if (!c) continue;

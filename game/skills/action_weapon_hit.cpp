@@ -1,9 +1,11 @@
 #include "game/skills/action_weapon_hit.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/scratch.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/game_manager.hpp"
@@ -62,7 +64,11 @@ void ActionWeaponHit::UpTime(float dt, int) {
   nowTime += dt;
   nowLoopHitCD -= dt;
   if (nowLoopHitCD <= 0 && isLoopHit) {
-    const auto inside = inList;  // a hit may kill and unregister a character
+    // A copy: a hit may kill and unregister a character. Kept lists, so a loop of hits takes no memory.
+    static eng::ScratchLists<eng::Ref<CharacterEntity>> copies;
+    const auto lease = copies.Take();
+    std::vector<eng::Ref<CharacterEntity>>& inside = *lease;
+    inside.assign(inList.begin(), inList.end());
     for (const auto& ref : inside)
       if (CharacterEntity* c = ref.Get()) Strike(*c);
     nowLoopHitCD = loopHitCD;

@@ -34,6 +34,18 @@
 
 namespace {
 
+// Scene::FindAll into a kept list, emptied first: opening the map again takes no memory.
+template <class T>
+void FindAllInto(std::vector<T*>& out) {
+  out.clear();
+  eng::Scene::ForEachActiveObject([&out](eng::SceneObject& o) {
+    for (const auto& c : o.components())
+      if (!c->IsDestroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return false;
+  });
+}
+
 constexpr float kCornerZoom = 0.8f, kWindowZoom = 0.4f, kWarpZoom = 0.2f;
 constexpr float kLowestZoom = 0.2f, kLowestWarpZoom = 0.02f, kZoomStep = 0.1f;
 constexpr float kCornerIconScale = 1.6f;
@@ -138,7 +150,8 @@ void UI_MiniMap::initMap(bool _isWarp) {
     LogOnce(kNoTerrain, "the scene has no \"Terrain\"; the map stays empty");
     return;
   }
-  std::vector<eng::SceneObject*> rooms;
+  std::vector<eng::SceneObject*>& rooms = rooms_;
+  rooms.clear();
   for (const auto& child : terrain->children())
     if (!child->IsDestroyed()) rooms.push_back(child.get());
   if (rooms.empty()) return;
@@ -206,7 +219,8 @@ void UI_MiniMap::initMap(bool _isWarp) {
   maxPos = eng::Vec3{maxX - kViewWidth / sclRate, maxY, maxPos.z} * sclRate;
 
   // 9: the portals, numbered in the order found.
-  const std::vector<PortalEntity*> portals = eng::Scene::FindAll<PortalEntity>();
+  FindAllInto(foundPortals_);
+  const std::vector<PortalEntity*>& portals = foundPortals_;
   for (std::size_t i = 0; i < portals.size(); ++i) {
     PortalEntity* portal = portals[i];
     eng::SceneObject* icon = TakeIcon("PortalIcon", root);
@@ -340,7 +354,8 @@ void UI_MiniMap::UpIcon() {
   treasuresEntitieList.clear();
   if (!parent) return;
 
-  for (ChestEntity* chest : eng::Scene::FindAll<ChestEntity>()) {
+  FindAllInto(foundChests_);
+  for (ChestEntity* chest : foundChests_) {
     const int rank = chest->treasuresData ? chest->treasuresData->lv : 0;
     const int n = static_cast<int>(std::ceil((static_cast<float>(rank) + 1) * 0.5f));
     eng::SceneObject* icon = TakeIcon("Chest_" + std::to_string(n) + "_Icon" + (chest->isOpen ? "_Open" : ""), parent);
@@ -350,7 +365,8 @@ void UI_MiniMap::UpIcon() {
     treasuresEntitieList.emplace_back(chest->sceneObject());
   }
 
-  for (TreasuresEntity* pickup : eng::Scene::FindAll<TreasuresEntity>()) {
+  FindAllInto(foundPickups_);
+  for (TreasuresEntity* pickup : foundPickups_) {
     const auto& data = pickup->treasuresData;
     if (!pickup->isInit || !data || data->id == TreasuresData::bookID) continue;
     eng::SceneObject* icon = TakeIcon("TreasuresIcon", parent);

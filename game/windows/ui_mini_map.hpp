@@ -17,7 +17,9 @@ class UiRawImage;
 class UiRect;
 }  // namespace eng
 class CharacterEntity;
+class ChestEntity;
 class PortalEntity;
+class TreasuresEntity;
 class UI_Map;
 
 /// The stage as a map: one picture per room, icons for portals, chests, dropped treasures and
@@ -153,5 +155,11 @@ class UI_MiniMap : public eng::Component {
   void LogOnce(int what, const std::string& text);
 
   std::vector<float> sortKeys_;  // scratch of FillPortalList
-  unsigned logged_ = 0;          // bits of what LogOnce has told
+  // Kept lists: opening the map again, and each frame of warping, take no memory once grown.
+  std::vector<eng::SceneObject*> rooms_, extentRooms_, rows_;
+  std::vector<PortalEntity*> foundPortals_;
+  std::vector<ChestEntity*> foundChests_;
+  std::vector<TreasuresEntity*> foundPickups_;
+  std::vector<eng::Ref<PortalEntity>> rowPortals_;  // the portal each warp row was filled with
+  unsigned logged_ = 0;                             // bits of what LogOnce has told
 };

@@ -31,11 +31,11 @@ bool HasWord(const std::string& name, const char* word) {
   return upper.find(word) != std::string::npos;
 }
 
-std::vector<eng::SceneObject*> LiveChildren(const eng::SceneObject& o) {
-  std::vector<eng::SceneObject*> out;
+// Into a kept list, emptied first.
+void LiveChildren(const eng::SceneObject& o, std::vector<eng::SceneObject*>& out) {
+  out.clear();
   for (const auto& c : o.children())
     if (!c->IsDestroyed()) out.push_back(c.get());
-  return out;
 }
 
 // A number written with no decimals, halves away from zero.
@@ -58,7 +58,8 @@ std::string UI_MiniMap::PortalLabel(const PortalEntity& portal) {
   const eng::SceneObject* stage = room ? room->parent() : nullptr;
   const char* const base = room && HasWord(room->name, "END") ? "终点位置" : "传送门";
   if (!stage) return base;
-  const std::vector<eng::SceneObject*> rooms = LiveChildren(*stage);
+  static std::vector<eng::SceneObject*> rooms;  // kept: a label per portal each time the map opens
+  LiveChildren(*stage, rooms);
   const auto it = std::find(rooms.begin(), rooms.end(), room);
   const int k = static_cast<int>(it - rooms.begin());
   const int count = static_cast<int>(rooms.size());
@@ -74,8 +75,9 @@ void UI_MiniMap::FillPortalList() {
   if (!grid) return;
   // 1: the stage's extent in world units, from the rooms' painted maps.
   float w = std::numeric_limits<float>::lowest(), h = std::numeric_limits<float>::lowest();
-  if (eng::SceneObject* terrain = eng::Scene::FindByName("Terrain"))
-    for (eng::SceneObject* room : LiveChildren(*terrain)) {
+  if (eng::SceneObject* terrain = eng::Scene::FindByName("Terrain")) {
+    LiveChildren(*terrain, extentRooms_);
+    for (eng::SceneObject* room : extentRooms_) {
       eng::CellPos min{0, 0}, size{0, 0};
       if (const eng::SceneObject* physics = LevelManager::MainPhysics(*room))
         size = LevelManager::GetTileMapSize(*physics, min);
@@ -83,6 +85,7 @@ void UI_MiniMap::FillPortalList() {
       w = std::max(w, at.x + static_cast<float>(size.x) - 14);
       h = std::max(h, at.y + static_cast<float>(min.y) + static_cast<float>(size.y) - 8);
     }
+  }
   h += 10;
 
   // 2: left to right, then bottom to top.
@@ -94,7 +97,9 @@ void UI_MiniMap::FillPortalList() {
   MyMathf::ShellSortCorrect(sortKeys_, portalList);
 
   // 3-4: one row per portal, the rest hidden.
-  const std::vector<eng::SceneObject*> rows = LiveChildren(*grid);
+  LiveChildren(*grid, rows_);
+  const std::vector<eng::SceneObject*>& rows = rows_;
+  rowPortals_.resize(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     eng::SceneObject* row = rows[i];
     if (i >= portalList.size()) {
@@ -110,12 +115,14 @@ void UI_MiniMap::FillPortalList() {
     }
     UIProcessing::SetText(row, "Text", text);
     eng::Ref<UI_MiniMap> self(this);
-    eng::Ref<PortalEntity> portal(portalList[i]);
+    rowPortals_[i] = portalList[i];
     const int index = static_cast<int>(i);
-    UIEventListener::Get(row)->onClick = [self, portal, index] {
+    // The row's portal is looked up in the view: a click bound this small takes no memory.
+    UIEventListener::Get(row)->onClick = [self, index] {
       UI_MiniMap* view = self.Get();
-      const PortalEntity* at = portal.Get();
-      if (!view || !at || index == view->portaNowIndex || !at->isOn()) return;
+      if (!view || static_cast<std::size_t>(index) >= view->rowPortals_.size()) return;
+      const PortalEntity* at = view->rowPortals_[static_cast<std::size_t>(index)].Get();
+      if (!at || index == view->portaNowIndex || !at->isOn()) return;
       view->targetPortaIndex = index;
       AudioManager::PlayEffect("点击", false, 1);
     };
@@ -147,7 +154,8 @@ void UI_MiniMap::UpWarp() {
   targetPortaIndex = std::clamp(targetPortaIndex, 0, n - 1);
   // 2: the rows show the target pressed and the current portal's mark.
   if (eng::SceneObject* grid = portalListGrid.Get()) {
-    const std::vector<eng::SceneObject*> rows = LiveChildren(*grid);
+    LiveChildren(*grid, rows_);
+    const std::vector<eng::SceneObject*>& rows = rows_;
     for (int i = 0; i < n && i < static_cast<int>(rows.size()); ++i) {
       if (auto* button = rows[static_cast<std::size_t>(i)]->Get<ButtonPro>())
         button->SetState(i == targetPortaIndex ? 1 : 0);
