@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/play_area.hpp"
@@ -29,7 +30,7 @@ class NullRenderer : public Renderer {
     // Counted as the SDL backend batches: a new call where the texture (or its atlas page) or
     // the blend changes.
     if (vertices.empty()) return;
-    const Texture* drawn = atlas_.Place(texture, vertices, blend, batchOpen_ ? batchTexture_ : nullptr).texture;
+    const Texture* drawn = atlas_->Place(texture, vertices, blend, batchOpen_ ? batchTexture_ : nullptr).texture;
     if (!batchOpen_ || drawn != batchTexture_ || blend != batchBlend_) ++drawCallsThisFrame;
     batchOpen_ = true;
     batchTexture_ = drawn;
@@ -88,7 +89,8 @@ class NullRenderer : public Renderer {
 
  private:
   int w_, h_;
-  TextureAtlas atlas_{false};
+  // Held by pointer so a renderer can be replaced by a new one (a test changing the screen size).
+  std::unique_ptr<TextureAtlas> atlas_ = std::make_unique<TextureAtlas>(false);
   bool batchOpen_ = false;
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
