@@ -69,7 +69,7 @@ std::string StringTools::GetData(std::string& msg, const std::string& s, const s
   return value;
 }
 
-std::vector<std::string> StringTools::GetBuffs(std::string msg) {
+std::vector<std::string> StringTools::GetBuffs(const std::string& msg) {
   std::vector<std::string> out;
   GetBuffsInto(msg, out);
   return out;

@@ -28,7 +28,7 @@ class StringTools {
 
   /// Splits at ";" into at most 22 elements; the remainder after 21 splits, with its ";"
   /// removed, is the last one. Logs "参数过多或格式错误" when 20 or more were split off.
-  static std::vector<std::string> GetBuffs(std::string msg);
+  static std::vector<std::string> GetBuffs(const std::string& msg);
   /// GetBuffs into `out`, reusing its elements' room (a buff made every step takes no memory).
   static void GetBuffsInto(std::string_view msg, std::vector<std::string>& out);
 
