@@ -71,11 +71,17 @@ class Scene {
   template <class T>
   static std::vector<T*> FindAll() {
     std::vector<T*> out;
-    ForEachActiveObject([&](SceneObject& o) {
-      for (T* t : o.GetAll<T>()) out.push_back(t);
+    FindAllInto(out);
+    return out;
+  }
+  /// FindAll into `out`, emptied first: a caller that keeps the list takes no memory once grown.
+  template <class T>
+  static void FindAllInto(std::vector<T*>& out) {
+    out.clear();
+    ForEachActiveObject([&out](SceneObject& o) {
+      o.AppendAll(out);
       return false;
     });
-    return out;
   }
   /// Visits active objects depth first; stops when `f` returns true.
   static void ForEachActiveObject(const std::function<bool(SceneObject&)>& f);

@@ -73,10 +73,15 @@ class SceneObject : public EngineObject {
   template <class T>
   std::vector<T*> GetAll() const {
     std::vector<T*> out;
+    AppendAll(out);
+    return out;
+  }
+  /// GetAll's components added to the end of `out`.
+  template <class T>
+  void AppendAll(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (!c->IsDestroyed())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
   }
   /// This object first, then active descendants depth first.
   template <class T>

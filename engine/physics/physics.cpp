@@ -43,6 +43,10 @@ struct RayCollector {
   // Set for a yes-or-no cast: the walk stops at the first collider met whose tag this takes.
   bool (*accept)(const Name& tag) = nullptr;
   bool accepted = false;
+  // The ray of the last walk: its segment, its unit direction and its length.
+  b2RayCastInput ray;
+  Vec2 dir;
+  float length = 0;
 
   void Offer(Collider* c, b2Vec2 point, b2Vec2 normal, float fraction) {
     for (Best& h : hits)
@@ -148,22 +152,20 @@ NearStatic& Near() {
   return near;
 }
 
-// Walks the tree for one ray; false when the ray is one that finds nothing. `near` casts whose
+// Walks the tree for one ray; null when the ray is one that finds nothing. `near` casts whose
 // ray lies in the kept box offer the kept proxies instead: a fixture the ray crosses or starts
 // in has its box around that point, so it is among them, and every callback sees the same
 // whole ray, so the hits are the same.
-bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
-             bool (*accept)(const Name&), RayCollector*& collector, b2RayCastInput& input, float& len,
-             bool near = false) {
-  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return false;
-  Vec2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0) return false;
-  len = !(length <= Physics::kMaxRayLength) ? Physics::kMaxRayLength : length;
+RayCollector* WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
+                      bool (*accept)(const Name&), bool near = false) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(length) || length <= 0) return nullptr;
+  const Vec2 dir = direction.Normalized();
+  if (dir.SqrLength() == 0) return nullptr;
+  const float len = !(length <= Physics::kMaxRayLength) ? Physics::kMaxRayLength : length;
 
   PhysicsWorld& w = PhysicsWorld::Get();
   w.FlushDirty();
   static RayCollector rays;  // main thread only, like every query here
-  collector = &rays;
   rays.hits.clear();
   rays.inside.clear();
   rays.mask = layerMask;
@@ -171,6 +173,9 @@ bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
   rays.accepted = false;
   rays.broadPhase = &w.world().GetContactManager().m_broadPhase;
   rays.staticTree = staticOnly ? &w.staticTree() : nullptr;
+  rays.dir = dir;
+  rays.length = len;
+  b2RayCastInput& input = rays.ray;
   input.p1.Set(origin.x, origin.y);
   input.p2.Set(origin.x + dir.x * len, origin.y + dir.y * len);
   input.maxFraction = 1;
@@ -180,21 +185,19 @@ bool WalkRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
     rays.staticTree->RayCast(&rays, input);
   else
     rays.broadPhase->RayCast(&rays, input);
-  return true;
+  return &rays;
 }
 
 void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask, bool staticOnly,
               std::vector<RayHit>& out, bool near = false) {
   out.clear();
-  RayCollector* collector = nullptr;
-  b2RayCastInput input;
-  float len = 0;
-  if (!WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, collector, input, len, near)) return;
-  RayCollector& rays = *collector;
+  RayCollector* walked = WalkRay(origin, direction, length, layerMask, staticOnly, nullptr, near);
+  if (!walked) return;
+  RayCollector& rays = *walked;
   const bool unlimited = !(length <= Physics::kMaxRayLength);
-  const Vec2 dir = direction.Normalized();
+  const Vec2 dir = rays.dir;
   // A ray leaving a solid shape hits it at once.
-  for (Collider* c : rays.inside) rays.Offer(c, input.p1, b2Vec2(-dir.x, -dir.y), 0);
+  for (Collider* c : rays.inside) rays.Offer(c, rays.ray.p1, b2Vec2(-dir.x, -dir.y), 0);
 
   std::sort(rays.hits.begin(), rays.hits.end(), [](const auto& a, const auto& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
@@ -207,7 +210,7 @@ void CastRays(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask
     RayHit& hit = out[i];
     hit.point = {h.point.x, h.point.y};
     hit.normal = {h.normal.x, h.normal.y};
-    hit.distance = h.fraction * len;
+    hit.distance = h.fraction * rays.length;
     hit.fraction = unlimited ? 0.0f : h.fraction;
     hit.collider = h.collider;
     hit.object = h.collider->sceneObject();
@@ -260,13 +263,10 @@ void Physics::CastRayAllStaticNear(Vec2 origin, Vec2 direction, float length, st
 
 bool Physics::AnyRayHitStatic(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask,
                               bool (*accept)(const Name& tag)) {
-  RayCollector* collector = nullptr;
-  b2RayCastInput input;
-  float len = 0;
-  if (!accept || !WalkRay(origin, direction, length, layerMask, true, accept, collector, input, len)) return false;
-  const bool found = collector->accepted;
-  collector->accept = nullptr;
-  return found;
+  RayCollector* walked = accept ? WalkRay(origin, direction, length, layerMask, true, accept) : nullptr;
+  if (!walked) return false;
+  walked->accept = nullptr;
+  return walked->accepted;
 }
 
 std::optional<RayHit> Physics::CastRay(Vec2 origin, Vec2 direction, float length, std::uint32_t layerMask) {

@@ -34,18 +34,6 @@
 
 namespace {
 
-// Scene::FindAll into a kept list, emptied first: opening the map again takes no memory.
-template <class T>
-void FindAllInto(std::vector<T*>& out) {
-  out.clear();
-  eng::Scene::ForEachActiveObject([&out](eng::SceneObject& o) {
-    for (const auto& c : o.components())
-      if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return false;
-  });
-}
-
 constexpr float kCornerZoom = 0.8f, kWindowZoom = 0.4f, kWarpZoom = 0.2f;
 constexpr float kLowestZoom = 0.2f, kLowestWarpZoom = 0.02f, kZoomStep = 0.1f;
 constexpr float kCornerIconScale = 1.6f;
@@ -219,7 +207,7 @@ void UI_MiniMap::initMap(bool _isWarp) {
   maxPos = eng::Vec3{maxX - kViewWidth / sclRate, maxY, maxPos.z} * sclRate;
 
   // 9: the portals, numbered in the order found.
-  FindAllInto(foundPortals_);
+  eng::Scene::FindAllInto(foundPortals_);
   const std::vector<PortalEntity*>& portals = foundPortals_;
   for (std::size_t i = 0; i < portals.size(); ++i) {
     PortalEntity* portal = portals[i];
@@ -354,7 +342,7 @@ void UI_MiniMap::UpIcon() {
   treasuresEntitieList.clear();
   if (!parent) return;
 
-  FindAllInto(foundChests_);
+  eng::Scene::FindAllInto(foundChests_);
   for (ChestEntity* chest : foundChests_) {
     const int rank = chest->treasuresData ? chest->treasuresData->lv : 0;
     const int n = static_cast<int>(std::ceil((static_cast<float>(rank) + 1) * 0.5f));
@@ -365,7 +353,7 @@ void UI_MiniMap::UpIcon() {
     treasuresEntitieList.emplace_back(chest->sceneObject());
   }
 
-  FindAllInto(foundPickups_);
+  eng::Scene::FindAllInto(foundPickups_);
   for (TreasuresEntity* pickup : foundPickups_) {
     const auto& data = pickup->treasuresData;
     if (!pickup->isInit || !data || data->id == TreasuresData::bookID) continue;

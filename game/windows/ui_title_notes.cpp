@@ -58,9 +58,12 @@ void UI_TitleNotes::Show(bool on) {
   // The accordion takes only sections active in the tree, so it is built once they show.
   if (FlexBarProList* list = sections.Get()) {
     list->init();
-    list->valueChange = [this](int i, bool opened) {
-      if (opened)
-        eng::Log("UI_TitleNotes: section " + std::to_string(i) + " open, " + std::to_string(RowCount(i)) + " rows");
+    const eng::Ref<UI_TitleNotes> self(this);
+    list->valueChange = [self](int i, bool opened) {
+      const UI_TitleNotes* notes = self.Get();
+      if (notes && opened)
+        eng::Log("UI_TitleNotes: section " + std::to_string(i) + " open, " + std::to_string(notes->RowCount(i)) +
+                 " rows");
     };
   }
   Fill();
