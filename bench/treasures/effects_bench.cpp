@@ -55,7 +55,8 @@ void BM_BeingHitWithEveryEffectReady(benchmark::State& state) {
     TreasuresManager::RunTrigger(TreasuresData::TriggerType::BEHIT, nullptr, hit);
   }
 }
-BENCHMARK(BM_BeingHitWithEveryEffectReady)->Unit(benchmark::kMicrosecond);
+// Each hit waits 75 untimed frames for the effects' cooldowns, so a fixed count keeps the run short.
+BENCHMARK(BM_BeingHitWithEveryEffectReady)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 void BM_MeleeHitWithEveryMeleeEffectReady(benchmark::State& state) {
   bench_support::MonsterStage stage("ashblade_bench_treasures_melee");
@@ -92,6 +93,6 @@ void BM_MeleeHitWithEveryMeleeEffectReady(benchmark::State& state) {
     TreasuresManager::RunTrigger(TreasuresData::TriggerType::HITDMG, nullptr, hit);
   }
 }
-BENCHMARK(BM_MeleeHitWithEveryMeleeEffectReady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeleeHitWithEveryMeleeEffectReady)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 }  // namespace
