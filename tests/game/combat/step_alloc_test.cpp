@@ -3,7 +3,7 @@
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
 // buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
 // ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
-// and a rest area with its shop.
+// a rest area with its shop, and the stage map opened and closed in the first stage.
 #include <string>
 #include <vector>
 
@@ -17,6 +17,8 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/levels/run_time_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_map.hpp"
 #include "support/alloc_count.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
@@ -232,6 +234,44 @@ TEST_F(RestAreaAllocWorld, WarmFramesWithTheShopAllocateNothing) {
     worst = std::max(worst, n);
   }
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated, at most " << worst << " allocations in one";
+}
+
+class WindowAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_1"));
+  }
+  /// The stage map opens, shows, closes and is gone.
+  void Cycle() {
+    if (UI_Map* map = UIManager::AddWindow<UI_Map>("UI_Map", UILayers::WINDOW_LAYER, true)) map->initMap(false);
+    Frames(kWindowFrames);
+    UIManager::CloseLastWindow(true);
+    Frames(kWindowFrames);
+  }
+  static constexpr int kWindowFrames = 40;  // the window's show animation and then some, each way
+};
+
+TEST_F(WindowAllocWorld, WarmMapWindowCyclesAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  for (int i = 0; i < 900 && (!PlayerController::instance() || BattleManager::entityList.empty()); ++i) Frames(1);
+  ASSERT_FALSE(BattleManager::entityList.empty()) << "the stage set up its player";
+  Frames(120);
+  // The window's pool and lists at their working size, and every character the screens show in
+  // these seconds met once (the glyph atlas rasterises each at its first use).
+  for (int i = 0; i < 15; ++i) Cycle();
+  ASSERT_EQ(UIManager::windowCount, 0) << "the map closed";
+
+  long long taken = 0;
+  for (int i = 0; i < 5; ++i) {
+    const alloc_count::Scope cycle;
+    Cycle();
+    taken += cycle.Taken();
+  }
+  EXPECT_EQ(taken, 0) << "allocations in five warm cycles";
+  EXPECT_EQ(UIManager::windowCount, 0) << "the map closed";
 }
 
 }  // namespace
