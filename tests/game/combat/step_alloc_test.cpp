@@ -3,7 +3,8 @@
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
 // buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
 // ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
-// a rest area with its shop, and the stage map opened and closed in the first stage.
+// alone and with 300 pickups; a rest area with its shop; and the stage map opened and closed in
+// the first stage.
 #include <string>
 #include <vector>
 
@@ -175,35 +176,68 @@ class EndlessAllocWorld : public testing_support::GameWorld {
     LoadTemplateMap();
     ASSERT_TRUE(eng::Scenes::LoadNow("Level_EndlessLoop"));
   }
+  /// Throws 1-gold coins over 12 units around the player until `count` are out: each one paid
+  /// has left.
+  void KeepPickups(int count, const CharacterEntity& player) {
+    const eng::Vec3 row = player.transform().position() + eng::Vec3{-6.0f, 0.5f, 0};
+    const int inFlight = thrown_ - (AssetManager::GetAsset(AssetType::gold) - paidBefore_);
+    for (int i = inFlight; i < count; ++i, ++thrown_)
+      AssetManager::CreateCoin(1, row + eng::Vec3{static_cast<float>(thrown_ % 120) * 0.1f, 0, 0}, false, 10);
+  }
+  int thrown_ = 0;
+  int paidBefore_ = 0;
 };
 
 TEST_F(EndlessAllocWorld, WarmWaveStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
-  Frames(10, kStep);  // the start-up builds layer 1
-  PlayerController* pc = PlayerController::instance();
-  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
-  ASSERT_TRUE(player && player->entityData);
-  // The wave fights a player no one plays: it must outlast the count.
-  EntityData& e = *player->entityData;
-  e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
-  RunTimeSaveData::body->layerCount = 60;
-  BattleManager::EndlessNextLayer(false);
-  BattleManager::EndlessNextWave();
-  Frames(1000, kStep);  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
-  int monsters = 0;
-  for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
-  ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
+  struct WaveCase {
+    const char* name;
+    int pickups;  // gold coins kept in flight around the player
+  };
+  const WaveCase cases[] = {{"the wave", 0}, {"the wave and 300 pickups", 300}};
+  bool first = true;
+  for (const WaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    Frames(10, kStep);  // the start-up builds layer 1
+    PlayerController* pc = PlayerController::instance();
+    CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+    ASSERT_TRUE(player && player->entityData);
+    // The wave fights a player no one plays: it must outlast the count.
+    EntityData& e = *player->entityData;
+    e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
+    if (c.pickups) {
+      AssetManager::init(true);
+      paidBefore_ = AssetManager::GetAsset(AssetType::gold);
+      thrown_ = 0;
+    }
+    RunTimeSaveData::body->layerCount = 60;
+    BattleManager::EndlessNextLayer(false);
+    BattleManager::EndlessNextWave();
+    const auto step = [&] {
+      if (c.pickups) KeepPickups(c.pickups, *player);
+      Frames(1, kStep);
+    };
+    for (int i = 0; i < 1000; ++i) step();  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
+    int monsters = 0;
+    for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
+    ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
 
-  long long worst = 0;
-  int allocatingSteps = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    const alloc_count::Scope step;
-    Frames(1, kStep);
-    const long long n = step.Taken();
-    allocatingSteps += n > 0;
-    worst = std::max(worst, n);
+    long long worst = 0;
+    int allocatingSteps = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const alloc_count::Scope scope;
+      step();
+      const long long n = scope.Taken();
+      allocatingSteps += n > 0;
+      worst = std::max(worst, n);
+    }
+    EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
   }
-  EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
 }
 
 class RestAreaAllocWorld : public testing_support::GameWorld {
