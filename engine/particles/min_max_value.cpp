@@ -1,5 +1,6 @@
 #include "engine/particles/min_max_value.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -21,6 +22,19 @@ MinMaxValue MinMaxValue::FromCurve(AnimCurve curve, float multiplier) {
 }
 
 void MinMaxValue::SetConstant(float value) { max_ = value; }
+
+float MinMaxValue::Largest() const {
+  switch (mode_) {
+    case Mode::Constant: return max_;
+    case Mode::TwoConstants: return std::max(min_, max_);
+    case Mode::Curve: {
+      float most = 0;
+      for (const AnimKey& k : curve_.keys()) most = std::max(most, std::abs(k.value));
+      return most * std::abs(max_);
+    }
+  }
+  return max_;
+}
 
 float MinMaxValue::Evaluate(float random, float cycle) const {
   switch (mode_) {

@@ -24,6 +24,8 @@ class MinMaxValue {
   float constantMax() const { return max_; }
   const AnimCurve& curve() const { return curve_; }
 
+  /// No value it gives is larger than this (a curve's largest key, times the multiplier).
+  float Largest() const;
   /// The value for a random pick `random` in [0, 1] at the emitter's cycle point `cycle`.
   float Evaluate(float random, float cycle) const;
 

@@ -28,7 +28,21 @@ float ParticleEmitter::NextRandom() {
 
 float ParticleEmitter::CycleLength() const { return std::max(0.05f, Finite(duration, 5)); }
 
+std::size_t ParticleEmitter::MostAlive() const {
+  const double life = std::max(0.001f, Finite(startLifetime.Largest(), 1));
+  const double length = CycleLength();
+  const double rate = std::max(0.0f, Finite(rateOverTime, 0));
+  double burst = 0;
+  for (const ParticleBurst& b : bursts) burst += std::max({0, b.minCount, b.maxCount}) * std::max(1, b.cycles);
+  // A looping system's particles outlive their cycle: bursts of every cycle they span are alive.
+  const double cycles = loop ? std::ceil(life / length) + 1 : 1;
+  const double most = rate * (loop ? life : std::min(life, length)) + 2 + burst * cycles;
+  return static_cast<std::size_t>(std::clamp(most, 0.0, static_cast<double>(std::max(0, maxParticles))));
+}
+
 void ParticleEmitter::Restart() {
+  // Room for all it can hold, so a pooled system's buffer never grows while it plays.
+  particles_.reserve(MostAlive());
   time_ = -std::max(0.0f, Finite(startDelay, 0));
   playing_ = true;
   emitting_ = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -176,6 +177,8 @@ class ParticleEmitter : public Drawable {
   void SendHits();
   float NextRandom();
   float CycleLength() const;
+  /// The most particles its settings can have alive at once.
+  std::size_t MostAlive() const;
 
   std::vector<Particle> particles_;
   double time_ = 0;

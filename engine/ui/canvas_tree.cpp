@@ -301,6 +301,11 @@ void CanvasTree::Rebuild() {
 CanvasTree::GraphicCache* CanvasTree::CacheFor(std::uint64_t key) {
   if (auto it = graphics_.find(key); it != graphics_.end()) return it->second.get();
   if (spareGraphics_.empty()) return (graphics_[key] = std::make_unique<GraphicCache>()).get();
+  // A graphic back in the tree (a pooled window shown again) takes its own old cache when it is
+  // still spare: its storage fits what it draws, so building it again takes no memory.
+  auto own = std::find_if(spareGraphics_.rbegin(), spareGraphics_.rend(),
+                          [key](const GraphicMap::node_type& n) { return n.key() == key; });
+  if (own != spareGraphics_.rend()) std::iter_swap(own, spareGraphics_.rbegin());
   GraphicMap::node_type spare = std::move(spareGraphics_.back());
   spareGraphics_.pop_back();
   spare.key() = key;

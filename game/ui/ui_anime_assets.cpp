@@ -119,6 +119,19 @@ std::vector<std::shared_ptr<UIAnimeClip>> UIAnimeArrayObj::CopyClip() {
   return copies;
 }
 
+void UIAnimeArrayObj::CopyClipInto(std::vector<std::shared_ptr<UIAnimeClip>>& out) {
+  out.resize(options.size());
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    UIAnimeClip& clip = options[i];
+    clip.isEnd = false;  // as Copy does
+    clip.orgPoint = {};
+    if (out[i] && out[i].use_count() == 1)
+      *out[i] = clip;
+    else
+      out[i] = std::make_shared<UIAnimeClip>(clip);
+  }
+}
+
 void UIAnimeArrayObj::Load(UIAnimeArray& array) {
   array.options.clear();
   for (UIAnimeClip& clip : options) array.options.push_back(std::make_shared<UIAnimeClip>(clip));

@@ -39,6 +39,8 @@ class UIAnimeArrayObj {
 
   /// A new list holding a copy of each clip, in order.
   std::vector<std::shared_ptr<UIAnimeClip>> CopyClip();
+  /// The same copies in `out`, written over the clips there that no one else holds.
+  void CopyClipInto(std::vector<std::shared_ptr<UIAnimeClip>>& out);
   /// Hands its clips to `array` and keeps fresh copies itself.
   void Load(UIAnimeArray& array);
 };

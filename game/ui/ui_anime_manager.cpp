@@ -12,6 +12,8 @@
 std::vector<std::shared_ptr<UIAnimeArray>> UIAnimeManager::arrList;
 std::vector<std::shared_ptr<UIAnimeArray>> UIAnimeManager::reMoveArrList;
 std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<UIAnimeArray>>> UIAnimeManager::animePool;
+std::vector<std::shared_ptr<UIAnimeArray>> UIAnimeManager::made_;
+std::size_t UIAnimeManager::nextMade_ = 0;
 
 namespace {
 
@@ -57,13 +59,38 @@ void UIAnimeManager::Update(float delta) {
 
 void UIAnimeManager::Stop(eng::SceneObject* obj) {
   if (!obj || obj->IsDestroyed()) return;
-  auto it = animePool.find(Key(obj));
-  if (it == animePool.end()) return;
+  const std::uint64_t key = Key(obj);
+  auto it = animePool.find(key);
+  if (it == animePool.end() || it->second.empty()) return;
   // Taken out before the end actions run, so an action that plays on this object again keeps
   // the new entry.
   std::vector<std::shared_ptr<UIAnimeArray>> arrays = std::move(it->second);
-  animePool.erase(it);
+  it->second.clear();
   for (const auto& array : arrays) array->EndAnime();
+  // The object's entry stays, and gets its storage back when no end action filed anything, so
+  // playing on it again takes no memory.
+  arrays.clear();
+  if (auto again = animePool.find(key); again != animePool.end() && again->second.empty()) again->second.swap(arrays);
+}
+
+std::shared_ptr<UIAnimeArray> UIAnimeManager::Fresh(eng::SceneObject* obj, float speed) {
+  // From where the last search stopped: the arrays made first are usually the ones long ended.
+  for (std::size_t n = 0; n < made_.size(); ++n) {
+    const std::size_t i = (nextMade_ + n) % made_.size();
+    std::shared_ptr<UIAnimeArray>& a = made_[i];
+    if (a.use_count() != 1) continue;
+    nextMade_ = i + 1;
+    a->obj = obj;
+    a->playSpeed = speed;
+    a->animeName = "T1";
+    a->action = nullptr;
+    a->time = 0;
+    a->isAllEnd = false;
+    a->useList.clear();
+    return a;
+  }
+  made_.push_back(std::make_shared<UIAnimeArray>(obj, speed));
+  return made_.back();
 }
 
 void UIAnimeManager::Play(const std::string& arrays, eng::SceneObject* obj, std::function<void()> action, float speed,
@@ -78,9 +105,14 @@ void UIAnimeManager::Play(const std::string& arrays, eng::SceneObject* obj, std:
     return;
   }
   Stop(obj);
-  auto array = std::make_shared<UIAnimeArray>(obj, speed);
+  std::shared_ptr<UIAnimeArray> array = Fresh(obj, speed);
   array->animeName = arrays;
-  if (auto asset = eng::Assets::Load<UIAnimeArrayObj>("UIAnime/Array/" + arrays)) array->options = asset->CopyClip();
+  static std::string path;  // kept: building the name takes no memory once it has room
+  path.assign("UIAnime/Array/").append(arrays);
+  if (auto asset = eng::Assets::Load<UIAnimeArrayObj>(path))
+    asset->CopyClipInto(array->options);
+  else
+    array->options.clear();
 
   // Entries of destroyed objects can never be stopped again; drop them as new ones come. An
   // object destroyed already (by an end action of Stop, say) gets none: its clips end at once.
@@ -95,16 +127,14 @@ void UIAnimeManager::Play(const std::string& arrays, eng::SceneObject* obj, std:
       std::swap(clip->startVec, clip->endVec);
       std::swap(clip->startValue, clip->endValue);
     }
-  auto once = std::make_shared<std::function<void()>>(std::move(action));
-  array->init([once] {
-    std::function<void()> run = std::move(*once);
-    *once = nullptr;
-    if (run) run();
-  });
+  // The array runs its end action once: it takes it out before running it.
+  array->init(std::move(action));
 }
 
 void UIAnimeManager::Clear() {
   arrList.clear();
   reMoveArrList.clear();
   animePool.clear();
+  made_.clear();
+  nextMade_ = 0;
 }

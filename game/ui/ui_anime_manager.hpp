@@ -46,4 +46,12 @@ class UIAnimeManager {
 
   /// Forgets every array without running anything (process reset, tests).
   static void Clear();
+
+ private:
+  /// An array as a new one on `obj` at `speed`: one Play made before that no one holds any more,
+  /// else a new one.
+  static std::shared_ptr<UIAnimeArray> Fresh(eng::SceneObject* obj, float speed);
+  /// Every array Play made, kept so later plays reuse them and their clips' storage.
+  static std::vector<std::shared_ptr<UIAnimeArray>> made_;
+  static std::size_t nextMade_;
 };

@@ -3,7 +3,8 @@
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
 // buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
 // ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
-// and a rest area with its shop.
+// alone and with 300 pickups; a rest area with its shop; and the stage map opened and closed in
+// the first stage.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "game/framework/asset_manager.hpp"
 #include "game/levels/run_time_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/windows/ui_map.hpp"
 #include "support/alloc_count.hpp"
 #include "tests/game/combat/test_stage_fixture.hpp"
 
@@ -173,35 +176,68 @@ class EndlessAllocWorld : public testing_support::GameWorld {
     LoadTemplateMap();
     ASSERT_TRUE(eng::Scenes::LoadNow("Level_EndlessLoop"));
   }
+  /// Throws 1-gold coins over 12 units around the player until `count` are out: each one paid
+  /// has left.
+  void KeepPickups(int count, const CharacterEntity& player) {
+    const eng::Vec3 row = player.transform().position() + eng::Vec3{-6.0f, 0.5f, 0};
+    const int inFlight = thrown_ - (AssetManager::GetAsset(AssetType::gold) - paidBefore_);
+    for (int i = inFlight; i < count; ++i, ++thrown_)
+      AssetManager::CreateCoin(1, row + eng::Vec3{static_cast<float>(thrown_ % 120) * 0.1f, 0, 0}, false, 10);
+  }
+  int thrown_ = 0;
+  int paidBefore_ = 0;
 };
 
 TEST_F(EndlessAllocWorld, WarmWaveStepsAllocateNothing) {
   ASSERT_TRUE(alloc_count::Counting());
-  Frames(10, kStep);  // the start-up builds layer 1
-  PlayerController* pc = PlayerController::instance();
-  CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
-  ASSERT_TRUE(player && player->entityData);
-  // The wave fights a player no one plays: it must outlast the count.
-  EntityData& e = *player->entityData;
-  e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
-  RunTimeSaveData::body->layerCount = 60;
-  BattleManager::EndlessNextLayer(false);
-  BattleManager::EndlessNextWave();
-  Frames(1000, kStep);  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
-  int monsters = 0;
-  for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
-  ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
+  struct WaveCase {
+    const char* name;
+    int pickups;  // gold coins kept in flight around the player
+  };
+  const WaveCase cases[] = {{"the wave", 0}, {"the wave and 300 pickups", 300}};
+  bool first = true;
+  for (const WaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    Frames(10, kStep);  // the start-up builds layer 1
+    PlayerController* pc = PlayerController::instance();
+    CharacterEntity* player = pc ? pc->entity.Get() : nullptr;
+    ASSERT_TRUE(player && player->entityData);
+    // The wave fights a player no one plays: it must outlast the count.
+    EntityData& e = *player->entityData;
+    e.charData.hpMax = e.charData.hp = e.battleDatas.hpMax = e.battleDatas.hp = kTough;
+    if (c.pickups) {
+      AssetManager::init(true);
+      paidBefore_ = AssetManager::GetAsset(AssetType::gold);
+      thrown_ = 0;
+    }
+    RunTimeSaveData::body->layerCount = 60;
+    BattleManager::EndlessNextLayer(false);
+    BattleManager::EndlessNextWave();
+    const auto step = [&] {
+      if (c.pickups) KeepPickups(c.pickups, *player);
+      Frames(1, kStep);
+    };
+    for (int i = 0; i < 1000; ++i) step();  // 28 spawns 0.25 s apart, they land, and every kind has cast and hit
+    int monsters = 0;
+    for (const auto& r : BattleManager::entityList) monsters += r.IsAlive() ? 1 : 0;
+    ASSERT_EQ(monsters, 29) << "the player and the 28 monsters of a layer-61 wave";
 
-  long long worst = 0;
-  int allocatingSteps = 0;
-  for (int i = 0; i < kSteps; ++i) {
-    const alloc_count::Scope step;
-    Frames(1, kStep);
-    const long long n = step.Taken();
-    allocatingSteps += n > 0;
-    worst = std::max(worst, n);
+    long long worst = 0;
+    int allocatingSteps = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const alloc_count::Scope scope;
+      step();
+      const long long n = scope.Taken();
+      allocatingSteps += n > 0;
+      worst = std::max(worst, n);
+    }
+    EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
   }
-  EXPECT_EQ(allocatingSteps, 0) << "steps that allocated, at most " << worst << " allocations in one";
 }
 
 class RestAreaAllocWorld : public testing_support::GameWorld {
@@ -232,6 +268,44 @@ TEST_F(RestAreaAllocWorld, WarmFramesWithTheShopAllocateNothing) {
     worst = std::max(worst, n);
   }
   EXPECT_EQ(allocatingFrames, 0) << "frames that allocated, at most " << worst << " allocations in one";
+}
+
+class WindowAllocWorld : public testing_support::GameWorld {
+ protected:
+  void SetUp() override {
+    GameWorld::SetUp();
+    eng::Random::Seed(1);
+    LoadTemplateMap();
+    ASSERT_TRUE(eng::Scenes::LoadNow("Level_1"));
+  }
+  /// The stage map opens, shows, closes and is gone.
+  void Cycle() {
+    if (UI_Map* map = UIManager::AddWindow<UI_Map>("UI_Map", UILayers::WINDOW_LAYER, true)) map->initMap(false);
+    Frames(kWindowFrames);
+    UIManager::CloseLastWindow(true);
+    Frames(kWindowFrames);
+  }
+  static constexpr int kWindowFrames = 40;  // the window's show animation and then some, each way
+};
+
+TEST_F(WindowAllocWorld, WarmMapWindowCyclesAllocateNothing) {
+  ASSERT_TRUE(alloc_count::Counting());
+  for (int i = 0; i < 900 && (!PlayerController::instance() || BattleManager::entityList.empty()); ++i) Frames(1);
+  ASSERT_FALSE(BattleManager::entityList.empty()) << "the stage set up its player";
+  Frames(120);
+  // The window's pool and lists at their working size, and every character the screens show in
+  // these seconds met once (the glyph atlas rasterises each at its first use).
+  for (int i = 0; i < 15; ++i) Cycle();
+  ASSERT_EQ(UIManager::windowCount, 0) << "the map closed";
+
+  long long taken = 0;
+  for (int i = 0; i < 5; ++i) {
+    const alloc_count::Scope cycle;
+    Cycle();
+    taken += cycle.Taken();
+  }
+  EXPECT_EQ(taken, 0) << "allocations in five warm cycles";
+  EXPECT_EQ(UIManager::windowCount, 0) << "the map closed";
 }
 
 }  // namespace

@@ -119,6 +119,26 @@ TEST_F(UIAnimeManagerTest, ExchangePlaysEveryClipFromItsEndToItsStart) {
   EXPECT_NEAR(X(), 2.5f, 1e-4f);
 }
 
+// Plays after the first reuse the arrays and clips no one holds any more: each starts as new,
+// from its own asset, and one still running elsewhere is never taken.
+TEST_F(UIAnimeManagerTest, APlayAfterAnotherEndedStartsAsNewAndLeavesRunningArraysAlone) {
+  UIAnimeManager::Play("TwoSpeeds", o, Note("two"), 2, true);
+  UIAnimeManager::Update(0.5f);
+  UIAnimeManager::Update(0.5f);
+  EXPECT_EQ(notes, std::vector<std::string>{"two"});
+  EXPECT_NEAR(o->transform.localScale.x, 1, 1e-4f);
+  eng::SceneObject* other = eng::SceneObject::Create("Other");
+  UIAnimeManager::Play("Move", other, Note("other"));
+  UIAnimeManager::Play("Move", o, Note("move"));
+  UIAnimeManager::Update(0.25f);
+  // Forward at speed 1, only the move: nothing of the exchanged two-clip play is left.
+  EXPECT_NEAR(X(), 2.5f, 1e-4f);
+  EXPECT_NEAR(o->transform.localScale.x, 1, 1e-4f);
+  EXPECT_NEAR(other->transform.localPosition.x, 2.5f, 1e-4f);
+  UIAnimeManager::Update(0.75f);
+  EXPECT_EQ(notes, (std::vector<std::string>{"two", "other", "move"}));
+}
+
 TEST_F(UIAnimeManagerTest, SpeedScalesTime) {
   UIAnimeManager::Play("Move", o, nullptr, 2);
   UIAnimeManager::Update(0.25f);
