@@ -1,10 +1,13 @@
 // A warm fixed step of the test stage allocates nothing, counted by the allocation hook over 300
 // steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
-// buffs on every monster, 300 gold pickups kept in flight. And the endless stage in the largest
+// buffs on every monster, 300 gold pickups kept in flight, ten player skills running at once.
+// And the endless stage in the largest
 // ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
 // alone and with 300 pickups; a rest area with its shop; and the stage map opened and closed in
 // the first stage.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +16,15 @@
 #include "game/combat/battle_buff.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_controller.hpp"
+#include "game/config/configs.hpp"
 #include "game/devtools/test_stage_drops.hpp"
 #include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/levels/run_time_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
+#include "game/skills/action_sequence.hpp"
+#include "game/skills/skill_base.hpp"
+#include "game/skills/skill_cast.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/windows/ui_map.hpp"
 #include "support/alloc_count.hpp"
@@ -38,6 +45,7 @@ struct StageCase {
   int shots = 0;         // the player's shuriken flying through the room
   bool buffed = false;   // four lasting buffs on every monster
   int pickups = 0;       // gold coins kept in flight
+  int skills = 0;        // player skills running at once, each cast again when it ends
   // Warm: every monster has cast, swung and been hit, and the crowd closing in has reached the
   // most touching pairs it comes to (the lists and Box2D's allocator have room for them).
   int warmSteps = 2400;
@@ -108,6 +116,38 @@ class StepAllocWorld : public TestStageWorld {
       paidBefore_ = AssetManager::GetAsset(AssetType::gold);
       thrown_ = 0;
     }
+    skills_.clear();
+    runners_.clear();
+    if (c.skills) {
+      // The first skills of the treasure skill table, one of each.
+      const JsonData rows = Configs::treasuresSkill.jsonData();
+      std::vector<int> ids;
+      for (int i = 0; i < rows.Count(); ++i) ids.push_back(Configs::treasuresSkill.Item(rows.KeyAt(i).Value())->id);
+      std::sort(ids.begin(), ids.end());
+      for (int i = 0; i < c.skills && i < static_cast<int>(ids.size()); ++i)
+        skills_.push_back(
+            std::make_shared<SkillBase>(Configs::treasuresSkill.Item(ids[static_cast<std::size_t>(i)]), 1));
+      ASSERT_EQ(static_cast<int>(skills_.size()), c.skills);
+      runners_.resize(skills_.size());
+      // Dashes and warps may carry the player off; it comes back before it leaves the room. (Only
+      // `this` is captured: a larger capture would allocate each time the step's list runs it.)
+      home_ = Char(0)->transform().position();
+      EachStep([this] {
+        CharacterEntity* player = Char(0);
+        const eng::Vec3 p = player->transform().position();
+        if (p.x < kRoomLeft + 1 || p.x > kRoomRight - 1) player->transform().SetPosition(home_);
+      });
+    }
+  }
+  /// Casts again every skill whose run has ended.
+  void KeepSkills() {
+    for (std::size_t i = 0; i < skills_.size(); ++i) {
+      const ActionSequence* s = runners_[i].Get();
+      if (s && !s->isEnd && s->sceneObject()->IsActiveSelf()) continue;
+      ActionSequence* cast = SkillCast::PlayerCastSkill(*Char(0), skills_[i], true);
+      ASSERT_NE(cast, nullptr);
+      runners_[i] = eng::Ref<ActionSequence>(cast);
+    }
   }
   /// The stage's developer tools log by design (the player's state and hits, each wallet
   /// change): they are not part of the game's step.
@@ -124,10 +164,14 @@ class StepAllocWorld : public TestStageWorld {
   }
   void Step(const StageCase& c) {
     if (c.pickups) KeepPickups(c.pickups);
+    if (c.skills) KeepSkills();
     Frames(1, kStep);
   }
 
   std::vector<ActionBullet*> shots_;
+  std::vector<std::shared_ptr<SkillBase>> skills_;
+  std::vector<eng::Ref<ActionSequence>> runners_;
+  eng::Vec3 home_;
   int thrown_ = 0;
   int paidBefore_ = 0;
 };
@@ -143,6 +187,7 @@ TEST_F(StepAllocWorld, WarmStepsAllocateNothing) {
       // Buffed, the crowd takes longer to reach the most casts running at once (one more from the pool).
       {.name = "buffed", .buffed = true, .warmSteps = 3600},
       {.name = "300 pickups", .pickups = 300},
+      {.name = "10 skills", .skills = 10},
   };
   bool first = true;
   for (const StageCase& c : cases) {
