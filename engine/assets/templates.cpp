@@ -150,8 +150,14 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
   return object;
 }
 
-std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx,
-                                      std::vector<std::pair<const Component*, Component*>>& pairs) {
+// A component copied, and its type, for the field pass once the whole tree stands.
+struct CopiedComponent {
+  const Component* from;
+  Component* to;
+  const TypeDesc* desc;
+};
+
+std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx, std::vector<CopiedComponent>& pairs) {
   auto copy = SceneObject::CreateDetached(src.name);
   ctx.map[&src] = copy.get();
   copy->tag = src.tag;
@@ -173,7 +179,7 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx,
     copy->AddComponent(std::move(made));
     raw->SetEnabled(c->IsEnabled());
     ctx.map[c.get()] = raw;
-    pairs.emplace_back(c.get(), raw);
+    pairs.push_back({c.get(), raw, desc});
   }
   for (auto& child : src.children()) {
     if (child->IsDestroyed()) continue;
@@ -212,12 +218,10 @@ std::shared_ptr<Template> Templates::Parse(std::string_view text, std::string_vi
 
 std::unique_ptr<SceneObject> Templates::CloneDetached(const SceneObject& source) {
   CloneContext ctx;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::vector<CopiedComponent> pairs;
   auto tree = CopyTree(source, ctx, pairs);
-  for (auto& [from, to] : pairs) {
-    const TypeDesc* desc = TypeRegistry::Find(typeid(*from));
+  for (const auto& [from, to, desc] : pairs)
     for (const auto& f : desc->fields) f.copy(*to, *from, ctx);
-  }
   return tree;
 }
 

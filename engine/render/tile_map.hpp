@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -77,9 +78,23 @@ class TileMap : public Component {
   static std::uint64_t Key(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
   }
+  using CellTable = std::unordered_map<std::uint64_t, int>;
   void EnsureLoaded() const;
+  /// Reads the rows into `table`, gathering the characters the palette lacks into `missing`.
+  void ReadRows(CellTable& table, std::string& missing) const;
+  const CellTable& Table() const;
+  /// The cells to change: a copy of its own first while they are shared.
+  CellTable& OwnTable();
+  /// The table of these rows, palette and origin that other maps read already, or a new one
+  /// kept for the next.
+  std::shared_ptr<CellTable> SharedTable(std::string& missing, CellBounds& bounds) const;
+  /// The bounds of the cells of `table`; its origin and no size when it is empty.
+  CellBounds BoundsOf(const CellTable& table) const;
 
-  mutable std::unordered_map<std::uint64_t, int> cells_;
+  /// Null until the first read or change. Maps first read from the same rows, palette and
+  /// origin (the copies of one room) share one table, read only, until one changes a cell: a
+  /// room is built many times while the stage generates and most of its maps never change.
+  mutable std::shared_ptr<CellTable> cells_;
   mutable bool loaded_ = false;
   mutable bool boundsDirty_ = true;
   mutable CellBounds bounds_;

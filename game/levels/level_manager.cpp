@@ -48,11 +48,6 @@ void DestroyChildrenOf(eng::Transform* t) {
   if (t) Sundries::ChildClear(t, true);
 }
 
-eng::Transform* Team2() {
-  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
-  return battle ? battle->transform.Find("Characters/Team2") : nullptr;
-}
-
 struct Box {
   eng::Vec2 center, size;
 };
@@ -78,7 +73,7 @@ void LevelManager::ClearAttempt() {
   findList.clear();
   // The tree is owned from its start, so dropping the start frees the whole graph.
   startLink = nullptr;
-  DestroyChildrenOf(Team2());
+  DestroyChildrenOf(MonsterTeam());
   if (eng::SceneObject* terrain = Terrain()) DestroyChildrenOf(&terrain->transform);
   level_build::Clear();
 }
@@ -213,7 +208,9 @@ void LevelManager::PlaceMonsters() {
   if (terrain)
     for (const auto& child : terrain->children())
       if (!child->IsDestroyed()) rooms.push_back(child.get());
-  for (eng::SceneObject* room : rooms) CreateMonsters(room);
+  // Found once: every room's monsters go under it, and looking walks the whole scene.
+  eng::Transform* team = rooms.empty() ? nullptr : MonsterTeam();
+  for (eng::SceneObject* room : rooms) CreateMonsters(room, team);
 }
 
 void LevelManager::Finish() {

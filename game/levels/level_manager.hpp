@@ -116,6 +116,10 @@ class LevelManager {
 
   // ---- monsters (level_monsters.cpp) ----
   static void CreateMonsters(eng::SceneObject* room);
+  /// The same with the monsters' parent found once for every room of a stage.
+  static void CreateMonsters(eng::SceneObject* room, eng::Transform* team);
+  /// "BattleObjects/Characters/Team2", or null.
+  static eng::Transform* MonsterTeam();
 
   // ---- chests (level_treasures.cpp) ----
   /// Turns the chest markers of every room under "Terrain" (the children of its "Treasures"

@@ -1,6 +1,7 @@
 #include "game/levels/level_monster_data.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@ bool Lists(const CFGName::IntArray& types, int type) {
   return types && std::find(types->begin(), types->end(), type) != types->end();
 }
 
+// The rows of ids 0 to the row count - 1 (null where none builds), read once per reading of
+// the table: every marker of every attempt looks through them all.
+const std::vector<std::shared_ptr<const CFGName::EnemyData>>& EnemyRows() {
+  static std::vector<std::shared_ptr<const CFGName::EnemyData>> rows;
+  static bool read = false;
+  static const bool registered = (config_detail::RegisterReset([] {
+                                    rows.clear();
+                                    read = false;
+                                  }),
+                                  true);
+  (void)registered;
+  const int count = Configs::enemyData.Count();
+  if (!read || static_cast<int>(rows.size()) != count) {
+    rows.clear();
+    for (int id = 0; id < count; ++id) rows.push_back(Configs::enemyData.Item(id));
+    // A table that cannot be read yet is looked at again next time.
+    read = count > 0;
+  }
+  return rows;
+}
+
 int Draw(const std::vector<int>& from) {
   return from[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(from.size())))];
 }
@@ -31,9 +53,9 @@ int Level_MonsterData::GetMonsterID() const {
   if (eid != -1) return eid;
   const int sceneType = SceneType();
   std::vector<int> fitting;
-  const int count = Configs::enemyData.Count();
-  for (int id = 0; id < count; ++id) {
-    auto row = Configs::enemyData.Item(id);
+  const auto& rows = EnemyRows();
+  for (int id = 0; id < static_cast<int>(rows.size()); ++id) {
+    const auto& row = rows[static_cast<std::size_t>(id)];
     if (row && row->attackType == static_cast<int>(type) && row->rank == rank && row->isRandom &&
         Lists(row->secneType, sceneType))
       fitting.push_back(id);
@@ -50,9 +72,9 @@ int Level_MonsterData::GetMonsterID() const {
 int Level_MonsterData::GetMonsterID(int rank) {
   const int sceneType = SceneType();
   std::vector<int> fitting, anyScene;
-  const int count = Configs::enemyData.Count();
-  for (int id = 0; id < count; ++id) {
-    auto row = Configs::enemyData.Item(id);
+  const auto& rows = EnemyRows();
+  for (int id = 0; id < static_cast<int>(rows.size()); ++id) {
+    const auto& row = rows[static_cast<std::size_t>(id)];
     if (!row || !row->isRandom || row->rank != rank) continue;
     anyScene.push_back(id);
     const bool listsAny = row->secneType && !row->secneType->empty();

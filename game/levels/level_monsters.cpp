@@ -12,11 +12,18 @@
 #include "game/levels/level_monster_data.hpp"
 #include "game/levels/sca_door.hpp"
 
+eng::Transform* LevelManager::MonsterTeam() {
+  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
+  return battle ? battle->transform.Find("Characters/Team2") : nullptr;
+}
+
 void LevelManager::CreateMonsters(eng::SceneObject* room) {
+  if (room && room->transform.Find("Monsters")) CreateMonsters(room, MonsterTeam());
+}
+
+void LevelManager::CreateMonsters(eng::SceneObject* room, eng::Transform* team) {
   eng::Transform* group = room ? room->transform.Find("Monsters") : nullptr;
   if (!group) return;
-  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
-  eng::Transform* team = battle ? battle->transform.Find("Characters/Team2") : nullptr;
   if (!team) {
     eng::LogError("LevelManager: no \"BattleObjects/Characters/Team2\"; the monsters of \"" + room->name +
                   "\" are not placed");

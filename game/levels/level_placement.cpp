@@ -233,9 +233,7 @@ void LevelManager::RsetCreateState(const LinkPtr& linkData) {
 namespace {
 
 void DestroyTeam2() {
-  eng::SceneObject* battle = eng::Scene::FindByName("BattleObjects");
-  if (eng::Transform* team = battle ? battle->transform.Find("Characters/Team2") : nullptr)
-    Sundries::ChildClear(team, true);
+  if (eng::Transform* team = LevelManager::MonsterTeam()) Sundries::ChildClear(team, true);
 }
 
 }  // namespace

@@ -74,6 +74,53 @@ TEST_F(TileMapTest, UnknownCharactersAndBadPalettesAreLogged) {
   EXPECT_TRUE(log->HasError("\"=\" must be one character"));
 }
 
+// Copies of one room read their rows once between them; a cell painted in one stays its own,
+// each still logs what its palette lacks, and they list their cells as a map read alone does.
+TEST_F(TileMapTest, CopiesOfARoomShareTheirReadingAndPaintOnTheirOwn) {
+  auto room = FromJson(R"({"name": "Room", "components": [{"type": "TileMap", "fields": {
+      "origin": [3, -1], "rows": ["#=.#", "####", "==##"], "palette": {"#": 0, "=": 1}}}]})");
+  auto a = eng::Templates::CloneDetached(*room);
+  auto b = eng::Templates::CloneDetached(*room);
+  auto* mapA = a->Get<eng::TileMap>();
+  auto* mapB = b->Get<eng::TileMap>();
+  EXPECT_EQ(mapA->GetCell(4, 1), 1);
+  const auto before = mapA->Cells();
+  EXPECT_EQ(mapB->Cells(), before);
+  const auto versionA = mapA->version();
+
+  mapB->ClearCell(3, 1);
+  mapB->SetCell(4, 1, 0, 0);
+  mapB->SetCell(9, 9, 0, 1);
+  EXPECT_FALSE(mapB->HasCell(3, 1));
+  EXPECT_EQ(mapB->GetCell(4, 1), 0);
+  EXPECT_EQ(mapB->cellBounds().size, (eng::CellPos{7, 11}));
+  EXPECT_TRUE(mapA->HasCell(3, 1));
+  EXPECT_EQ(mapA->GetCell(4, 1), 1);
+  EXPECT_FALSE(mapA->HasCell(9, 9));
+  EXPECT_EQ(mapA->Cells(), before);
+  EXPECT_EQ(mapA->version(), versionA);
+  EXPECT_EQ(mapA->cellBounds().size, (eng::CellPos{4, 3}));
+  EXPECT_EQ(room->Get<eng::TileMap>()->GetCell(4, 1), 1);
+
+  // A map read alone from the same rows lists its cells in the same order.
+  auto* alone = eng::SceneObject::Create("Alone")->Add<eng::TileMap>();
+  alone->rows = mapA->rows;
+  alone->palette = mapA->palette;
+  alone->origin = mapA->origin;
+  alone->LoadRows();
+  alone->LoadRows();  // read again in its own table
+  EXPECT_EQ(alone->Cells(), before);
+
+  for (const char* name : {"One", "Two"}) {
+    auto* broken = eng::SceneObject::Create(name)->Add<eng::TileMap>();
+    broken->rows = {"#x"};
+    broken->palette.entries = {{'#', 0}};
+    EXPECT_EQ(broken->CellCount(), 1u);
+  }
+  EXPECT_TRUE(log->HasError("TileMap on \"One\": characters \"x\""));
+  EXPECT_TRUE(log->HasError("TileMap on \"Two\": characters \"x\""));
+}
+
 TEST_F(TileMapTest, ColliderOutlineMergesStraightRuns) {
   auto* o = eng::SceneObject::Create("Room");
   auto* map = o->Add<eng::TileMap>();
