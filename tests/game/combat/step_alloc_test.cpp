@@ -2,10 +2,9 @@
 // steps. The player stands among 50 monsters whose AI fights and throws at it, nobody dies; on
 // top, in turn: every monster made to walk back and forth, 30 shuriken flying, four lasting
 // buffs on every monster, 300 gold pickups kept in flight, ten player skills running at once.
-// And the endless stage in the largest
-// ordinary wave (layer 61), whose ghosts' curses burst on every trigger of the crowd they cross,
-// alone and with 300 pickups; a rest area with its shop; and the stage map opened and closed in
-// the first stage.
+// And the endless stage in the largest ordinary wave (layer 61), whose ghosts' curses burst on
+// every trigger of the crowd they cross, alone and with 300 pickups; a rest area with its shop;
+// and the stage map opened and closed in the first stage.
 #include <algorithm>
 #include <memory>
 #include <string>
