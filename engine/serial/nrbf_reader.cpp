@@ -1,6 +1,7 @@
 #include "engine/serial/nrbf_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -144,6 +145,33 @@ class Reader : detail::Cursor {
     return lastLibrary_;
   }
 
+  // The primitives most members are, read without a call: false (reading nothing) for the
+  // others and near the end of the input, which Primitive reads and checks.
+  bool FixedPrimitive(PrimitiveType t, Value& out) {
+    if (Remaining() < 8) return false;
+    const std::uint8_t* p = Data() + Tell();
+    // Little-endian whatever the machine; compilers make each one load.
+    const auto u32 = [p] {
+      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    };
+    switch (t) {
+      case PrimitiveType::Int32:
+        out = Value::Int32(static_cast<std::int32_t>(u32()));
+        Seek(Tell() + 4);
+        return true;
+      case PrimitiveType::Single:
+        out = Value::Single(std::bit_cast<float>(u32()));
+        Seek(Tell() + 4);
+        return true;
+      case PrimitiveType::Boolean:
+        out = Value::Boolean(*p != 0);
+        Seek(Tell() + 1);
+        return true;
+      default: return false;
+    }
+  }
+
   void LibraryRecord() {
     const std::int32_t id = I32();
     std::string name = LengthPrefixedString();
@@ -216,9 +244,9 @@ class Reader : detail::Cursor {
     const ClassLayout& types = *o->layout;
     for (std::size_t i = 0; i < o->members.size(); ++i) {
       const TypeInfo& t = types.memberTypes[i];
-      if (t.binaryType == BinaryType::Primitive)
-        o->members[i] = Primitive(t.primitive);
-      else if (!Reference(o->members, i, depth + 1))
+      if (t.binaryType == BinaryType::Primitive) {
+        if (!FixedPrimitive(t.primitive, o->members[i])) o->members[i] = Primitive(t.primitive);
+      } else if (!Reference(o->members, i, depth + 1))
         ReadRecordInto(o->members, i, depth + 1, Where::Member, nullptr);
     }
     return o;
