@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace eng::nrbf {
 namespace {
@@ -202,10 +203,16 @@ Value Object::Element(std::size_t i) const {
   }
 }
 
+void Graph::DestroyObjects() noexcept {
+  for (std::size_t i = 0; i < objectCount_; ++i)
+    std::launder(reinterpret_cast<Object*>(&objects_[i / kBlock][i % kBlock]))->~Object();
+  objectCount_ = 0;
+}
+
 Object* Graph::NewBlankObject() {
   if (!arena_) arena_ = std::make_unique<GraphArena>();
-  if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique<Object[]>(kBlock));
-  Object* o = &objects_.back()[objectCount_ % kBlock];
+  if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique_for_overwrite<ObjectSlot[]>(kBlock));
+  Object* o = new (&objects_.back()[objectCount_ % kBlock]) Object;
   o->index_ = static_cast<std::uint32_t>(objectCount_++);
   GraphArena* arena = arena_.get();
   o->members.UseArena(arena);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -278,6 +279,7 @@ class Graph {
   Graph(Graph&& other) noexcept { *this = std::move(other); }
   Graph& operator=(Graph&& other) noexcept {
     if (this == &other) return *this;
+    DestroyObjects();
     root = other.root;
     objects_ = std::move(other.objects_);
     arena_ = std::move(other.arena_);
@@ -290,6 +292,7 @@ class Graph {
   }
   Graph(const Graph&) = delete;
   Graph& operator=(const Graph&) = delete;
+  ~Graph() { DestroyObjects(); }
 
   Value root;
   /// The size of the stream the reader built it from (0 for one built here): writing it back
@@ -313,18 +316,24 @@ class Graph {
   /// True when `o` is one of this graph's objects (its Index() then counts below ObjectCount()).
   bool Owns(const Object* o) const {
     const std::uint32_t i = o->index_;
-    return i < objectCount_ && &objects_[i / kBlock][i % kBlock] == o;
+    return i < objectCount_ && static_cast<const void*>(&objects_[i / kBlock][i % kBlock]) == o;
   }
   /// For the reader: an empty object to fill.
   Object* NewBlankObject();
 
  private:
   // Objects in blocks of a fixed size, so that they never move and a graph of thousands costs
-  // a few allocations (a deque would take one per two objects).
+  // a few allocations (a deque would take one per two objects). Each object is made in its slot
+  // when it is asked for, so a block is not cleared in one sweep that leaves the cache before
+  // its objects are filled.
   static constexpr std::size_t kBlock = 256;
+  struct alignas(Object) ObjectSlot {
+    std::byte bytes[sizeof(Object)];
+  };
+  void DestroyObjects() noexcept;
   // Their member and element storage; declared first, so it goes after them.
   std::unique_ptr<GraphArena> arena_;
-  std::vector<std::unique_ptr<Object[]>> objects_;
+  std::vector<std::unique_ptr<ObjectSlot[]>> objects_;
   std::size_t objectCount_ = 0;
   std::deque<std::string> strings_;
 };

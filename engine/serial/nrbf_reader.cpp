@@ -1,6 +1,8 @@
 #include "engine/serial/nrbf_reader.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -48,19 +50,16 @@ class Reader : detail::Cursor {
       type->library = it->second;
     }
     for (const auto& ref : pendingRefs_) {
-      const Value* known = FindId(ref.id);
-      if (!known) Fail(fmt::format("reference to missing object id {}", ref.id), kNoOffset);
-      Value& slot = (*ref.owner)[ref.index];
-      slot = *known;
-      // An object referenced from elsewhere is shared, whatever its id's sign said.
-      if (Object* o = slot.AsObject()) o->valueType = false;
+      Value known;
+      if (!FindId(ref.id, known)) Fail(fmt::format("reference to missing object id {}", ref.id), kNoOffset);
+      Resolve((*ref.owner)[ref.index], known);
     }
     if (rootId == 0) {
       graph_.root = Value();
     } else {
-      const Value* known = FindId(rootId);
-      if (!known) Fail(fmt::format("root object id {} not found", rootId), kNoOffset);
-      graph_.root = *known;
+      Value known;
+      if (!FindId(rootId, known)) Fail(fmt::format("root object id {} not found", rootId), kNoOffset);
+      graph_.root = known;
       if (Object* o = graph_.root.AsObject()) o->valueType = false;
     }
   }
@@ -68,12 +67,37 @@ class Reader : detail::Cursor {
  private:
   void Budget(std::size_t slots) { budget_.Spend(slots, *this); }
 
+  static void Resolve(Value& slot, const Value& known) {
+    slot = known;
+    // An object referenced from elsewhere is shared, whatever its id's sign said.
+    if (Object* o = slot.AsObject(); o && o->valueType) o->valueType = false;
+  }
+
+  // What the id table keeps of a value, in half a Value's size: an object, or a string with
+  // the low bit set (both are at least 2-aligned).
+  struct IdEntry {
+    std::uintptr_t bits = 0;
+    bool IsNull() const { return bits == 0; }
+  };
+
+  // `value` is an object or a string.
   void RegisterId(std::int32_t id, const Value& value) {
     if (id == 0) Fail("object id 0");
-    if (!ids_.Insert(id, value)) Fail(fmt::format("duplicate object id {}", id));
+    const IdEntry entry{value.IsObject() ? reinterpret_cast<std::uintptr_t>(value.AsObject())
+                                         : reinterpret_cast<std::uintptr_t>(&value.AsString()) | 1};
+    if (!ids_.Insert(id, entry)) Fail(fmt::format("duplicate object id {}", id));
   }
-  // The value registered under `id` (an object or a string, never null), or nullptr.
-  const Value* FindId(std::int32_t id) { return ids_.Find(id); }
+  // The value registered under `id` (an object or a string, never null) into `out`; false
+  // when there is none.
+  bool FindId(std::int32_t id, Value& out) {
+    const IdEntry* entry = ids_.Find(id);
+    if (!entry) return false;
+    if (entry->bits & 1)
+      out = Value::String(reinterpret_cast<const std::string*>(entry->bits & ~std::uintptr_t{1}));
+    else
+      out = Value::Ref(reinterpret_cast<Object*>(entry->bits));
+    return true;
+  }
 
   Value Primitive(PrimitiveType t) {
     switch (t) {
@@ -111,6 +135,43 @@ class Reader : detail::Cursor {
     }
   }
 
+  // The library under `id` when its record has been read; most types name the one before.
+  const std::string* KnownLibrary(std::int32_t id) {
+    if (lastLibrary_ && lastLibraryId_ == id) return lastLibrary_;
+    auto it = libraries_.find(id);
+    if (it == libraries_.end()) return nullptr;
+    lastLibraryId_ = id;
+    lastLibrary_ = &it->second;
+    return lastLibrary_;
+  }
+
+  // The primitives most members are, read without a call: false (reading nothing) for the
+  // others and near the end of the input, which Primitive reads and checks.
+  bool FixedPrimitive(PrimitiveType t, Value& out) {
+    if (Remaining() < 8) return false;
+    const std::uint8_t* p = Data() + Tell();
+    // Little-endian whatever the machine; compilers make each one load.
+    const auto u32 = [p] {
+      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    };
+    switch (t) {
+      case PrimitiveType::Int32:
+        out = Value::Int32(static_cast<std::int32_t>(u32()));
+        Seek(Tell() + 4);
+        return true;
+      case PrimitiveType::Single:
+        out = Value::Single(std::bit_cast<float>(u32()));
+        Seek(Tell() + 4);
+        return true;
+      case PrimitiveType::Boolean:
+        out = Value::Boolean(*p != 0);
+        Seek(Tell() + 1);
+        return true;
+      default: return false;
+    }
+  }
+
   void LibraryRecord() {
     const std::int32_t id = I32();
     std::string name = LengthPrefixedString();
@@ -124,10 +185,15 @@ class Reader : detail::Cursor {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: info.primitive = PrimitiveTypeByte(); break;
       case BinaryType::SystemClass: info.className = LengthPrefixedString(); break;
-      case BinaryType::Class:
+      case BinaryType::Class: {
         info.className = LengthPrefixedString();
-        pendingLibraries_.emplace_back(&info, I32());
+        const std::int32_t libraryId = I32();
+        if (const std::string* known = KnownLibrary(libraryId))
+          info.library = *known;
+        else
+          pendingLibraries_.emplace_back(&info, libraryId);
         break;
+      }
       default: break;
     }
   }
@@ -178,9 +244,9 @@ class Reader : detail::Cursor {
     const ClassLayout& types = *o->layout;
     for (std::size_t i = 0; i < o->members.size(); ++i) {
       const TypeInfo& t = types.memberTypes[i];
-      if (t.binaryType == BinaryType::Primitive)
-        o->members[i] = Primitive(t.primitive);
-      else
+      if (t.binaryType == BinaryType::Primitive) {
+        if (!FixedPrimitive(t.primitive, o->members[i])) o->members[i] = Primitive(t.primitive);
+      } else if (!Reference(o->members, i, depth + 1))
         ReadRecordInto(o->members, i, depth + 1, Where::Member, nullptr);
     }
     return o;
@@ -218,6 +284,10 @@ class Reader : detail::Cursor {
     o->elements.reserve(std::min(count, Remaining()));
     for (std::size_t i = 0; i < count;) {
       o->elements.emplace_back();
+      if (Reference(o->elements, i, depth + 1)) {
+        ++i;
+        continue;
+      }
       std::uint32_t run = 0;
       ReadRecordInto(o->elements, i, depth + 1, Where::Element, &run);
       if (run == 0) {
@@ -293,6 +363,25 @@ class Reader : detail::Cursor {
     return o;
   }
 
+  // A MemberReference standing for a member or an element, read here without the general
+  // record dispatch (most non-primitive members of a saved graph are one); false, reading
+  // nothing, when the next record is another.
+  bool Reference(ArenaVector<Value>& owner, std::size_t index, int depth) {
+    if (Remaining() < 5 || Data()[Tell()] != record::MemberReference || depth > limits_.maxDepth) return false;
+    Seek(Tell() + 1);
+    ReferenceBody(owner, index);
+    return true;
+  }
+  void ReferenceBody(ArenaVector<Value>& owner, std::size_t index) {
+    const std::int32_t id = I32();
+    // A reference back to an object already read is resolved at once, while that object is
+    // likely still in the cache; one ahead waits for the end of the stream.
+    if (Value known; FindId(id, known))
+      Resolve(owner[index], known);
+    else
+      pendingRefs_.push_back({&owner, static_cast<std::uint32_t>(index), id});
+  }
+
   // Reads one record standing for a value: at top level, as a member of a non-primitive type,
   // or as an array element (where `nullRun` receives the count of a null-run record).
   // `owner[index]` receives the value; a reference is resolved there after the whole stream,
@@ -334,7 +423,7 @@ class Reader : detail::Cursor {
         }
         case record::MemberReference: {
           if (where == Where::TopLevel) break;
-          pendingRefs_.push_back({&owner, index, I32()});
+          ReferenceBody(owner, index);
           return;
         }
         case record::ObjectNull: owner[index] = Value(); return;
@@ -361,8 +450,10 @@ class Reader : detail::Cursor {
   Graph& graph_;
   detail::SlotBudget budget_;
   std::size_t maxSlots_;
-  detail::IdTable<Value> ids_;
+  detail::IdTable<IdEntry> ids_;
   std::unordered_map<std::int32_t, std::string> libraries_;
+  const std::string* lastLibrary_ = nullptr;
+  std::int32_t lastLibraryId_ = 0;
   ArenaVector<Value> topLevel_ = {Value()};
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> layouts_;
   struct LayoutCacheSlot {
@@ -373,7 +464,7 @@ class Reader : detail::Cursor {
   LayoutCacheSlot layoutCache_[kLayoutCache];
   struct PendingRef {
     ArenaVector<Value>* owner;
-    std::size_t index;
+    std::uint32_t index;
     std::int32_t id;
   };
   std::vector<PendingRef> pendingRefs_;

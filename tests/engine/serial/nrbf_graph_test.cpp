@@ -272,6 +272,35 @@ TEST(NrbfGraph, ObjectStorageOutlivesGrowthAndTheGraphItWasCopiedFrom) {
   EXPECT_EQ(outside.members[0], Value::Int32(9));
 }
 
+// The reader settles a reference to an object it has already read at once: an inline object
+// referenced again becomes shared. A graph moved onto one that holds objects lets those go
+// (the sanitizer build sees a leak otherwise: the array's long library name is on the heap).
+TEST(NrbfGraph, BackReferencesShareInlineObjectsAndAGraphMovedOntoAnotherLetsItsObjectsGo) {
+  Bytes s;
+  s.Header(1);
+  s.U8(12).I32(2).Str("Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+  s.U8(3).I32(1).Str("Game.Root").I32(2).Str("a").Str("b").I32(2);
+  s.U8(3).I32(-3).Str("Game.Pt").I32(1).Str("x").I32(2);  // a: inline, a value type's negative id
+  s.U8(8).U8(8).I32(4);                                   // its x
+  s.U8(9).I32(-3);                                        // b: back to a
+  s.End();
+  const std::string dump = R"({"$type":"Game.Root","a":{"$id":1,"$type":"Game.Pt","x":4},"b":{"$ref":1}})";
+  ExpectStableRoundTrip(s.b, dump);
+
+  auto read = ReadGraph(s.b);
+  ASSERT_TRUE(read) << read.Error();
+  const Object* root = read.Value().root.AsObject();
+  EXPECT_EQ(root->members[0].AsObject(), root->members[1].AsObject());
+  EXPECT_FALSE(root->members[0].AsObject()->valueType);
+  const auto bytes = WriteGraph(read.Value());
+  Graph held;
+  held.NewArray(TypeInfo::Class("Game.Pt", std::string(100, 'L')), 2);
+  held.root = held.NewString("held");
+  held = std::move(read).Value();
+  EXPECT_EQ(held.ObjectCount(), 2u);
+  EXPECT_EQ(WriteGraph(held), bytes);
+}
+
 TEST(NrbfGraph, NullAndStringRoots) {
   Graph g;
   EXPECT_EQ(DumpOf(WriteGraph(g)), "null");
