@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/render/quad_cover.hpp"
 #include "engine/render/texture.hpp"
 
 namespace eng {
@@ -14,47 +16,57 @@ namespace {
 struct GpuTexture {
   SDL_Texture* texture = nullptr;
   bool opaque = false;  // every pixel's alpha full at the last upload
+  // How the last few large quads drawn of it were cut (by texel rectangle), for the texture's
+  // version `coverVersion`.
+  std::vector<QuadCover> covers;
+  std::uint32_t coverVersion = 0;
   ~GpuTexture() {
     if (texture) SDL_DestroyTexture(texture);
   }
 };
 
+// The backend's record of a texture, made empty before anything is uploaded.
+GpuTexture& Holder(const Texture& t) {
+  if (!t.gpu) t.gpu = std::make_shared<GpuTexture>();
+  return *static_cast<GpuTexture*>(t.gpu.get());
+}
+
 SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
   if (t.width() <= 0 || t.height() <= 0) return nullptr;
-  auto* gpu = static_cast<GpuTexture*>(t.gpu.get());
+  GpuTexture& gpu = Holder(t);
   if (t.isRenderTarget()) {
     // Drawn into on the GPU; the CPU pixels are never uploaded.
-    if (gpu) return gpu->texture;
-    auto holder = std::make_shared<GpuTexture>();
-    holder->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
-    if (!holder->texture) return nullptr;
-    SDL_SetTextureBlendMode(holder->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(holder->texture,
+    if (gpu.texture) return gpu.texture;
+    gpu.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, t.width(), t.height());
+    if (!gpu.texture) return nullptr;
+    SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu.texture,
                             t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    t.gpu = holder;
     t.gpuVersion = t.version();
-    return holder->texture;
+    return gpu.texture;
   }
-  if (gpu && t.gpuVersion == t.version()) return gpu->texture;
-  if (!gpu) {
-    auto holder = std::make_shared<GpuTexture>();
-    holder->texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-    if (!holder->texture) return nullptr;
-    SDL_SetTextureBlendMode(holder->texture, SDL_BLENDMODE_BLEND);
-    gpu = holder.get();
-    t.gpu = holder;
+  if (gpu.texture && t.gpuVersion == t.version()) return gpu.texture;
+  if (!gpu.texture) {
+    gpu.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    if (!gpu.texture) return nullptr;
+    SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
   }
-  SDL_SetTextureScaleMode(gpu->texture,
+  SDL_SetTextureScaleMode(gpu.texture,
                           t.filter == TextureFilter::Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_UpdateTexture(gpu->texture, nullptr, t.image().pixels.data(), t.width() * 4);
+  SDL_UpdateTexture(gpu.texture, nullptr, t.image().pixels.data(), t.width() * 4);
   const auto& px = t.image().pixels;
-  gpu->opaque = true;
-  for (std::size_t i = 3; i < px.size() && gpu->opaque; i += 4) gpu->opaque = px[i] == 255;
+  gpu.opaque = true;
+  for (std::size_t i = 3; i < px.size() && gpu.opaque; i += 4) gpu.opaque = px[i] == 255;
   t.gpuVersion = t.version();
-  return gpu->texture;
+  return gpu.texture;
 }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Quads smaller than this on screen are drawn whole: cutting them saves little fill.
+constexpr float kCutMinPixels = 128.0f * 128.0f;
+// Cuts kept per texture: a sheet's frames each have their own.
+constexpr std::size_t kCoversKept = 8;
 
 }  // namespace
 
@@ -205,7 +217,49 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
                                 BlendMode blend) {
   if (!renderer_ || vertices.empty()) return;
   const AtlasPlace place = atlas_.Place(texture, vertices, blend, batch_.empty() ? nullptr : batchTexture_);
-  if (!batch_.empty() && (place.texture != batchTexture_ || blend != batchBlend_)) Flush();
+  if (texture && blend == BlendMode::Alpha && DrawCut(*texture, place, vertices, indices)) return;
+  Append(place, vertices, indices, blend);
+}
+
+bool SdlRenderer::DrawCut(const Texture& texture, const AtlasPlace& place, std::span<const Vertex> vertices,
+                          std::span<const int> indices) {
+  if (texture.isRenderTarget() || !place.texture) return false;
+  TexelRect texels;
+  if (!ScreenRectQuad(vertices, indices, texture.width(), texture.height(), kCutMinPixels, texels)) return false;
+  GpuTexture& gpu = Holder(texture);
+  if (gpu.coverVersion != texture.version()) {
+    gpu.covers.clear();
+    gpu.coverVersion = texture.version();
+  }
+  auto cover = std::find_if(gpu.covers.begin(), gpu.covers.end(), [&](const QuadCover& c) { return c.rect == texels; });
+  if (cover == gpu.covers.end()) {
+    if (gpu.covers.size() >= kCoversKept) gpu.covers.erase(gpu.covers.begin());
+    gpu.covers.push_back(QuadCover::Of(texture.image(), texels));
+    cover = gpu.covers.end() - 1;
+  }
+  if (!cover->worthwhile) return false;
+  cutSolid_.clear();
+  cutSolidIndices_.clear();
+  cutBlended_.clear();
+  cutBlendedIndices_.clear();
+  SplitQuad(*cover, vertices, texture.width(), texture.height(), cutSolid_, cutSolidIndices_, cutBlended_,
+            cutBlendedIndices_);
+  if (!cutSolid_.empty() && Byte(vertices[0].color.a) == 255) {
+    // A batch of its own, so that it draws without blending.
+    Flush();
+    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha);
+    batchSolid_ = true;
+    Flush();
+  } else if (!cutSolid_.empty()) {
+    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha);
+  }
+  if (!cutBlended_.empty()) Append(place, cutBlended_, cutBlendedIndices_, BlendMode::Alpha);
+  return true;
+}
+
+void SdlRenderer::Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices,
+                         BlendMode blend) {
+  if (!batch_.empty() && (place.texture != batchTexture_ || blend != batchBlend_ || batchSolid_)) Flush();
   if (batch_.empty()) batchOpaque_ = true;
   batchTexture_ = place.texture;
   batchBlend_ = blend;
@@ -227,7 +281,8 @@ void SdlRenderer::Flush() {
     SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // Opaque pixels in opaque colours cover what is below: blending them only costs fill time.
     const auto* gpu = static_cast<const GpuTexture*>(batchTexture_->gpu.get());
-    if (mode == SDL_BLENDMODE_BLEND && batchOpaque_ && gpu && gpu->opaque && !batchTexture_->isRenderTarget())
+    if (mode == SDL_BLENDMODE_BLEND && batchOpaque_ && gpu && (gpu->opaque || batchSolid_) &&
+        !batchTexture_->isRenderTarget())
       mode = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(t, mode);
     if (clearPending_ && mode == SDL_BLENDMODE_NONE && BatchCoversBand()) clearPending_ = false;
@@ -237,6 +292,7 @@ void SdlRenderer::Flush() {
                      static_cast<int>(batchIndices_.size()));
   batch_.clear();
   batchIndices_.clear();
+  batchSolid_ = false;
 }
 
 void SdlRenderer::DrawVignette(int w, int h) {

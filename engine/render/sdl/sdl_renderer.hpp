@@ -27,7 +27,8 @@ namespace eng {
 /// sprites can share a call. The frame goes through its own texture only when the last frame
 /// had a chromatic aberration (the vignette draws on the window either way), so the first frame
 /// of one shows without it; other frames draw straight onto the window. Opaque textures drawn
-/// with opaque colours draw without blending.
+/// with opaque colours draw without blending; so do the solid parts of large partly clear
+/// quads, whose clear parts are left out.
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -69,6 +70,7 @@ class SdlRenderer : public Renderer {
   const Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   bool batchOpaque_ = true;  // every vertex of the batch fully opaque
+  bool batchSolid_ = false;  // every texel the batch samples opaque, with its neighbours
   std::optional<ClipRect> clip_;
   // Small textures drawn from shared pages, so neighbouring draws join one call.
   TextureAtlas atlas_;
@@ -91,6 +93,14 @@ class SdlRenderer : public Renderer {
     bool active = false;
   } saved_;
   void Flush();
+  /// Adds triangles to the open batch, flushing it first when they cannot join it.
+  void Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices, BlendMode blend);
+  /// Draws a large quad of a texture that is partly clear in pieces, from `place`: its solid
+  /// texels without blending, its clear ones not at all (QuadCover); false when not worth it.
+  bool DrawCut(const Texture& texture, const AtlasPlace& place, std::span<const Vertex> vertices,
+               std::span<const int> indices);
+  std::vector<Vertex> cutSolid_, cutBlended_;
+  std::vector<int> cutSolidIndices_, cutBlendedIndices_;
   // Radial alpha ramp for the vignette, rebuilt when the smoothness changes.
   SDL_Texture* vignette_ = nullptr;
   float vignetteSmoothness_ = -1;
