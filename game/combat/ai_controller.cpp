@@ -108,10 +108,17 @@ void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
   const int atOnce =
       cd > 0 ? std::clamp(static_cast<int>(std::ceil(kParticleSkillLife / cd)), 1, kMostCastsAtOnce) : kMostCastsAtOnce;
   ObjectPool::ReserveMore(row.fileName, atOnce);
+  castReserves_.push_back({row.fileName, atOnce, ObjectPool::clears});
+}
+
+void AIController::ReleaseCasts() {
+  for (const CastReserve& r : castReserves_) ObjectPool::ReleaseMore(r.fileName, r.count, r.askedAt);
+  castReserves_.clear();
 }
 
 void AIController::initSkill() {
   skillCDDic.clear();
+  ReleaseCasts();
   CharacterEntity* me = entity();
   if (!me || !me->entityData) return;
   int markersNeeded = 0;

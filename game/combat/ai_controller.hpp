@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.hpp"
@@ -59,7 +60,9 @@ class AIController : public ControllerBase {
   /// row while it is unchanged.
   std::shared_ptr<SkillBase> FreshSkill(std::shared_ptr<const CFGName::MonsterSkills> row);
   /// Idle casts of `row` in the pool, as many as this monster may have out at once.
-  static void ReserveCasts(const CFGName::MonsterSkills& row);
+  void ReserveCasts(const CFGName::MonsterSkills& row);
+  /// Gives back this monster's share of the casts' reserve (when it goes or sets up again).
+  void ReleaseCasts();
   /// Gives up the target markers: each is destroyed once its 10 seconds are over (at death).
   void ReleaseMarkers();
   /// The nearest enemy within `minL` (the later one in the registry at equal distances), or null.
@@ -83,6 +86,13 @@ class AIController : public ControllerBase {
     float freeAt = 0;  // game time its life ends
   };
   std::vector<CacheMarker> markers_;
+  // What ReserveCasts asked the pool for: a run of waves keeps only the living monsters' share.
+  struct CastReserve {
+    std::string fileName;
+    int count = 0;
+    int askedAt = 0;  // ObjectPool::clears then
+  };
+  std::vector<CastReserve> castReserves_;
   bool hasPatrolPos_ = false;
   int rowEid_ = -1;  // the id enemyRow_ was read for; -1 reads none
   std::shared_ptr<const CFGName::EnemyData> enemyRow_;

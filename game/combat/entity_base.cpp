@@ -10,6 +10,11 @@
 EntityBase::EntityBase() = default;
 EntityBase::~EntityBase() = default;
 
+void EntityBase::OnDestroyed() {
+  MonoUpdateBase::OnDestroyed();
+  if (aiCtrl) aiCtrl->ReleaseCasts();
+}
+
 bool EntityBase::isPlayer() const {
   // Without a player controller in the scene nobody is the player.
   PlayerController* pc = PlayerController::instance();

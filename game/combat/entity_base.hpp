@@ -26,4 +26,6 @@ class EntityBase : public MonoUpdateBase<EntityBase> {
   bool isPlayer() const;
   /// Makes the controllers, in order: state, AI, shots, physics.
   void init(eng::SceneObject* obj);
+  /// A monster that goes gives back its share of the pool's reserves.
+  void OnDestroyed() override;
 };

@@ -165,6 +165,11 @@ void ObjectPool::ReserveMore(std::string_view templateName, int count) {
   Reserve(templateName, it->second);
 }
 
+void ObjectPool::ReleaseMore(std::string_view templateName, int count, int askedAt) {
+  if (askedAt != clears) return;
+  if (auto it = reservedMore.find(templateName); it != reservedMore.end()) it->second = std::max(0, it->second - count);
+}
+
 eng::SceneObject* ObjectPool::Instantiate(std::string_view templateName, eng::SceneObject* parent) {
   eng::SceneObject* o = Get(templateName, parent);
   if (!o) return nullptr;
@@ -224,6 +229,7 @@ void ObjectPool::Clear() {
   reserved.clear();
   reservedMore.clear();
   madeCount.clear();
+  ++clears;
 }
 
 void ObjectPool::ResetForTests() {

@@ -33,6 +33,12 @@ class ObjectPool {
   /// Reserves `count` more than the earlier calls for the same kind asked together (since the
   /// last Clear): for kinds each user of which adds its own most in use at once.
   static void ReserveMore(std::string_view templateName, int count);
+  /// Takes back `count` that ReserveMore asked for when the user that asked goes, so the kind's
+  /// reserve follows the users there are (the objects made stay, for the next user); an ask made
+  /// before the last Clear (`clears` then) no longer counts.
+  static void ReleaseMore(std::string_view templateName, int count, int askedAt);
+  /// Clears so far.
+  static inline int clears = 0;
   /// Gives an object back: it goes idle under the root, filed under its name. Twice files it once.
   static void Return(eng::SceneObject* o);
   /// Destroys every idle object; the map stays.

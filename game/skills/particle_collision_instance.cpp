@@ -37,7 +37,7 @@ int MostParticles(const eng::ParticleEmitter& p) {
 }  // namespace
 
 void ParticleCollisionInstance::ReserveEffects() {
-  // Once per caster object: the pool then holds idle effects for every caster made so far, all
+  // Once per caster object: the pool then holds idle effects for every caster there is, all
   // hitting at once, and a warm fight takes them without building any.
   if (effectsReserved_) return;
   effectsReserved_ = true;
@@ -46,6 +46,8 @@ void ParticleCollisionInstance::ReserveEffects() {
   const int share = MostParticles(*p) * kHitsPerParticle;
   if (share <= 0) return;
   for (const std::string& name : EffectsOnCollision) ObjectPool::ReserveMore(name, share);
+  effectsShare_ = share;
+  effectsAskedAt_ = ObjectPool::clears;
   // Effects made children of this object: its child list has room for them at once, with ample
   // margin (a spark through a crowd stacked on one spot crosses dozens of triggers, and room is
   // one pointer each).
@@ -55,6 +57,12 @@ void ParticleCollisionInstance::ReserveEffects() {
       eng::KeepRoom(children,
                     children.size() + static_cast<std::size_t>(share) * kChildRoomMargin * EffectsOnCollision.size());
     }
+}
+
+void ParticleCollisionInstance::OnDestroyed() {
+  // A caster destroyed with its monster leaves the reserve to the casters still there.
+  for (const std::string& name : EffectsOnCollision) ObjectPool::ReleaseMore(name, effectsShare_, effectsAskedAt_);
+  effectsShare_ = 0;
 }
 
 void ParticleCollisionInstance::OnCreate() {

@@ -38,6 +38,9 @@ class ParticleCollisionInstance : public eng::Component {
   /// Once per caster object, the step after it is made (or at its first hit, if sooner): room in
   /// the pool for its impact effects.
   void ReserveEffects();
+  void OnDestroyed() override;
   bool effectsReserved_ = false;
+  int effectsShare_ = 0;    // per effect kind, given back when this caster goes
+  int effectsAskedAt_ = 0;  // ObjectPool::clears then
   bool returnScheduled_ = false;
 };

@@ -121,6 +121,7 @@ class StepAllocWorld : public TestStageWorld {
       // The first skills of the treasure skill table, one of each.
       const JsonData rows = Configs::treasuresSkill.jsonData();
       std::vector<int> ids;
+      ids.reserve(static_cast<std::size_t>(rows.Count()));
       for (int i = 0; i < rows.Count(); ++i) ids.push_back(Configs::treasuresSkill.Item(rows.KeyAt(i).Value())->id);
       std::sort(ids.begin(), ids.end());
       for (int i = 0; i < c.skills && i < static_cast<int>(ids.size()); ++i)

@@ -367,6 +367,28 @@ TEST_F(PoolTest, AReserveCountsObjectsInUseAndMakesOnlyTheMissingOnesIdle) {
   EXPECT_TRUE(log->HasError("找不到预制件"));
 }
 
+TEST_F(PoolTest, ReservesAskedOneAtATimeFollowTheUsersThereAre) {
+  // Waves of users, each asking for two and giving them back when it goes: the kind holds what
+  // one wave needs, however many waves came before; an ask from before a Clear is not given back.
+  for (int wave = 0; wave < 5; ++wave) {
+    ObjectPool::ReserveMore("Kunai_1", 2);
+    ObjectPool::ReserveMore("Kunai_1", 2);
+    ObjectPool::ReleaseMore("Kunai_1", 2, ObjectPool::clears);
+    ObjectPool::ReleaseMore("Kunai_1", 2, ObjectPool::clears);
+  }
+  const auto* idle = ObjectPool::pool.Find("Kunai_1(Clone)");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->size(), 4u);
+  const int before = ObjectPool::clears;
+  ObjectPool::Clear();
+  ObjectPool::ReserveMore("Kunai_1", 3);
+  ObjectPool::ReleaseMore("Kunai_1", 3, before);
+  ObjectPool::ReserveMore("Kunai_1", 1);
+  idle = ObjectPool::pool.Find("Kunai_1(Clone)");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(idle->size(), 4u);
+}
+
 TEST_F(PoolTest, ZeroScaleTemplatesKeepStartingShrunk) {
   auto* s = ObjectPool::Instantiate("Shrink");
   EXPECT_EQ(s->transform.localScale, (eng::Vec3{0, 0, 0}));
