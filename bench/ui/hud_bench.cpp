@@ -52,7 +52,10 @@ class HudStage : public bench_support::HeadlessGame {
     ++frame_;
     // Numbers: topped up to 40 in flight over the training target.
     int live = 0;
-    for (const auto& child : BattleUIManager::canvas->children())
+    // Numbers float on their own plane when the HUD has one (as the game does), else the canvas.
+    eng::SceneObject* plane = BattleUIManager::numberPlane.Get();
+    if (!plane) plane = BattleUIManager::canvas.Get();
+    for (const auto& child : plane->children())
       if (child->name.starts_with(BattleUIManager::kNumberTemplate) && child->IsActiveSelf()) ++live;
     for (; live < kNumbers; ++live)
       BattleUIManager::_CreateHitDmg(static_cast<float>(frame_ % 997), target_->sceneObject(), "ff0000ff",
