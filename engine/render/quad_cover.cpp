@@ -17,6 +17,21 @@ struct Open {
   Kind kind;
 };
 
+// The quad's screen box: its smallest and largest x and y.
+struct Box {
+  float x0, y0, x1, y1;
+};
+Box ScreenBox(std::span<const Vertex> v) {
+  Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (const Vertex& s : v) {
+    b.x0 = std::min(b.x0, s.position.x);
+    b.x1 = std::max(b.x1, s.position.x);
+    b.y0 = std::min(b.y0, s.position.y);
+    b.y1 = std::max(b.y1, s.position.y);
+  }
+  return b;
+}
+
 }  // namespace
 
 QuadCover QuadCover::Of(const RgbaImage& image, TexelRect rect) {
@@ -95,13 +110,8 @@ bool ScreenRectQuad(std::span<const Vertex> v, std::span<const int> indices, int
   const Color c = v[0].color;
   for (const Vertex& s : v)
     if (s.color.r != c.r || s.color.g != c.g || s.color.b != c.b || s.color.a != c.a) return false;
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (const Vertex& s : v) {
-    x0 = std::min(x0, s.position.x);
-    x1 = std::max(x1, s.position.x);
-    y0 = std::min(y0, s.position.y);
-    y1 = std::max(y1, s.position.y);
-  }
+  const Box box = ScreenBox(v);
+  const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   if (!((x1 - x0) * (y1 - y0) >= minPixels)) return false;
   // Every corner once, and each side with one u (or v) along it.
   int corners = 0;
@@ -146,13 +156,8 @@ bool ScreenRectQuad(std::span<const Vertex> v, std::span<const int> indices, int
 void SplitQuad(const QuadCover& cover, std::span<const Vertex> v, int textureWidth, int textureHeight,
                std::vector<Vertex>& solid, std::vector<int>& solidIndices, std::vector<Vertex>& blended,
                std::vector<int>& blendedIndices) {
-  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-  for (const Vertex& s : v) {
-    x0 = std::min(x0, s.position.x);
-    x1 = std::max(x1, s.position.x);
-    y0 = std::min(y0, s.position.y);
-    y1 = std::max(y1, s.position.y);
-  }
+  const Box box = ScreenBox(v);
+  const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   // The uvs at the quad's left and top sides, and at its right and bottom.
   float uLeft = 0, uRight = 0, tTop = 0, tBottom = 0;
   for (const Vertex& s : v) {
