@@ -211,7 +211,7 @@ void Graph::DestroyObjects() noexcept {
 
 Object* Graph::NewBlankObject() {
   if (!arena_) arena_ = std::make_unique<GraphArena>();
-  if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique_for_overwrite<ObjectSlot[]>(kBlock));
+  if (objectCount_ % kBlock == 0) objects_.push_back(static_cast<ObjectSlot*>(arena_->AllocateChunk()));
   Object* o = new (&objects_.back()[objectCount_ % kBlock]) Object;
   o->index_ = static_cast<std::uint32_t>(objectCount_++);
   GraphArena* arena = arena_.get();
