@@ -14,11 +14,11 @@ class GraphArena {
   /// The size of a chunk, and so the most a whole-chunk block (AllocateChunk) holds.
   static constexpr std::size_t kChunk = std::size_t{64} * 1024;
   /// What a thread keeps for its next graph: as many chunks as the graph it dropped last used,
-  /// at least kMinSpareChunks (2 MiB) and at most kMaxSpareChunks (128 MiB, about the graph of
-  /// a 25 MB file; a 1 MB save's graph takes 6 MiB), so an idle thread holds no more than its
-  /// last graph did.
+  /// at least kMinSpareChunks (2 MiB) and at most kMaxSpareChunks (96 MiB: a 1 MB save's graph
+  /// takes 6 MiB, a 20 MB file's 101 MiB, whose last few the heap then reuses itself), so an idle
+  /// thread holds no more than its last graph did, and never 100 MiB.
   static constexpr std::size_t kMinSpareChunks = 32;
-  static constexpr std::size_t kMaxSpareChunks = 2048;
+  static constexpr std::size_t kMaxSpareChunks = 1536;
 
   GraphArena() = default;
   GraphArena(const GraphArena&) = delete;
