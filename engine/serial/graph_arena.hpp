@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -7,21 +6,27 @@
 
 namespace eng::nrbf {
 
-/// The bump allocator a Graph keeps its member and element storage in: a read of 300,000
-/// objects costs a few hundred chunk allocations instead of one heap block per object, and
-/// dropping the graph frees the chunks whole. Nothing is given back before that.
+/// The bump allocator a Graph keeps its objects and their member and element storage in: a
+/// read of 300,000 objects costs a few hundred chunk allocations instead of one heap block per
+/// object, and dropping the graph gives the chunks back whole. Nothing is given back before that.
 class GraphArena {
  public:
+  /// The size of a chunk, and so the most a whole-chunk block (AllocateChunk) holds.
+  static constexpr std::size_t kChunk = std::size_t{64} * 1024;
+  /// What a thread keeps for its next graph: as many chunks as the graph it dropped last used,
+  /// at least kMinSpareChunks (2 MiB) and at most kMaxSpareChunks (96 MiB: a 1 MB save's graph
+  /// takes 6 MiB, a 20 MB file's 101 MiB, whose last few the heap then reuses itself), so an idle
+  /// thread holds no more than its last graph did, and never 100 MiB.
+  static constexpr std::size_t kMinSpareChunks = 32;
+  static constexpr std::size_t kMaxSpareChunks = 1536;
+
   GraphArena() = default;
   GraphArena(const GraphArena&) = delete;
   GraphArena& operator=(const GraphArena&) = delete;
-  ~GraphArena() {
-    // A few chunks stay with the thread for its next graph: the heap would hand them back to
-    // the system at once, and a reader reading file after file would fault them in again.
-    std::vector<Chunk>& spare = Spare();
-    for (Chunk& c : chunks_)
-      if (c.size == kChunk && spare.size() < kSpareChunks) spare.push_back(std::move(c));
-  }
+  ~GraphArena();
+
+  /// The chunks this thread keeps now.
+  static std::size_t SpareChunks();
 
   /// `bytes` bytes aligned to 16.
   void* Allocate(std::size_t bytes) {
@@ -33,37 +38,16 @@ class GraphArena {
     return at;
   }
 
+  /// A whole chunk (kChunk bytes, aligned to 16) of its own; the chunk being filled goes on.
+  void* AllocateChunk();
+
  private:
-  void* Refill(std::size_t bytes) {
-    // A big block (a large array) gets a chunk of its own; the current chunk goes on.
-    if (bytes > kChunk / 4) {
-      chunks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(bytes), bytes});
-      return chunks_.back().bytes.get();
-    }
-    std::vector<Chunk>& spare = Spare();
-    if (!spare.empty()) {
-      chunks_.push_back(std::move(spare.back()));
-      spare.pop_back();
-    } else {
-      chunks_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(kChunk), kChunk});
-    }
-    std::uint8_t* at = chunks_.back().bytes.get();
-    next_ = at + bytes;
-    left_ = kChunk - bytes;
-    return at;
-  }
+  void* Refill(std::size_t bytes);
 
   struct Chunk {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t size;
   };
-  static std::vector<Chunk>& Spare() {
-    thread_local std::vector<Chunk> spare;
-    return spare;
-  }
-
-  static constexpr std::size_t kChunk = std::size_t{64} * 1024;
-  static constexpr std::size_t kSpareChunks = 32;  // 2 MiB
   std::vector<Chunk> chunks_;
   std::uint8_t* next_ = nullptr;
   std::size_t left_ = 0;

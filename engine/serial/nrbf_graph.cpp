@@ -1,5 +1,6 @@
 #include "engine/serial/nrbf_graph.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -204,15 +205,20 @@ Value Object::Element(std::size_t i) const {
 }
 
 void Graph::DestroyObjects() noexcept {
-  for (std::size_t i = 0; i < objectCount_; ++i)
-    std::launder(reinterpret_cast<Object*>(&objects_[i / kBlock][i % kBlock]))->~Object();
+  // Block by block: a block holds a number of objects that is no power of two.
+  for (std::size_t first = 0; first < objectCount_; first += kBlock) {
+    ObjectSlot* block = objects_[first / kBlock];
+    const std::size_t n = std::min(kBlock, objectCount_ - first);
+    for (std::size_t i = 0; i < n; ++i) std::launder(reinterpret_cast<Object*>(&block[i]))->~Object();
+  }
   objectCount_ = 0;
 }
 
 Object* Graph::NewBlankObject() {
   if (!arena_) arena_ = std::make_unique<GraphArena>();
-  if (objectCount_ % kBlock == 0) objects_.push_back(std::make_unique_for_overwrite<ObjectSlot[]>(kBlock));
-  Object* o = new (&objects_.back()[objectCount_ % kBlock]) Object;
+  const std::size_t slot = objectCount_ % kBlock;
+  if (slot == 0) objects_.push_back(static_cast<ObjectSlot*>(arena_->AllocateChunk()));
+  Object* o = new (&objects_.back()[slot]) Object;
   o->index_ = static_cast<std::uint32_t>(objectCount_++);
   GraphArena* arena = arena_.get();
   o->members.UseArena(arena);

@@ -323,17 +323,19 @@ class Graph {
 
  private:
   // Objects in blocks of a fixed size, so that they never move and a graph of thousands costs
-  // a few allocations (a deque would take one per two objects). Each object is made in its slot
+  // a few allocations (a deque would take one per two objects). A block is one arena chunk, so
+  // it comes back for the thread's next graph with the rest. Each object is made in its slot
   // when it is asked for, so a block is not cleared in one sweep that leaves the cache before
   // its objects are filled.
-  static constexpr std::size_t kBlock = 256;
   struct alignas(Object) ObjectSlot {
     std::byte bytes[sizeof(Object)];
   };
+  static constexpr std::size_t kBlock = GraphArena::kChunk / sizeof(ObjectSlot);
+  static_assert(alignof(ObjectSlot) <= 16);
   void DestroyObjects() noexcept;
-  // Their member and element storage; declared first, so it goes after them.
+  // Their blocks and their member and element storage; declared first, so it goes after them.
   std::unique_ptr<GraphArena> arena_;
-  std::vector<std::unique_ptr<ObjectSlot[]>> objects_;
+  std::vector<ObjectSlot*> objects_;
   std::size_t objectCount_ = 0;
   std::deque<std::string> strings_;
 };

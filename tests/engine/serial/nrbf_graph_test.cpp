@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "engine/serial/nrbf_dump.hpp"
 #include "engine/serial/nrbf_reader.hpp"
@@ -299,6 +300,29 @@ TEST(NrbfGraph, BackReferencesShareInlineObjectsAndAGraphMovedOntoAnotherLetsIts
   held = std::move(read).Value();
   EXPECT_EQ(held.ObjectCount(), 2u);
   EXPECT_EQ(WriteGraph(held), bytes);
+}
+
+// A thread keeps what the graph it dropped used for its next one (so reading file after file
+// does not fault the same memory in again), but no more than its latest graph used: a big
+// graph's memory goes once a smaller one has come and gone.
+TEST(NrbfGraph, AThreadKeepsTheMemoryOfItsLatestGraphAndNoMore) {
+  std::thread([] {
+    auto layout = Layout("Item", "L", {"v"}, {TypeInfo::Primitive(PrimitiveType::Int32)});
+    auto build = [&](int objects) {
+      Graph g;
+      for (int i = 0; i < objects; ++i) g.NewClass(layout)->members[0] = Value::Int32(i);
+    };
+    EXPECT_EQ(GraphArena::SpareChunks(), 0u);
+    constexpr int kBig = 100000;
+    build(kBig);
+    const std::size_t big = GraphArena::SpareChunks();
+    EXPECT_GT(big, kBig * sizeof(Object) / GraphArena::kChunk);
+    EXPECT_LT(big, GraphArena::kMaxSpareChunks);
+    build(kBig);
+    EXPECT_EQ(GraphArena::SpareChunks(), big) << "the second graph reuses the first one's chunks";
+    build(10);
+    EXPECT_EQ(GraphArena::SpareChunks(), GraphArena::kMinSpareChunks);
+  }).join();
 }
 
 TEST(NrbfGraph, NullAndStringRoots) {
