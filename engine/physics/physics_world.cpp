@@ -365,7 +365,27 @@ void PhysicsWorld::Refilter() {
   for (Collider* c : colliders_)
     for (b2Fixture* f : c->PhysicsInternal().fixtures) f->Refilter();
   // Pairs the old matrix refused have no contact yet; find them now rather than a step late.
-  const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  FindNewContacts();
+}
+
+void PhysicsWorld::FindNewContacts() {
+  // Box2D's own search hands each pair of meeting boxes to its contact manager, which walks a
+  // body's contacts before it asks the filter. A pair the filter refuses makes nothing either
+  // way, so asking first spares that walk; the pairs made, and their order, stay the same.
+  struct Adder {
+    b2ContactManager& manager;
+    LayerFilter& filter;
+    void AddPair(void* a, void* b) {
+      b2Fixture* fa = static_cast<b2FixtureProxy*>(a)->fixture;
+      b2Fixture* fb = static_cast<b2FixtureProxy*>(b)->fixture;
+      if (fa->GetBody() == fb->GetBody() || !filter.ShouldCollide(fa, fb)) return;
+      manager.AddPair(a, b);
+    }
+  };
+  auto& manager = const_cast<b2ContactManager&>(world_->GetContactManager());
+  Adder adder{manager, filter_};
+  manager.m_broadPhase.UpdatePairs(&adder);
+  newContacts_ = false;
 }
 
 void PhysicsWorld::AddBody(Body& body) {
@@ -501,6 +521,7 @@ void PhysicsWorld::Rebuild(Collider& c, Body* body) {
     // walking one body's contacts, and one body holding all the terrain would hold them all.
     b2Body* holder = target ? target : world_->CreateBody(&staticDef_);
     st.fixtures.push_back(holder->CreateFixture(&def));
+    newContacts_ = true;
   };
   for (std::size_t p = 0; p < shapes.PolygonCount(); ++p) {
     std::vector<Vec2>& poly = shapes.Polygon(p);
@@ -619,6 +640,7 @@ void PhysicsWorld::SyncBodies() {
     if (moved || std::abs(turn) > 1e-5f) {
       LeadProxies(*b, p, p - s, angle);
       b->SetTransform(b2Vec2(p.x, p.y), angle);
+      newContacts_ = true;
       b->SetAwake(true);
       body->syncedPosition = p;
       body->syncedAngle = angle;
@@ -680,7 +702,7 @@ void PhysicsWorld::SyncColliders(bool onlyDirty) {
   }
   anyDirty_ = false;
   // Pairs a refilter allows have no contact yet; find them now rather than a step late.
-  if (refiltered) const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+  if (refiltered) FindNewContacts();
   // Swapped, not moved, so both lists keep their capacity.
   massApplying_.clear();
   massApplying_.swap(massDirty_);
@@ -704,6 +726,7 @@ void PhysicsWorld::WriteBack() {
     if (!b->IsEnabled()) continue;
     if (body->freezePosition) {
       b->SetTransform(b2Vec2(body->syncedPosition.x, body->syncedPosition.y), b->GetAngle());
+      newContacts_ = true;
       b->SetLinearVelocity(b2Vec2(0, 0));
     }
     b2Vec2 p = b->GetPosition();
@@ -747,6 +770,10 @@ void PhysicsWorld::Step(float dt) {
     body->stepAngle = xf.q.GetAngle();
     body->stepSerial = stepsTaken_ + 1;
   }
+  // Box2D looks for new pairs first thing in a step that follows a teleport or a new fixture
+  // (both of which it flags); that search runs here instead, and Box2D's finds nothing left.
+  // Any other way of moving a box leaves the search to Box2D, as it was.
+  if (newContacts_) FindNewContacts();
   world_->Step(dt, 8, 3);
   ++stepsTaken_;
   KeepContactRoom();

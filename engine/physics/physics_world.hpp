@@ -77,6 +77,9 @@ class PhysicsWorld {
   void CollectEvents(std::vector<PhysicsEvent>& out);
   void Dispatch(std::vector<PhysicsEvent>& events);
   void KeepContactRoom();
+  /// Box2D's search for pairs of newly meeting boxes, with the filter asked before a pair's
+  /// contacts are looked through.
+  void FindNewContacts();
   /// Whether the fixture was in the world when the last step tested its contacts.
   bool TestedInLastStep(const b2Fixture* f) const;
   /// The pose `owner` had when the last step tested its contacts; false if it was not in it.
@@ -105,6 +108,8 @@ class PhysicsWorld {
   std::vector<float> scratchInputs_;  // likewise, for the placement's inputs
   std::vector<float> scratchShape_;   // likewise, for a subclass's shape numbers
   bool anyDirty_ = false;
+  // Set by each call that has Box2D search for new pairs at the start of its next step.
+  bool newContacts_ = false;
   // Event lists being sent (nested when a hook steps the world); entries naming a collider
   // freed meanwhile are cleared, not followed.
   std::vector<std::vector<PhysicsEvent>*> sending_;
