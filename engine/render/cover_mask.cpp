@@ -71,8 +71,7 @@ bool CoverMask::Touched(const ScreenBox& box, const std::optional<ClipRect>& cli
   return true;
 }
 
-bool CoverMask::Full(int x0, int x1, int y) const {
-  const std::uint64_t* row = &bits_[static_cast<std::size_t>(y) * words_];
+bool CoverMask::Full(const std::uint64_t* row, int x0, int x1) {
   const std::size_t w0 = static_cast<std::size_t>(x0) / 64, w1 = static_cast<std::size_t>(x1 - 1) / 64;
   const std::uint64_t first = ~std::uint64_t{0} << (x0 % 64);
   const std::uint64_t last = ~std::uint64_t{0} >> (63 - (x1 - 1) % 64);
@@ -87,27 +86,29 @@ bool CoverMask::Covers(const ClipRect& p) const {
   if (p.w <= 0 || p.h <= 0) return true;
   if (p.x < 0 || p.y < 0 || p.x + p.w > width_ || p.y + p.h > height_) return false;
   for (int y = p.y; y < p.y + p.h; ++y)
-    if (!Full(p.x, p.x + p.w, y)) return false;
+    if (!Full(&bits_[static_cast<std::size_t>(y) * words_], p.x, p.x + p.w)) return false;
   return true;
 }
 
-void CoverMask::Uncovered(const ClipRect& p, int cell, std::vector<ClipRect>& out) const {
-  if (p.w <= 0 || p.h <= 0) return;
+void CoverMask::Uncovered(const ClipRect& area, int cell, std::vector<ClipRect>& out) const {
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int x1 = std::min(area.x + area.w, width_), y1 = std::min(area.y + area.h, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  const ClipRect p{x0, y0, x1 - x0, y1 - y0};
   cell = std::max(1, cell);
-  const int x1 = p.x + p.w, y1 = p.y + p.h;
   open_.clear();
+  rows_.resize(words_);
   for (int cy = p.y - p.y % cell; cy < y1; cy += cell) {
     const int ya = std::max(cy, p.y), yb = std::min(cy + cell, y1);
+    std::copy_n(&bits_[static_cast<std::size_t>(ya) * words_], words_, rows_.begin());
+    for (int y = ya + 1; y < yb; ++y)
+      for (std::size_t w = 0; w < words_; ++w) rows_[w] &= bits_[static_cast<std::size_t>(y) * words_ + w];
     next_.clear();
     std::size_t above = 0;
     for (int cx = p.x - p.x % cell; cx < x1;) {
       // A run of cells with something left to draw.
       int end = cx;
-      while (end < x1) {
-        const ClipRect c{std::max(end, p.x), ya, std::min(end + cell, x1) - std::max(end, p.x), yb - ya};
-        if (Covers(c)) break;
-        end += cell;
-      }
+      while (end < x1 && !Full(rows_.data(), std::max(end, p.x), std::min(end + cell, x1))) end += cell;
       if (end == cx) {
         cx += cell;
         continue;

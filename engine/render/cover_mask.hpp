@@ -38,7 +38,8 @@ class CoverMask {
   std::vector<std::uint64_t> bits_;
   // Runs of free cells still growing downwards, for Uncovered.
   mutable std::vector<ClipRect> open_, next_;
-  bool Full(int x0, int x1, int y) const;
+  mutable std::vector<std::uint64_t> rows_;  // a row of cells: the pixels covered in all its rows
+  static bool Full(const std::uint64_t* row, int x0, int x1);
 };
 
 /// The rectangle a quad covers when its four vertices are the corners of a rectangle with its

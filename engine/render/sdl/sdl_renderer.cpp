@@ -279,17 +279,22 @@ bool SdlRenderer::DrawCut(const Texture& texture, const AtlasPlace& place, std::
   return true;
 }
 
-bool SdlRenderer::OpaqueTexels(const Texture* source, std::span<const Vertex> quad) {
-  if (!source) return true;  // flat colour
-  if (source->isRenderTarget() || source->width() <= 0 || source->height() <= 0) return false;
+void SdlRenderer::OpaqueTexels(const Texture* source, std::span<const Vertex> quad, bool& opaque, bool& solid) {
+  opaque = solid = !source;  // flat colour
+  if (!source || source->isRenderTarget() || source->width() <= 0 || source->height() <= 0) return;
   GpuTexture& gpu = Holder(*source);
-  if (gpu.opaque && gpu.texture && source->gpuVersion == source->version()) return true;
+  if (gpu.opaque && gpu.texture && source->gpuVersion == source->version()) {
+    opaque = solid = true;
+    return;
+  }
   if (gpu.opacityVersion != source->version()) {
     gpu.opacity.Build(source->image());
     gpu.opacityVersion = source->version();
   }
-  return gpu.opacity.Opaque(
-      SampledTexels(quad, source->width(), source->height(), source->filter == TextureFilter::Bilinear));
+  // Widened as for bilinear sampling: a texel's neighbours each way.
+  solid = gpu.opacity.Opaque(SampledTexels(quad, source->width(), source->height(), true));
+  opaque = solid || (source->filter == TextureFilter::Point &&
+                     gpu.opacity.Opaque(SampledTexels(quad, source->width(), source->height(), false)));
 }
 
 void SdlRenderer::Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -325,9 +330,9 @@ void SdlRenderer::Append(const AtlasPlace& place, std::span<const Vertex> vertic
     p.indexEnd = p.indexBegin + 6;
     p.rect = ScreenRect(quad, local, p.box);
     if (!p.rect) p.box = BoxOf(quad);
-    p.opaque = p.rect && blend == BlendMode::Alpha &&
-               std::all_of(quad.begin(), quad.end(), [](const Vertex& s) { return Byte(s.color.a) == 255; }) &&
-               OpaqueTexels(source, quad);
+    if (p.rect && blend == BlendMode::Alpha &&
+        std::all_of(quad.begin(), quad.end(), [](const Vertex& s) { return Byte(s.color.a) == 255; }))
+      OpaqueTexels(source, quad, p.opaque, p.solid);
     batchPieces_.push_back(p);
   }
 }
@@ -406,11 +411,20 @@ void SdlRenderer::DrawHeld() {
   if (clearPending_ && heldW_ > 0 && heldH_ > 0 && cover_.Covers({0, 0, heldW_, heldH_})) clearPending_ = false;
   PaintClear();
   for (const Held& h : held_) {
+    // In a blended batch, runs of solid pieces draw without blending: the same pixels, less work.
+    const bool runs = h.texture && h.mode == SDL_BLENDMODE_BLEND;
+    bool runSolid = false;
     if (h.texture) SDL_SetTextureBlendMode(h.texture, static_cast<SDL_BlendMode>(h.mode));
     drawIndices_.clear();
     for (int i = h.pieceBegin; i < h.pieceEnd; ++i) {
       const Piece& p = heldPieces_[static_cast<std::size_t>(i)];
       if (!p.drawn) continue;
+      if (runs && p.solid != runSolid) {
+        DrawIndices(h, h.clip);
+        drawIndices_.clear();
+        runSolid = p.solid;
+        SDL_SetTextureBlendMode(h.texture, runSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      }
       if (p.clipsEnd == p.clipsBegin) {
         drawIndices_.insert(drawIndices_.end(), heldIndices_.begin() + p.indexBegin, heldIndices_.begin() + p.indexEnd);
         continue;

@@ -76,6 +76,7 @@ class SdlRenderer : public Renderer {
     ScreenBox box;
     bool rect = false;    // a rectangle along the axes (box is exactly what it covers)
     bool opaque = false;  // opaque colour over opaque texels: covers what is below even blended
+    bool solid = false;   // so are the texels around them: drawn without blending, it shows the same
     bool drawn = true;
     int clipsBegin = 0, clipsEnd = 0;  // drawn only inside these, when it has any
   };
@@ -130,8 +131,9 @@ class SdlRenderer : public Renderer {
   /// Adds triangles to the open batch, flushing it first when they cannot join it.
   void Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices, BlendMode blend,
               const Texture* source);
-  /// A quad of `source` with these vertices shows no texel that is not opaque.
-  bool OpaqueTexels(const Texture* source, std::span<const Vertex> quad);
+  /// Whether the texels of `source` a quad with these vertices samples are opaque, and whether
+  /// their neighbours are too (a sample rounded past the quad's edge reads one of those).
+  void OpaqueTexels(const Texture* source, std::span<const Vertex> quad, bool& opaque, bool& solid);
   /// Draws a large quad of a texture that is partly clear in pieces, from `place`: its solid
   /// texels without blending, its clear ones not at all (QuadCover); false when not worth it.
   bool DrawCut(const Texture& texture, const AtlasPlace& place, std::span<const Vertex> vertices,
