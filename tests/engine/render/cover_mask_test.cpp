@@ -92,8 +92,8 @@ TEST(CoverMaskTest, RectanglesAroundWhatShowsHoldEveryPixelNotCovered) {
 TEST(CoverMaskTest, OnlyQuadsOverARectangleAlongTheAxesCountAsRectangles) {
   const eng::Color c{1, 1, 1, 1};
   auto quad = [&](eng::Vec2 a, eng::Vec2 b, eng::Vec2 d, eng::Vec2 e) {
-    return std::vector<Vertex>{{{a.x, a.y}, c, {0, 0}}, {{b.x, b.y}, c, {1, 0}}, {{d.x, d.y}, c, {1, 1}},
-                               {{e.x, e.y}, c, {0, 1}}};
+    return std::vector<Vertex>{
+        {{a.x, a.y}, c, {0, 0}}, {{b.x, b.y}, c, {1, 0}}, {{d.x, d.y}, c, {1, 1}}, {{e.x, e.y}, c, {0, 1}}};
   };
   const auto square = quad({0, 0}, {8, 0}, {8, 6}, {0, 6});
   struct Case {

@@ -38,17 +38,17 @@ TEST(SdlRendererTest, DrawsLeftOutUnderOpaqueOnesLeaveThePictureAsDrawn) {
   screen.CaptureFrames(true);
   const eng::Texture cyan = Flat(260, 4, 0, 200, 200);  // too wide for an atlas: a batch of its own
   eng::Texture holed = Flat(2, 2, 0, 0, 255);
-  holed.editImage().pixels[3] = 0;  // its top left texel clear
+  holed.editImage().pixels[3] = 0;           // its top left texel clear
   for (int frame = 0; frame < 2; ++frame) {  // the second with every texture in place
     screen.BeginFrame(Color::Black());
-    Quad(screen, nullptr, 0, 0, 320, 240, {1, 0, 0, 1});         // red, mostly covered
-    Quad(screen, nullptr, 20, 20, 140, 100, {0, 0, 1, 0.5f});    // blended, then covered
-    Quad(screen, nullptr, 0, 0, 200, 240, {0, 1, 0, 1});         // green over the left
-    Quad(screen, nullptr, 200, 20, 300, 100, {1, 1, 1, 0.5f});   // blended over red
-    Quad(screen, nullptr, 220, 120, 310, 220, {1, 1, 0, 1});     // yellow, then covered
-    Quad(screen, &cyan, 210, 110, 320, 230, {1, 1, 1, 1});       // opaque texels
-    Quad(screen, nullptr, 10, 150, 150, 230, {1, 0, 1, 1});      // magenta, seen through
-    Quad(screen, &holed, 10, 150, 150, 230, {1, 1, 1, 1});       // a clear texel
+    Quad(screen, nullptr, 0, 0, 320, 240, {1, 0, 0, 1});        // red, mostly covered
+    Quad(screen, nullptr, 20, 20, 140, 100, {0, 0, 1, 0.5f});   // blended, then covered
+    Quad(screen, nullptr, 0, 0, 200, 240, {0, 1, 0, 1});        // green over the left
+    Quad(screen, nullptr, 200, 20, 300, 100, {1, 1, 1, 0.5f});  // blended over red
+    Quad(screen, nullptr, 220, 120, 310, 220, {1, 1, 0, 1});    // yellow, then covered
+    Quad(screen, &cyan, 210, 110, 320, 230, {1, 1, 1, 1});      // opaque texels
+    Quad(screen, nullptr, 10, 150, 150, 230, {1, 0, 1, 1});     // magenta, seen through
+    Quad(screen, &holed, 10, 150, 150, 230, {1, 1, 1, 1});      // a clear texel
     screen.EndFrame();
   }
   const auto image = screen.ReadPixels();
@@ -59,9 +59,9 @@ TEST(SdlRendererTest, DrawsLeftOutUnderOpaqueOnesLeaveThePictureAsDrawn) {
     int r, g, b;
   };
   const Case cases[] = {
-      {"the red left uncovered", 310, 10, 255, 0, 0},   {"the red below the rest", 300, 236, 255, 0, 0},
-      {"green over the blended blue", 60, 50, 0, 255, 0}, {"white blended over red", 250, 60, 255, 128, 128},
-      {"texels over the yellow", 250, 170, 0, 200, 200}, {"magenta through the clear texel", 40, 170, 255, 0, 255},
+      {"the red left uncovered", 310, 10, 255, 0, 0},       {"the red below the rest", 300, 236, 255, 0, 0},
+      {"green over the blended blue", 60, 50, 0, 255, 0},   {"white blended over red", 250, 60, 255, 128, 128},
+      {"texels over the yellow", 250, 170, 0, 200, 200},    {"magenta through the clear texel", 40, 170, 255, 0, 255},
       {"the opaque texels beside it", 120, 210, 0, 0, 255},
   };
   for (const Case& c : cases) {
