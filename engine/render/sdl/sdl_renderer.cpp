@@ -383,6 +383,10 @@ void SdlRenderer::DrawIndices(const Held& h, const std::optional<ClipRect>& clip
 }
 
 void SdlRenderer::DrawHeld() {
+  if (held_.empty()) {
+    PaintClear();
+    return;
+  }
   // What is covered, built from the last piece back to the first: a piece every pixel of which
   // a later opaque rectangle paints over is left out.
   cover_.Reset(heldW_, heldH_);
