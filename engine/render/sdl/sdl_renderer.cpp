@@ -8,6 +8,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/quad_cover.hpp"
+#include "engine/render/texel_opacity.hpp"
 #include "engine/render/texture.hpp"
 
 namespace eng {
@@ -20,6 +21,9 @@ struct GpuTexture {
   // version `coverVersion`.
   std::vector<QuadCover> covers;
   std::uint32_t coverVersion = 0;
+  // Which of its rectangles are opaque, for the texture's version `opacityVersion`.
+  TexelOpacity opacity;
+  std::uint32_t opacityVersion = 0;
   ~GpuTexture() {
     if (texture) SDL_DestroyTexture(texture);
   }
@@ -29,6 +33,12 @@ struct GpuTexture {
 GpuTexture& Holder(const Texture& t) {
   if (!t.gpu) t.gpu = std::make_shared<GpuTexture>();
   return *static_cast<GpuTexture*>(t.gpu.get());
+}
+
+// Uploaded before and changed since: the next upload replaces pixels held draws may still show.
+bool Stale(const Texture& t) {
+  const auto* gpu = static_cast<const GpuTexture*>(t.gpu.get());
+  return gpu && gpu->texture && !t.isRenderTarget() && t.gpuVersion != t.version();
 }
 
 SDL_Texture* Upload(SDL_Renderer* r, const Texture& t) {
@@ -67,6 +77,45 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.
 constexpr float kCutMinPixels = 128.0f * 128.0f;
 // Cuts kept per texture: a sheet's frames each have their own.
 constexpr std::size_t kCoversKept = 8;
+// A held draw of a few triangles over at least this many pixels, half hidden, is drawn inside
+// rectangles around what shows, found in cells of kShowCell pixels.
+constexpr int kShowMaxIndices = 12;
+constexpr long kShowMinPixels = 256L * 256L;
+constexpr int kShowCell = 16;
+
+// Indices in runs of six, each run naming only the four vertices of its own quad.
+bool QuadRuns(std::size_t vertices, std::span<const int> indices) {
+  if (vertices == 0 || vertices % 4 != 0 || indices.size() != vertices / 4 * 6) return false;
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int first = static_cast<int>(i / 6 * 4);
+    if (indices[i] < first || indices[i] >= first + 4) return false;
+  }
+  return true;
+}
+
+ScreenBox BoxOf(std::span<const Vertex> v) {
+  ScreenBox b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (const Vertex& s : v) {
+    if (std::isnan(s.position.x) || std::isnan(s.position.y)) {
+      const float nan = std::nanf("");
+      return {nan, nan, nan, nan};  // may touch anything
+    }
+    b.x0 = std::min(b.x0, s.position.x);
+    b.x1 = std::max(b.x1, s.position.x);
+    b.y0 = std::min(b.y0, s.position.y);
+    b.y1 = std::max(b.y1, s.position.y);
+  }
+  return b;
+}
+
+void SetClip(SDL_Renderer* r, const std::optional<ClipRect>& clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(r, nullptr);
+    return;
+  }
+  const SDL_Rect c{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+  SDL_RenderSetClipRect(r, &c);
+}
 
 }  // namespace
 
@@ -85,10 +134,13 @@ SdlRenderer::SdlRenderer(const std::string& title, int width, int height) {
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_)
+  if (!renderer_) {
     LogError(std::string("SDL renderer: ") + SDL_GetError());
-  else
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  heldW_ = Width();
+  heldH_ = Height();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -134,6 +186,8 @@ int SdlRenderer::Height() const { return Area().h; }
 
 void SdlRenderer::BeginFrame(Color clear) {
   if (!renderer_) return;
+  Flush();
+  DrawHeld();  // anything drawn outside a frame
   // Only the chromatic aberration needs the frame in a texture; the last frame's settings
   // stand in for this one's, which come while it draws.
   framePassNeeded_ = effects_.chromaticAberration > 0;
@@ -154,8 +208,8 @@ void SdlRenderer::BeginFrame(Color clear) {
     drawingToFrame_ = frame_ && SDL_SetRenderTarget(renderer_, frame_) == 0;
   }
   if (!drawingToFrame_) ToPlayArea();
-  batch_.clear();
-  batchIndices_.clear();
+  heldW_ = w;
+  heldH_ = h;
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -174,43 +228,11 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::PaintClear() {
   if (!clearPending_) return;
   clearPending_ = false;
-  if (clip_) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
   const SDL_Rect all{0, 0, clearW_, clearH_};  // the band only: a clear would paint the bars too
   SDL_RenderFillRect(renderer_, &all);
-  if (clip_) {
-    const SDL_Rect r{clip_->x, clip_->y, std::max(0, clip_->w), std::max(0, clip_->h)};
-    SDL_RenderSetClipRect(renderer_, &r);
-  }
-}
-
-bool SdlRenderer::BatchCoversBand() const {
-  if (clip_ || batch_.size() != 4 || batchIndices_.size() != 6) return false;
-  float x0 = batch_[0].position.x, x1 = x0, y0 = batch_[0].position.y, y1 = y0;
-  for (const SDL_Vertex& v : batch_) {
-    x0 = std::min(x0, v.position.x);
-    x1 = std::max(x1, v.position.x);
-    y0 = std::min(y0, v.position.y);
-    y1 = std::max(y1, v.position.y);
-  }
-  if (x0 > 0 || y0 > 0 || x1 < static_cast<float>(clearW_) || y1 < static_cast<float>(clearH_)) return false;
-  // The four corners of that rectangle, split along a diagonal into two triangles.
-  int corners = 0;
-  for (const SDL_Vertex& v : batch_) {
-    if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
-    corners |= 1 << ((v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0));
-  }
-  if (corners != 15) return false;
-  int shared[2], n = 0;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 3; j < 6; ++j)
-      if (batchIndices_[static_cast<std::size_t>(i)] == batchIndices_[static_cast<std::size_t>(j)] && n < 2)
-        shared[n++] = batchIndices_[static_cast<std::size_t>(i)];
-  if (n != 2) return false;
-  const SDL_FPoint a = batch_[static_cast<std::size_t>(shared[0])].position;
-  const SDL_FPoint b = batch_[static_cast<std::size_t>(shared[1])].position;
-  return a.x != b.x && a.y != b.y;
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -218,7 +240,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
   if (!renderer_ || vertices.empty()) return;
   const AtlasPlace place = atlas_.Place(texture, vertices, blend, batch_.empty() ? nullptr : batchTexture_);
   if (texture && blend == BlendMode::Alpha && DrawCut(*texture, place, vertices, indices)) return;
-  Append(place, vertices, indices, blend);
+  Append(place, vertices, indices, blend, texture);
 }
 
 bool SdlRenderer::DrawCut(const Texture& texture, const AtlasPlace& place, std::span<const Vertex> vertices,
@@ -247,18 +269,36 @@ bool SdlRenderer::DrawCut(const Texture& texture, const AtlasPlace& place, std::
   if (!cutSolid_.empty() && Byte(vertices[0].color.a) == 255) {
     // A batch of its own, so that it draws without blending.
     Flush();
-    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha);
+    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha, &texture);
     batchSolid_ = true;
     Flush();
   } else if (!cutSolid_.empty()) {
-    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha);
+    Append(place, cutSolid_, cutSolidIndices_, BlendMode::Alpha, &texture);
   }
-  if (!cutBlended_.empty()) Append(place, cutBlended_, cutBlendedIndices_, BlendMode::Alpha);
+  if (!cutBlended_.empty()) Append(place, cutBlended_, cutBlendedIndices_, BlendMode::Alpha, &texture);
   return true;
 }
 
+void SdlRenderer::OpaqueTexels(const Texture* source, std::span<const Vertex> quad, bool& opaque, bool& solid) {
+  opaque = solid = !source;  // flat colour
+  if (!source || source->isRenderTarget() || source->width() <= 0 || source->height() <= 0) return;
+  GpuTexture& gpu = Holder(*source);
+  if (gpu.opaque && gpu.texture && source->gpuVersion == source->version()) {
+    opaque = solid = true;
+    return;
+  }
+  if (gpu.opacityVersion != source->version()) {
+    gpu.opacity.Build(source->image());
+    gpu.opacityVersion = source->version();
+  }
+  // Widened as for bilinear sampling: a texel's neighbours each way.
+  solid = gpu.opacity.Opaque(SampledTexels(quad, source->width(), source->height(), true));
+  opaque = solid || (source->filter == TextureFilter::Point &&
+                     gpu.opacity.Opaque(SampledTexels(quad, source->width(), source->height(), false)));
+}
+
 void SdlRenderer::Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices,
-                         BlendMode blend) {
+                         BlendMode blend, const Texture* source) {
   if (!batch_.empty() && (place.texture != batchTexture_ || blend != batchBlend_ || batchSolid_)) Flush();
   if (batch_.empty()) batchOpaque_ = true;
   batchTexture_ = place.texture;
@@ -271,28 +311,141 @@ void SdlRenderer::Append(const AtlasPlace& place, std::span<const Vertex> vertic
     batch_.push_back(
         {{s.position.x, s.position.y}, {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), alpha}, {uv.x, uv.y}});
   }
+  const int firstIndex = static_cast<int>(batchIndices_.size());
   for (int i : indices) batchIndices_.push_back(base + i);
+  if (!QuadRuns(vertices.size(), indices)) {
+    Piece p;
+    p.indexBegin = firstIndex;
+    p.indexEnd = static_cast<int>(batchIndices_.size());
+    p.box = BoxOf(vertices);
+    batchPieces_.push_back(p);
+    return;
+  }
+  for (std::size_t q = 0; q * 4 < vertices.size(); ++q) {
+    const std::span<const Vertex> quad = vertices.subspan(q * 4, 4);
+    int local[6];
+    for (int k = 0; k < 6; ++k) local[k] = indices[q * 6 + static_cast<std::size_t>(k)] - static_cast<int>(q * 4);
+    Piece p;
+    p.indexBegin = firstIndex + static_cast<int>(q * 6);
+    p.indexEnd = p.indexBegin + 6;
+    p.rect = ScreenRect(quad, local, p.box);
+    if (!p.rect) p.box = BoxOf(quad);
+    if (p.rect && blend == BlendMode::Alpha &&
+        std::all_of(quad.begin(), quad.end(), [](const Vertex& s) { return Byte(s.color.a) == 255; }))
+      OpaqueTexels(source, quad, p.opaque, p.solid);
+    batchPieces_.push_back(p);
+  }
 }
 
 void SdlRenderer::Flush() {
   if (batch_.empty()) return;
+  // New pixels for a texture held draws still show: those draws go to SDL first.
+  if (batchTexture_ && !held_.empty() && Stale(*batchTexture_)) DrawHeld();
   SDL_Texture* t = batchTexture_ ? Upload(renderer_, *batchTexture_) : nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (t) {
-    SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     // Opaque pixels in opaque colours cover what is below: blending them only costs fill time.
     const auto* gpu = static_cast<const GpuTexture*>(batchTexture_->gpu.get());
     if (mode == SDL_BLENDMODE_BLEND && batchOpaque_ && gpu && (gpu->opaque || batchSolid_) &&
         !batchTexture_->isRenderTarget())
       mode = SDL_BLENDMODE_NONE;
-    SDL_SetTextureBlendMode(t, mode);
-    if (clearPending_ && mode == SDL_BLENDMODE_NONE && BatchCoversBand()) clearPending_ = false;
   }
-  PaintClear();
-  SDL_RenderGeometry(renderer_, t, batch_.data(), static_cast<int>(batch_.size()), batchIndices_.data(),
-                     static_cast<int>(batchIndices_.size()));
+  Held h;
+  h.texture = t;
+  if (t) h.keep = batchTexture_->gpu;
+  h.mode = mode;
+  h.clip = clip_;
+  h.vertexBegin = static_cast<int>(heldVertices_.size());
+  h.vertexEnd = h.vertexBegin + static_cast<int>(batch_.size());
+  h.pieceBegin = static_cast<int>(heldPieces_.size());
+  const int indexBase = static_cast<int>(heldIndices_.size());
+  heldVertices_.insert(heldVertices_.end(), batch_.begin(), batch_.end());
+  heldIndices_.insert(heldIndices_.end(), batchIndices_.begin(), batchIndices_.end());
+  for (Piece p : batchPieces_) {
+    p.indexBegin += indexBase;
+    p.indexEnd += indexBase;
+    heldPieces_.push_back(p);
+  }
+  h.pieceEnd = static_cast<int>(heldPieces_.size());
+  held_.push_back(std::move(h));
   batch_.clear();
   batchIndices_.clear();
+  batchPieces_.clear();
   batchSolid_ = false;
+}
+
+void SdlRenderer::DrawIndices(const Held& h, const std::optional<ClipRect>& clip) {
+  if (drawIndices_.empty()) return;
+  SetClip(renderer_, clip);
+  SDL_RenderGeometry(renderer_, h.texture, &heldVertices_[static_cast<std::size_t>(h.vertexBegin)],
+                     h.vertexEnd - h.vertexBegin, drawIndices_.data(), static_cast<int>(drawIndices_.size()));
+}
+
+void SdlRenderer::DrawHeld() {
+  if (held_.empty()) {
+    PaintClear();
+    return;
+  }
+  // What is covered, built from the last piece back to the first: a piece every pixel of which
+  // a later opaque rectangle paints over is left out.
+  cover_.Reset(heldW_, heldH_);
+  pieceClips_.clear();
+  for (auto h = held_.rbegin(); h != held_.rend(); ++h) {
+    for (int i = h->pieceEnd - 1; i >= h->pieceBegin; --i) {
+      Piece& p = heldPieces_[static_cast<std::size_t>(i)];
+      ClipRect pixels;
+      p.drawn = cover_.Touched(p.box, h->clip, pixels) && !cover_.Covers(pixels);
+      p.clipsBegin = p.clipsEnd = static_cast<int>(pieceClips_.size());
+      if (p.drawn && p.indexEnd - p.indexBegin <= kShowMaxIndices &&
+          static_cast<long>(pixels.w) * pixels.h >= kShowMinPixels) {
+        cover_.Uncovered(pixels, kShowCell, pieceClips_);
+        long shown = 0;
+        for (std::size_t c = static_cast<std::size_t>(p.clipsBegin); c < pieceClips_.size(); ++c)
+          shown += static_cast<long>(pieceClips_[c].w) * pieceClips_[c].h;
+        if (shown * 2 > static_cast<long>(pixels.w) * pixels.h)
+          pieceClips_.resize(static_cast<std::size_t>(p.clipsBegin));  // most of it shows: drawn whole
+        else
+          p.clipsEnd = static_cast<int>(pieceClips_.size());
+      }
+      if (p.rect && (h->mode == SDL_BLENDMODE_NONE || (h->mode == SDL_BLENDMODE_BLEND && p.opaque)))
+        cover_.AddOpaque(p.box, h->clip);
+    }
+  }
+  if (clearPending_ && heldW_ > 0 && heldH_ > 0 && cover_.Covers({0, 0, heldW_, heldH_})) clearPending_ = false;
+  PaintClear();
+  for (const Held& h : held_) {
+    // In a blended batch, runs of solid pieces draw without blending: the same pixels, less work.
+    const bool runs = h.texture && h.mode == SDL_BLENDMODE_BLEND;
+    bool runSolid = false;
+    if (h.texture) SDL_SetTextureBlendMode(h.texture, static_cast<SDL_BlendMode>(h.mode));
+    drawIndices_.clear();
+    for (int i = h.pieceBegin; i < h.pieceEnd; ++i) {
+      const Piece& p = heldPieces_[static_cast<std::size_t>(i)];
+      if (!p.drawn) continue;
+      if (runs && p.solid != runSolid) {
+        DrawIndices(h, h.clip);
+        drawIndices_.clear();
+        runSolid = p.solid;
+        SDL_SetTextureBlendMode(h.texture, runSolid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      }
+      if (p.clipsEnd == p.clipsBegin) {
+        drawIndices_.insert(drawIndices_.end(), heldIndices_.begin() + p.indexBegin, heldIndices_.begin() + p.indexEnd);
+        continue;
+      }
+      // In order: what came before it in the batch, then it inside each rectangle that shows.
+      DrawIndices(h, h.clip);
+      drawIndices_.assign(heldIndices_.begin() + p.indexBegin, heldIndices_.begin() + p.indexEnd);
+      for (int c = p.clipsBegin; c < p.clipsEnd; ++c) DrawIndices(h, pieceClips_[static_cast<std::size_t>(c)]);
+      drawIndices_.clear();
+    }
+    DrawIndices(h, h.clip);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  held_.clear();
+  heldVertices_.clear();
+  heldIndices_.clear();
+  heldPieces_.clear();
 }
 
 void SdlRenderer::DrawVignette(int w, int h) {
@@ -370,19 +523,13 @@ void SdlRenderer::ToPlayArea() {
 void SdlRenderer::SetClipRect(std::optional<ClipRect> clip) {
   if (!renderer_ || clip == clip_) return;
   Flush();
-  clip_ = clip;
-  if (!clip) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  clip_ = clip;  // the held batches each keep theirs
 }
 
 void SdlRenderer::BeginOverlay() {
   if (!renderer_ || overlay_) return;
   Flush();
-  PaintClear();
+  DrawHeld();
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (drawingToFrame_) Compose();
@@ -395,6 +542,7 @@ void SdlRenderer::EndFrame() {
   if (!renderer_) return;
   BeginOverlay();
   Flush();
+  DrawHeld();
   clip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   // Keep a copy of the finished frame before presenting, for --screenshot: the whole window.
@@ -419,7 +567,7 @@ std::optional<RgbaImage> SdlRenderer::ReadPixels() { return lastFrame_; }
 bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
   if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return false;
   Flush();
-  PaintClear();
+  DrawHeld();
   SDL_Texture* t = Upload(renderer_, target);
   if (!t) return false;
   saved_.target = SDL_GetRenderTarget(renderer_);
@@ -427,6 +575,8 @@ bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
   SDL_RenderGetViewport(renderer_, &viewport);
   saved_.viewport = {viewport.x, viewport.y, viewport.w, viewport.h};
   saved_.clip = clip_;
+  saved_.heldW = heldW_;
+  saved_.heldH = heldH_;
   saved_.active = true;
   if (SDL_SetRenderTarget(renderer_, t) != 0) {
     EndTarget();
@@ -435,6 +585,8 @@ bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_.reset();
+  heldW_ = target.width();
+  heldH_ = target.height();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
   SDL_RenderClear(renderer_);
@@ -445,16 +597,14 @@ bool SdlRenderer::BeginTarget(const Texture& target, Color clear) {
 void SdlRenderer::EndTarget() {
   if (!renderer_ || !saved_.active) return;
   Flush();
+  DrawHeld();
   SDL_SetRenderTarget(renderer_, saved_.target);
   const SDL_Rect viewport{saved_.viewport.x, saved_.viewport.y, saved_.viewport.w, saved_.viewport.h};
   SDL_RenderSetViewport(renderer_, &viewport);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   clip_ = saved_.clip;
-  if (clip_) {
-    const SDL_Rect r{clip_->x, clip_->y, std::max(0, clip_->w), std::max(0, clip_->h)};
-    SDL_RenderSetClipRect(renderer_, &r);
-  } else {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  }
+  heldW_ = saved_.heldW;
+  heldH_ = saved_.heldH;
   saved_.active = false;
 }
 

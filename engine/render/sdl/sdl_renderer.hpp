@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/play_area.hpp"
+#include "engine/render/cover_mask.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/texture_atlas.hpp"
 
@@ -28,7 +30,10 @@ namespace eng {
 /// had a chromatic aberration (the vignette draws on the window either way), so the first frame
 /// of one shows without it; other frames draw straight onto the window. Opaque textures drawn
 /// with opaque colours draw without blending; so do the solid parts of large partly clear
-/// quads, whose clear parts are left out.
+/// quads, whose clear parts are left out. The calls are held until the world, the overlay or a
+/// target is drawn (or a texture drawn changes), and what later opaque rectangles cover is
+/// left out: hidden quads are dropped and a large draw half hidden is drawn only inside
+/// rectangles around its visible part (CoverMask), so the picture stays the same.
 class SdlRenderer : public Renderer {
  public:
   /// Opens the window; `ok()` is false (logged) when SDL has no video device.
@@ -65,6 +70,17 @@ class SdlRenderer : public Renderer {
   bool drawingToFrame_ = false;
   bool overlay_ = false;  // the screen effects ran; drawing goes straight to the window
   // Triangles gathered for one SDL call: same texture and blend, under the clip in force.
+  // A piece is one quad (or one draw that is not made of quads) of it.
+  struct Piece {
+    int indexBegin = 0, indexEnd = 0;  // into the batch's indices
+    ScreenBox box;
+    bool rect = false;    // a rectangle along the axes (box is exactly what it covers)
+    bool opaque = false;  // opaque colour over opaque texels: covers what is below even blended
+    bool solid = false;   // so are the texels around them: drawn without blending, it shows the same
+    bool drawn = true;
+    int clipsBegin = 0, clipsEnd = 0;  // drawn only inside these, when it has any
+  };
+  std::vector<Piece> batchPieces_;
   std::vector<SDL_Vertex> batch_;
   std::vector<int> batchIndices_;
   const Texture* batchTexture_ = nullptr;
@@ -83,18 +99,41 @@ class SdlRenderer : public Renderer {
     unsigned char r, g, b, a;
   } clearColor_{0, 0, 0, 255};
   void PaintClear();
-  /// The open batch is one quad over the whole band, with no clip.
-  bool BatchCoversBand() const;
+  // Batches made and not yet handed to SDL, with the texture each keeps alive.
+  struct Held {
+    SDL_Texture* texture = nullptr;
+    std::shared_ptr<void> keep;
+    int mode = 0;  // SDL_BlendMode
+    std::optional<ClipRect> clip;
+    int vertexBegin = 0, vertexEnd = 0, pieceBegin = 0, pieceEnd = 0;
+  };
+  std::vector<Held> held_;
+  std::vector<SDL_Vertex> heldVertices_;
+  std::vector<int> heldIndices_;
+  std::vector<Piece> heldPieces_;
+  std::vector<ClipRect> pieceClips_;
+  std::vector<int> drawIndices_;
+  CoverMask cover_;
+  int heldW_ = 0, heldH_ = 0;  // the size of what is drawn into: the band or a target
+  /// Hands the held batches to SDL, leaving out what later ones cover.
+  void DrawHeld();
+  /// Draws `drawIndices_` of held batch `h` under `clip`.
+  void DrawIndices(const Held& h, const std::optional<ClipRect>& clip);
   // What BeginTarget put aside, restored by EndTarget.
   struct Saved {
     SDL_Texture* target = nullptr;
     ClipRect viewport;
     std::optional<ClipRect> clip;
+    int heldW = 0, heldH = 0;
     bool active = false;
   } saved_;
   void Flush();
   /// Adds triangles to the open batch, flushing it first when they cannot join it.
-  void Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices, BlendMode blend);
+  void Append(const AtlasPlace& place, std::span<const Vertex> vertices, std::span<const int> indices, BlendMode blend,
+              const Texture* source);
+  /// Whether the texels of `source` a quad with these vertices samples are opaque, and whether
+  /// their neighbours are too (a sample rounded past the quad's edge reads one of those).
+  void OpaqueTexels(const Texture* source, std::span<const Vertex> quad, bool& opaque, bool& solid);
   /// Draws a large quad of a texture that is partly clear in pieces, from `place`: its solid
   /// texels without blending, its clear ones not at all (QuadCover); false when not worth it.
   bool DrawCut(const Texture& texture, const AtlasPlace& place, std::span<const Vertex> vertices,
