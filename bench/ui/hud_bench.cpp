@@ -102,11 +102,11 @@ void BM_HudFrame40Numbers(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) stage.Frame();  // warm: pool and lists at their working size
   alloc_count::Scope allocations;
   for (auto _ : state) stage.Frame();
+  const long long taken = allocations.Taken();  // before the counters below take their own
   state.counters["framesPerSecond"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   if (alloc_count::Counting() && state.iterations() > 0)
-    state.counters["allocsPerFrame"] =
-        static_cast<double>(allocations.Taken()) / static_cast<double>(state.iterations());
+    state.counters["allocsPerFrame"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HudFrame40Numbers)->Unit(benchmark::kMicrosecond);
 
