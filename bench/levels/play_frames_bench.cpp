@@ -85,11 +85,12 @@ void BM_WindowOpenClose(benchmark::State& state) {
   for (int i = 0; i < 5; ++i) Cycle(stage);  // the window's pool and lists at their working size
   const alloc_count::Scope allocations;
   for (auto _ : state) Cycle(stage);
+  const long long taken = allocations.Taken();  // before the counters below take their own
   if (UIManager::windowCount != 0) state.SkipWithError("the map did not close");
-  bench_support::ReportSteps(state, allocations.Taken(), "allocsPerCycle");
+  bench_support::ReportSteps(state, taken, "allocsPerCycle");
   if (alloc_count::Counting() && state.iterations() > 0)
     state.counters["allocsPerFrame"] =
-        static_cast<double>(allocations.Taken()) / static_cast<double>(state.iterations() * 2 * kWindowFrames);
+        static_cast<double>(taken) / static_cast<double>(state.iterations() * 2 * kWindowFrames);
 }
 BENCHMARK(BM_WindowOpenClose)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -14,6 +14,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/devtools/test_stage_drops.hpp"
+#include "game/devtools/test_stage_scenarios.hpp"
 #include "game/framework/asset_manager.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/skills/skill_base.hpp"
@@ -32,6 +33,11 @@ class HudStage : public bench_support::HeadlessGame {
     ok_ = Load("TestStage");
     if (auto* drops = eng::Scene::FindFirst<TestStageDrops>()) drops->gold = drops->souls = 0;
     Frames(60);
+    // The stage's developer tools log each wallet change and each HP change by design: they are
+    // not part of the HUD's frame.
+    if (auto* drops = eng::Scene::FindFirst<TestStageDrops>())
+      AssetManager::RemoveEvent(AssetListener::Bind<&TestStageDrops::OnWallet>(drops));
+    if (auto* trace = eng::Scene::FindFirst<PlayerStateTrace>()) trace->SetEnabled(false);
     PlayerController* pc = PlayerController::instance();
     player_ = pc ? pc->entity.Get() : nullptr;
     for (auto& ref : BattleManager::entityList)
@@ -96,11 +102,11 @@ void BM_HudFrame40Numbers(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) stage.Frame();  // warm: pool and lists at their working size
   alloc_count::Scope allocations;
   for (auto _ : state) stage.Frame();
+  const long long taken = allocations.Taken();  // before the counters below take their own
   state.counters["framesPerSecond"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   if (alloc_count::Counting() && state.iterations() > 0)
-    state.counters["allocsPerFrame"] =
-        static_cast<double>(allocations.Taken()) / static_cast<double>(state.iterations());
+    state.counters["allocsPerFrame"] = static_cast<double>(taken) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HudFrame40Numbers)->Unit(benchmark::kMicrosecond);
 

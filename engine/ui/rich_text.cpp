@@ -72,8 +72,8 @@ bool ReadTag(std::string_view inner, Token& tag) {
   return false;
 }
 
-std::vector<Token> Tokenise(std::string_view text) {
-  std::vector<Token> tokens;
+void Tokenise(std::string_view text, std::vector<Token>& tokens) {
+  tokens.clear();
   auto addText = [&tokens](std::size_t begin, std::size_t end) {
     if (!tokens.empty() && tokens.back().kind == TagKind::None && tokens.back().end == begin)
       tokens.back().end = end;
@@ -101,12 +101,12 @@ std::vector<Token> Tokenise(std::string_view text) {
       i = open + 1;
     }
   }
-  return tokens;
 }
 
 // Pairs each closing tag with the innermost open tag of its kind; the rest stay unmatched.
-void MatchTags(std::vector<Token>& tokens) {
-  std::vector<std::size_t> colors, sizes;
+void MatchTags(std::vector<Token>& tokens, std::vector<std::size_t>& colors, std::vector<std::size_t>& sizes) {
+  colors.clear();
+  sizes.clear();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
     switch (t.kind) {
@@ -141,20 +141,38 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 }
 
 std::vector<TextSpan> ParseRichText(std::string_view text) {
-  std::vector<Token> tokens = Tokenise(text);
-  MatchTags(tokens);
-
   std::vector<TextSpan> spans;
-  std::vector<Color> colors;
-  std::vector<int> sizes;
+  ParseRichText(text, spans);
+  return spans;
+}
+
+void ParseRichText(std::string_view text, std::vector<TextSpan>& out) {
+  // Scratch that keeps its room: labels parse again at every change of their text.
+  thread_local std::vector<Token> tokens;
+  thread_local std::vector<std::size_t> openColors, openSizes;
+  thread_local std::vector<Color> colors;
+  thread_local std::vector<int> sizes;
+  Tokenise(text, tokens);
+  MatchTags(tokens, openColors, openSizes);
+  colors.clear();
+  sizes.clear();
+
+  // Spans already in `out` are written over, keeping their texts' room.
+  std::size_t used = 0;
   auto append = [&](std::string_view piece) {
     const bool hasColor = !colors.empty();
     const Color color = hasColor ? colors.back() : Color();
     const int size = sizes.empty() ? 0 : sizes.back();
-    if (spans.empty() || spans.back().hasColor != hasColor || !(spans.back().color == color) ||
-        spans.back().size != size)
-      spans.push_back(TextSpan{std::string(), color, hasColor, size});
-    spans.back().text.append(piece);
+    if (used == 0 || out[used - 1].hasColor != hasColor || !(out[used - 1].color == color) ||
+        out[used - 1].size != size) {
+      if (used == out.size()) out.emplace_back();
+      TextSpan& span = out[used++];
+      span.text.clear();
+      span.color = color;
+      span.hasColor = hasColor;
+      span.size = size;
+    }
+    out[used - 1].text.append(piece);
   };
   for (const Token& t : tokens) {
     if (t.kind == TagKind::None || !t.matched) {
@@ -169,7 +187,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text) {
       case TagKind::None: break;
     }
   }
-  return spans;
+  out.resize(used);
 }
 
 std::vector<TextSpan> PlainTextSpans(std::string_view text) {

@@ -23,6 +23,8 @@ struct TextSpan {
 /// colour. A tag that is malformed, unknown, closes nothing or is never closed is kept as text,
 /// as typed. Adjacent text in one style forms one span; empty text gives no spans.
 std::vector<TextSpan> ParseRichText(std::string_view text);
+/// The same into `out`, reusing its spans' storage.
+void ParseRichText(std::string_view text, std::vector<TextSpan>& out);
 
 /// The whole text as one span in the label's style (a label with rich text off).
 std::vector<TextSpan> PlainTextSpans(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scratch.hpp"
 #include "engine/core/text_format.hpp"
 #include "engine/ui/text_chars.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 // sizes, offsets and line tops within this many pixels. Nothing real comes near either.
 constexpr std::size_t kMaxItems = std::size_t{1} << 20;
 constexpr double kMaxPixels = 1 << 28;
+constexpr std::size_t kFewLines = 2;  // room every layout has from its first on
 
 double Bounded(double v) { return std::clamp(std::isfinite(v) ? v : 0.0, -kMaxPixels, kMaxPixels); }
 int ClampPixels(double v) { return static_cast<int>(Bounded(v)); }
@@ -203,6 +205,9 @@ void LayoutText(std::span<const TextSpan> spans, const TextStyle& style, Vec2 bo
     return;
   }
   if (items.empty()) return;
+  // A label keeps its layout and lays it out again at each change of its text.
+  KeepRoom(out.glyphs, std::max(items.size(), kShortTextGlyphs));
+  KeepRoom(out.lines, kFewLines);
 
   const float spacing = std::isfinite(style.lineSpacing) ? std::max(0.0f, style.lineSpacing) : 1.0f;
   const float width = static_cast<float>(Bounded(boxSize.x));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,6 +57,10 @@ struct TextLayout {
   /// A font could not be opened; the text has no glyphs.
   bool fontMissing = false;
 };
+
+/// Glyphs a kept layout, and a label's mesh, have room for from the first text on: a number
+/// or counter gaining a digit then takes no memory.
+inline constexpr std::size_t kShortTextGlyphs = 16;
 
 /// Sets `spans` in a box of `boxSize` pixels: wrapped at its width when the style wraps, then
 /// aligned in it. Text may overflow the box. Span sizes are clamped to the font size range.

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_label.hpp"
 
+#include <algorithm>
+
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/text_mesh.hpp"
@@ -63,9 +65,9 @@ void UiLabel::SetLineSpacing(float spacing) {
 
 const std::vector<TextSpan>& UiLabel::Spans() {
   if (!spansValid_ || spansRich_ != richText_ || spansText_ != text_) {
-    // Text without a '<' has no tags: parsed in place, so a changing number costs no allocation.
+    // Parsed in place, so a changing number, tagged or not, costs no allocation.
     if (richText_ && text_.find('<') != std::string::npos)
-      spans_ = ParseRichText(text_);
+      ParseRichText(text_, spans_);
     else
       PlainTextSpans(text_, spans_);
     spansText_ = text_;
@@ -109,9 +111,11 @@ float UiLabel::preferredWidth() { return static_cast<float>(Cached(unwrapped_, f
 
 void UiLabel::BuildMesh(UiMesh& mesh, const UiMeshContext& ctx) {
   const TextLayout& laid = Cached(inRect_, wrap_, ctx.rect.size());
+  WarmDigits(laid);
   // One scratch for every label: building is main-thread only and never nested.
   static TextMesh quads;
   BuildTextMesh(laid, color_, Fonts::Atlas(), quads);
+  mesh.ReserveQuads(std::max(quads.quads.size(), kShortTextGlyphs));
   // Layout space is y down from the rect's top left; the mesh's is y up from the pivot.
   const float left = ctx.rect.xMin(), top = ctx.rect.yMax();
   int texture = -1;
@@ -127,6 +131,21 @@ void UiLabel::BuildMesh(UiMesh& mesh, const UiMeshContext& ctx) {
   meshBuilt_ = true;
   meshEpoch_ = quads.atlasEpoch;
   meshGeneration_ = Fonts::Generation();
+}
+
+void UiLabel::WarmDigits(const TextLayout& laid) {
+  // A label showing a number soon shows other digits (a clock, a counter, a wallet): all ten
+  // are packed with the first, so a later one never rasterises in the middle of play.
+  for (const PlacedGlyph& g : laid.glyphs) {
+    if (g.code < U'0' || g.code > U'9' || g.face < 0 || static_cast<std::size_t>(g.face) >= laid.faces.size()) continue;
+    FontFace* face = laid.faces[static_cast<std::size_t>(g.face)].get();
+    GlyphAtlas& atlas = Fonts::Atlas();
+    if (!face || (face->id() == digitsFace_ && atlas.Epoch() == digitsEpoch_)) return;
+    for (char32_t c = U'0'; c <= U'9'; ++c) atlas.Get(*face, c);
+    digitsFace_ = face->id();
+    digitsEpoch_ = atlas.Epoch();
+    return;
+  }
 }
 
 void UiLabel::DirtyIfStale() {

@@ -60,6 +60,9 @@ class UiLabel : public UiGraphic {
   /// Asks for a new mesh when the built one uses pages or faces that are gone.
   void DirtyIfStale();
   static void RefreshStaleLabels();
+  /// Rasterises all ten digits of the face `laid` shows its first digit in, once per face and
+  /// atlas epoch.
+  void WarmDigits(const TextLayout& laid);
 
   std::string text_;
   bool richText_ = true;
@@ -92,6 +95,9 @@ class UiLabel : public UiGraphic {
   bool meshBuilt_ = false;
   std::uint32_t meshEpoch_ = 0;
   std::uint32_t meshGeneration_ = 0;
+  // The face and atlas epoch WarmDigits last rasterised the digits for.
+  std::uint32_t digitsFace_ = 0;
+  std::uint32_t digitsEpoch_ = 0;
 };
 
 /// Alignments are written by name in data ("TopLeft", "Center", "BottomRight"); their number is

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_mesh.hpp"
 
+#include "engine/core/scratch.hpp"
+
 namespace eng {
 
 void UiMesh::Clear() {
@@ -8,6 +10,11 @@ void UiMesh::Clear() {
   parts.clear();
   texture_.reset();
   blend_ = BlendMode::Alpha;
+}
+
+void UiMesh::ReserveQuads(std::size_t quads) {
+  KeepRoom(vertices, vertices.size() + 4 * quads);
+  KeepRoom(indices, indices.size() + 6 * quads);
 }
 
 void UiMesh::SetTexture(std::shared_ptr<Texture> texture, BlendMode blend) {

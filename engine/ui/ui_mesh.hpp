@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ class UiMesh {
   /// A quad covering `min`..`max` showing the part `uv` of the texture. Texture coordinates are
   /// the backend's (0..1, v down from the texture's top), so the rect's top edge gets `uv.y`.
   void AddRect(Vec2 min, Vec2 max, const RectF& uv, Color color);
+
+  /// Room for `quads` more quads, kept as the mesh is cleared and built again.
+  void ReserveQuads(std::size_t quads);
 
   bool IsEmpty() const { return indices.empty(); }
 

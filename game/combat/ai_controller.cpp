@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/templates.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -22,6 +23,7 @@
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/user_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
+#include "game/skills/action_create_bullet.hpp"
 #include "game/skills/action_particle_collision.hpp"
 #include "game/skills/action_sequence.hpp"
 #include "game/skills/skill_base.hpp"
@@ -45,7 +47,8 @@ constexpr float kPatrolLegCd = 10;
 constexpr float kAfterAttackPatroCd = 2;
 constexpr float kCacheMarkerLife = 10;
 constexpr float kParticleSkillLife = 4;
-constexpr int kMostCastsAtOnce = 4;  // of one skill by one monster, made ready when it is set up
+constexpr int kMostCastsAtOnce = 4;      // of one skill by one monster, made ready when it is set up
+constexpr int kMostBulletsPerCast = 64;  // a broken row reserves no more than this for one cast
 constexpr float kFaceLeft = 90, kFaceRight = 270;
 constexpr int kPlayerRank = 5;  // monsters of this rank always pursue the player
 
@@ -99,6 +102,13 @@ int MarkersAtOnce(const CFGName::MonsterSkills& row) {
                 : kMostCastsAtOnce;
 }
 
+// Volleys of oneCount go until createCount have flown, so the last may overshoot it.
+int BulletsPerCast(const ActionCreateBullet& shooter) {
+  const int volley = std::max(shooter.oneCount, 1);
+  const int count = std::clamp(shooter.createCount, 0, kMostBulletsPerCast);
+  return (count + volley - 1) / volley * volley;
+}
+
 }  // namespace
 
 void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
@@ -109,6 +119,18 @@ void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
       cd > 0 ? std::clamp(static_cast<int>(std::ceil(kParticleSkillLife / cd)), 1, kMostCastsAtOnce) : kMostCastsAtOnce;
   ObjectPool::ReserveMore(row.fileName, atOnce);
   castReserves_.push_back({row.fileName, atOnce, ObjectPool::clears});
+  // The bullets a cast fires outlive it: each cast out may have all of its own in flight.
+  const auto proto = ObjectPool::Prototype(row.fileName);
+  if (!proto || !proto->root) return;
+  proto->root->VisitInChildren<ActionCreateBullet>(
+      [&](const ActionCreateBullet& shooter) {
+        const int fired = BulletsPerCast(shooter);
+        if (shooter.bulletName.empty() || fired <= 0) return false;
+        ObjectPool::ReserveMore(shooter.bulletName, atOnce * fired);
+        castReserves_.push_back({shooter.bulletName, atOnce * fired, ObjectPool::clears});
+        return false;
+      },
+      true);
 }
 
 void AIController::ReleaseCasts() {

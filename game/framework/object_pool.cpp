@@ -97,6 +97,11 @@ eng::SceneObject* ObjectPool::Get(std::string_view templateName, eng::SceneObjec
   return o;
 }
 
+std::shared_ptr<const eng::Template> ObjectPool::Prototype(std::string_view templateName) {
+  const std::string* path = nameDic.Find(Lower(std::string(templateName)));
+  return path ? eng::Assets::Load<eng::Template>(*path) : nullptr;
+}
+
 eng::SceneObject* ObjectPool::Spawn(std::string_view templateName, eng::SceneObject* parent) {
   std::string lower = Lower(std::string(templateName));
   const std::string* path = nameDic.Find(lower);

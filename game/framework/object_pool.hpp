@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/serial/dotnet_collections.hpp"
+
+namespace eng {
+struct Template;
+}
 
 /// Spawned objects by short template name, reused instead of destroyed. Idle objects wait,
 /// deactivated, under the root "ObjectPool" kept across scenes; short names resolve to resource
@@ -26,6 +31,9 @@ class ObjectPool {
   /// Null when the template cannot be found ("找不到预制件：" logged); callers abandon their step.
   static eng::SceneObject* Instantiate(std::string_view templateName, eng::SceneObject* parent = nullptr);
   static eng::SceneObject* Get(std::string_view templateName, eng::SceneObject* parent = nullptr);
+  /// The named template's prototype tree (never live, no hook runs on it), for reading what its
+  /// copies hold; null when the template cannot be found.
+  static std::shared_ptr<const eng::Template> Prototype(std::string_view templateName);
   /// Makes sure `count` objects of the named template exist, idle or out, making the missing
   /// ones idle now: for kinds whose most in use at once is known when a stage is set up, so the
   /// fighting never builds one.

@@ -118,6 +118,10 @@ std::string StringTools::SetColor(const std::string& str, const std::string& col
   return "<color=#" + color + ">" + str + "</color>";
 }
 
+void StringTools::SetColorInto(std::string& out, std::string_view str, std::string_view color) {
+  out.assign("<color=#").append(color).append(">").append(str).append("</color>");
+}
+
 std::string StringTools::ToText(float v) {
   if (v == 0) return "0";  // no "-0"
   char buf[32];

@@ -34,6 +34,8 @@ class StringTools {
 
   /// "<color=#" + `color` + ">" + `str` + "</color>".
   static std::string SetColor(const std::string& str, const std::string& color);
+  /// SetColor written over `out`, which keeps its room: for texts rebuilt while playing.
+  static void SetColorInto(std::string& out, std::string_view str, std::string_view color);
 
   /// `v` as its shortest decimal text ("12.5", "3", "0.1"), the way a plain number is shown.
   static std::string ToText(float v);

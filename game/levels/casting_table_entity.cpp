@@ -80,9 +80,14 @@ void CastingTableEntity::SetPirce(AssetType, int) {
   if (!WalletReady()) return;
   const int cost = GetCost();
   const bool isShort = AssetManager::GetAsset(AssetType::gold) < cost;
-  std::string text = AssetManager::GetPrice(cost);
-  if (isShort) text = StringTools::SetColor(text, "FF0000");
-  UIProcessing::SetText(sceneObject(), "Price", text);
+  const std::string text = AssetManager::GetPrice(cost);
+  // Rebuilt at every wallet change: the red text is written over a kept one.
+  if (isShort) {
+    StringTools::SetColorInto(priceText_, text, "FF0000");
+    UIProcessing::SetText(sceneObject(), "Price", priceText_);
+  } else {
+    UIProcessing::SetText(sceneObject(), "Price", text);
+  }
   shownCost_ = cost;
   shownShort_ = isShort;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/framework/asset_manager.hpp"
 #include "game/framework/mono_update_base.hpp"
 
@@ -56,4 +58,5 @@ class CastingTableEntity : public MonoUpdateBase<CastingTableEntity> {
   // without a wallet change (the stage set-up resets the multiplier after the altar is made).
   int shownCost_ = -1;
   bool shownShort_ = false;
+  std::string priceText_;  // the price in red, written over at each wallet change
 };

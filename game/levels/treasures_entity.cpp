@@ -190,9 +190,14 @@ bool TreasuresEntity::isShow() const {
 void TreasuresEntity::SetPirce(AssetType, int) {
   if (!isGoods || !treasuresData) return;
   const int price = treasuresData->price();
-  std::string text = AssetManager::GetPrice(price);
-  if (AssetManager::GetAsset(AssetType::gold) < price) text = StringTools::SetColor(text, "FF0000");
-  UIProcessing::SetText(sceneObject(), "Price", text);
+  const std::string text = AssetManager::GetPrice(price);
+  // Rebuilt at every wallet change: the red text is written over a kept one.
+  if (AssetManager::GetAsset(AssetType::gold) < price) {
+    StringTools::SetColorInto(priceText_, text, "FF0000");
+    UIProcessing::SetText(sceneObject(), "Price", priceText_);
+  } else {
+    UIProcessing::SetText(sceneObject(), "Price", text);
+  }
 }
 
 bool TreasuresEntity::isCanMove(eng::Vec2& dPos, bool& isWall) {

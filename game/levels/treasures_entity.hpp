@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.hpp"
@@ -94,6 +95,7 @@ class TreasuresEntity : public MonoUpdateBase<TreasuresEntity> {
 
   // The rays of the floor test, kept so a resting pickup casts without allocating.
   std::vector<eng::RayHit> hits_;
+  std::string priceText_;  // the price in red, written over at each wallet change
   static inline int spawnEpoch_ = 0;
   // The first root of the scene restored last: its markers place nothing.
   static inline eng::Ref<eng::SceneObject> restoredScene_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/scratch.hpp"
+#include "game/combat/battle_manager.hpp"
 #include "game/combat/camera_controller.hpp"
 #include "game/combat/character_entity.hpp"
 #include "game/framework/game_manager.hpp"
@@ -16,6 +18,8 @@
 
 void ActionParticleCollision::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skill) {
   hitList.clear();
+  // One cooling per character at most: room for the crowd there is, so a hit never grows it.
+  eng::KeepRoom(hitList, BattleManager::entityList.size());
   AddEFT(sceneObject());
   self = _self;
   skill = std::move(_skill);

@@ -93,6 +93,10 @@ std::shared_ptr<UIAnimeArray> UIAnimeManager::Fresh(eng::SceneObject* obj, float
   return made_.back();
 }
 
+void UIAnimeManager::Preload(const std::string& arrays) {
+  if (!arrays.empty()) eng::Assets::Load<UIAnimeArrayObj>("UIAnime/Array/" + arrays);
+}
+
 void UIAnimeManager::Play(const std::string& arrays, eng::SceneObject* obj, std::function<void()> action, float speed,
                           bool isExChange) {
   if (arrays.empty()) {

@@ -25,6 +25,8 @@ class UIAnimeManager {
   /// the next update. A null `obj` is logged and runs `action` at once.
   static void Play(const std::string& arrays, eng::SceneObject* obj, std::function<void()> action = nullptr,
                    float speed = 1, bool isExChange = false);
+  /// Reads the array asset Play would play, so its first play in a fight reads no file.
+  static void Preload(const std::string& arrays);
   /// Ends every array Play started on `obj`, running their end actions now (the clips are not
   /// jumped to their end states).
   static void Stop(eng::SceneObject* obj);

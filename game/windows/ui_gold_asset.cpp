@@ -30,6 +30,8 @@ void UI_GoldAsset::OnCreate() {
   std::erase_if(objList, [](const eng::Ref<UI_GoldAsset>& r) { return !r.Get(); });
   objList.emplace_back(this);
   isRun = true;
+  // The gain's fade plays in the middle of a fight: read before one starts.
+  UIAnimeManager::Preload("UI_Fade_Out");
 }
 
 void UI_GoldAsset::OnEnabled() {

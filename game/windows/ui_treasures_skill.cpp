@@ -91,7 +91,8 @@ void UI_TreasuresSkill::FixedUpdateFunc() {
       label && (mp != shownMp || mpMax != shownMpMax || label->text().empty())) {
     shownMp = mp;
     shownMpMax = mpMax;
-    label->SetText("<size=45>" + eng::FormatFixed(mp, 0) + "</size>/" + eng::FormatFixed(mpMax, 0));
+    mpText_.assign("<size=45>").append(eng::FormatFixed(mp, 0)).append("</size>/").append(eng::FormatFixed(mpMax, 0));
+    label->SetText(mpText_);
   }
 
   eng::UiImage* line = shurikenLine.Get();

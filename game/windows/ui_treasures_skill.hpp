@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/handle.hpp"
 #include "game/framework/mono_update_base.hpp"
@@ -37,4 +38,5 @@ class UI_TreasuresSkill : public MonoUpdateBase<UI_TreasuresSkill> {
   bool viewed = false;
   float shownMp = -1, shownMpMax = -1, shownCost = -1;
   long shownTenths[2] = {-1, -1};
+  std::string mpText_;  // the stock's text, written over as it recharges
 };

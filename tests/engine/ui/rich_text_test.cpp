@@ -64,10 +64,13 @@ TEST(RichText, ParsesTagsIntoSpans) {
       {"no closing bracket", "1 <color=#ff0000", {{"1 <color=#ff0000", ""}}},
       {"only tags", "<color=#ff0000></color>", {}},
   };
+  std::vector<TextSpan> kept;  // parsed into case after case, as a label parses its changing text
   for (const Case& c : cases) {
     std::vector<TextSpan> want;
     for (const Want& w : c.want) want.push_back(Span(w));
     EXPECT_EQ(eng::ParseRichText(c.input), want) << c.name;
+    eng::ParseRichText(c.input, kept);
+    EXPECT_EQ(kept, want) << c.name << ", into a kept list";
   }
 }
 

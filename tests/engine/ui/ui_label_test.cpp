@@ -160,6 +160,27 @@ TEST_F(UiLabelTest, AtlasRestartOrNewBackendRebuildsLabelsNextFrame) {
   EXPECT_NE(shown->meshVersion(), settled);
 }
 
+TEST_F(UiLabelTest, AShownDigitPacksAllTenOncePerAtlasSoALaterNumberRasterisesNothing) {
+  eng::GlyphAtlas& atlas = eng::Fonts::Atlas();
+  atlas.Clear();
+  auto* hp = MakeLabel({100, 50}, "HP 1");
+  auto count = atlas.RasterisedCount();
+  Build(*hp);
+  EXPECT_EQ(atlas.RasterisedCount() - count, 13u) << "H, P, the space and all ten digits";
+  count = atlas.RasterisedCount();
+  hp->SetText("HP 98760");
+  Build(*hp);
+  EXPECT_EQ(atlas.RasterisedCount(), count);
+  // Text without digits packs only its own glyphs.
+  Build(*MakeLabel({100, 50}, "abc"));
+  EXPECT_EQ(atlas.RasterisedCount() - count, 3u);
+  // After the atlas starts over, the digits are packed again with the first shown.
+  atlas.Clear();
+  count = atlas.RasterisedCount();
+  Build(*hp);
+  EXPECT_EQ(atlas.RasterisedCount() - count, 13u);
+}
+
 TEST_F(UiLabelTest, TemplatesCarryLabels) {
   const auto root = testing_support::MakeTempDir("ashblade-label-");
   eng::Assets::SetRoots({root});

@@ -10,6 +10,7 @@
 
 #include "engine/core/clock.hpp"
 #include "game/combat/ai_controller.hpp"
+#include "game/framework/object_pool.hpp"
 #include "game/levels/level_save_data.hpp"
 #include "game/levels/user_save_data.hpp"
 #include "game/skills/action_bullet.hpp"
@@ -386,6 +387,28 @@ TEST_F(AiWorld, ATargetMarkerIsUsedAgainOnlyOnceItsTenSecondsAreOverAndGoesAfter
   EXPECT_TRUE(a.IsAlive());
   until(thirdAt + 10.2f);
   EXPECT_FALSE(a.IsAlive());
+}
+
+TEST_F(AiWorld, AShootersCastsReserveTheirBulletsAndAMonsterThatGoesGivesItsShareBack) {
+  Start({Player({0, kFloorY + 0.05f}), At("Enemy_Slime", {3, kFloorY + 0.05f}),
+         At("Enemy_Slime", {-3, kFloorY + 0.05f})});
+  CharacterEntity* first = Char(1);
+  CharacterEntity* second = Char(2);
+  ASSERT_TRUE(first && second && first->aiCtrl && second->aiCtrl);
+  auto row = Row(905);
+  row->fileName = "MSkill_ShadowBolt";
+  row->cd = 3;  // two casts out at once, each with its one bolt in flight
+  const auto idleBolts = [] {
+    const auto* idle = ObjectPool::pool.Find("Bullet_ShadowBolt(Clone)");
+    return idle ? idle->size() : std::size_t{0};
+  };
+  Skills(first, {row});
+  EXPECT_EQ(idleBolts(), 2u);
+  Skills(first, {row});  // set up again: its share is asked for once
+  EXPECT_EQ(idleBolts(), 2u);
+  eng::DestroyNow(first->sceneObject());
+  Skills(second, {row});
+  EXPECT_EQ(idleBolts(), 2u) << "the monster that went gave its share back";
 }
 
 TEST_F(AiWorld, CastsWithBrokenContentAreLoggedAndSpawnNothing) {
