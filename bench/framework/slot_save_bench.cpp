@@ -182,10 +182,11 @@ std::vector<eng::SceneObject*> StageScene(const LevelSaveData& l) {
   return made;
 }
 
-// What a save costs the frame: the gather from the stage and the serialisation; the write is
-// the writer's. Fog textures unchanged since the last save are not encoded again; with
-// `drawn` one texture changes before every save, as the map view draws while the player walks.
-void SaveGameMainThread(benchmark::State& state, bool drawn) {
+// What a save costs the frame: the gather from the stage and the copy of the state; the
+// serialisation and the write are the writer's. Fog textures unchanged since the last save are
+// not encoded again; with `drawn` one texture changes before every save, as the map view draws
+// while the player walks. With `whole` the wait for the writer is timed too: the whole save.
+void SaveGameMainThread(benchmark::State& state, bool drawn, bool whole = false) {
   const bool longRun = state.range(0) != 0;
   eng::SetLogSink([](eng::LogChannel, std::string_view) {});
   eng::Paths::SetPersistentDataPath(BenchFolder());
@@ -205,6 +206,10 @@ void SaveGameMainThread(benchmark::State& state, bool drawn) {
       LevelSaveData::textureDic.begin()->second->SetPixel(ink % 50, 0, {1, 1, 1, ink / 255.0f});
     }
     SaveManager::SaveGame(1, nullptr);
+    if (whole) {
+      SaveManager::WaitForWrites();
+      continue;
+    }
     state.PauseTiming();
     SaveManager::WaitForWrites();
     state.ResumeTiming();
@@ -221,6 +226,8 @@ void BM_SlotSaveGameMainThread(benchmark::State& state) { SaveGameMainThread(sta
 void BM_SlotSaveGameMainThreadFogDrawn(benchmark::State& state) { SaveGameMainThread(state, true); }
 BENCHMARK(BM_SlotSaveGameMainThread)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotSaveGameMainThreadFogDrawn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_SlotSaveGameWhole(benchmark::State& state) { SaveGameMainThread(state, false, true); }
+BENCHMARK(BM_SlotSaveGameWhole)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 struct MonoTimes {
   bool ok = false;

@@ -19,6 +19,9 @@ namespace eng::nrbf::detail {
 
 /// A class layout made once per C++ type (and variant) for the whole program. The generic graph
 /// shares `layout`; the direct writer finds the metadata record it wrote for it by `index`.
+/// Layouts, and the element types kept beside them, are made with `new` and never destroyed: a
+/// slot save serialised on the writer thread may still be running while the program exits and
+/// destroys its statics.
 struct StaticLayout {
   explicit StaticLayout(ClassLayout made);
   std::shared_ptr<const ClassLayout> layout;

@@ -21,6 +21,7 @@
 #include "engine/core/assert.hpp"
 #include "engine/core/result.hpp"
 #include "engine/serial/dotnet_collections.hpp"
+#include "engine/serial/nrbf_copy.hpp"
 #include "engine/serial/nrbf_direct.hpp"
 #include "engine/serial/nrbf_emitter.hpp"
 #include "engine/serial/nrbf_graph.hpp"
@@ -301,6 +302,8 @@ struct MemberBase {
   /// Reads the member where the direct reader stands (a layout that fits exactly).
   virtual void Take(DirectReader& r, T& object) const = 0;
   virtual void Zero(T& object) const = 0;
+  /// Copies the member of `from` into `to` (see CopyGraph).
+  virtual void Copy(GraphCopier& c, const T& from, T& to) const = 0;
   /// True when `value` is of the member's kind (primitive type, string, class record or array
   /// of the element kind), so that reading it is meaningful.
   virtual bool Fits(const Value& value) const = 0;
@@ -405,7 +408,7 @@ struct Wire {
   static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
 
   static const detail::StaticLayout& Layout() {
-    static const detail::StaticLayout layout([] {
+    static const detail::StaticLayout& layout = *new detail::StaticLayout([] {
       const auto& d = Desc();
       ClassLayout made;
       made.name = d.name;
@@ -478,6 +481,9 @@ struct Wire {
   static void Zero(T& object) {
     for (const auto& m : Desc().members) m->Zero(object);
   }
+  static void Copy(GraphCopier& c, const T& from, T& to) {
+    for (const auto& m : Desc().members) m->Copy(c, from, to);
+  }
 
   // The record's layout is the declared one, so every declared member is read over: nothing to
   // zero first.
@@ -540,6 +546,7 @@ struct Wire<P, std::enable_if_t<detail::kIsPrimitive<P>>> {
       out = static_cast<P>(v.AsInt64());
   }
   static void Zero(P& v) { v = P{}; }
+  static void Copy(GraphCopier&, const P& from, P& to) { to = from; }
 };
 
 template <>
@@ -564,6 +571,7 @@ struct Wire<std::string> {
       r.StringOf(t, out);
   }
   static void Zero(std::string& s) { s.clear(); }
+  static void Copy(GraphCopier&, const std::string& from, std::string& to) { to = from; }
 };
 
 template <>
@@ -597,6 +605,7 @@ struct Wire<std::optional<std::string>> {
     r.StringOf(t, *out);
   }
   static void Zero(std::optional<std::string>& s) { s.reset(); }
+  static void Copy(GraphCopier&, const std::optional<std::string>& from, std::optional<std::string>& to) { to = from; }
 };
 
 template <class E>
@@ -610,7 +619,7 @@ struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Library() { return Desc().library; }
   static TypeInfo Type() { return detail::RefTypeInfo(Desc().name, Desc().library); }
   static const detail::StaticLayout& Layout() {
-    static const detail::StaticLayout layout([] {
+    static const detail::StaticLayout& layout = *new detail::StaticLayout([] {
       ClassLayout made;
       made.name = Desc().name;
       made.library = Desc().library;
@@ -656,6 +665,7 @@ struct Wire<E, std::enable_if_t<std::is_enum_v<E>>> {
     out = static_cast<E>(detail::TakeRaw<Under>(r));
   }
   static void Zero(E& v) { v = E{}; }
+  static void Copy(GraphCopier&, const E& from, E& to) { to = from; }
 };
 
 namespace detail {
@@ -698,7 +708,7 @@ struct ArrayOps {
   }
   /// ElementType(), made once.
   static const TypeInfo& Element() {
-    static const TypeInfo type = ElementType();
+    static const TypeInfo& type = *new TypeInfo(ElementType());
     return type;
   }
   static bool IsNull(const T& v) {
@@ -801,6 +811,39 @@ struct ArrayOps {
   }
 };
 
+/// Values with nothing in them that refers to an object: copied by assignment.
+template <class T>
+inline constexpr bool kCopiesPlainly = kIsPrimitive<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                                       std::is_same_v<T, std::optional<std::string>>;
+
+template <class T>
+void CopyElements(GraphCopier& c, const std::vector<T>& from, std::vector<T>& to) {
+  if constexpr (kCopiesPlainly<T>) {
+    to = from;
+  } else {
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) Wire<T>::Copy(c, from[i], to[i]);
+  }
+}
+
+/// The copy of the object `from` met as an X (null for null): made, or taken from the copier's
+/// kept objects, the first time it is met and filled later, breadth first.
+template <class X>
+std::shared_ptr<X> CopyShared(GraphCopier& c, const X* from) {
+  if (!from) return nullptr;
+  const void* tag = &kTypeTag<X>;
+  if (const std::shared_ptr<void>* done = c.Find(from, tag)) return std::static_pointer_cast<X>(*done);
+  std::shared_ptr<void> to = c.Reuse(tag);
+  if (!to) {
+    to = std::make_shared<X>();
+    c.Keep(tag, to);
+  }
+  const std::shared_ptr<void>& copy = c.Add(from, tag, std::move(to), [](GraphCopier& g, const void* f, void* t) {
+    Wire<X>::Copy(g, *static_cast<const X*>(f), *static_cast<X*>(t));
+  });
+  return std::static_pointer_cast<X>(copy);
+}
+
 /// A referenced object of type X, built the first time it is met and filled later, in the
 /// order FromGraph fills (see ReadShared).
 template <class X>
@@ -869,6 +912,9 @@ struct Wire<std::shared_ptr<X>> {
     out = detail::TakeShared<X>(r, t);
   }
   static void Zero(std::shared_ptr<X>& p) { p.reset(); }
+  static void Copy(GraphCopier& c, const std::shared_ptr<X>& from, std::shared_ptr<X>& to) {
+    to = detail::CopyShared<X>(c, from.get());
+  }
 };
 
 template <class X>
@@ -891,6 +937,10 @@ struct Wire<std::weak_ptr<X>> {
     out = detail::TakeShared<X>(r, t);
   }
   static void Zero(std::weak_ptr<X>& p) { p.reset(); }
+  // The copy of the target is kept alive by the copier, as the target is by its owner.
+  static void Copy(GraphCopier& c, const std::weak_ptr<X>& from, std::weak_ptr<X>& to) {
+    to = detail::CopyShared<X>(c, from.lock().get());
+  }
 };
 
 template <class T>
@@ -972,6 +1022,9 @@ struct Wire<std::vector<T>> {
       detail::TakeByValue(r, t, out);
   }
   static void Zero(std::vector<T>& v) { v.clear(); }
+  static void Copy(GraphCopier& c, const std::vector<T>& from, std::vector<T>& to) {
+    detail::CopyElements(c, from, to);
+  }
 };
 
 template <class T>
@@ -1006,6 +1059,14 @@ struct Wire<std::optional<std::vector<T>>> {
     Wire<Vec>::Take(r, t, *out);
   }
   static void Zero(std::optional<Vec>& v) { v.reset(); }
+  static void Copy(GraphCopier& c, const std::optional<Vec>& from, std::optional<Vec>& to) {
+    if (!from) {
+      to.reset();
+      return;
+    }
+    if (!to) to.emplace();
+    detail::CopyElements(c, *from, *to);
+  }
 };
 
 /// A read-only object (a table row a skill keeps) travels as its class; reading gives the
@@ -1028,6 +1089,9 @@ struct Wire<std::shared_ptr<const X>> {
     out = detail::TakeShared<X>(r, t);
   }
   static void Zero(std::shared_ptr<const X>& p) { p.reset(); }
+  static void Copy(GraphCopier& c, const std::shared_ptr<const X>& from, std::shared_ptr<const X>& to) {
+    to = detail::CopyShared<X>(c, from.get());
+  }
 };
 
 template <class X>
@@ -1054,6 +1118,10 @@ struct Wire<MeshRef<X>> {
     out.Set(detail::TakeShared<X>(r, t), first);
   }
   static void Zero(MeshRef<X>& p) { p.reset(); }
+  // Copies only point at each other: the copier keeps them all alive.
+  static void Copy(GraphCopier& c, const MeshRef<X>& from, MeshRef<X>& to) {
+    to.Set(detail::CopyShared<X>(c, from.get().get()), false);
+  }
 };
 
 template <class T>
@@ -1126,6 +1194,11 @@ struct Wire<Array2D<T>> {
       detail::TakeByValue(r, t, out);
   }
   static void Zero(Array2D<T>& a) { a = Array2D<T>(); }
+  static void Copy(GraphCopier& c, const Array2D<T>& from, Array2D<T>& to) {
+    to.rows = from.rows;
+    to.cols = from.cols;
+    detail::CopyElements(c, from.cells, to.cells);
+  }
 };
 
 template <class T>
@@ -1137,7 +1210,7 @@ struct Wire<List<T>> {
   static std::string Library() { return {}; }
   static TypeInfo Type() { return TypeInfo::SystemClass(Name()); }
   static const detail::StaticLayout& Layout() {
-    static const detail::StaticLayout layout([] {
+    static const detail::StaticLayout& layout = *new detail::StaticLayout([] {
       ClassLayout made;
       made.name = Name();
       made.memberNames = {"_items", "_size", "_version"};
@@ -1238,6 +1311,7 @@ struct Wire<List<T>> {
       detail::TakeByValue(r, t, out);
   }
   static void Zero(List<T>& v) { v.clear(); }
+  static void Copy(GraphCopier& c, const List<T>& from, List<T>& to) { detail::CopyElements(c, from, to); }
 };
 
 template <class K, class V, class H>
@@ -1270,12 +1344,12 @@ struct Wire<Dictionary<K, V, H>> {
   }
   /// The layout of a dictionary with entries, or of one that never held an entry (no pairs).
   static const detail::StaticLayout& Layout(bool empty) {
-    static const detail::StaticLayout full(MakeLayout(true));
-    static const detail::StaticLayout bare(MakeLayout(false));
+    static const detail::StaticLayout& full = *new detail::StaticLayout(MakeLayout(true));
+    static const detail::StaticLayout& bare = *new detail::StaticLayout(MakeLayout(false));
     return empty ? bare : full;
   }
   static const detail::StaticLayout& PairLayout() {
-    static const detail::StaticLayout layout([] {
+    static const detail::StaticLayout& layout = *new detail::StaticLayout([] {
       ClassLayout made;
       made.name = PairName();
       made.memberNames = {"key", "value"};
@@ -1285,11 +1359,11 @@ struct Wire<Dictionary<K, V, H>> {
     return layout;
   }
   static const TypeInfo& PairType() {
-    static const TypeInfo type = TypeInfo::SystemClass(PairName());
+    static const TypeInfo& type = *new TypeInfo(TypeInfo::SystemClass(PairName()));
     return type;
   }
   static const detail::StaticLayout& ComparerLayout() {
-    static const detail::StaticLayout layout([] {
+    static const detail::StaticLayout& layout = *new detail::StaticLayout([] {
       ClassLayout made;
       made.name = ComparerName();
       return made;
@@ -1431,6 +1505,19 @@ struct Wire<Dictionary<K, V, H>> {
       detail::TakeByValue(r, t, out);
   }
   static void Zero(Dict& d) { d.Clear(); }
+  // A plain copy keeps .NET's storage order, freed places and all; values that refer to
+  // objects are then pointed at their copies, entry by entry.
+  static void Copy(GraphCopier& c, const Dict& from, Dict& to) {
+    static_assert(detail::kCopiesPlainly<K>, "dictionary keys are copied as they are");
+    to = from;
+    if constexpr (!detail::kCopiesPlainly<V>) {
+      auto source = from.begin();
+      for (auto& entry : to) {
+        Wire<V>::Copy(c, source->second, entry.second);
+        ++source;
+      }
+    }
+  }
 };
 
 namespace detail {
@@ -1525,6 +1612,9 @@ struct MemberImpl final : MemberBase<T> {
   }
   void Take(DirectReader& r, T& object) const override { TakeMember<M>(r, static_cast<C&>(object).*field); }
   void Zero(T& object) const override { Wire<M>::Zero(static_cast<C&>(object).*field); }
+  void Copy(GraphCopier& c, const T& from, T& to) const override {
+    Wire<M>::Copy(c, static_cast<const C&>(from).*field, static_cast<C&>(to).*field);
+  }
   bool Fits(const Value& value) const override { return FitsKind<M>(value); }
   std::string KindName() const override { return KindNameOf<M>(); }
 };
@@ -1717,6 +1807,26 @@ Result<std::shared_ptr<T>> Deserialize(std::span<const std::uint8_t> bytes, Repa
 
 namespace detail {
 std::vector<std::uint8_t> WriteGraphBytes(const Graph& graph);
+}
+
+/// A deep copy of the graph rooted at `root`, made in `keep` over the objects of its last copy
+/// (see GraphCopier): every declared member of every object reached, sharing and cycles as they
+/// are, so the copy serialises to the very bytes the original would. A null root gives null.
+/// Fails only for a type that is not registered.
+template <class T>
+Result<std::shared_ptr<T>> CopyGraph(const std::shared_ptr<T>& root, GraphCopier& keep) {
+  keep.Begin();
+  try {
+    std::shared_ptr<T> copy = detail::CopyShared<T>(keep, root.get());
+    keep.RunPending();
+    return copy;
+  } catch (const detail::SchemaError& e) {
+    keep.Begin();
+    return Fail("NRBF: " + e.message);
+  } catch (const std::bad_alloc&) {
+    keep.Begin();
+    return Fail("NRBF: out of memory while copying objects");
+  }
 }
 
 /// Serialize into `out`, written over from its start: a buffer kept from the last write of the

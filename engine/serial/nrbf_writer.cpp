@@ -206,7 +206,7 @@ class Writer {
 
   // A layout built by hand may list fewer types than names: the rest are written as Object.
   static const TypeInfo& MemberType(const ClassLayout& layout, std::size_t i) {
-    static const TypeInfo kObject = TypeInfo::Object();
+    static const TypeInfo& kObject = *new TypeInfo(TypeInfo::Object());
     return i < layout.memberTypes.size() ? layout.memberTypes[i] : kObject;
   }
 

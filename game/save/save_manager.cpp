@@ -1,5 +1,6 @@
 #include "game/save/save_manager.hpp"
 
+#include <atomic>
 #include <system_error>
 
 #include "engine/assets/scenes.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/text_format.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/paths.hpp"
+#include "engine/serial/nrbf_copy.hpp"
 #include "game/combat/entity_data.hpp"
 #include "game/combat/player_data.hpp"
 #include "game/framework/call_back_manager.hpp"
@@ -96,6 +98,22 @@ void SaveFinished(int slot, int type, bool written, const std::function<void()>&
   SystemSave::SaveGame(slot, type, then);
 }
 
+// A copy of the slot save for the writer to serialise, in storage kept from save to save so that
+// a warm save allocates next to nothing.
+struct SlotCopy {
+  eng::nrbf::GraphCopier copier;
+  std::atomic<bool> inUse{false};  // a queued job has not yet serialised it
+};
+
+// Storage no job is reading: a save asked while another is queued fills a copy of its own.
+std::shared_ptr<SlotCopy> FreeSlotCopy() {
+  static std::vector<std::shared_ptr<SlotCopy>> kept;
+  for (const auto& copy : kept)
+    if (!copy->inUse.load(std::memory_order_acquire)) return copy;
+  kept.push_back(std::make_shared<SlotCopy>());
+  return kept.back();
+}
+
 // What a load found in the file, kept for the next save: a repaired file goes aside at once (a
 // changed one went at the read), a whole one becomes the previous copy; a file put back from its
 // previous copy gets its summary back, so the title tells of the save actually loaded.
@@ -142,16 +160,27 @@ bool SaveManager::SaveGame(int type, std::function<void()> action) {
   // A player who carried buffs into this stage holds them on the character; the run data gets
   // the very list back, so the slot never stores a missing one.
   PlayerData::UpBuff();
-  // The image is taken here, on the main thread, so the writer never reads live data.
-  std::vector<std::uint8_t> bytes = SaveWriter::TakeBuffer();
-  SerializeHelper::SerializeToBinary(body, bytes);
+  // The state is copied here, on the main thread, so the writer never reads live data; the
+  // writer serialises the copy (the same bytes). Where no copy can be made (a type the schema
+  // does not know) the bytes are made here, which logs why.
+  SaveWriter::Job job;
+  std::shared_ptr<SlotCopy> copy = FreeSlotCopy();
+  copy->inUse.store(true, std::memory_order_relaxed);
+  if (auto root = eng::nrbf::CopyGraph(body, copy->copier)) {
+    job.make = [copy, root = root.Value()](std::vector<std::uint8_t>& bytes) {
+      SerializeHelper::SerializeToBinary(root, bytes);
+      copy->inUse.store(false, std::memory_order_release);
+    };
+  } else {
+    copy->inUse.store(false, std::memory_order_relaxed);
+    job.bytes = SaveWriter::TakeBuffer();
+    SerializeHelper::SerializeToBinary(body, job.bytes);
+  }
 
   auto written = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<CallBack> entry = CallBackManager::AddCallBack(
       [slot, type, written, action](CallData&) { SaveFinished(slot, type, written->load(), action); });
-  SaveWriter::Job job;
   job.file = saveFilePath() / FileName(slot);
-  job.bytes = std::move(bytes);
   job.keepOld = SlotFiles::StateOf(slot) == SlotFiles::State::Damaged;
   job.keepPrevious = SlotFiles::StateOf(slot) == SlotFiles::State::Whole;
   job.done = [written, entry](bool ok) {

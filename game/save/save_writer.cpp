@@ -48,7 +48,12 @@ class Worker {
       SaveWriter::Job job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;
+      if (job.make) job.bytes = std::move(spare_);
       lock.unlock();
+      if (job.make) {
+        job.make(job.bytes);
+        job.make = nullptr;  // lets go of what it read before the job counts as done
+      }
       const bool ok = RunJob(job);
       if (job.done) job.done(ok);
       // Grown here, on this thread, so the next save finds the room ready.

@@ -6,12 +6,15 @@
 
 /// The one thread that writes slot files: jobs run one at a time in the order asked, each an
 /// atomic replace of its file with its digest (eng::WriteSaveFile). Nothing of the live game is
-/// touched there: a job carries its bytes.
+/// touched there: a job carries its bytes, or a copy of the state that `make` turns into them.
 class SaveWriter {
  public:
   struct Job {
     std::filesystem::path file;
     std::vector<std::uint8_t> bytes;
+    /// When set, run on the writer thread first to fill `bytes` (handed the writer's kept
+    /// buffer); it must not throw and may read only what the job owns.
+    std::function<void(std::vector<std::uint8_t>&)> make;
     /// Keep the file on disk as file + ".bad" before writing over it (it was damaged), unless
     /// that copy is kept already.
     bool keepOld = false;

@@ -700,6 +700,60 @@ TEST_F(NrbfSchema, SerializeIntoAKeptBufferWritesSerializesBytes) {
   kinds->next->next.reset();
 }
 
+// A save copies the state and serialises the copy on another thread: the copy writes the
+// original's bytes exactly, shares what the original shares, does not follow later changes of
+// the original, and a copy of the same graphs again fills the objects the copier kept.
+TEST_F(NrbfSchema, CopiesSerializeToTheOriginalsBytes) {
+  RegisterKinds();
+  auto sampleRoot = sample::MakeSample();
+  auto big = sample::MakeBig(200, 3, 1000);
+  auto kinds = MakeKinds();
+  auto other = std::make_shared<OtherLibrary>();
+  other->treasure = sampleRoot->treasureList->front();
+  GraphCopier copier;
+  std::shared_ptr<Kinds> kindsCopy;
+  const auto same = [&copier](const auto& root, const char* name) {
+    auto copy = CopyGraph(root, copier);
+    ASSERT_TRUE(copy) << name << ": " << copy.Error();
+    EXPECT_EQ(Serialize(copy.Value()).Value(), Serialize(root).Value()) << name;
+    if (root) {
+      EXPECT_NE(copy.Value(), root) << name;
+    }
+  };
+  std::size_t madeFirst = 0;
+  for (int round = 0; round < 2; ++round) {
+    same(sampleRoot, "sample");
+    same(big, "big");
+    same(other, "two libraries");
+    same(std::shared_ptr<Kinds>(), "null root");
+    auto copy = CopyGraph(kinds, copier);
+    ASSERT_TRUE(copy) << copy.Error();
+    kindsCopy = copy.Value();
+    EXPECT_EQ(Serialize(kindsCopy).Value(), Serialize(kinds).Value()) << "kinds";
+    if (round == 0) madeFirst = copier.ObjectsMade();
+  }
+  EXPECT_EQ(copier.ObjectsMade(), madeFirst) << "the second round fills the objects of the first";
+  EXPECT_EQ(kindsCopy->next->next, kindsCopy->next) << "a cycle stays a cycle";
+  EXPECT_NE(kindsCopy->next, kinds->next);
+
+  auto copy = CopyGraph(sampleRoot, copier);
+  ASSERT_TRUE(copy) << copy.Error();
+  const auto before = Serialize(sampleRoot).Value();
+  EXPECT_EQ(copy.Value()->wallet, copy.Value()->walletAlias) << "one object, one copy";
+  EXPECT_NE(copy.Value()->wallet, sampleRoot->wallet);
+  sampleRoot->treasureList->front()->id = 999;
+  sampleRoot->wallet->Set(1, 5);
+  sampleRoot->text = "changed after the copy";
+  EXPECT_EQ(Serialize(copy.Value()).Value(), before);
+
+  // An unregistered class is no copy.
+  struct Unknown {};
+  EXPECT_FALSE(CopyGraph(std::make_shared<Unknown>(), copier));
+
+  kindsCopy->next->next.reset();  // break the cycles the fixtures made
+  kinds->next->next.reset();
+}
+
 TEST_F(NrbfSchema, TheDirectReadGivesWhatTheGenericReadGives) {
   RegisterKinds();
   RegisterVersions();

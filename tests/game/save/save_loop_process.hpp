@@ -17,8 +17,8 @@ namespace savetest {
 
 class SaveLoopProcess {
  public:
-  /// Starts `exe` with the data folder as its one argument.
-  SaveLoopProcess(const char* exe, const std::filesystem::path& dataDir) {
+  /// Starts `exe` with the data folder as its first argument and `mode`, when given, as its second.
+  SaveLoopProcess(const char* exe, const std::filesystem::path& dataDir, const char* mode = nullptr) {
     const std::string dir = eng::Paths::ToUtf8(dataDir);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -30,7 +30,7 @@ class SaveLoopProcess {
       close(in[1]);
       close(out[0]);
       close(out[1]);
-      execl(exe, exe, dir.c_str(), static_cast<char*>(nullptr));
+      execl(exe, exe, dir.c_str(), mode, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(in[0]);
@@ -60,6 +60,13 @@ class SaveLoopProcess {
   }
   /// Lets the loop start saving.
   void Go() { (void)!write(toChild_, "go\n", 3); }
+  /// Waits for the process to end on its own: its exit code, or -1 when it did not exit.
+  int Wait() {
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
   /// SIGKILL, then waits for the process, so that its id is free again.
   void Kill() {
     if (pid_ <= 0) return;

@@ -1,7 +1,8 @@
 // The slot save under SIGKILL: a game process (slot_save_loop.cpp) saves slot 0 in a loop,
 // alternating two runs, and is killed at seeded random instants, 250 times. After every kill the
 // slot reads whole as the last save that finished or the one being written, and the next start
-// leaves no temporary file behind.
+// leaves no temporary file behind. A program that ends while the writer is still serialising
+// its last slot save ends cleanly with that save written whole.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,6 +82,22 @@ TEST_F(SlotSaveKillTest, KilledWhileSavingTheSlotReadsWholeAsTheLastOrTheCurrent
   EXPECT_GT(finished, kKills);
   RecordProperty("killsInsideWrites", insideWrites);
   RecordProperty("saves", finished);
+}
+
+// The program returns from main while the writer still has the slot save to serialise (it waits
+// behind a slow job): the save is written whole, and nothing it reads is destroyed under it as
+// the program ends (under ASan a read of a destroyed static fails the exit code).
+TEST_F(SlotSaveKillTest, EndingWhileTheWriterSerialisesWritesTheSaveWhole) {
+  const auto file = tempDir / "Datas" / "SaveData" / SaveManager::FileName(0);
+  savetest::SaveLoopProcess program(ASHBLADE_SLOT_LOOP_EXE, tempDir, "exit");
+  EXPECT_EQ(program.ReadLine(), "asked");
+  ASSERT_EQ(program.Wait(), 0);
+  eng::nrbf::Repairs repairs;
+  auto read = SaveManager::DeserializeWithBinary<SaveManager>(savetest::ReadFile(file), &repairs);
+  ASSERT_TRUE(read && read.Value()) << read.Error();
+  EXPECT_TRUE(repairs.empty());
+  EXPECT_EQ(read.Value()->levelSaveData->gameTime, 7.0f);
+  EXPECT_EQ(savetest::TempFilesIn(file.parent_path()), 0);
 }
 
 }  // namespace

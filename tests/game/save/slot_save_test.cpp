@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 
 #include "engine/assets/assets.hpp"
 #include "engine/core/clock.hpp"
@@ -17,6 +18,7 @@
 #include "game/framework/game_manager.hpp"
 #include "game/framework/system_save.hpp"
 #include "game/levels/level_manager.hpp"
+#include "game/save/save_writer.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/engine/serial/reads_agree.hpp"
 #include "tests/game/save/save_test_util.hpp"
@@ -214,6 +216,65 @@ TEST_F(SlotSaveTest, ASmallerSaveAfterABiggerOneHoldsOnlyItsOwnBytes) {
   auto read = SaveManager::DeserializeWithBinary<SaveManager>(written);
   ASSERT_TRUE(read) << read.Error();
   EXPECT_EQ(slottest::Dump(read.Value()), slottest::Dump(SaveManager::body));
+}
+
+// The writer serialises what the game held when the save was asked: changes made right after
+// SaveGame returns, while the writer is still busy, stay out of that file, a save asked
+// meanwhile writes the state of its own moment, and the whole state can go (every object, string
+// and list of it freed) before the writer reaches either save.
+TEST_F(SlotSaveTest, ChangesAfterSaveGameReturnsStayOutOfThatSave) {
+  std::promise<void> gate;  // holds the writer on a job of its own until the saves are asked
+  SaveWriter::Job hold;
+  hold.file = tempDir / "held.bin";
+  hold.bytes = {1};
+  hold.done = [open = gate.get_future().share()](bool) { open.wait(); };
+  SaveWriter::Write(std::move(hold));
+
+  SaveManager::body = MakeSlotSample();
+  SaveManager::SaveGame(0, nullptr);
+  const auto first = eng::nrbf::Serialize(SaveManager::body).Value();
+  auto carried = SaveManager::body->fusionSaveData->treasureBagDic.Find(0)->front();
+  carried->lv += 1;
+  carried->attrIDList.push_back(77);
+  SaveManager::body->fusionSaveData->treasureBagDic[0].Add(slottest::Treasure(2100, 1));
+  SaveManager::body->userSaveData->_gameBalance += 1;
+  SystemSave::body->selectSaveDataIndex = 1;
+  SaveManager::SaveGame(0, nullptr);
+  const auto second = eng::nrbf::Serialize(SaveManager::body).Value();
+  carried->lv += 1;  // never saved
+  SaveManager::body->levelSaveData->characterList.clear();
+  carried.reset();
+  SaveManager::body = std::make_shared<SaveManager>();
+  gate.set_value();
+  Finish();
+
+  EXPECT_NE(first, second);
+  EXPECT_EQ(savetest::ReadFile(File(0)), first);
+  EXPECT_EQ(savetest::ReadFile(File(1)), second);
+  EXPECT_FALSE(log->HasError("SaveManager"));
+}
+
+// Saves asked back to back while the game goes on changing and dropping what it saved: the
+// writer serialises each while the next is gathered, and the file holds the last one's moment.
+TEST_F(SlotSaveTest, SavesAskedWhileTheStateChangesAndGoesWriteTheirOwnMoment) {
+  std::vector<std::uint8_t> last;
+  for (int i = 0; i < 40; ++i) {
+    SaveManager::body = i % 3 == 2 ? std::make_shared<SaveManager>() : MakeSlotSample();
+    SaveManager::body->levelSaveData->gameTime = static_cast<float>(i);
+    SaveManager::SaveGame(0, nullptr);
+    last = eng::nrbf::Serialize(SaveManager::body).Value();
+    for (auto& [bag, treasures] : SaveManager::body->fusionSaveData->treasureBagDic)
+      for (auto& t : treasures) {
+        t->lv += 1;
+        t->attrIDList.clear();
+      }
+    SaveManager::body->fusionSaveData->treasureBagDic.Clear();
+    SaveManager::body->levelSaveData->characterList.clear();
+  }
+  SaveManager::body = std::make_shared<SaveManager>();
+  Finish();
+  EXPECT_EQ(savetest::ReadFile(File(0)), last);
+  EXPECT_FALSE(log->HasError("SaveManager"));
 }
 
 TEST_F(SlotSaveTest, RefusedSavesWriteNothing) {
