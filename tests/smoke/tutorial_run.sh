@@ -17,7 +17,10 @@ in_order "tutorial run" 'EN' 'SceneLoader: "SelectLanguage" -> "Login"' 'SceneLo
   'Guide: stage 2' 'Guide: stage 4' 'Guide: stage 6' 'Guide: stage 8' 'Guide: stage 9' 'Guide: stage 10' \
   'SCA_DoorSwitch: "DoorSwitch" (uid 10650) is on' 'SCA_Door: "GuardDoor_1" opens' \
   'FrozenMonsterEventBox: "Enemy_SlimeTraining(Clone)" is freed' \
-  'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---' 'Event_StoryTrige: "FAST_BOSS_1" runs'
+  'SceneLoader: "Level_0" -> "Level_1"' 'Event_StoryTrige: "FAST_BOSS_1" runs'
+# The slot is written on the writer thread, so its end may come before or after the arena's
+# trigger, as the disk allows.
+in_order "tutorial save" 'SceneLoader: "Level_0" -> "Level_1"' '---SaveEnd---'
 if [[ ! -s "$data/Datas/SaveData/Save_0.sav" ]]; then echo "tutorial run: slot 0 was not saved"; status=1; fi
 
 run --input "$load" --frames 500
