@@ -1,13 +1,26 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
+namespace {
+
+// Bit-equal values leave the kept ones right; a -0 for a 0 is a change, as it can show in sums.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+bool SameBits(const Quat& a, const Quat& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+}  // namespace
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();
@@ -15,20 +28,19 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
-  // Bit-equal values leave the kept ones right (a -0 for a 0 is a change: it can show in sums).
-  if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+  if (SameBits(p, localPosition_)) return;
   localPosition_ = p;
   MarkMovedInternal();
 }
 
 void Transform::SetLocalRotation(Quat q) {
-  if (std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
+  if (SameBits(q, localRotation_)) return;
   localRotation_ = q;
   MarkMovedInternal();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-  if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+  if (SameBits(s, localScale_)) return;
   localScale_ = s;
   MarkMovedInternal();
 }
