@@ -28,7 +28,7 @@ void BM_ParticleFrame(benchmark::State& state) {
   std::vector<eng::ParticleEmitter*> emitters;
   for (int i = 0; i < state.range(0); ++i) {
     auto* o = eng::SceneObject::Create("Fountain" + std::to_string(i));
-    o->transform.localPosition = {static_cast<float>(i % 50) * 2 - 50, 3, 0};
+    o->transform.SetLocalPosition({static_cast<float>(i % 50) * 2 - 50, 3, 0});
     auto* e = o->Add<eng::ParticleEmitter>();
     e->simulationSpace = eng::SimulationSpace::World;
     e->rateOverTime = 50;

@@ -65,7 +65,7 @@ std::vector<eng::SceneObject*> SpawnCharacters(float gravityScale) {
     auto* c = eng::SceneObject::Create("Character" + std::to_string(i));
     c->layer = 10;
     const int row = i / 100;  // two rows of 100, 20 units apart
-    c->transform.localPosition = {2.0f + static_cast<float>(i % 100) * 1.9f, 2.0f + static_cast<float>(row) * 20, 0};
+    c->transform.SetLocalPosition({2.0f + static_cast<float>(i % 100) * 1.9f, 2.0f + static_cast<float>(row) * 20, 0});
     auto* body = c->Add<eng::Body>();
     body->gravityScale = gravityScale;
     body->freezeRotation = true;
@@ -75,7 +75,7 @@ std::vector<eng::SceneObject*> SpawnCharacters(float gravityScale) {
       auto* box = s->Add<eng::BoxCollider>();
       box->isTrigger = true;
       box->size = sensor[0] == 'F' ? eng::Vec2{0.6f, 0.2f} : eng::Vec2{0.9f, 1.7f};
-      if (sensor[0] == 'F') s->transform.localPosition = {0, -0.8f, 0};
+      if (sensor[0] == 'F') s->transform.SetLocalPosition({0, -0.8f, 0});
     }
     out.push_back(c);
   }
@@ -101,8 +101,9 @@ void BM_Step200BodiesPlaced(benchmark::State& state) {
   for (auto _ : state) {
     t += 0.02f;
     for (std::size_t i = 0; i < characters.size(); ++i) {
-      auto& p = characters[i]->transform.localPosition;
+      eng::Vec3 p = characters[i]->transform.localPosition;
       p.x += std::sin(t + static_cast<float>(i)) * 0.05f;
+      characters[i]->transform.SetLocalPosition(p);
     }
     eng::Physics::Simulate(0.02f);
   }

@@ -46,9 +46,9 @@ struct Stage {
       // Characters: a body holding a sprite, as spawned from templates.
       auto* body = eng::SceneObject::Create("Body");
       const int column = i % 20, row = i / 20;
-      body->transform.localPosition = {static_cast<float>(column - 10), static_cast<float>(row - 2), 0};
+      body->transform.SetLocalPosition({static_cast<float>(column - 10), static_cast<float>(row - 2), 0});
       auto* look = eng::SceneObject::Create("Look", body);
-      look->transform.localScale = {i % 2 ? -1.0f : 1.0f, 1, 1};
+      look->transform.SetLocalScale({i % 2 ? -1.0f : 1.0f, 1, 1});
       look->Add<eng::SpriteView>()->sprite = art;
     }
     eng::RenderSystem::Render(renderer);
@@ -66,7 +66,9 @@ void BM_DrawListsMovingCamera(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // One screen pixel a frame, back and forth.
-    stage.camera->transform().localPosition.x = static_cast<float>(frame++ % 200 - 100) / 47.0f;
+    stage.camera->transform().SetLocalPosition({static_cast<float>(frame++ % 200 - 100) / 47.0f,
+                                                stage.camera->transform().localPosition.y,
+                                                stage.camera->transform().localPosition.z});
     eng::RenderSystem::Render(stage.renderer);
   }
   state.counters["triangles"] = stage.renderer.trianglesThisFrame;

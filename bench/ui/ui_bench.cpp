@@ -128,7 +128,7 @@ void BM_EverythingMovingPass(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     float scale = frame++ % 2 ? 1.0f : 0.9f;
-    for (auto& panel : stage.content->sceneObject()->children()) panel->transform.localScale = {scale, scale, 1};
+    for (auto& panel : stage.content->sceneObject()->children()) panel->transform.SetLocalScale({scale, scale, 1});
     eng::UiSystem::Update();
   }
   Report(state, before);

@@ -13,9 +13,11 @@ std::map<std::string, AnimProperties::Float, std::less<>>& Table() {
   return table;
 }
 
-template <class Get>
-AnimProperties::Float TransformChannel(Get get) {
-  return {[](const SceneObject&) { return true; }, [get](SceneObject& o, float v) { get(o.transform) = v; }};
+// One float of the local position or scale, written through the transform's setter so what
+// it keeps below is made again.
+template <class Set>
+AnimProperties::Float TransformChannel(Set set) {
+  return {[](const SceneObject&) { return true; }, [set](SceneObject& o, float v) { set(o.transform, v); }};
 }
 
 template <class Pick>
@@ -47,12 +49,36 @@ const AnimProperties::Float* AnimProperties::FindFloat(std::string_view name) {
 }
 
 void AnimProperties::RegisterBuiltins() {
-  RegisterFloat("position.x", TransformChannel([](Transform& t) -> float& { return t.localPosition.x; }));
-  RegisterFloat("position.y", TransformChannel([](Transform& t) -> float& { return t.localPosition.y; }));
-  RegisterFloat("position.z", TransformChannel([](Transform& t) -> float& { return t.localPosition.z; }));
-  RegisterFloat("scale.x", TransformChannel([](Transform& t) -> float& { return t.localScale.x; }));
-  RegisterFloat("scale.y", TransformChannel([](Transform& t) -> float& { return t.localScale.y; }));
-  RegisterFloat("scale.z", TransformChannel([](Transform& t) -> float& { return t.localScale.z; }));
+  RegisterFloat("position.x", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localPosition;
+                  value.x = v;
+                  t.SetLocalPosition(value);
+                }));
+  RegisterFloat("position.y", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localPosition;
+                  value.y = v;
+                  t.SetLocalPosition(value);
+                }));
+  RegisterFloat("position.z", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localPosition;
+                  value.z = v;
+                  t.SetLocalPosition(value);
+                }));
+  RegisterFloat("scale.x", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localScale;
+                  value.x = v;
+                  t.SetLocalScale(value);
+                }));
+  RegisterFloat("scale.y", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localScale;
+                  value.y = v;
+                  t.SetLocalScale(value);
+                }));
+  RegisterFloat("scale.z", TransformChannel([](Transform& t, float v) {
+                  Vec3 value = t.localScale;
+                  value.z = v;
+                  t.SetLocalScale(value);
+                }));
   RegisterFloat("color.r", ColorChannel([](Color& c) -> float& { return c.r; }));
   RegisterFloat("color.g", ColorChannel([](Color& c) -> float& { return c.g; }));
   RegisterFloat("color.b", ColorChannel([](Color& c) -> float& { return c.b; }));

@@ -121,10 +121,16 @@ std::unique_ptr<SceneObject> Build(const Json& node, FieldLoadContext& ctx, cons
       ctx.Error("\"active\" must be true or false");
   }
   Vec3 euler;
-  ReadVec3(node, "position", object->transform.localPosition, ctx);
+  Vec3 position = object->transform.localPosition;
+  ReadVec3(node, "position", position, ctx);
+  object->transform.SetLocalPosition(position);
   if (node.contains("rotation") && ReadVec3(node, "rotation", euler, ctx))
-    object->transform.localRotation = Quat::Euler(euler);
-  if (node.contains("scale")) ReadVec3(node, "scale", object->transform.localScale, ctx);
+    object->transform.SetLocalRotation(Quat::Euler(euler));
+  if (node.contains("scale")) {
+    Vec3 scale = object->transform.localScale;
+    ReadVec3(node, "scale", scale, ctx);
+    object->transform.SetLocalScale(scale);
+  }
   if (node.contains("components")) {
     if (node["components"].is_array())
       for (const auto& entry : node["components"]) ReadComponent(*object, entry, ctx);
@@ -163,9 +169,9 @@ std::unique_ptr<SceneObject> CopyTree(const SceneObject& src, CloneContext& ctx,
   copy->tag = src.tag;
   copy->layer = src.layer;
   copy->SetActive(src.IsActiveSelf());
-  copy->transform.localPosition = src.transform.localPosition;
-  copy->transform.localRotation = src.transform.localRotation;
-  copy->transform.localScale = src.transform.localScale;
+  copy->transform.SetLocalPosition(src.transform.localPosition);
+  copy->transform.SetLocalRotation(src.transform.localRotation);
+  copy->transform.SetLocalScale(src.transform.localScale);
   for (auto& c : src.components()) {
     if (c->IsDestroyed()) continue;
     const Component& component = *c;  // typeid of a plain reference: `*c` is a call

@@ -54,6 +54,7 @@ bool SceneObject::IsLive() const { return scene_ != nullptr && !IsDestroyed(); }
 
 void SceneObject::SetParentInternal(SceneObject* parent, Scene* scene, int) {
   parent_ = parent;
+  transform.MarkMovedInternal();
   SetSceneRecursive(scene);
   World::MarkStructureChanged();
 }
@@ -80,6 +81,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachInternal() {
   std::unique_ptr<SceneObject> self = std::move(*it);
   list->erase(it);
   parent_ = nullptr;
+  transform.MarkMovedInternal();
   World::MarkStructureChanged();
   return self;
 }

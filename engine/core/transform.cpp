@@ -1,74 +1,131 @@
 #include "engine/core/transform.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
 namespace eng {
+namespace {
+
+// Bit-equal values leave the kept ones right; a -0 for a 0 is a change, as it can show in sums.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool SameBits(Vec3 a, Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+bool SameBits(const Quat& a, const Quat& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+}  // namespace
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_->parent();
   return p ? &p->transform : nullptr;
 }
 
+void Transform::SetLocalPosition(Vec3 p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  MarkMovedInternal();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  if (SameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  MarkMovedInternal();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  MarkMovedInternal();
+}
+
+void Transform::MarkMovedInternal() {
+  // Nothing kept here means nothing kept below either (see Keep).
+  if (!keptBelow_) return;
+  keptBelow_ = false;
+  kept_ = 0;
+  for (auto& child : owner_->children()) child->transform.MarkMovedInternal();
+}
+
+void Transform::Keep(Kept what) const {
+  kept_ |= what;
+  // Whatever keeps a value has every transform above it flagged, so a mark above reaches it.
+  for (const Transform* t = this; t && !t->keptBelow_; t = t->parent()) t->keptBelow_ = true;
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition + localRotation * Vec3::Scale(localScale, local);
+  Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
   const Transform* up = parent();
   return up ? up->TransformPoint(p) : p;
 }
 
 const Affine& Transform::LocalToWorld() const {
-  static std::uint64_t lastStamp = 0;
+  if (kept_ & kMap) return worldMap_;
   const Transform* up = parent();
-  const Affine* above = up ? &up->LocalToWorld() : nullptr;
-  const std::uint64_t upStamp = up ? up->world_.stamp : 0;
-  WorldCache& c = world_;
-  if (c.stamp != 0 && c.parent == up && c.parentStamp == upStamp && c.position == localPosition &&
-      c.rotation == localRotation && c.scale == localScale)
-    return c.map;
-  Affine local{localRotation * Vec3{localScale.x, 0, 0}, localRotation * Vec3{0, localScale.y, 0},
-               localRotation * Vec3{0, 0, localScale.z}, localPosition};
-  if (above) {
+  Affine local{localRotation_ * Vec3{localScale_.x, 0, 0}, localRotation_ * Vec3{0, localScale_.y, 0},
+               localRotation_ * Vec3{0, 0, localScale_.z}, localPosition_};
+  if (up) {
+    const Affine* above = &up->LocalToWorld();
     auto turn = [above](Vec3 v) { return above->x * v.x + above->y * v.y + above->z * v.z; };
     local = {turn(local.x), turn(local.y), turn(local.z), above->Apply(local.t)};
   }
-  c = {localPosition, localScale, localRotation, up, upStamp, ++lastStamp, local};
-  return c.map;
+  worldMap_ = local;
+  Keep(kMap);
+  return worldMap_;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* up = parent();
   Vec3 p = up ? up->InverseTransformPoint(world) : world;
-  Vec3 v = localRotation.Inverse() * (p - localPosition);
+  Vec3 v = localRotation_.Inverse() * (p - localPosition_);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+  return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
 Vec3 Transform::position() const {
   const Transform* up = parent();
-  return up ? up->TransformPoint(localPosition) : localPosition;
+  if (!up) return localPosition_;
+  if (!(kept_ & kPosition)) {
+    worldPosition_ = up->TransformPoint(localPosition_);
+    Keep(kPosition);
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* up = parent();
-  localPosition = up ? up->InverseTransformPoint(world) : world;
+  SetLocalPosition(up ? up->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
   const Transform* up = parent();
-  return up ? up->rotation() * localRotation : localRotation;
+  if (!up) return localRotation_;
+  if (!(kept_ & kRotation)) {
+    worldRotation_ = up->rotation() * localRotation_;
+    Keep(kRotation);
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* up = parent();
-  localRotation = up ? (up->rotation().Inverse() * world).Normalized() : world;
+  SetLocalRotation(up ? (up->rotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 Transform::lossyScale() const {
   const Transform* up = parent();
-  return up ? Vec3::Scale(up->lossyScale(), localScale) : localScale;
+  if (!up) return localScale_;
+  if (!(kept_ & kScale)) {
+    worldScale_ = Vec3::Scale(up->lossyScale(), localScale_);
+    Keep(kScale);
+  }
+  return worldScale_;
 }
 
 void Transform::SetParent(SceneObject* parent, ParentMode mode) {
@@ -106,7 +163,7 @@ void Transform::SetParent(Transform* parentTransform, ParentMode mode) {
     SetRotation(worldRot);
     Vec3 ps = parent() ? parent()->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   self->RefreshActivation();
 }

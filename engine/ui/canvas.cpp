@@ -114,9 +114,9 @@ void Canvas::ApplyRootLayout() {
   }
   Transform& t = o->transform;
   if (!t.parent()) {
-    t.localPosition = position;
-    t.localRotation = Quat{};
-    t.localScale = {worldScale, worldScale, 1};
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(Quat{});
+    t.SetLocalScale({worldScale, worldScale, 1});
     return;
   }
   // Under a plain parent (a kept-across-scenes holder): place in world terms.
@@ -124,7 +124,7 @@ void Canvas::ApplyRootLayout() {
   t.SetRotation(Quat{});
   Vec3 ps = t.parent()->lossyScale();
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-  t.localScale = {div(worldScale, ps.x), div(worldScale, ps.y), div(1.0f, ps.z)};
+  t.SetLocalScale({div(worldScale, ps.x), div(worldScale, ps.y), div(1.0f, ps.z)});
 }
 
 void Canvas::OnCreate() {

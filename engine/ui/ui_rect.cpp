@@ -38,15 +38,14 @@ void UiRect::LayoutNow(const UiRect* parent) const {
   size_ = (aMax - aMin) + sizeDelta_;
   anchorPoint_ = aMin + Mul(aMax - aMin, pivot_);
 
-  Vec3& local = owner->transform.localPosition;
+  const Vec3& local = owner->transform.localPosition;
   bool moved = !laidOut_ || local.x != writtenLocal_.x || local.y != writtenLocal_.y;
   if (moved && !positionGiven_) {
     // Someone placed the transform (or this is the first look): the place stands.
     anchoredPosition_ = Vec2{local.x, local.y} - anchorPoint_;
   } else {
     Vec2 p = anchorPoint_ + anchoredPosition_;
-    local.x = p.x;
-    local.y = p.y;
+    owner->transform.SetLocalPosition({p.x, p.y, local.z});
   }
   writtenLocal_ = {local.x, local.y};
   laidOut_ = true;

@@ -509,9 +509,9 @@ void AIController::CastSkill(std::shared_ptr<SkillBase> skill) {
   if (targets.empty())
     if (CharacterEntity* player = Player()) targets.emplace_back(player->sceneObject());
 
-  o->transform.localRotation = eng::Quat{};
-  o->transform.localScale = {1, 1, 1};
-  if (row->bulletPos) o->transform.localPosition = MyMathf::Float2Vec3(row->bulletPos);
+  o->transform.SetLocalRotation(eng::Quat{});
+  o->transform.SetLocalScale({1, 1, 1});
+  if (row->bulletPos) o->transform.SetLocalPosition(MyMathf::Float2Vec3(row->bulletPos));
 
   ActionSequence* seq = o->Get<ActionSequence>();
   ActionBullet* bullet = seq ? nullptr : o->Get<ActionBullet>();

@@ -51,8 +51,8 @@ eng::SceneObject* ChildObject(eng::SceneObject* obj, std::string_view path) {
 void ShotSlash(CharacterEntity& c) {
   eng::SceneObject* owner = c.sceneObject();
   if (eng::SceneObject* eft = ObjectPool::Instantiate("SEF_Shot_Slash", owner)) {
-    eft->transform.localPosition = {0, 1.58f, 0};
-    eft->transform.localScale = owner->transform.localScale;
+    eft->transform.SetLocalPosition({0, 1.58f, 0});
+    eft->transform.SetLocalScale(owner->transform.localScale);
   }
 }
 
@@ -60,9 +60,9 @@ void ShotSlash(CharacterEntity& c) {
 void SwordStorm(CharacterEntity& c, eng::SceneObject* parent, const HitActionData& act) {
   eng::SceneObject* eft = ObjectPool::Instantiate("SEF_SwordStorm", parent);
   if (!eft) return;
-  eft->transform.localPosition = {-0.351f, -0.121f, 0};
+  eft->transform.SetLocalPosition({-0.351f, -0.121f, 0});
   eft->transform.SetLocalEulerAngles({0, 0, -83.707f});
-  eft->transform.localScale = {0.2342857f, 0.5714285f, 0.2857143f};
+  eft->transform.SetLocalScale({0.2342857f, 0.5714285f, 0.2857143f});
   auto* relay = eft->GetInChildren<ParticleCollisionEevent>();
   if (!relay) {
     eng::LogError(eft->name + ": no ParticleCollisionEevent to strike with");
@@ -122,7 +122,7 @@ void AnimeEventReceiver::ActStart(const std::string& name) {
   } else if (name == "AtkReday") {
     c->isAtkReday = true;
     if (eng::SceneObject* eft = ObjectPool::Instantiate("EFT_AtkReday_Point", redayPoint.Get()))
-      eft->transform.localPosition = {};
+      eft->transform.SetLocalPosition({});
     PlayEFTAudio("攻击预警");
   } else if (name == "Shot") {
     c->isAtkReday = false;
@@ -239,8 +239,8 @@ void AnimeEventReceiver::WeaponLogic(int index) {
   eng::SceneObject* eft = ObjectPool::Instantiate(*name, weapon ? weapon : owner);
   if (!eft) return;
   eng::Transform& t = eft->transform;
-  t.localScale.x = std::fabs(t.localScale.x);
-  t.localPosition = MyMathf::Float2Vec3(*pos);
+  t.SetLocalScale({std::fabs(t.localScale.x), t.localScale.y, t.localScale.z});
+  t.SetLocalPosition(MyMathf::Float2Vec3(*pos));
   t.SetLocalEulerAngles(MyMathf::Float2Vec3(*eul));
   // It plays on beside the character, no longer swinging with the weapon.
   t.SetParent(owner, eng::ParentMode::KeepWorld);
@@ -303,14 +303,14 @@ void AnimeEventReceiver::UpWpPos() {
   if (!c || !hit) return;
   eng::Transform& t = hit->transform();
   if (startWPPos == eng::Vec3{}) startWPPos = t.localPosition;
-  t.localPosition = startWPPos + eng::Vec3{0.01f, 0.01f, 0};
+  t.SetLocalPosition(startWPPos + eng::Vec3{0.01f, 0.01f, 0});
   // Every swing: a key short enough to be held in place, and a call holding only a handle.
   eng::Ref<AnimeEventReceiver> self(this);
   GameManager::DelayByKeyAction(
       "WpPos" + std::to_string(c->uid()), eng::Clock::frameDelta,
       [self] {
         AnimeEventReceiver* r = self.Get();
-        if (WeaponHit* h = r ? r->weaponHit.Get() : nullptr) h->transform().localPosition = r->startWPPos;
+        if (WeaponHit* h = r ? r->weaponHit.Get() : nullptr) h->transform().SetLocalPosition(r->startWPPos);
       },
       1, false, this);
 }

@@ -106,9 +106,9 @@ eng::SceneObject* FindDescendant(eng::SceneObject* root, std::string_view name) 
 // An anchor object `name` under `parent` at `local`, unrotated, scale 1.
 eng::SceneObject* MakeAnchor(const char* name, eng::SceneObject* parent, eng::Vec3 local) {
   eng::SceneObject* a = eng::SceneObject::Create(name, parent);
-  a->transform.localPosition = local;
-  a->transform.localRotation = eng::Quat{};
-  a->transform.localScale = {1, 1, 1};
+  a->transform.SetLocalPosition(local);
+  a->transform.SetLocalRotation(eng::Quat{});
+  a->transform.SetLocalScale({1, 1, 1});
   return a;
 }
 
@@ -323,8 +323,8 @@ void CharacterEntity::MakeBuffAnchors() {
         std::tuple{&head, "Head buffs", bd.head.Get(), eng::Vec3{0, selfSize.y, 0}}}) {
     eng::SceneObject* a = MakeAnchor(name, bone ? bone : self, local);
     a->transform.SetParent(self, eng::ParentMode::KeepWorld);
-    a->transform.localRotation = eng::Quat{};
-    a->transform.localScale = {1, 1, 1};
+    a->transform.SetLocalRotation(eng::Quat{});
+    a->transform.SetLocalScale({1, 1, 1});
     *anchor = a;
   }
 }
@@ -396,13 +396,13 @@ void CharacterEntity::UpBuffEFT() {
     RestartBlinks(effect, b->duration);
     const float takenY = effect->transform.position().y;
     effect->transform.SetParent(anchor, eng::ParentMode::KeepWorld);
-    effect->transform.localPosition = {};
+    effect->transform.SetLocalPosition({});
     if (b->pos == "Foot" || b->pos == "Head") {
       eng::Vec3 p = effect->transform.position();
       p.y = takenY + anchor->transform.position().y;
       effect->transform.SetPosition(p);
     }
-    if (b->posV && !b->posV->empty()) effect->transform.localPosition = MyMathf::Float2Vec3(b->posV);
+    if (b->posV && !b->posV->empty()) effect->transform.SetLocalPosition(MyMathf::Float2Vec3(b->posV));
     if (b->rotV && !b->rotV->empty()) effect->transform.SetLocalEulerAngles(MyMathf::Float2Vec3(b->rotV));
   }
   UpWhitePass(white && !isDeath);

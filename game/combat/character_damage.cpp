@@ -397,7 +397,7 @@ eng::SceneObject* CharacterEntity::CreateEFT(const std::string& eftName, eng::Ve
   eng::SceneObject* eft = ObjectPool::Instantiate(eftName);
   if (!eft) return nullptr;
   eft->transform.SetPosition(transform().rotation() * offset + transform().position());
-  eft->transform.localScale = size;
+  eft->transform.SetLocalScale(size);
   EnsureAutoReturn(eft);
   return eft;
 }

@@ -135,7 +135,7 @@ void EntityBase::RigidbodyCtrl::EndDash(CharacterEntity& c) {
   if (eng::SceneObject* line = iisenSEF.Get()) {
     // The slash line stays where the dash ended and plays out there.
     line->transform.SetParent(static_cast<eng::SceneObject*>(nullptr), eng::ParentMode::KeepWorld);
-    line->transform.localScale = {2, 2, 2};
+    line->transform.SetLocalScale({2, 2, 2});
     line->transform.SetLocalEulerAngles({0, FacingRight(transform()) ? 100.0f : 280.0f, -1.3f});
   }
   iisenSEF = nullptr;
@@ -236,8 +236,8 @@ void EntityBase::RigidbodyCtrl::IISenHit(float dir, float spd) {
       if (c->state() != state_names::IISen) c->SetState(state_names::IISen);
       if (!iisenSEF.IsAlive())
         if (eng::SceneObject* line = ObjectPool::Instantiate("SEF_IISEN_LINE_2", gameObject())) {
-          line->transform.localScale = {2, 2, 2};
-          line->transform.localPosition = {-4.71f, 1.5f, 0};
+          line->transform.SetLocalScale({2, 2, 2});
+          line->transform.SetLocalPosition({-4.71f, 1.5f, 0});
           iisenSEF = line;
         }
       if (CharacterEntity* tt = target.Get(); tt && !tt->isDeath) {
@@ -262,8 +262,8 @@ void EntityBase::RigidbodyCtrl::DashEffectShaodw() {
   eng::SceneObject* shadow = ObjectPool::Instantiate("PlayerShadow");
   if (!shadow) return;
   shadow->transform.SetPosition(source->sceneObject()->transform.position());
-  shadow->transform.localRotation = transform().rotation();
-  shadow->transform.localScale = transform().localScale;
+  shadow->transform.SetLocalRotation(transform().rotation());
+  shadow->transform.SetLocalScale(transform().localScale);
   eng::SpriteView* view = shadow->GetInChildren<eng::SpriteView>(true);
   if (!view) {
     eng::LogError("PlayerShadow: no SpriteView to show the after-image with");

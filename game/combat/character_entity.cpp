@@ -182,11 +182,11 @@ void CharacterEntity::initChar(bool isLaodGame, int _uid) {
     if (stateCtrl) stateCtrl->SetSpeed(0);
     if (eid < 100 && !obj_EFT_Frozen.IsAlive()) {
       if (eng::SceneObject* ice = ObjectPool::Instantiate("EFT_Frozen", obj)) {
-        ice->transform.localPosition = {};
+        ice->transform.SetLocalPosition({});
         obj_EFT_Frozen = ice;
       }
       if (eng::SceneObject* box = ObjectPool::Instantiate("FrozenMonsterEventBox", obj)) {
-        box->transform.localPosition = {};
+        box->transform.SetLocalPosition({});
         if (auto* trigger = box->Get<FrozenMonsterEventBox>()) {
           obj_event_FrozenBox = trigger;
           trigger->init(this);

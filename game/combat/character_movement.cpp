@@ -185,7 +185,7 @@ void CharacterEntity::Rotation(float dir, bool isApply) {
   moveSpeed = 0;
   scale.y = defaultSize.y;
   scale.z = defaultSize.z;
-  transform().localScale = scale;
+  transform().SetLocalScale(scale);
 }
 
 void CharacterEntity::Rotation2Target(eng::Vec3 pos, bool isApply) {

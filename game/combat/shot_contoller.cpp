@@ -85,11 +85,11 @@ eng::SceneObject* ShotContoller::Shot(const std::string& bulletName, MyVector3 o
   }
 
   const bool right = transform().localScale.x > 0;
-  o->transform.localScale = {right ? 1.0f : -1.0f, 1, 1};
+  o->transform.SetLocalScale({right ? 1.0f : -1.0f, 1, 1});
   for (eng::ParticleEmitter* p : o->GetAllInChildren<eng::ParticleEmitter>(true)) {
     eng::Vec3 s = p->transform().localScale;
     s.x = right ? std::fabs(s.x) : -std::fabs(s.x);
-    p->transform().localScale = s;
+    p->transform().SetLocalScale(s);
   }
   o->transform.SetRotation(eng::Quat{});
   // Turned half round about the vertical axis when facing right: x and z change sign.

@@ -10,7 +10,7 @@ void DemoMover::OnCreate() { start_ = transform().localPosition; }
 
 void DemoMover::OnFrame() {
   phase_ += speed * eng::Clock::frameDelta;
-  transform().localPosition = start_ + eng::Vec3{std::sin(phase_) * range, 0, 0};
+  transform().SetLocalPosition(start_ + eng::Vec3{std::sin(phase_) * range, 0, 0});
 }
 
 void DemoBlinker::OnEnabled() { StartRoutine(Blink()); }

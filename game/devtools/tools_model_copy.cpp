@@ -38,7 +38,7 @@ void Tools_ModelCopy::Copy() {
     if (auto* tool = copy->Get<Tools_ModelCopy>()) copy->Remove(tool);
     const auto n = static_cast<float>(i);
     copy->transform.SetPosition({origin.x + step.x * n, origin.y + step.y * n, origin.z + step.z * n});
-    copy->transform.localRotation = eng::Quat{};
-    copy->transform.localScale = {1, 1, 1};
+    copy->transform.SetLocalRotation(eng::Quat{});
+    copy->transform.SetLocalScale({1, 1, 1});
   }
 }

@@ -196,7 +196,7 @@ void AudioManager::PlayEffect(const std::shared_ptr<eng::SoundClip>& clip, bool 
   eng::Transform* ef = manager ? manager->transform().Find("EF") : nullptr;
   if (!ef) return;
   eng::SceneObject* sev = eng::SceneObject::Create("SEV", ef->sceneObject());
-  sev->transform.localPosition = {0, 0, 0};
+  sev->transform.SetLocalPosition({0, 0, 0});
   auto* s = sev->Add<eng::SoundSource>();
   s->SetClip(clip);
   s->SetLoop(isLoop);

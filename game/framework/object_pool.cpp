@@ -178,7 +178,7 @@ void ObjectPool::ReleaseMore(std::string_view templateName, int count, int asked
 eng::SceneObject* ObjectPool::Instantiate(std::string_view templateName, eng::SceneObject* parent) {
   eng::SceneObject* o = Get(templateName, parent);
   if (!o) return nullptr;
-  if (IsZero(o->transform.localScale) && !Contains(startSclZeroList, o->name)) o->transform.localScale = {1, 1, 1};
+  if (IsZero(o->transform.localScale) && !Contains(startSclZeroList, o->name)) o->transform.SetLocalScale({1, 1, 1});
   return o;
 }
 

@@ -135,7 +135,7 @@ eng::Routine SceneLoader::DelayTime(float time) {
 
 void SceneLoader::Go() {
   sceneObject()->SetActive(true);
-  transform().localScale = {1, 1, 1};
+  transform().SetLocalScale({1, 1, 1});
   StartRoutine(LoadScene(sceneName));
 }
 

@@ -102,7 +102,7 @@ void Sundries::ApplayTransform(eng::Transform* self, eng::Transform* target) {
   if (!self || !target) return;
   self->SetPosition(target->position());
   self->SetEulerAngles(target->eulerAngles());
-  self->localScale = target->localScale;
+  self->SetLocalScale(target->localScale);
 }
 
 void Sundries::ApplayTransformLerp(eng::Transform* self, eng::Transform* target, float l, float r) {
@@ -113,8 +113,8 @@ void Sundries::ApplayTransformLerp(eng::Transform* self, eng::Transform* target,
 
 void Sundries::ReTransform(eng::Transform* tar) {
   if (!tar) return;
-  tar->localPosition = {};
-  tar->localRotation = eng::Quat::Identity();
+  tar->SetLocalPosition({});
+  tar->SetLocalRotation(eng::Quat::Identity());
 }
 
 void Sundries::GetAll(eng::Transform* tar, std::vector<eng::Transform*>& list) {

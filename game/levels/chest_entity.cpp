@@ -51,7 +51,7 @@ float SqrDistance(eng::Vec3 a, eng::Vec3 b) {
 // Attaches the pooled effect `name` to `chest` at local position `at`.
 eng::SceneObject* AttachEffect(const char* name, eng::SceneObject* chest, eng::Vec3 at) {
   eng::SceneObject* effect = ObjectPool::Instantiate(name, chest);
-  if (effect) effect->transform.localPosition = at;
+  if (effect) effect->transform.SetLocalPosition(at);
   return effect;
 }
 

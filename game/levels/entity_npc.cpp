@@ -86,9 +86,9 @@ void EntityNpc::Hide() { InteractPrompt::Disarm(isShow); }
 void EntityNpc::OnFrame() {
   CharacterEntity* player = InteractPrompt::Player();
   if (player && npcType != NpcType::SoulItemShop) {
-    eng::Vec3& scale = sceneObject()->transform.localScale;
-    const float x = std::fabs(scale.x);
-    scale.x = player->transform().position().x < sceneObject()->transform.position().x ? -x : x;
+    eng::Transform& t = sceneObject()->transform;
+    const float x = std::fabs(t.localScale.x);
+    t.SetLocalScale({player->transform().position().x < t.position().x ? -x : x, t.localScale.y, t.localScale.z});
   }
   // Re-arm once a window this opened has closed. The test reads the interact key's binding: the
   // accept key is never bound here, so testing it would re-arm, and add a prompt, every frame.

@@ -146,7 +146,7 @@ void LevelManager::CreateTile(const LinkPtr& linkData, const LinkPtr& fatherData
     const eng::Vec3 diff = Vec(link.diff);
     if (diff.x != 0 || diff.y != 0) loca = loca + diff;
     link.locaPos = std::make_shared<MyVector3>(loca);
-    if (room) room->transform.localPosition = loca;
+    if (room) room->transform.SetLocalPosition(loca);
 
     // Pushed in reverse so that front is built first.
     if (auto down = link.down.get()) {

@@ -81,7 +81,7 @@ CharacterEntity* Spawn(const std::string& name, const char* team, const LevelSav
   if (!parent) eng::LogError(std::string("LevelSaveData: the scene has no \"") + team + "\"");
   eng::SceneObject* o = ObjectPool::Instantiate(name, parent);
   if (!o) return nullptr;
-  o->transform.localScale = d.scl.ToVector3();
+  o->transform.SetLocalScale(d.scl.ToVector3());
   o->transform.SetPosition(d.pos.ToVector3());
   auto* c = o->Get<CharacterEntity>();
   if (!c) eng::LogError("LevelSaveData: the template \"" + name + "\" has no CharacterEntity");

@@ -32,8 +32,8 @@ void ActionBarrage::init(ActionBullet* bullet, CharacterEntity* _self, int _inde
   eng::Transform& shot = bullet->transform();
   // A formation on a child sits at the shot's centre; one on the shot itself must not move it.
   if (sceneObject() != bullet->sceneObject()) {
-    transform().localPosition = {};
-    transform().localRotation = eng::Quat::Identity();
+    transform().SetLocalPosition({});
+    transform().SetLocalRotation(eng::Quat::Identity());
   }
   if (isDirAuto) plusDir = FanAngle(maxCount, index);
   shot.SetEulerAngles(shot.localEulerAngles() + eng::Vec3{0, plusDir, 0});

@@ -135,14 +135,14 @@ void ActionBullet::init(CharacterEntity* _self, int maxCount, float _hitDmg, flo
     if (bulletSize != -1) {
       const float v = slot(bulletSize);
       useSize = size * v;
-      o->transform.localScale = {v, v, v};
+      o->transform.SetLocalScale({v, v, v});
     }
   }
   if (o->parent()) {
     o->transform.SetParent(static_cast<eng::SceneObject*>(nullptr), eng::ParentMode::KeepWorld);
     eng::Vec3 s = o->transform.localScale;
     s.x = std::fabs(s.x) * (facingRight ? 1.0f : -1.0f);
-    o->transform.localScale = s;
+    o->transform.SetLocalScale(s);
   }
   nowlifeTime = 0;
   passActId = -1;
@@ -168,8 +168,8 @@ void ActionBullet::Play() {
   });
   eng::Vec3 s = tail->transform.localScale;
   s.x = dir == 90 ? std::fabs(s.x) : -std::fabs(s.x);
-  tail->transform.localScale = s;
-  if (tailDir.size() > 1) tail->transform.localRotation = eng::Quat::Euler(dir != 0 ? tailDir[1] : tailDir[0]);
+  tail->transform.SetLocalScale(s);
+  if (tailDir.size() > 1) tail->transform.SetLocalRotation(eng::Quat::Euler(dir != 0 ? tailDir[1] : tailDir[0]));
 }
 
 void ActionBullet::OnFrame() { UpTime(eng::Clock::frameDelta, 0); }
@@ -211,8 +211,8 @@ void ActionBullet::Move(float time, float moveDir, bool isHitOnley) {
     }
   }
   if (eng::SceneObject* spin = rotTarget.Get())
-    spin->transform.localRotation =
-        eng::Quat::Euler(spin->transform.localEulerAngles() + rotSpeed * eng::Clock::frameDelta);
+    spin->transform.SetLocalRotation(
+        eng::Quat::Euler(spin->transform.localEulerAngles() + rotSpeed * eng::Clock::frameDelta));
 
   const eng::Vec3 p = transform().position();
   const float rad = a * eng::kDeg2Rad;
@@ -433,5 +433,5 @@ void ActionBullet::UpSize(float _size) {
   useEftSzie = eftSzie * _size;
   const CharacterEntity* caster = self.Get();
   const float sign = caster && caster->transform().localScale.x < 0 ? -1.0f : 1.0f;
-  transform().localScale = {_size * sign, _size, _size};
+  transform().SetLocalScale({_size * sign, _size, _size});
 }

@@ -9,5 +9,5 @@ void ActionChangeSize::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _
   float s = defSize;
   const CharacterEntity* caster = self.Get();
   if (caster && caster->isPlayer() && sizeIndex != -1 && skill) s *= skill->GetPara(sizeIndex, 0, true, nullptr, false);
-  transform().localScale = {s, s, s};
+  transform().SetLocalScale({s, s, s});
 }

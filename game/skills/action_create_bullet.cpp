@@ -26,7 +26,7 @@ void ActionCreateBullet::Play() {
   }
   if (isinitParent) {
     transform().SetParent(self.Get()->sceneObject(), eng::ParentMode::KeepWorld);
-    transform().localPosition = {0.1f, 4.92f, 0};
+    transform().SetLocalPosition({0.1f, 4.92f, 0});
   }
 }
 
@@ -80,8 +80,8 @@ void ActionCreateBullet::Fire() {
     b->startDir = b->minsDir = static_cast<float>(eng::Random::Range(0, 360));
     o->transform.SetPosition(chest);
   }
-  o->transform.localScale = {1, 1, 1};
+  o->transform.SetLocalScale({1, 1, 1});
   o->transform.SetEulerAngles({});
-  o->transform.localScale = {caster->transform().localScale.x > 0 ? 1.0f : -1.0f, 1, 1};
+  o->transform.SetLocalScale({caster->transform().localScale.x > 0 ? 1.0f : -1.0f, 1, 1});
   ++nowCount;
 }

@@ -24,7 +24,7 @@ int TruncInt(float v) {
 }
 
 void ScaleTree(eng::SceneObject* o, eng::Vec3 scale) {
-  o->transform.localScale = scale;
+  o->transform.SetLocalScale(scale);
   for (const auto& child : o->children()) ScaleTree(child.get(), scale);
 }
 
@@ -91,7 +91,7 @@ void ActionCreateEFT::SpawnOne(bool facingRight) {
     return;
   }
   if (childSize != eng::Vec3{}) ScaleTree(eft, childSize * step_support::SlotValue(*this, sizeIndex));
-  if (sefSize != eng::Vec3{}) eft->transform.localScale = sefSize;
+  if (sefSize != eng::Vec3{}) eft->transform.SetLocalScale(sefSize);
   eng::Vec3 euler = facingRight ? rotA : rotB;
   if (randomEulMax != eng::Vec3{}) {
     euler.x += eng::Random::Range(randomEulMin.x, randomEulMax.x);

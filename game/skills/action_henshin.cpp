@@ -38,7 +38,7 @@ void ActionHenshin::Play() {
     if (CharacterEntity* c = gone.Get()) BattleManager::Remove(c, true);
   });
   next->transform.SetPosition(casterObject->transform.position());
-  next->transform.localScale = casterObject->transform.localScale;
+  next->transform.SetLocalScale(casterObject->transform.localScale);
   if (CharacterEntity* c = next->Get<CharacterEntity>()) {
     c->teamId = caster->teamId;
     BattleManager::AddChar(c, false);

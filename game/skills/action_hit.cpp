@@ -45,6 +45,6 @@ void ActionHit::Create(eng::SceneObject*, eng::Vec3 size) {
                                       eng::Random::Range(randomMinElu.z, randomMaxElu.z)});
   }
   e->transform.SetPosition(p);
-  e->transform.localScale = size;
+  e->transform.SetLocalScale(size);
   if (!e->Get<EffectAutoReturn>()) step_support::ReturnToPoolLater(e, timeCount);
 }

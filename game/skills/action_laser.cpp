@@ -38,7 +38,7 @@ void ActionLaser::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skill
     }
     me.SetParent(static_cast<eng::Transform*>(nullptr), eng::ParentMode::KeepWorld);
   }
-  me.localScale = {1, 1, 1};
+  me.SetLocalScale({1, 1, 1});
   me.SetLocalEulerAngles({0, dir, 0});
   if (eng::SceneObject* e = eftObj.Get()) e->SetActive(false);
   if (eng::SceneObject* e = endEft.Get()) e->SetActive(false);
@@ -113,7 +113,7 @@ void ActionLaser::SetSize(float rng) {
     if (useEftSize.x != 0) s.x = useEftSize.x;
     if (useEftSize.y != 0) s.y = useEftSize.y;
     if (useEftSize.z != 0) s.z = useEftSize.z;
-    child->transform.localScale = s;
+    child->transform.SetLocalScale(s);
   }
 }
 
@@ -130,9 +130,9 @@ void ActionLaser::Rejoin() {
   eng::Transform& me = transform();
   if (!home) return;  // the template is gone; the beam stays where it is
   me.SetParent(home, eng::ParentMode::KeepLocal);
-  me.localPosition = homeLocalPos_;
-  me.localRotation = homeLocalRot_;
-  me.localScale = homeLocalScale_;
+  me.SetLocalPosition(homeLocalPos_);
+  me.SetLocalRotation(homeLocalRot_);
+  me.SetLocalScale(homeLocalScale_);
   // The skill is over: the beam and its end effect go dark with it.
   if (eng::SceneObject* e = eftObj.Get()) e->SetActive(false);
   if (eng::SceneObject* e = endEft.Get()) e->SetActive(false);

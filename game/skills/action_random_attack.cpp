@@ -60,7 +60,7 @@ void ActionRandomAttack::CreateEft() {
                       eng::Random::Range(std::min(minPos.z, maxPos.z), std::max(minPos.z, maxPos.z))};
     p += r * transform().lossyScale().x;
   }
-  e->transform.localPosition = p;
+  e->transform.SetLocalPosition(p);
   if (!e->Get<EffectAutoReturn>()) e->Add<EffectAutoReturn>();
 }
 
@@ -73,7 +73,7 @@ void ActionRandomAttack::CreateBullet() {
   if (!o) return;  // the pool logged the missing template
   eng::Transform* parent = transform().parent();
   o->transform.SetEulerAngles(parent ? parent->eulerAngles() : eng::Vec3{});
-  o->transform.localPosition = bulletPos;
+  o->transform.SetLocalPosition(bulletPos);
   o->transform.SetParent(static_cast<eng::Transform*>(nullptr), eng::ParentMode::KeepWorld);
 
   const int k = eng::Random::Range(0, static_cast<int>(target.size()));

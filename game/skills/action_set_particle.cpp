@@ -7,7 +7,7 @@
 namespace {
 
 void ScaleTree(eng::SceneObject* o, eng::Vec3 scale) {
-  o->transform.localScale = scale;
+  o->transform.SetLocalScale(scale);
   for (const auto& child : o->children()) ScaleTree(child.get(), scale);
 }
 
@@ -49,7 +49,7 @@ void ActionSetParticle::SetSize(float _size) {
   eng::SceneObject* root = targetEFT.Get();
   if (!root) return;
   ScaleTree(root, startSize * _size);
-  root->transform.localScale = {1, 1, 1};
+  root->transform.SetLocalScale({1, 1, 1});
 }
 
 std::vector<eng::ParticleEmitter*> ActionSetParticle::GetList() const {

@@ -32,7 +32,7 @@ void ActionShoter::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _skil
     }
     const eng::Transform& ct = c->transform();
     const bool facingRight = ct.localScale.x > 0;
-    o->transform.localScale = {facingRight ? 1.0f : -1.0f, 1, 1};  // the art faces the flight
+    o->transform.SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});  // the art faces the flight
     o->transform.SetLocalEulerAngles({0, ct.eulerAngles().y, 0});
     const eng::Vec3 muzzle{facingRight ? step->offset.x : -step->offset.x, step->offset.y, step->offset.z};
     o->transform.SetPosition(ct.position() + ct.rotation() * muzzle);

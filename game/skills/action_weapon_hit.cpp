@@ -37,7 +37,7 @@ void ActionWeaponHit::init(CharacterEntity* _self, std::shared_ptr<SkillBase> _s
   eng::SceneObject* o = sceneObject();
   // A run cut short before its nudge was undone must not leave the box off by the nudge.
   if (nudged_) {
-    o->transform.localPosition = restPosition_;
+    o->transform.SetLocalPosition(restPosition_);
     nudged_ = false;
   }
   if (!isHold) o->transform.SetParent(static_cast<eng::SceneObject*>(nullptr), eng::ParentMode::KeepWorld);
@@ -48,14 +48,14 @@ void ActionWeaponHit::Play() {
   eng::SceneObject* o = sceneObject();
   // The nudge makes the physics report contacts that were already touching the box.
   restPosition_ = o->transform.localPosition;
-  o->transform.localPosition = restPosition_ + kNudge;
+  o->transform.SetLocalPosition(restPosition_ + kNudge);
   nudged_ = true;
   eng::Ref<ActionWeaponHit> me(this);
   const std::uint32_t use = o->useGeneration;
   GameManager::DelayAction(2 * eng::Clock::frameDelta, [me, use] {
     ActionWeaponHit* w = me.Get();
     if (!w || !w->nudged_ || w->sceneObject()->useGeneration != use) return;
-    w->sceneObject()->transform.localPosition = w->restPosition_;
+    w->sceneObject()->transform.SetLocalPosition(w->restPosition_);
     w->nudged_ = false;
   });
 }

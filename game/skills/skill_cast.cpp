@@ -40,14 +40,14 @@ ActionSequence* SkillCast::PlayerCastSkill(CharacterEntity& caster, std::shared_
   if (seq) {
     eng::Transform& t = seq->sceneObject()->transform;
     const bool facingRight = casterObject->transform.localScale.x > 0;
-    t.localPosition = MyMathf::Float2Vec3(row->pos);
+    t.SetLocalPosition(MyMathf::Float2Vec3(row->pos));
     const eng::Vec3 e = t.eulerAngles();
     t.SetEulerAngles({e.x, facingRight ? 0.0f : 180.0f, e.z});
     seq->init(&caster, data, nullptr, 0, {}, 0);
     eng::Vec3 s = t.localScale;
     s.x = std::fabs(s.x);
     if (row->isInvert && !facingRight) s.x = -s.x;
-    t.localScale = s;
+    t.SetLocalScale(s);
   }
 
   if (!isFusionSkill) {

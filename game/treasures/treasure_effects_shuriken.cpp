@@ -33,8 +33,9 @@ bool IsBoss(const CharacterEntity& c) {
 void FaceParticles(eng::SceneObject& o, bool right) {
   o.Walk([right](eng::SceneObject& n) {
     if (!n.Get<eng::ParticleEmitter>()) return;
-    float& x = n.transform.localScale.x;
-    x = right ? std::fabs(x) : -std::fabs(x);
+    const float x = n.transform.localScale.x;
+    n.transform.SetLocalScale(
+        {right ? std::fabs(x) : -std::fabs(x), n.transform.localScale.y, n.transform.localScale.z});
   });
 }
 
@@ -51,10 +52,10 @@ void LaunchKunai(const eng::Ref<CharacterEntity>& target, const std::shared_ptr<
   const auto a = static_cast<float>(eng::Random::Range(-35, 35));
   bullet->startDir = bullet->minsDir = a;
   bullet->passActId = kHunterPass;
-  o->transform.localScale = {1, 1, 1};
+  o->transform.SetLocalScale({1, 1, 1});
   o->transform.SetEulerAngles({0, 0, 0});
   const bool right = player->transform().localScale.x > 0;
-  o->transform.localScale.x = right ? 1.0f : -1.0f;
+  o->transform.SetLocalScale({right ? 1.0f : -1.0f, o->transform.localScale.y, o->transform.localScale.z});
   FaceParticles(*o, right);
 }
 
@@ -124,7 +125,7 @@ void Ninjutsu(const Targets& hit) {
     pos.y += target->selfSize.y * 0.5f;
     if (eng::SceneObject* o = Spawn("SEF_BOOM", *target, true)) {
       const float s = 0.2257586f * size;
-      o->transform.localScale = {s, s, s};
+      o->transform.SetLocalScale({s, s, s});
     }
     if (CharacterEntity* player = Player())
       player->BoomHit(dmg, size, pos, DamageType::Ninjutsu, 2, 0, nullptr, "", "", false);

@@ -7,5 +7,5 @@ void AN_ImageAutoSize::OnCreate() {
   constexpr float kWide = 16.0f / 9.0f;
   const float r = eng::Screen::aspect();
   const float s = (r > 0 && r != kWide) ? r / kWide : 1.0f;
-  transform().localScale = {s, s, s};
+  transform().SetLocalScale({s, s, s});
 }

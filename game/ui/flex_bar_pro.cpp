@@ -85,8 +85,8 @@ void FlexBarPro::Move() {
   const eng::Vec2 spacing = list ? list->spacing : eng::Vec2{};
   float y = 0;
   if (const FlexBarPro* before = last.Get()) y = before->endPosY;
-  eng::Vec3& local = sceneObject()->transform.localPosition;
-  local = {baseX_ + spacing.x, y, local.z};
+  eng::Transform& own = sceneObject()->transform;
+  own.SetLocalPosition({baseX_ + spacing.x, y, own.localPosition.z});
   float h = 0;
   const eng::SceneObject* content = dataList.Get();
   if (isOn && content) {

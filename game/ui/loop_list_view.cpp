@@ -84,8 +84,8 @@ void LoopListView::FullInit(int count, UpdateAction action) {
     }
     eng::SceneObject* clone = eng::Templates::Clone(*source, contentObj);
     if (!clone) break;
-    clone->transform.localRotation = eng::Quat{};
-    clone->transform.localScale = {1, 1, 1};
+    clone->transform.SetLocalRotation(eng::Quat{});
+    clone->transform.SetLocalScale({1, 1, 1});
     clone->layer = contentObj->layer;
     auto* item = clone->Get<LoopListViewItem>();
     if (!item) {
@@ -159,7 +159,7 @@ void LoopListView::_SetListRenderSize(int count) {
 void LoopListView::_UpdateChildTransformPos(LoopListViewItem& cell, int index) const {
   eng::Vec2 p = GetGridPoint(index);
   if (loopListType == LoopListType::Right2Left) p.x -= mMaskSize.x;
-  cell.sceneObject()->transform.localPosition = {p.x, p.y, 0};
+  cell.sceneObject()->transform.SetLocalPosition({p.x, p.y, 0});
 }
 
 void LoopListView::SetSlide() {

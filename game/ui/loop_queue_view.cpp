@@ -73,8 +73,8 @@ void LoopQueueView::SetUp() {
     }
     eng::SceneObject* clone = eng::Templates::Clone(*source, contentObj);
     if (!clone) break;
-    clone->transform.localRotation = eng::Quat{};
-    clone->transform.localScale = {1, 1, 1};
+    clone->transform.SetLocalRotation(eng::Quat{});
+    clone->transform.SetLocalScale({1, 1, 1});
     clone->layer = contentObj->layer;
     if (auto* cellRect = clone->Get<eng::UiRect>()) {
       cellRect->SetAnchorMin({0, 1});
@@ -196,7 +196,7 @@ bool LoopQueueView::UpdateRender(bool isCompel, int newCount) {
       cell->uiAnimeArray->init(nullptr);
     }
     if (updateAction) updateAction(cell, row->Index + 1 - d->reCount);
-    cell->sceneObject()->transform.localPosition = {row->mRect.x, row->mRect.y + d->reLastY, 0};
+    cell->sceneObject()->transform.SetLocalPosition({row->mRect.x, row->mRect.y + d->reLastY, 0});
   }
   poolLogged_ = false;
   lastPoint = {p.x, p.y, 0};

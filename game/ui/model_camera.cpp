@@ -133,9 +133,9 @@ void ModelCamera::AddModel(ModelImage& img, bool isEft, bool isSpecial) {
     }
   }
   eng::SceneObject* clone = c->object.Get();
-  clone->transform.localPosition = img.pos;
+  clone->transform.SetLocalPosition(img.pos);
   clone->transform.SetEulerAngles(img.rot);
-  clone->transform.localScale = img.scl;
+  clone->transform.SetLocalScale(img.scl);
   if (std::find(renderList.begin(), renderList.end(), key) == renderList.end()) {
     renderList.push_back(key);
     clone->SetActive(true);
@@ -162,7 +162,7 @@ void ModelCamera::PlayParticle(eng::SceneObject& go) {
 void ModelCamera::UpdateModelSize(ModelImage& image) {
   const Clone* c = Find(image.TemplateKey());
   if (!c) return;
-  if (eng::SceneObject* clone = c->object.Get()) clone->transform.localScale = eng::Vec3{1, 1, 1} * image.size;
+  if (eng::SceneObject* clone = c->object.Get()) clone->transform.SetLocalScale(eng::Vec3{1, 1, 1} * image.size);
 }
 
 void ModelCamera::Remove(ModelImage& img) {
@@ -185,7 +185,7 @@ void ModelCamera::ModelRotate(ModelImage& img, eng::Vec3 din) {
   const Clone* c = Find(img.TemplateKey());
   eng::SceneObject* clone = c ? c->object.Get() : nullptr;
   if (!clone) return;
-  clone->transform.localRotation = clone->transform.localRotation * eng::Quat::Euler({0, din.x, 0});
+  clone->transform.SetLocalRotation(clone->transform.localRotation * eng::Quat::Euler({0, din.x, 0}));
 }
 
 void ModelCamera::OnLateFrame() {

@@ -68,7 +68,7 @@ void SliderBarPro::SetState(ButtonState state) {
       knobTaken_ = true;
     }
     const float z = knob->transform.localPosition.z;
-    knob->transform.localPosition = {x, knobBaseY_ + offset.y, z};
+    knob->transform.SetLocalPosition({x, knobBaseY_ + offset.y, z});
   }
   if (isAutoIconSize && image) image->SetNativeSize();
 }

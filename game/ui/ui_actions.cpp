@@ -21,7 +21,7 @@ bool LookTargetStep(const eng::Ref<eng::SceneObject>& nodeRef, const eng::Ref<en
     const eng::Vec3 world = UIHelper::ScreenToUiWorld(*n, q);
     eng::Vec3 local = n->transform.parent() ? n->transform.parent()->InverseTransformPoint(world) : world;
     local.z = n->transform.localPosition.z;
-    n->transform.localPosition = local + plusPoint;
+    n->transform.SetLocalPosition(local + plusPoint);
   }
   return time <= 0;
 }

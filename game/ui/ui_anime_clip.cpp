@@ -90,7 +90,7 @@ void UIAnimeClip::init(eng::SceneObject* obj) {
           ui->SetAnchoredPosition(Xy(isAdd ? orgPoint : startVec));
         } else {
           orgPoint = node.localPosition + startVec;
-          node.localPosition = isAdd ? orgPoint : startVec;
+          node.SetLocalPosition(isAdd ? orgPoint : startVec);
         }
         break;
       case AnimeType::rotate:
@@ -99,7 +99,7 @@ void UIAnimeClip::init(eng::SceneObject* obj) {
         break;
       case AnimeType::scale:
         orgPoint = node.localScale + startVec;
-        node.localScale = isAdd ? orgPoint : startVec;
+        node.SetLocalScale(isAdd ? orgPoint : startVec);
         break;
       case AnimeType::rect:
         orgPoint = {ui->width() + startVec.x, ui->height() + startVec.y, startVec.z};
@@ -149,11 +149,11 @@ void UIAnimeClip::UpTime(float time) {
       if (isAnchor) {
         if (eng::UiRect* ui = rect.Get()) ui->SetAnchoredPosition(Xy(Lerp(from, to, v)));
       } else {
-        node.localPosition = Lerp(from, to, v);
+        node.SetLocalPosition(Lerp(from, to, v));
       }
       break;
     case AnimeType::rotate: node.SetLocalEulerAngles(Lerp(from, to, clamped)); break;
-    case AnimeType::scale: node.localScale = Lerp(from, to, clamped); break;
+    case AnimeType::scale: node.SetLocalScale(Lerp(from, to, clamped)); break;
     case AnimeType::rect:
       if (eng::UiRect* ui = rect.Get()) Sundries::SetRectTransformSize(ui, Xy(Lerp(from, to, clamped)));
       break;
@@ -184,11 +184,11 @@ void UIAnimeClip::ToEnd() {
       if (isAnchor) {
         if (eng::UiRect* ui = rect.Get()) ui->SetAnchoredPosition(Xy(e));
       } else {
-        node.localPosition = e;
+        node.SetLocalPosition(e);
       }
       break;
     case AnimeType::rotate: node.SetLocalEulerAngles(e); break;
-    case AnimeType::scale: node.localScale = e; break;
+    case AnimeType::scale: node.SetLocalScale(e); break;
     case AnimeType::rect:
       if (eng::UiRect* ui = rect.Get()) Sundries::SetRectTransformSize(ui, Xy(e));
       break;

@@ -59,7 +59,7 @@ void DropOneCount() { UIManager::windowCount = std::max(0, UIManager::windowCoun
 void SnapScales(eng::SceneObject& obj) {
   obj.Walk([](eng::SceneObject& o) {
     const float x = o.transform.localScale.x;
-    if ((x > 0.999f && x < 1.0f) || (x > 1.0f && x < 1.0001f)) o.transform.localScale = {1, 1, 1};
+    if ((x > 0.999f && x < 1.0f) || (x > 1.0f && x < 1.0001f)) o.transform.SetLocalScale({1, 1, 1});
   });
 }
 
@@ -86,7 +86,7 @@ WindowBase* UIManager::OpenWindow(const std::string& name, UILayers layer, bool 
   }
   eng::SceneObject* obj = ObjectPool::Instantiate(name, root->sceneObject());
   if (!obj) return nullptr;
-  obj->transform.localScale = {1, 1, 1};
+  obj->transform.SetLocalScale({1, 1, 1});
   SnapScales(*obj);
   if (UI_GameInput* panel = UI_GameInput::instance(); panel && panel->lastType == 0) panel->ChangeType(1);
   obj->name = WithoutClone(obj->name);
@@ -114,8 +114,8 @@ eng::SceneObject* UIManager::Add(const std::string& name, UILayers layer) {
   eng::SceneObject* obj = ObjectPool::Instantiate(name, root->sceneObject());
   if (!obj) return nullptr;
   obj->SetActive(true);
-  obj->transform.localScale = {1, 1, 1};
-  obj->transform.localPosition = {};
+  obj->transform.SetLocalScale({1, 1, 1});
+  obj->transform.SetLocalPosition({});
   SetPlaneLayer(obj, layer, 0);
   return obj;
 }
@@ -157,9 +157,9 @@ void UIManager::FloatTips(const std::string& msg) { tipsList.push_back(msg); }
 void UIManager::ShowFloatTips(const std::string& msg) {
   eng::SceneObject* tip = ObjectPool::Instantiate("FloatTipsItem", floatTipspPrent.Get());
   if (!tip) return;
-  tip->transform.localScale = {1, 1, 1};
+  tip->transform.SetLocalScale({1, 1, 1});
   // A pooled tip starts from the bottom again, or the queue would take it as risen already.
-  tip->transform.localPosition = {};
+  tip->transform.SetLocalPosition({});
   UIProcessing::SetText(tip, "Text", msg);
   eng::Ref<eng::SceneObject> ref(tip);
   floatList.push_back(ref);
@@ -249,8 +249,8 @@ void UIManager::init() {
   PruneRecords();
   if (!root) return;
   eng::SceneObject* plane = eng::SceneObject::Create("FloatTipspPrent", root->sceneObject());
-  plane->transform.localPosition = {};
-  plane->transform.localScale = {1, 1, 1};
+  plane->transform.SetLocalPosition({});
+  plane->transform.SetLocalScale({1, 1, 1});
   auto* rect = plane->Add<eng::UiRect>();
   rect->SetSize({static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
   SetPlaneLayer(plane, UILayers::FLOAT_LAYER, 0);

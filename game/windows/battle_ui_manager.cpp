@@ -39,8 +39,8 @@ eng::Color Opaque(const std::string& hex) {
 
 eng::SceneObject* MakeNumberPlane(eng::SceneObject* canvas) {
   eng::SceneObject* plane = eng::SceneObject::Create("FloatNumbers", canvas);
-  plane->transform.localPosition = {};
-  plane->transform.localScale = {1, 1, 1};
+  plane->transform.SetLocalPosition({});
+  plane->transform.SetLocalScale({1, 1, 1});
   auto* rect = plane->Add<eng::UiRect>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});

@@ -102,7 +102,7 @@ void UI_FusionItem::init() {
   treasuresDataA = nullptr;
   for (int i = 0; i < kSlots && !treasuresDataA; ++i) treasuresDataA = TreasuresManager::GetTreasuresData(i);
   const float fit = UI_ItemTips::ScreenFit(1500);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   if (treasuresDataA) {
     UpView();
     return;

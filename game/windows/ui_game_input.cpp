@@ -208,7 +208,7 @@ void UI_GameInput::ShowArrow(int type, eng::Vec2 pos, eng::Vec3 scale) {
   eng::Transform* arrows = Panel().transform.Find("ArrowBtns");
   if (!arrows) return;
   if (auto* rect = arrows->sceneObject()->Get<eng::UiRect>()) rect->SetAnchoredPosition(pos);
-  arrows->localScale = scale;
+  arrows->SetLocalScale(scale);
   arrows->sceneObject()->SetActive(true);
   const bool upDown = type == 1 || type == 3, leftRight = type == 2 || type == 3;
   SetChildActive("ArrowBtns/U_Btn", upDown);

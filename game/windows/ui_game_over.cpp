@@ -83,7 +83,7 @@ void UI_GameOver::EndRun(const std::string& scene) {
 void UI_GameOver::init() {
   WindowBase::init();
   const float fit = UI_ItemTips::ScreenFit();
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   AudioManager::PlayEffect("Orvelane", false, 1);
   eng::Clock::timeScale = kSlowTimeScale;
   GameManager::gameState = GameState::gameOver;

@@ -67,7 +67,7 @@ void UI_History::init() {
   WindowBase::init();
   shownLogged_ = false;
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   downTime = 0;
   cd = 0;
   UpView();

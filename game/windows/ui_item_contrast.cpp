@@ -41,7 +41,7 @@ int SlotOf(const std::shared_ptr<TreasuresData>& treasure) {
 }
 
 void Place(eng::Transform* node, eng::Vec3 pos) {
-  if (node) node->localPosition = {pos.x, pos.y, node->localPosition.z};
+  if (node) node->SetLocalPosition({pos.x, pos.y, node->localPosition.z});
 }
 
 void SetActive(eng::Transform* node, bool on) {
@@ -66,7 +66,7 @@ void UI_ItemContrast::init(std::shared_ptr<TreasuresData> treasure, int _uid, bo
   // The stored extracts' column pushes the pause window 150 further left: fit that too.
   const bool extracts = FlagSaveData::GetFlag("Priests_ON") && !treasuresDataB;
   const float fit = UI_ItemTips::ScreenFit(kContentWidth + (extracts ? 300.0f : 0.0f));
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   UpView();
 }
 
@@ -104,7 +104,7 @@ void UI_ItemContrast::UpView() {
   UIProcessing::SetActive(&self, "Root/EquipArrow", hasB);
 
   if (eng::Transform* root = self.Find("Root"))
-    root->localPosition = {extracts ? -434.5f : hasB ? -5.0f : -284.0f, 0, 0};
+    root->SetLocalPosition({extracts ? -434.5f : hasB ? -5.0f : -284.0f, 0, 0});
   if (eng::Transform* back = self.Find("Root/Back"))
     if (auto* rect = back->sceneObject()->Get<eng::UiRect>()) rect->SetWidth(hasB ? 1241 : 610);
 

@@ -85,7 +85,7 @@ void UI_ItemExtract::init(std::shared_ptr<TreasuresData> _treasuresData, int _ui
   // Embedded in the injection window, the panel takes that window's scale.
   if (!isInjection) {
     const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-    sceneObject()->transform.localScale = {fit, fit, fit};
+    sceneObject()->transform.SetLocalScale({fit, fit, fit});
   }
   UpView();
   if (isInjection) extractData = std::make_shared<LevelSaveData::ExtractData>();
@@ -413,12 +413,12 @@ void UI_ItemExtract::OnFrame() {
     const float t = std::min(1.0f, 10 * dt);
     if (eng::UiRect* grid = targetGrid.Get()) {
       const eng::Vec3 at = grid->sceneObject()->transform.localPosition;
-      grid->sceneObject()->transform.localPosition = at + (ctPos - at) * t;
+      grid->sceneObject()->transform.SetLocalPosition(at + (ctPos - at) * t);
     }
     for (TargetItemData& d : targetItemDataList) {
       if (!d.transform) continue;
-      d.transform->localPosition = d.transform->localPosition + (d.pos - d.transform->localPosition) * t;
-      d.transform->localScale = d.transform->localScale + (d.scl - d.transform->localScale) * t;
+      d.transform->SetLocalPosition(d.transform->localPosition + (d.pos - d.transform->localPosition) * t);
+      d.transform->SetLocalScale(d.transform->localScale + (d.scl - d.transform->localScale) * t);
     }
   }
   const GameInput::KeyArray& move = GameInput::moveKey();
@@ -439,9 +439,11 @@ void UI_ItemExtract::OnFrame() {
         end->sceneObject()->SetActive(false);
         initKey();
       } else if (eng::UiRect* grid = attrGridRoot.Get()) {
-        eng::Vec3& at = grid->sceneObject()->transform.localPosition;
+        eng::Transform& t = grid->sceneObject()->transform;
+        eng::Vec3 at = t.localPosition;
         if (GameInput::GetKey(move[0])) at.y += 10;
         if (GameInput::GetKey(move[2])) at.y -= 10;
+        t.SetLocalPosition(at);
       }
       return;
     }
@@ -651,7 +653,7 @@ void UI_ItemExtract::ShowTotals() {
     if (UI_ItemExtract* w = self.Get()) UI_ItemContrast::UpAttrGrid(w->attrGridRoot.Get(), current, next);
   };
   end->sceneObject()->SetActive(true);
-  if (eng::UiRect* grid = attrGridRoot.Get()) grid->sceneObject()->transform.localPosition = {};
+  if (eng::UiRect* grid = attrGridRoot.Get()) grid->sceneObject()->transform.SetLocalPosition({});
   if (UI_GameInput* panel = UI_GameInput::instance()) panel->ShowArrow(-1, {-1106, 4});
 }
 

@@ -25,7 +25,7 @@ int SlotOf(const std::shared_ptr<TreasuresData>& t) {
 void UI_ItemExtract_Injection::init() {
   WindowBase::init();
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   treasuresData = nullptr;
   for (int i = 0; i < kSlots && !treasuresData; ++i) treasuresData = TreasuresManager::GetTreasuresData(i);
   UpView(true);

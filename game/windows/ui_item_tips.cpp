@@ -88,7 +88,7 @@ void UI_ItemTips::Show(const std::shared_ptr<TreasuresData>& _treasuresData, int
   keyHeld_ = false;
   isOnKey = true;
   const float s = kFloatScale * ScreenFit();
-  self->transform.localScale = {s, s, s};
+  self->transform.SetLocalScale({s, s, s});
   if (UI_GameInput* panel = UI_GameInput::instance()) {
     panel->ShowBtn("Interactive");
     if (isExtract) panel->ShowBtn("Extract");
@@ -146,7 +146,7 @@ float UI_ItemTips::Show(const std::shared_ptr<TreasuresData>& treasure, bool isF
   eng::Transform* exSkills = root->Find("ExSkills");
   UIProcessing::SetActive(root, "ExSkills", hasHits);
   if (hasHits && exSkills) {
-    exSkills->localPosition = {pos.x, pos.y, exSkills->localPosition.z};
+    exSkills->SetLocalPosition({pos.x, pos.y, exSkills->localPosition.z});
     float y = 0;
     SetExSkill(*treasure, context, *hits[0], exSkills->Find("Skill_A"), isFloatTips, isContrast, pos, y, nullptr,
                isFusion);
@@ -154,7 +154,7 @@ float UI_ItemTips::Show(const std::shared_ptr<TreasuresData>& treasure, bool isF
     if (eng::Transform* b = exSkills->Find("Skill_B")) {
       b->sceneObject()->SetActive(second);
       if (second) {
-        b->localPosition = {0, -y, b->localPosition.z};
+        b->SetLocalPosition({0, -y, b->localPosition.z});
         SetExSkill(*treasure, context, *hits[1], b, isFloatTips, isContrast, pos, y, nullptr, false);
       }
     }
@@ -168,7 +168,7 @@ float UI_ItemTips::Show(const std::shared_ptr<TreasuresData>& treasure, bool isF
   UIProcessing::SetActive(root, "BtnBack/RecoveryKey", false);
   isExtract = FlagSaveData::GetFlag("Priests_ON") && isFloatTips && !_isGoods && !isContrast;
   const auto place = [root](const char* path, float x) {
-    if (eng::Transform* t = root->Find(path)) t->localPosition = {x, 40, t->localPosition.z};
+    if (eng::Transform* t = root->Find(path)) t->SetLocalPosition({x, 40, t->localPosition.z});
   };
   if (isFloatTips && !_isGoods && FlagSaveData::GetFlag("FAST_SHOP")) {
     UIProcessing::SetActive(root, "BtnBack/RecoveryKey", true);

@@ -34,7 +34,7 @@ std::string Num(float v, const std::string& numStr) {
 }
 
 void Place(eng::Transform* node, eng::Vec3 pos) {
-  if (node) node->localPosition = {pos.x, pos.y, node->localPosition.z};
+  if (node) node->SetLocalPosition({pos.x, pos.y, node->localPosition.z});
 }
 
 void SetHeight(eng::Transform* node, float h) {

@@ -88,7 +88,7 @@ void UI_Map::FitView() {
   if (!rect || !area) return;
   const eng::Vec2 room{area->width() - 2 * kMargin, area->height() - kTitleHeight - 2 * kMargin};
   const float k = std::max(0.01f, std::min(room.x / UI_MiniMap::kViewWidth, room.y / UI_MiniMap::kViewHeight));
-  rect->transform().localScale = {k, k, 1};
+  rect->transform().SetLocalScale({k, k, 1});
   rect->SetAnchoredPosition({0, -kTitleHeight / 2});
 }
 

@@ -62,7 +62,7 @@ void SetAnchored(eng::UiRect* r, eng::Vec2 at) {
 }
 
 void SetUniformScale(eng::UiRect* r, float s) {
-  if (r) r->transform().localScale = {s, s, s};
+  if (r) r->transform().SetLocalScale({s, s, s});
 }
 
 // The pointer in screen pixels with y up, as the drag works in.
@@ -302,7 +302,7 @@ void UI_MiniMap::UpPos(bool) {
     marker->SetAnchoredPosition(eng::Vec2{-pos.x, -pos.y} + Xy(p) * 100 * s + eng::Vec2{right ? -shift : shift, 0});
     eng::Vec3 scale = marker->transform().localScale;
     scale.x = std::fabs(scale.x) * (right ? 1.0f : -1.0f);
-    marker->transform().localScale = scale;
+    marker->transform().SetLocalScale(scale);
   }
   SetAnchored(icons.Get(), rootAt);
   SetAnchored(maskRoot.Get(), rootAt);
@@ -317,8 +317,8 @@ eng::SceneObject* UI_MiniMap::TakeIcon(const std::string& templateName, eng::UiR
   eng::SceneObject* icon = ObjectPool::Instantiate(templateName, sceneObject());
   if (!icon) return nullptr;
   const float scale = isMiniMap ? kCornerIconScale : 1.0f;
-  icon->transform.localScale = {scale, scale, scale};
-  icon->transform.localRotation = {};
+  icon->transform.SetLocalScale({scale, scale, scale});
+  icon->transform.SetLocalRotation({});
   icon->transform.SetParent(&parent->transform());
   return icon;
 }

@@ -74,7 +74,7 @@ void UI_MiniMap::initMask() {
       }
       if (eng::SceneObject* cell = ObjectPool::Instantiate("MapMask", root->sceneObject())) {
         cell->name = name;
-        cell->transform.localScale = {1, 1, 1};
+        cell->transform.SetLocalScale({1, 1, 1});
         auto* image = cell->Get<eng::UiRawImage>();
         if (auto* rect = cell->Get<eng::UiRect>()) {
           rect->SetSize({static_cast<float>(tw) * kTexel, static_cast<float>(th) * kTexel});

@@ -44,7 +44,7 @@ void UI_RelifeItemSelect::init() {
     }
   WindowBase::init();
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
 
   nowIndex = 0;
   for (int i = 0; i < kSlots; ++i)

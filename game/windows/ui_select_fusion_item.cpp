@@ -79,7 +79,7 @@ void UI_SelectFusionItem::init() {
       break;
     }
   const float fit = UI_ItemTips::ScreenFit(2300);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   // A phone presses and holds accept on the touch panel's button.
   if (UI_GameInput* panel = UI_GameInput::instance()) {
     panel->ChangeType(1);

@@ -136,7 +136,7 @@ void UI_Seting::init() {
   WindowBase::init();
   // Drawn for a 1080-high screen; smaller screens scale it down, larger ones up.
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   Refresh();
 }
 
@@ -343,7 +343,7 @@ void UI_Seting::initInput() {
     eng::SceneObject* row = ObjectPool::Instantiate("InputItem", list->sceneObject());
     if (!row) return nullptr;
     row->name = name;
-    row->transform.localScale = {1, 1, 1};
+    row->transform.SetLocalScale({1, 1, 1});
     row->SetActive(true);
     SetButtonState(row, 0);
     if (UIEventListener* listener = UIEventListener::Get(row)) {
@@ -534,7 +534,7 @@ void UI_Seting::SwallowClosingPress() {
 void UI_Seting::OnFrame() {
   // A new window size refits the window, as it was fitted when it opened.
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  if (fit != sceneObject()->transform.localScale.x) sceneObject()->transform.localScale = {fit, fit, fit};
+  if (fit != sceneObject()->transform.localScale.x) sceneObject()->transform.SetLocalScale({fit, fit, fit});
   if (tapEndedWait_ && !eng::Pointer::IsHeld() && !eng::Pointer::IsReleased()) tapEndedWait_ = false;
   if (UI_TipsWindow::isShow) {
     AnswerPromptByKey();

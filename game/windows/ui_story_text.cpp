@@ -35,7 +35,7 @@ UI_StoryText* UI_StoryText::Open(TreasuresEntity* paper) {
 void UI_StoryText::init() {
   WindowBase::init();
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
 }
 
 bool UI_StoryText::init(TreasuresEntity* treasuresEntity) {

@@ -75,7 +75,7 @@ int UI_TalentTree::NodeId(const eng::Transform* node) {
 void UI_TalentTree::init() {
   WindowBase::init();
   const float fit = UI_ItemTips::ScreenFit(kContentWidth);
-  sceneObject()->transform.localScale = {fit, fit, fit};
+  sceneObject()->transform.SetLocalScale({fit, fit, fit});
   itemList.clear();
   index = 0;
   downTime = 0;

@@ -45,12 +45,12 @@ void UI_TipsWindow::Show(const std::string& message, const std::string& titleTex
     return;
   }
   eng::SceneObject* obj = box->sceneObject();
-  obj->transform.localPosition = {};
+  obj->transform.SetLocalPosition({});
   if (auto* rect = obj->Get<eng::UiRect>()) {
     rect->SetOffsetMin({0, 0});
     rect->SetOffsetMax({0, 0});
   }
-  obj->transform.localScale = {1, 1, 1};
+  obj->transform.SetLocalScale({1, 1, 1});
 
   lastShow = box;
   if (eng::UiLabel* l = box->text.Get()) l->SetText(message);
@@ -68,7 +68,7 @@ void UI_TipsWindow::Show(const std::string& message, const std::string& titleTex
   GameInput::RemoveKeyFastEvent(GameInput::acceptKey());
   GameInput::RemoveKeyFastEvent(GameInput::cancelKey());
   box->delyTime = 0.05f;
-  obj->transform.localScale = {1.25f, 1.25f, 1.25f};
+  obj->transform.SetLocalScale({1.25f, 1.25f, 1.25f});
 
   UI_GameInput* panel = UI_GameInput::instance();
   if (panel && !box->isOne) {

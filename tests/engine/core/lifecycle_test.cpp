@@ -233,19 +233,19 @@ TEST_F(LifecycleTest, FindsByNamePathTypeAndParent) {
 
 TEST_F(LifecycleTest, KeepWorldAndKeepLocalReparenting) {
   auto* p = eng::SceneObject::Create("P");
-  p->transform.localPosition = {10, 0, 0};
-  p->transform.localScale = {2, 2, 1};
+  p->transform.SetLocalPosition({10, 0, 0});
+  p->transform.SetLocalScale({2, 2, 1});
   auto* c = eng::SceneObject::Create("C");
-  c->transform.localPosition = {1, 1, 0};
+  c->transform.SetLocalPosition({1, 1, 0});
   c->transform.SetParent(p, eng::ParentMode::KeepWorld);
   EXPECT_NEAR(c->transform.position().x, 1, 1e-5);
   EXPECT_NEAR(c->transform.localPosition.x, -4.5f, 1e-5);
   auto* d = eng::SceneObject::Create("D");
-  d->transform.localPosition = {1, 1, 0};
+  d->transform.SetLocalPosition({1, 1, 0});
   d->transform.SetParent(p, eng::ParentMode::KeepLocal);
   EXPECT_NEAR(d->transform.position().x, 12, 1e-5);
   // A Y rotation of 180 mirrors x.
-  p->transform.localRotation = eng::Quat::Euler(0, 180, 0);
+  p->transform.SetLocalRotation(eng::Quat::Euler(0, 180, 0));
   EXPECT_NEAR(d->transform.position().x, 8, 1e-4);
 }
 

@@ -44,7 +44,7 @@ class ParticleEmitterTest : public testing_support::HeadlessWorld {
                                      int layer = 0) {
     auto* o = eng::SceneObject::Create(name);
     o->layer = layer;
-    o->transform.localPosition = at;
+    o->transform.SetLocalPosition(at);
     auto* box = o->Add<eng::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
@@ -54,7 +54,7 @@ class ParticleEmitterTest : public testing_support::HeadlessWorld {
   /// A burst of `count` particles shot straight down from (0, 2), no gravity, colliding.
   eng::ParticleEmitter* DownwardBurst(int count, int seed) {
     auto* o = eng::SceneObject::Create("Sparks");
-    o->transform.localPosition = {0, 2, 0};
+    o->transform.SetLocalPosition({0, 2, 0});
     o->transform.SetLocalEulerAngles({0, 0, 180});
     log_ = o->Add<HitLog>();
     auto* e = o->Add<eng::ParticleEmitter>();
@@ -138,7 +138,7 @@ TEST_F(ParticleEmitterTest, TheLayerMaskFiltersCollidersAndTriggersAreReportedWi
 
 TEST_F(ParticleEmitterTest, ScaleIsHierarchicalAndANegativeXMirrorsTheEmission) {
   auto* parent = eng::SceneObject::Create("Launcher");
-  parent->transform.localScale = {-2, 2, 1};
+  parent->transform.SetLocalScale({-2, 2, 1});
   auto* o = eng::SceneObject::Create("Trail", parent);
   o->transform.SetLocalEulerAngles({0, 0, -90});  // the cone's up turns to +x
   auto* e = o->Add<eng::ParticleEmitter>();

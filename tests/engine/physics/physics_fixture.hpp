@@ -49,7 +49,7 @@ class PhysicsTest : public testing_support::HeadlessWorld {
   static eng::SceneObject* Box(const std::string& name, eng::Vec3 position, eng::Vec2 size = {1, 1},
                                bool trigger = false, eng::SceneObject* parent = nullptr) {
     auto* o = eng::SceneObject::Create(name, parent);
-    o->transform.localPosition = position;
+    o->transform.SetLocalPosition(position);
     auto* box = o->Add<eng::BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
@@ -61,7 +61,7 @@ class PhysicsTest : public testing_support::HeadlessWorld {
   static eng::SceneObject* BodyBox(const std::string& name, eng::Vec3 position, float gravityScale = 0,
                                    eng::Vec2 size = {1, 1}, bool trigger = false) {
     auto* o = eng::SceneObject::Create(name);
-    o->transform.localPosition = position;
+    o->transform.SetLocalPosition(position);
     o->Add<eng::Body>()->gravityScale = gravityScale;
     auto* box = o->Add<eng::BoxCollider>();
     box->size = size;

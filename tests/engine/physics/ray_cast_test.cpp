@@ -129,8 +129,8 @@ TEST_F(RayCastTest, MirroredBodiesMirrorTheirColliders) {
     SCOPED_TRACE(c.name);
     eng::Scene::ResetAll();
     auto* character = eng::SceneObject::Create("Character");
-    character->transform.localRotation = eng::Quat::Euler(c.euler);
-    character->transform.localScale = c.scale;
+    character->transform.SetLocalRotation(eng::Quat::Euler(c.euler));
+    character->transform.SetLocalScale(c.scale);
     character->Add<eng::Body>()->gravityScale = 0;
     auto* weapon = Box("Weapon", {2, 0, 0}, {1, 0.5f}, true, character);
     weapon->Get<eng::BoxCollider>()->offset = {0.5f, 0};  // mirrored as well

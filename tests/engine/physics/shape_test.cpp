@@ -87,7 +87,7 @@ TEST_F(ShapeTest, AThinCapsuleStandsAndIsStoppedWhereItsOutlineIs) {
   auto* ground = eng::SceneObject::Create("Ground");
   ground->Add<eng::BoxCollider>()->size = {20, 1};  // top at y = 0.5
   auto* wall = eng::SceneObject::Create("Wall");
-  wall->transform.localPosition = {2, 1.5f, 0};
+  wall->transform.SetLocalPosition({2, 1.5f, 0});
   wall->Add<eng::BoxCollider>()->size = {1, 2};  // left face at x = 1.5
   auto* o = BodyBox("Walker", {0, 1.2f, 0}, 1, {0.02f, 0.02f}, true);
   auto* capsule = o->Add<eng::CapsuleCollider>();

@@ -149,7 +149,7 @@ TEST_F(TileMapTest, RepaintingCellsRebuildsTheTerrain) {
   map->palette.entries = {{'#', 0}};
   map->rows = {"#####"};
   o->Add<eng::TileMapCollider>();
-  o->transform.localPosition = {0, -1, 0};
+  o->transform.SetLocalPosition({0, -1, 0});
   EXPECT_EQ(eng::Physics::CastRayAll({2.5f, 3}, {0, -1}, 10).size(), 1u);
   map->ClearCell(2, 0);
   Step();
@@ -162,7 +162,7 @@ TEST_F(TileMapTest, RepaintingCellsRebuildsTheTerrain) {
 
 TEST_F(TileMapTest, ViewDrawsTwoTrianglesPerVisibleCell) {
   auto* cam = eng::SceneObject::Create("Camera");
-  cam->transform.localPosition = {0, 0, -10};
+  cam->transform.SetLocalPosition({0, 0, -10});
   cam->Add<eng::Camera>()->orthographicSize = 5;
   auto* o = eng::SceneObject::Create("Room");
   auto* map = o->Add<eng::TileMap>();
@@ -201,10 +201,10 @@ TEST_F(TileMapTest, ViewDrawsEveryCellWithACornerTestOnScreen) {
       {{0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f, 1}, {1.2f, -0.4f, -10}},  // many cells per screen
   };
   for (const Case& c : cases) {
-    o->transform.localPosition = c.position;
+    o->transform.SetLocalPosition(c.position);
     o->transform.SetLocalEulerAngles(c.euler);
-    o->transform.localScale = c.scale;
-    cam->transform.localPosition = c.camera;
+    o->transform.SetLocalScale(c.scale);
+    cam->transform.SetLocalPosition(c.camera);
     eng::RenderContext ctx{renderer, *camera, 320, 180, {}, 0};
     ctx.MapView();
     view->Draw(ctx);

@@ -47,7 +47,7 @@ int ActedOn(eng::SceneObject* o) {
 
 eng::SceneObject* Make(const char* name, eng::Vec3 at, bool body, bool trigger, const char* tag, Hook hook) {
   auto* o = eng::SceneObject::Create(name);
-  o->transform.localPosition = at;
+  o->transform.SetLocalPosition(at);
   o->tag = tag;
   if (body) o->Add<eng::Body>()->gravityScale = 0;
   auto* box = o->Add<eng::BoxCollider>();
@@ -174,7 +174,7 @@ TEST_F(TriggerPairsTest, TouchingAnyAnswersAlikeForPairsThatAreNotMade) {
     s.still->Get<eng::BoxCollider>()->size = {1, 1};
     s.mover = Make("Mover", {-2, y + 0.3f, 0}, true, true, "Untagged", hook);
     s.mover->Get<eng::BoxCollider>()->size = {0.5f, 0.5f};
-    s.mover->transform.localRotation = eng::Quat::AngleAxis(30, {0, 0, 1});
+    s.mover->transform.SetLocalRotation(eng::Quat::AngleAxis(30, {0, 0, 1}));
     return s;
   };
   const Setup silent = make(0, Hook::None);

@@ -55,7 +55,7 @@ TEST_F(TriggerTest, EnterStayExitReachBothSides) {
   EXPECT_TRUE(Heard("Zone", "begin").empty());
   heard.clear();
   // A transform write moves the body before the next step.
-  mover->transform.localPosition = {10, 0, 0};
+  mover->transform.SetLocalPosition({10, 0, 0});
   Step();
   EXPECT_EQ(Heard("Zone", "end"), Names{"Mover"});
   EXPECT_EQ(Heard("Mover", "end"), Names{"Zone"});
@@ -85,13 +85,13 @@ TEST_F(TriggerTest, DynamicBodySensorSeesStaticTerrainAndStaticTriggers) {
   Box("Zone", {0, 3, 0}, {1, 1}, true);
   // A "kinematic" character: dynamic with gravity 0, a foot sensor on a child.
   auto* character = eng::SceneObject::Create("Character");
-  character->transform.localPosition = {2.5f, 1.4f, 0};
+  character->transform.SetLocalPosition({2.5f, 1.4f, 0});
   character->Add<eng::Body>()->gravityScale = 0;
   Box("Foot", {0, -0.45f, 0}, {0.5f, 0.2f}, true, character);
   Step();
   EXPECT_EQ(Heard("Foot", "begin"), Names{"Terrain"});
   // The sensor moves with its body.
-  character->transform.localPosition = {0, 3.4f, 0};
+  character->transform.SetLocalPosition({0, 3.4f, 0});
   Step();
   EXPECT_EQ(Heard("Foot", "end"), Names{"Terrain"});
   EXPECT_EQ(Heard("Foot", "begin"), (Names{"Terrain", "Zone"}));
@@ -155,13 +155,13 @@ TEST_F(TriggerTest, NudgingAChildHitBoxReentersWhileMovingTheWholeBodyDoesNot) {
   auto* hitBox = Box("HitBox", {1, 0, 0}, {1, 1}, true, character);
   Step();
   heard.clear();
-  character->transform.localPosition = {0.2f, 0, 0};  // the body carries its hit box along
+  character->transform.SetLocalPosition({0.2f, 0, 0});  // the body carries its hit box along
   Step();
   EXPECT_TRUE(Heard("HitBox", "end").empty());
   EXPECT_TRUE(Heard("HitBox", "begin").empty());
   EXPECT_EQ(Heard("HitBox", "stay"), Names{"Enemy"});
   heard.clear();
-  hitBox->transform.localPosition = {1.01f, 0.01f, 0};  // a new swing: overlaps count again
+  hitBox->transform.SetLocalPosition({1.01f, 0.01f, 0});  // a new swing: overlaps count again
   Step();
   EXPECT_EQ(Heard("HitBox", "end"), Names{"Enemy"});
   EXPECT_EQ(Heard("HitBox", "begin"), Names{"Enemy"});
@@ -185,7 +185,7 @@ TEST_F(TriggerTest, ASensorCounterNeverGoesNegativeAcrossReactivation) {
   foot->SetActive(true);
   Step();
   EXPECT_EQ(counter->count, 1);
-  character->transform.localPosition = {0, 5, 0};
+  character->transform.SetLocalPosition({0, 5, 0});
   Step();
   EXPECT_EQ(counter->count, 0);
 }
@@ -240,11 +240,11 @@ TEST_F(TriggerTest, LayerMatrixFromContentKeepsPlayerAndCharactersApart) {
 TEST_F(TriggerTest, AColliderOfZeroSizeWaitsForAValidSize) {
   Box("Zone", {0, 0, 0}, {2, 2}, true);
   auto* pooled = BodyBox("Pooled", {0, 0, 0});
-  pooled->transform.localScale = {0, 0, 0};
+  pooled->transform.SetLocalScale({0, 0, 0});
   Step();
   EXPECT_FALSE(pooled->Get<eng::BoxCollider>()->HasFixtures());
   EXPECT_TRUE(heard.empty());
-  pooled->transform.localScale = {1, 1, 1};
+  pooled->transform.SetLocalScale({1, 1, 1});
   Step();
   EXPECT_TRUE(pooled->Get<eng::BoxCollider>()->HasFixtures());
   EXPECT_EQ(Heard("Zone", "begin"), Names{"Pooled"});

@@ -40,7 +40,7 @@ TEST_F(CameraTest, PixelPerfectScalesArtPixelsByWholeNumbers) {
 
 TEST_F(CameraTest, PixelPerfectViewSnapsToScreenPixels) {
   camera->SetPixelPerfect(50);
-  camera->transform().localPosition = {0.013f, -0.029f, -10};  // 0.65 and -1.45 pixels
+  camera->transform().SetLocalPosition({0.013f, -0.029f, -10});  // 0.65 and -1.45 pixels
   eng::Vec2 centre = camera->WorldToScreen({0.02f, -0.02f, 0}, 1280, 720);
   EXPECT_FLOAT_EQ(centre.x, 640);
   EXPECT_FLOAT_EQ(centre.y, 360);

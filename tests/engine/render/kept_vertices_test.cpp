@@ -72,7 +72,7 @@ TEST_F(KeptVerticesTest, TileMapViewDrawsWhatANewViewDrawsAfterEachChange) {
       {"nothing", [] {}},
       {"camera moves",
        [&] {
-         camObj->transform.localPosition = {0.37f, -0.2f, -10};
+         camObj->transform.SetLocalPosition({0.37f, -0.2f, -10});
        }},
       {"camera shakes",
        [&] {
@@ -81,7 +81,7 @@ TEST_F(KeptVerticesTest, TileMapViewDrawsWhatANewViewDrawsAfterEachChange) {
       {"camera zooms", [&] { camera->orthographicSize = 3; }},
       {"map moves",
        [&] {
-         o->transform.localPosition = {0.3f, 0.1f, 0};
+         o->transform.SetLocalPosition({0.3f, 0.1f, 0});
        }},
       {"map turns",
        [&] {
@@ -89,11 +89,11 @@ TEST_F(KeptVerticesTest, TileMapViewDrawsWhatANewViewDrawsAfterEachChange) {
        }},
       {"parent moves",
        [&] {
-         room->transform.localPosition = {-1.5f, 0.25f, 0};
+         room->transform.SetLocalPosition({-1.5f, 0.25f, 0});
        }},
       {"parent scales",
        [&] {
-         room->transform.localScale = {-1, 1.5f, 1};
+         room->transform.SetLocalScale({-1, 1.5f, 1});
        }},
       {"map reparented",
        [&] { o->transform.SetParent(static_cast<eng::Transform*>(nullptr), eng::ParentMode::KeepLocal); }},
@@ -149,11 +149,11 @@ TEST_F(KeptVerticesTest, SpriteViewDrawsWhatANewViewDrawsAfterEachChange) {
       {"nothing", [] {}},
       {"camera moves",
        [&] {
-         camObj->transform.localPosition = {0.3f, 0.7f, -10};
+         camObj->transform.SetLocalPosition({0.3f, 0.7f, -10});
        }},
       {"own position",
        [&] {
-         o->transform.localPosition = {0.1f, -0.3f, 0};
+         o->transform.SetLocalPosition({0.1f, -0.3f, 0});
        }},
       {"own turn",
        [&] {
@@ -161,11 +161,11 @@ TEST_F(KeptVerticesTest, SpriteViewDrawsWhatANewViewDrawsAfterEachChange) {
        }},
       {"parent moves",
        [&] {
-         body->transform.localPosition = {5.25f, 1, 0};
+         body->transform.SetLocalPosition({5.25f, 1, 0});
        }},
       {"parent mirrored",
        [&] {
-         body->transform.localScale = {-1, 1, 1};
+         body->transform.SetLocalScale({-1, 1, 1});
        }},
       {"sprite size", [&] { view->sprite->w = 12; }},
       {"sprite pivot",

@@ -177,7 +177,7 @@ TEST_F(UiDrawTest, GroupAlphaMultipliesDownTheTreeAndZeroSkipsTheSubtree) {
 
 TEST_F(UiDrawTest, CameraCanvasesDrawAfterTheWorldAndOverlaysAfterTheScreenEffects) {
   auto* cam = eng::SceneObject::Create("Cam")->Add<eng::Camera>();
-  cam->transform().localPosition = {50, 20, -10};  // a moved camera must not move its canvas on screen
+  cam->transform().SetLocalPosition({50, 20, -10});  // a moved camera must not move its canvas on screen
   eng::SceneObject::Create("Sprite")->Add<eng::SpriteView>()->sortingOrder = 30000;
   auto* overlay = MakeCanvas("Overlay", -5);
   MakeImage("O", overlay->sceneObject(), Centred({10, 10}));
@@ -210,16 +210,16 @@ TEST_F(UiDrawTest, CameraCanvasesDrawAfterTheWorldAndOverlaysAfterTheScreenEffec
 
 TEST_F(UiDrawTest, AWorldCanvasSitsWhereItsTransformPutsItAndFollowsTheCamera) {
   auto* cam = eng::SceneObject::Create("Cam")->Add<eng::Camera>();
-  cam->transform().localPosition = {50, 20, -10};
+  cam->transform().SetLocalPosition({50, 20, -10});
   const float ppu = cam->PixelsPerUnit(1280, 720);
   // A label's holder on a world object: 100 canvas units make one world unit.
   auto* holder = eng::SceneObject::Create("Pickup");
-  holder->transform.localPosition = {52, 21, 0};
+  holder->transform.SetLocalPosition({52, 21, 0});
   auto* label = MakeCanvas("Price", 0, holder);
   label->overrideSorting = false;
   label->renderMode = eng::CanvasRenderMode::World;
-  label->transform().localPosition = {0, -0.5f, 0};
-  label->transform().localScale = {0.01f, 0.01f, 1};
+  label->transform().SetLocalPosition({0, -0.5f, 0});
+  label->transform().SetLocalScale({0.01f, 0.01f, 1});
   label->sceneObject()->Get<eng::UiRect>()->SetSizeDelta({200, 50});
   MakeImage("Back", label->sceneObject(), {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {}});
   ASSERT_TRUE(label->IsRootCanvas());
@@ -235,12 +235,12 @@ TEST_F(UiDrawTest, AWorldCanvasSitsWhereItsTransformPutsItAndFollowsTheCamera) {
       {"as placed", [] {}, 52, 20.5f},
       {"its object moved",
        [&] {
-         holder->transform.localPosition = {49, 18, 0};
+         holder->transform.SetLocalPosition({49, 18, 0});
        },
        49, 17.5f},
       {"the camera moved",
        [&] {
-         cam->transform().localPosition = {45, 16, -10};
+         cam->transform().SetLocalPosition({45, 16, -10});
        },
        49, 17.5f},
   };
@@ -439,7 +439,9 @@ TEST_F(UiDrawTest, AnUnchangedCanvasLaysOutAndBuildsNothing) {
 
   // Moving one icon re-places the draw list but rebuilds no mesh.
   before = eng::UiWork();
-  icons[3]->transform().localPosition.y += 5;
+  icons[3]->transform().SetLocalPosition({icons[3]->transform().localPosition.x,
+                                          icons[3]->transform().localPosition.y + 5,
+                                          icons[3]->transform().localPosition.z});
   Frames(1);
   EXPECT_EQ(eng::UiWork().meshBuilds, before.meshBuilds);
   EXPECT_EQ(eng::UiWork().batchBuilds - before.batchBuilds, 1u);

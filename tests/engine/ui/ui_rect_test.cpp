@@ -249,7 +249,7 @@ TEST_F(UiRectTest, EdgeAndSizeSettersMoveOnlyWhatTheySay) {
 TEST_F(UiRectTest, TransformWritesBecomeTheAnchoredPosition) {
   eng::Canvas* canvas = MakeCanvas(1280, 720);
   eng::UiRect* r = MakeRect("R", canvas->sceneObject(), {{0, 1}, {0, 1}, {0, 1}, {200, 100}, {20, -30}});
-  r->transform().localPosition = {-600, 300, 5};
+  r->transform().SetLocalPosition({-600, 300, 5});
   ExpectVec(r->anchoredPosition(), {40, -60}, "moved by the transform");
   EXPECT_EQ(r->transform().localPosition.z, 5) << "z stays free";
   // A world write (a follow target) too.

@@ -101,7 +101,9 @@ TEST_F(UiTypesTest, AClonePlacesItsRectsWhereTheSourceHadThem) {
   eng::SceneObject* w = eng::Templates::Spawn("Prefabs/Window", canvas->sceneObject());
   ASSERT_NE(w, nullptr);
   auto* bar = w->transform.Find("Bar")->sceneObject();
-  bar->transform.localPosition.x += 15;  // moved by code right after the spawn, unseen by any layout
+  bar->transform.SetLocalPosition(
+      {bar->transform.localPosition.x + 15, bar->transform.localPosition.y,
+       bar->transform.localPosition.z});  // moved by code right after the spawn, unseen by any layout
   eng::SceneObject* copy = eng::Templates::Clone(*w, canvas->sceneObject());
 
   auto* copiedBar = copy->transform.Find("Bar")->sceneObject()->Get<eng::UiRect>();

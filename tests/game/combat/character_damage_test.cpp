@@ -639,8 +639,8 @@ TEST_F(DamageTest, TutorialWarpsThePlayerAndLetsTheDropAttackFinishTheDummy) {
   UI_Guide::stageIndex = 3;
   auto* rookie = eng::SceneObject::Create("Rookie_1");
   auto* event = eng::SceneObject::Create("Event", rookie);
-  eng::SceneObject::Create("RetrunPos_2", event)->transform.localPosition = {10, 2, 0};
-  eng::SceneObject::Create("RetrunPos_3", event)->transform.localPosition = {20, 3, 0};
+  eng::SceneObject::Create("RetrunPos_2", event)->transform.SetLocalPosition({10, 2, 0});
+  eng::SceneObject::Create("RetrunPos_3", event)->transform.SetLocalPosition({20, 3, 0});
 
   CharacterEntity* player = MakePlayer();
   SetHp(player, 100, 100);

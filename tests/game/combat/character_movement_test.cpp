@@ -254,7 +254,7 @@ TEST_F(MovementTest, TurningRulesAndRefusals) {
     s->isDeath = s->isAtkReday = s->isAttack = false;
     s->rigidbodyCtrl->isCanCtrl = true;
     // Squashed away from the set-up scale, which a turn restores.
-    s->transform().localScale = {c.startLeft ? -1.2f : 1.2f, 0.9f, 1};
+    s->transform().SetLocalScale({c.startLeft ? -1.2f : 1.2f, 0.9f, 1});
     s->moveSpeed = 3;
     c.prepare(*s);
     s->Rotation(c.dir, c.isApply);

@@ -218,7 +218,7 @@ class DamageWorld : public testing_support::GameWorld {
   CharacterEntity* Make(const CharSpec& s) {
     eng::SceneObject* o = eng::SceneObject::Create(s.player ? "Player" : "Monster", Team(s.team));
     o->transform.SetPosition(s.pos);
-    if (s.facingLeft) o->transform.localScale.x = -1;
+    if (s.facingLeft) o->transform.SetLocalScale({-1, o->transform.localScale.y, o->transform.localScale.z});
     o->Add<eng::Body>()->gravityScale = 0;
     o->Add<eng::BoxCollider>()->size = {1, 2};
     if (s.capsule) o->Add<eng::CapsuleCollider>()->size = {0.8f, 1.6f};
@@ -232,7 +232,7 @@ class DamageWorld : public testing_support::GameWorld {
     eng::SceneObject* model = eng::SceneObject::Create("Model", o);
     model->Add<eng::SpriteView>();
     model->Add<eng::AnimStateMachine>();
-    eng::SceneObject::Create("SufferBlock_Pos", o)->transform.localPosition = {0.5f, 1, 0};
+    eng::SceneObject::Create("SufferBlock_Pos", o)->transform.SetLocalPosition({0.5f, 1, 0});
     auto* c = o->Add<CharacterEntity>();
     c->eid = s.player ? -1 : s.eid;
     c->isShield = s.isShield;

@@ -110,7 +110,7 @@ TEST_F(ShotWorld, TheMuzzleIsMirroredByTheFacing) {
     SCOPED_TRACE(facing);
     eng::Vec3 s = player->transform().localScale;
     s.x = std::fabs(s.x) * facing;
-    player->transform().localScale = s;
+    player->transform().SetLocalScale(s);
     SetMp(3, 3);
     player->shotCtrl->Shot(data);
     const std::vector<ActionBullet*> shots = NewShots();

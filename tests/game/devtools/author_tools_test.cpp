@@ -83,7 +83,7 @@ TEST_F(AuthorToolsTest, TheScreenshotIsAJpegUnderThePersistentFolder) {
 
 TEST_F(AuthorToolsTest, ACopiedRowStepsBySpriteSize) {
   eng::SceneObject* o = eng::SceneObject::Create("Row");
-  o->transform.localPosition = {1, 2, 0};
+  o->transform.SetLocalPosition({1, 2, 0});
   auto* view = o->Add<eng::SpriteView>();
   view->sprite = std::make_shared<eng::Sprite>();
   view->sprite->w = 64;

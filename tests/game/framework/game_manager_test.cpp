@@ -395,7 +395,7 @@ TEST_F(PoolTest, ZeroScaleTemplatesKeepStartingShrunk) {
   ObjectPool::Return(s);
   EXPECT_EQ(ObjectPool::Instantiate("Shrink")->transform.localScale, (eng::Vec3{0, 0, 0}));
   auto* k = ObjectPool::Instantiate("Kunai_1");
-  k->transform.localScale = {0, 0, 0};
+  k->transform.SetLocalScale({0, 0, 0});
   ObjectPool::Return(k);
   EXPECT_EQ(ObjectPool::Instantiate("Kunai_1")->transform.localScale, (eng::Vec3{1, 1, 1}));
 }

@@ -112,13 +112,13 @@ TEST_F(SundriesTest, GetAllChildWalksDepthFirstIncludingInactive) {
 
 TEST_F(SundriesTest, ApplayTransformCopiesWorldPlacementAndLocalScale) {
   auto* holder = eng::SceneObject::Create("holder");
-  holder->transform.localPosition = {3, 1, 0};
-  holder->transform.localRotation = eng::Quat::Euler(0, 0, 90);
-  holder->transform.localScale = {2, 2, 1};
+  holder->transform.SetLocalPosition({3, 1, 0});
+  holder->transform.SetLocalRotation(eng::Quat::Euler(0, 0, 90));
+  holder->transform.SetLocalScale({2, 2, 1});
   auto* target = eng::SceneObject::Create("target", holder);
-  target->transform.localPosition = {1, 0, 0};
-  target->transform.localRotation = eng::Quat::Euler(0, 180, 30);
-  target->transform.localScale = {-1, 0.5f, 1};
+  target->transform.SetLocalPosition({1, 0, 0});
+  target->transform.SetLocalRotation(eng::Quat::Euler(0, 180, 30));
+  target->transform.SetLocalScale({-1, 0.5f, 1});
   auto* self = eng::SceneObject::Create("self");
   Sundries::ApplayTransform(&self->transform, &target->transform);
   ExpectNear(self->transform.position(), target->transform.position(), "position");
@@ -131,8 +131,8 @@ TEST_F(SundriesTest, ApplayTransformCopiesWorldPlacementAndLocalScale) {
 TEST_F(SundriesTest, ApplayTransformLerpAndReTransform) {
   auto* self = eng::SceneObject::Create("self");
   auto* target = eng::SceneObject::Create("target");
-  target->transform.localPosition = {10, -4, 2};
-  target->transform.localRotation = eng::Quat::Euler(0, 0, 90);
+  target->transform.SetLocalPosition({10, -4, 2});
+  target->transform.SetLocalRotation(eng::Quat::Euler(0, 0, 90));
   Sundries::ApplayTransformLerp(&self->transform, &target->transform, 0.5f, 1.0f);
   ExpectNear(self->transform.position(), {5, -2, 1}, "halfway");
   ExpectNear(self->transform.rotation() * eng::Vec3{1, 0, 0}, {0, 1, 0}, "turned");
@@ -274,7 +274,7 @@ TEST_F(SundriesTest, SpritesAndTextures) {
   EXPECT_EQ(sprite->pivot, eng::Vec2(0.5f, 0.5f));
 
   auto* o = eng::SceneObject::Create("icon");
-  o->transform.localScale = {2, -1, 1};
+  o->transform.SetLocalScale({2, -1, 1});
   auto* view = o->Add<eng::SpriteView>();
   EXPECT_EQ(Sundries::GetSpriteRendererSize(view), eng::Vec2(0, 0));
   view->sprite = sprite;

@@ -159,7 +159,7 @@ TEST_F(DriverTest, RoomsOnOnePlaceOrTouchingOverlapButSideBySideDoNot) {
     LM::LinkPtr link = Link("Fix_Hall_A", {});
     link->locaPos = std::make_shared<MyVector3>(x, y, 0.0f);
     eng::SceneObject* room = ObjectPool::Instantiate("Fix_Hall_A", terrain);
-    room->transform.localPosition = {x, y, 0};
+    room->transform.SetLocalPosition({x, y, 0});
   };
   struct Case {
     const char* what;

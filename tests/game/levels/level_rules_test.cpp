@@ -247,7 +247,7 @@ TEST_F(PlacementTest, RoomsArePlacedDepthFirstBesideAboveAndBelowTheirParents) {
 TEST_F(PlacementTest, CorridorsOpenTheBlackCoverOfOtherRoomsAndOwnOnesWhenBuildingBackwards) {
   auto makeRoom = [&](const char* name, float x, const std::vector<eng::CellPos>& corridor) {
     eng::SceneObject* room = eng::SceneObject::Create(name, terrain);
-    room->transform.localPosition = {x, 0, 0};
+    room->transform.SetLocalPosition({x, 0, 0});
     auto* map =
         eng::SceneObject::Create("Corridor", eng::SceneObject::Create("CorridorLayer", room))->Add<eng::TileMap>();
     for (auto c : corridor) map->SetCell(c.x, c.y, 0, 0);
@@ -279,7 +279,7 @@ TEST_F(MonsterTest, MarkersBecomeMonstersOfTheirIdOrAFittingRandomOne) {
   eng::SceneObject* group = eng::SceneObject::Create("Monsters", room);
   auto marker = [&](const char* name, int eid, Level_MonsterData::MonsterType type, int rank, eng::Vec3 at) {
     eng::SceneObject* m = eng::SceneObject::Create(name, group);
-    m->transform.localPosition = at;
+    m->transform.SetLocalPosition(at);
     auto* d = m->Add<Level_MonsterData>();
     d->eid = eid;
     d->type = type;

@@ -78,7 +78,7 @@ class PlacementWorld : public testing_support::GameWorld {
     eng::SceneObject* group = eng::SceneObject::Create("Treasures", room);
     for (std::size_t i = 0; i < markers.size(); ++i) {
       eng::SceneObject* o = eng::SceneObject::Create("Chest_" + std::to_string(i + 1), group);
-      o->transform.localPosition = {static_cast<float>(i) * 2, 0.5f, 0};
+      o->transform.SetLocalPosition({static_cast<float>(i) * 2, 0.5f, 0});
       auto* m = o->Add<TreasuresEntity>();
       m->randomRate = markers[i].randomRate;
       m->pLv = markers[i].pLv;

@@ -104,7 +104,7 @@ TEST_F(AreaBlasts, LinesSpreadTheSlotOverTheCountRunByFacingAndFireOnceForACount
     SCOPED_TRACE(std::to_string(c.facing) + (c.zeroCount ? " zero" : ""));
     Restart();
     Stage(-6, {});
-    player->transform().localScale.x = c.facing;
+    player->transform().SetLocalScale({c.facing, player->transform().localScale.y, player->transform().localScale.z});
     auto skill = PlayerSkill(1001, [&](CFGName::TreasuresSkill& r) {
       r.paraB = 12;
       r.upB = 0;

@@ -151,7 +151,7 @@ TEST_F(BulletSpawners, TheShooterFiresOnItsBeatAndAdvancesAfterTheLast) {
   s->shotNum = 3;
   s->dealyTime = 0.2f;
   s->offset = {0.5f, 0.8f, 0};
-  player->transform().localScale.x = -1;
+  player->transform().SetLocalScale({-1, player->transform().localScale.y, player->transform().localScale.z});
   Arm(*s, player, PlayerSkill(3002));
   s->Play();
   std::vector<int> shotTicks;
@@ -180,7 +180,7 @@ TEST_F(BulletSpawners, TheShooterFiresOnItsBeatAndAdvancesAfterTheLast) {
     EXPECT_LT(b->transform().position().x, Pos(player).x) << "the muzzle is on the facing side";
     b->End(true, false);
   }
-  player->transform().localScale.x = 1;
+  player->transform().SetLocalScale({1, player->transform().localScale.y, player->transform().localScale.z});
 }
 
 class RandomAttack : public BulletSpawners {

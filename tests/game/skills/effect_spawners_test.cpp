@@ -135,7 +135,7 @@ TEST_F(EffectSpawners, TheRandomBoxStepsByMinRangDisAndScalesFromTheEditorBoxEac
 TEST_F(EffectSpawners, FacingLeftMirrorsWithIsRotAndAlwaysUsesRotB) {
   for (bool isRot : {true, false}) {
     SCOPED_TRACE(isRot);
-    player->transform().localScale.x = -1;
+    player->transform().SetLocalScale({-1, player->transform().localScale.y, player->transform().localScale.z});
     Spawner([&](ActionCreateEFT& e) {
       e.isRot = isRot;
       e.offset = {2, 1, 0};

@@ -196,7 +196,7 @@ TEST_F(HitSteps, WeaponHitHitsOnceOrRepeatsOnEveryoneInside) {
         },
         "HitBox");
     eng::SceneObject* box = w->sceneObject();
-    box->transform.localPosition = {3, 0.6f, 0};
+    box->transform.SetLocalPosition({3, 0.6f, 0});
     box->Add<eng::Body>()->gravityScale = 0;
     auto* col = box->Add<eng::BoxCollider>();
     col->isTrigger = true;

@@ -94,7 +94,8 @@ TEST_F(MoveLaserSteps, ACasterDashEndsByArrivalOrBySpeedAndNeedsATarget) {
 TEST_F(MoveLaserSteps, EndPointsAtTheTargetAndOwnObjectGlides) {
   Stage({{4, kFloorY + 0.1f, 0}});
   CharacterEntity* slime = monsters[0];
-  slime->transform().localScale.x = std::fabs(slime->transform().localScale.x);  // facing right
+  slime->transform().SetLocalScale({std::fabs(slime->transform().localScale.x), slime->transform().localScale.y,
+                                    slime->transform().localScale.z});  // facing right
   auto* behind = Loose<ActionMove>();
   behind->isUseTargetPos = behind->isFindTargetBack = true;
   behind->endPoint = {-2, 0, 0};
@@ -191,7 +192,8 @@ TEST_F(MoveLaserSteps, TheBeamStopsAtWallsAndEndsFarAwayOnNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    player->transform().localScale.x = c.facingLeft ? -1.0f : 1.0f;
+    player->transform().SetLocalScale(
+        {c.facingLeft ? -1.0f : 1.0f, player->transform().localScale.y, player->transform().localScale.z});
     ActionLaser* l = Laser(c.from);
     l->range = c.range;
     l->endOffset = {0.5f, 0.25f, 0};
@@ -204,7 +206,7 @@ TEST_F(MoveLaserSteps, TheBeamStopsAtWallsAndEndsFarAwayOnNothing) {
     EXPECT_LT(eng::Vec3::Distance(l->endEft.Get()->transform.position(), c.end), 1e-3f);
     eng::DestroyNow(l->sceneObject());
   }
-  player->transform().localScale.x = 1;
+  player->transform().SetLocalScale({1, player->transform().localScale.y, player->transform().localScale.z});
 }
 
 // The beam leaves its template while it shows and goes home, dark, when its run ends.

@@ -182,7 +182,7 @@ TEST_F(OtherSteps, HenshinReplacesTheMonsterAndLogsACasterWithoutAI) {
   // The stage's monsters stand still without a controller; the change hands its target on.
   slime->aiCtrl = std::make_unique<AIController>(slime->sceneObject());
   slime->aiCtrl->target = player;
-  slime->transform().localScale.x = 1;
+  slime->transform().SetLocalScale({1, slime->transform().localScale.y, slime->transform().localScale.z});
   const eng::Vec3 at = Pos(slime);
   ActionSequence* seq = Runner();
   Step<ActionHenshin>(seq, [](ActionHenshin& h) { h.targetName = "Enemy_Bat"; });

@@ -135,7 +135,7 @@ class ImpactEffects : public StepStage {
   }
   ParticleCollisionInstance* Spray(int count) {
     eng::SceneObject* o = eng::SceneObject::Create("Spray");
-    o->transform.localPosition = {-5, -2.5f, 0};  // clear of the ledge, 1.5 above the floor
+    o->transform.SetLocalPosition({-5, -2.5f, 0});  // clear of the ledge, 1.5 above the floor
     o->transform.SetLocalEulerAngles({0, 0, 180});
     auto* e = o->Add<eng::ParticleEmitter>();
     e->playOnEnable = false;

@@ -71,7 +71,8 @@ TEST_F(SkillCastTest, AMujutsuSpawnsTurnedByFacingRunsAndReturnsToThePool) {
     // Set each time: the equipment's rebuilds replace the sums.
     TreasuresManager::treasuresAttr().SetAttr(13, 0.35f);
     TreasuresManager::treasuresAttr().SetAttr(14, 0.6f);
-    player->transform().localScale.x = facingLeft ? -1.0f : 1.0f;
+    player->transform().SetLocalScale(
+        {facingLeft ? -1.0f : 1.0f, player->transform().localScale.y, player->transform().localScale.z});
     auto skill = Skill(1001);
     ASSERT_EQ(skill->treasuresSkill->animeName, "MuJi");
     ActionSequence* seq = SkillCast::PlayerCastSkill(*player, skill, false);

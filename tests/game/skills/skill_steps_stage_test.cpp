@@ -107,8 +107,9 @@ TEST_F(StepSkillsInStage, MonsterStepSkillsRunFromTheirCastAndComeBack) {
     CharacterEntity* caster = Char(1);
     ASSERT_NE(caster, nullptr);
     Toughen(player);
-    player->transform().localScale.x = 1;
-    caster->transform().localScale.x = -std::fabs(caster->transform().localScale.x);  // facing the player
+    player->transform().SetLocalScale({1, player->transform().localScale.y, player->transform().localScale.z});
+    caster->transform().SetLocalScale({-std::fabs(caster->transform().localScale.x), caster->transform().localScale.y,
+                                       caster->transform().localScale.z});  // facing the player
     auto skill = MonsterSkill(c.skillId);
     // Under the caster, as a cast places it (the knife fan leaves it).
     ActionSequence* seq = SkillCast::SpawnRunner(skill->monsterSkill->fileName, caster->sceneObject());

@@ -35,7 +35,7 @@ TEST_F(TargetFinding, FindTargetTakesTheNearestEnemyInFrontWithinTheBoxElseTheFa
     SCOPED_TRACE(c.name);
     Restart();
     Stage(0, std::vector<float>(c.slimes.size(), 10.0f));
-    player->transform().localScale.x = c.facing;
+    player->transform().SetLocalScale({c.facing, player->transform().localScale.y, player->transform().localScale.z});
     const eng::Vec3 at = Pos(player);
     for (std::size_t i = 0; i < c.slimes.size(); ++i) slimes[i]->transform().SetPosition(at + eng::Vec3(c.slimes[i]));
     const eng::Vec3 p = ActionFindTarget::FindTarget(*player, c.maxRange, {3, 1});

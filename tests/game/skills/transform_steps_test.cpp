@@ -218,7 +218,8 @@ TEST_F(TransformSteps, ACharacterMoveFollowsItsFramesAndFacing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    player->transform().localScale.x = c.facingLeft ? -1.0f : 1.0f;
+    player->transform().SetLocalScale(
+        {c.facingLeft ? -1.0f : 1.0f, player->transform().localScale.y, player->transform().localScale.z});
     CharacterEntity* moved = c.moveTarget ? monsters[0] : player;
     const eng::Vec3 from = Pos(moved);
     auto* s = Loose<ActionCharacterMove>();
@@ -246,7 +247,7 @@ TEST_F(TransformSteps, ACharacterMoveFollowsItsFramesAndFacing) {
     EXPECT_EQ(CameraController::instance()->lookTarget.Get(), player->sceneObject()) << "camera handed back";
     moved->transform().SetPosition(from);
   }
-  player->transform().localScale.x = 1;
+  player->transform().SetLocalScale({1, player->transform().localScale.y, player->transform().localScale.z});
   // A moved character's run ending early hands the camera back as well.
   eng::SceneObject* root = eng::SceneObject::Create("Skill_Dash");
   auto* s = root->Add<ActionCharacterMove>();

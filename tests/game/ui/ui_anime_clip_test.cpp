@@ -185,7 +185,7 @@ TEST_F(UIAnimeClipTest, StepsFollowTheLoopModeDelayRelativeModeAndClamping) {
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto* o = eng::SceneObject::Create("O");
-    o->transform.localPosition = c.objectAt;
+    o->transform.SetLocalPosition(c.objectAt);
     auto* rect = o->Add<eng::UiRect>();
     rect->SetSizeDelta({80, 40});
     rect->SetAnchoredPosition({c.objectAt.x, c.objectAt.y});
@@ -294,7 +294,7 @@ TEST_F(UIAnimeClipTest, ARectClipOnAnObjectWithoutARectIsLoggedAndEnds) {
 
 TEST_F(UIAnimeClipTest, ToEndWritesTheEndStateRelativeToTheStartWithIsAdd) {
   auto* o = eng::SceneObject::Create("O");
-  o->transform.localPosition = {5, 0, 0};
+  o->transform.SetLocalPosition({5, 0, 0});
   UIAnimeClip clip = MakeClip(Type::move, {1, 0, 0}, {10, 2, 0});
   clip.isAdd = true;
   clip.init(o);

@@ -149,7 +149,7 @@ TEST_F(UIAnimeManagerTest, ClipsThatEndedEarlyWaitUnchangedForTheOthers) {
   UIAnimeManager::Play("TwoSpeeds", o, Note("done"));
   UIAnimeManager::Update(0.5f);
   EXPECT_NEAR(o->transform.localScale.x, 2, 1e-4f);
-  o->transform.localScale = {7, 7, 7};
+  o->transform.SetLocalScale({7, 7, 7});
   UIAnimeManager::Update(0.25f);
   EXPECT_NEAR(o->transform.localScale.x, 7, 1e-4f) << "an ended clip writes nothing";
   EXPECT_TRUE(notes.empty());

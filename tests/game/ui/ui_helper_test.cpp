@@ -29,7 +29,7 @@ class UIHelperTest : public testing_support::GameWorld {
     GameWorld::SetUp();
     eng::Random::Seed(7);
     auto* cam = SceneObject::Create("Main Camera");
-    cam->transform.localPosition = {0, 0, -10};
+    cam->transform.SetLocalPosition({0, 0, -10});
     camera = cam->Add<eng::Camera>();
     camera->orthographicSize = 5;
     canvasObj = SceneObject::Create("Canvas");
@@ -90,7 +90,7 @@ TEST_F(UIHelperTest, AFollowingElementStaysOverItsMovingTargetAtTwoWindowSizes) 
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
       Resize(w, h);
       for (Vec3 p : {Vec3{-3, -2, 0}, Vec3{2.5f, 1, 0}, Vec3{6, 3.5f, 0}}) {
-        target->transform.localPosition = p;
+        target->transform.SetLocalPosition(p);
         UIHelper::FollowSceneTarget::Update();
         Frames(1);  // the canvas lays the moved element out
         const std::string at = std::to_string(w) + "x" + std::to_string(h) +
@@ -124,7 +124,7 @@ TEST_F(UIHelperTest, APromptByTheScreensEdgeMovesInWholeButOneForATargetOffScree
                           {{0, 4.3f, 0}, true},
                           {{halfWidth + 3, 0, 0}, false}};
     for (const Case& c : cases) {
-      target->transform.localPosition = c.at;
+      target->transform.SetLocalPosition(c.at);
       UIHelper::FollowSceneTarget::Update();
       Frames(1);
       Vec3 corners[4];
@@ -150,7 +150,7 @@ TEST_F(UIHelperTest, ALookTargetActionPinsItsNodeWithTheCanvasScaleAtTwoWindowSi
     auto action = UIActions::Action_LookTarget(ui, target, {0, 30, 0}, 10);
     UIActions::ActionData data;
     for (Vec3 p : {Vec3{-4, 2, 0}, Vec3{3, -1, 0}}) {
-      target->transform.localPosition = p;
+      target->transform.SetLocalPosition(p);
       action(data);
       Frames(1);
       EXPECT_FALSE(data.isBool);
@@ -199,7 +199,7 @@ TEST_F(UIHelperTest, RemoveLeavesTheElementVisibleWhereItIsWithoutTheHideAction)
   Follow(target, ui, nullptr, [&] { ++hidden; });
   const Vec3 at = ui->transform.position();
   UIHelper::FollowSceneTarget::Remove(ui);
-  target->transform.localPosition = {4, 4, 0};
+  target->transform.SetLocalPosition({4, 4, 0});
   UIHelper::FollowSceneTarget::Update();
   EXPECT_TRUE(ui->IsActiveSelf());
   EXPECT_EQ(ui->transform.position(), at);
@@ -212,7 +212,7 @@ TEST_F(UIHelperTest, AFailingHideActionIsLoggedAndTheOtherBindingsStillMove) {
       target, ui, [](UIHelper::ShowData& d) { d.isShow = false; }, [] { throw std::runtime_error("boom"); });
   Follow(target, other);
   EXPECT_TRUE(log->HasOrdinary("Hide:boom"));
-  target->transform.localPosition = {2, 0, 0};
+  target->transform.SetLocalPosition({2, 0, 0});
   UIHelper::FollowSceneTarget::Update();
   ExpectNear(canvas->WorldToScreen(other->transform.position()), WorldAt({2, 0.5f, 0}), "other binding");
 }

@@ -16,7 +16,7 @@ class HudWorld : public testing_support::GameWorld {
   void SetUp() override {
     GameWorld::SetUp();
     auto* cam = eng::SceneObject::Create("Main Camera");
-    cam->transform.localPosition = {0, 0, -10};
+    cam->transform.SetLocalPosition({0, 0, -10});
     camera = cam->Add<eng::Camera>();
     camera->orthographicSize = 5;
     eng::SceneObject::Create("GameManager")->Add<GameManager>()->managerType = GameManager::ManagerType::Story;

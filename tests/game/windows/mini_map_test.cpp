@@ -128,7 +128,8 @@ TEST_F(MiniMapTest, TheCornerMapFollowsThePlayerWithinItsLimits) {
     view->minY = c.minY;
     view->UpZoom(0.8f, true);
     Player()->transform().SetPosition(c.player);
-    Player()->transform().localScale.x = (c.right ? 1.0f : -1.0f) * std::fabs(Player()->transform().localScale.x);
+    Player()->transform().SetLocalScale({(c.right ? 1.0f : -1.0f) * std::fabs(Player()->transform().localScale.x),
+                                         Player()->transform().localScale.y, Player()->transform().localScale.z});
     view->UpPos(false);
     EXPECT_NEAR(view->targetPos.x, c.pos.x, 0.05f);
     EXPECT_NEAR(view->targetPos.y, c.pos.y, 0.05f);

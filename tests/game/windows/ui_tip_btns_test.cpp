@@ -17,7 +17,7 @@ class TipBtnsTest : public hud_test::HudWorld {
   void SetUp() override {
     HudWorld::SetUp();
     chest = SceneObject::Create("Chest");
-    chest->transform.localPosition = {2, -1, 0};
+    chest->transform.SetLocalPosition({2, -1, 0});
     tips = UI_TipBtns::instance();
     ASSERT_NE(tips, nullptr);
   }
@@ -61,7 +61,7 @@ TEST_F(TipBtnsTest, ShowsTheTextOverTheTargetWithThePriceOnlyWhenGiven) {
 
 TEST_F(TipBtnsTest, FollowsItsTargetAndHidesWhenTheCallerLetsGoOrTheTargetGoes) {
   Show();
-  chest->transform.localPosition = {-3, 2, 0};
+  chest->transform.SetLocalPosition({-3, 2, 0});
   Frames(1);
   EXPECT_NEAR(WorldUnder(*Root()).x, -3, 0.01f);
   keep = false;

@@ -18,7 +18,7 @@ class TipsTextTest : public hud_test::HudWorld {
     HudWorld::SetUp();
     eng::Random::Seed(3);
     player = SceneObject::Create("PlayerChar");
-    player->transform.localPosition = {1, -2, 0};
+    player->transform.SetLocalPosition({1, -2, 0});
     player->Add<PlayerController>();
     tips = UI_TipsText::instance();
     ASSERT_NE(tips, nullptr);
