@@ -20,6 +20,20 @@ AnimProperties::Float TransformChannel(Set set) {
   return {[](const SceneObject&) { return true; }, [set](SceneObject& o, float v) { set(o.transform, v); }};
 }
 
+enum class Vec3Field { kPosition, kScale };
+
+// One axis (0 x, 1 y, 2 z) of the local position or scale.
+AnimProperties::Float AxisChannel(Vec3Field field, int axis) {
+  return TransformChannel([field, axis](Transform& t, float v) {
+    Vec3 value = field == Vec3Field::kScale ? t.localScale : t.localPosition;
+    (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
+    if (field == Vec3Field::kScale)
+      t.SetLocalScale(value);
+    else
+      t.SetLocalPosition(value);
+  });
+}
+
 template <class Pick>
 AnimProperties::Float ColorChannel(Pick pick) {
   return {[](const SceneObject& o) { return o.Get<SpriteView>() != nullptr; },
@@ -49,36 +63,12 @@ const AnimProperties::Float* AnimProperties::FindFloat(std::string_view name) {
 }
 
 void AnimProperties::RegisterBuiltins() {
-  RegisterFloat("position.x", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localPosition;
-                  value.x = v;
-                  t.SetLocalPosition(value);
-                }));
-  RegisterFloat("position.y", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localPosition;
-                  value.y = v;
-                  t.SetLocalPosition(value);
-                }));
-  RegisterFloat("position.z", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localPosition;
-                  value.z = v;
-                  t.SetLocalPosition(value);
-                }));
-  RegisterFloat("scale.x", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localScale;
-                  value.x = v;
-                  t.SetLocalScale(value);
-                }));
-  RegisterFloat("scale.y", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localScale;
-                  value.y = v;
-                  t.SetLocalScale(value);
-                }));
-  RegisterFloat("scale.z", TransformChannel([](Transform& t, float v) {
-                  Vec3 value = t.localScale;
-                  value.z = v;
-                  t.SetLocalScale(value);
-                }));
+  RegisterFloat("position.x", AxisChannel(Vec3Field::kPosition, 0));
+  RegisterFloat("position.y", AxisChannel(Vec3Field::kPosition, 1));
+  RegisterFloat("position.z", AxisChannel(Vec3Field::kPosition, 2));
+  RegisterFloat("scale.x", AxisChannel(Vec3Field::kScale, 0));
+  RegisterFloat("scale.y", AxisChannel(Vec3Field::kScale, 1));
+  RegisterFloat("scale.z", AxisChannel(Vec3Field::kScale, 2));
   RegisterFloat("color.r", ColorChannel([](Color& c) -> float& { return c.r; }));
   RegisterFloat("color.g", ColorChannel([](Color& c) -> float& { return c.g; }));
   RegisterFloat("color.b", ColorChannel([](Color& c) -> float& { return c.b; }));

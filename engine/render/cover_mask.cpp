@@ -134,13 +134,7 @@ bool ScreenRect(std::span<const Vertex> v, std::span<const int> indices, ScreenB
   if (v.size() != 4 || indices.size() != 6) return false;
   for (int i : indices)
     if (i < 0 || i > 3) return false;
-  ScreenBox b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-  for (const Vertex& s : v) {
-    b.x0 = std::min(b.x0, s.position.x);
-    b.x1 = std::max(b.x1, s.position.x);
-    b.y0 = std::min(b.y0, s.position.y);
-    b.y1 = std::max(b.y1, s.position.y);
-  }
+  const ScreenBox b = ScreenBox::Of(v);
   if (!(b.x0 < b.x1 && b.y0 < b.y1)) return false;
   int corners = 0;
   for (const Vertex& s : v) {

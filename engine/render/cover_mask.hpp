@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "engine/render/renderer.hpp"
+#include "engine/render/screen_box.hpp"
 
 namespace eng {
-
-/// A box on screen in pixels: its smallest and largest x and y.
-struct ScreenBox {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
 
 /// The pixels of a frame that later opaque draws paint over, so that what they hide need not be
 /// drawn. A pixel counts as covered only when its centre lies clearly inside an opaque rectangle

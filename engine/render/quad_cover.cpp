@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/render/screen_box.hpp"
+
 namespace eng {
 namespace {
 
@@ -16,21 +18,6 @@ struct Open {
   int x0, x1, y0;
   Kind kind;
 };
-
-// The quad's screen box: its smallest and largest x and y.
-struct Box {
-  float x0, y0, x1, y1;
-};
-Box ScreenBox(std::span<const Vertex> v) {
-  Box b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
-  for (const Vertex& s : v) {
-    b.x0 = std::min(b.x0, s.position.x);
-    b.x1 = std::max(b.x1, s.position.x);
-    b.y0 = std::min(b.y0, s.position.y);
-    b.y1 = std::max(b.y1, s.position.y);
-  }
-  return b;
-}
 
 }  // namespace
 
@@ -110,7 +97,7 @@ bool ScreenRectQuad(std::span<const Vertex> v, std::span<const int> indices, int
   const Color c = v[0].color;
   for (const Vertex& s : v)
     if (s.color.r != c.r || s.color.g != c.g || s.color.b != c.b || s.color.a != c.a) return false;
-  const Box box = ScreenBox(v);
+  const ScreenBox box = ScreenBox::Of(v);
   const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   if (!((x1 - x0) * (y1 - y0) >= minPixels)) return false;
   // Every corner once, and each side with one u (or v) along it.
@@ -156,7 +143,7 @@ bool ScreenRectQuad(std::span<const Vertex> v, std::span<const int> indices, int
 void SplitQuad(const QuadCover& cover, std::span<const Vertex> v, int textureWidth, int textureHeight,
                std::vector<Vertex>& solid, std::vector<int>& solidIndices, std::vector<Vertex>& blended,
                std::vector<int>& blendedIndices) {
-  const Box box = ScreenBox(v);
+  const ScreenBox box = ScreenBox::Of(v);
   const float x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   // The uvs at the quad's left and top sides, and at its right and bottom.
   float uLeft = 0, uRight = 0, tTop = 0, tBottom = 0;

@@ -94,18 +94,13 @@ bool QuadRuns(std::size_t vertices, std::span<const int> indices) {
 }
 
 ScreenBox BoxOf(std::span<const Vertex> v) {
-  ScreenBox b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
   for (const Vertex& s : v) {
     if (std::isnan(s.position.x) || std::isnan(s.position.y)) {
       const float nan = std::nanf("");
       return {nan, nan, nan, nan};  // may touch anything
     }
-    b.x0 = std::min(b.x0, s.position.x);
-    b.x1 = std::max(b.x1, s.position.x);
-    b.y0 = std::min(b.y0, s.position.y);
-    b.y1 = std::max(b.y1, s.position.y);
   }
-  return b;
+  return ScreenBox::Of(v);
 }
 
 void SetClip(SDL_Renderer* r, const std::optional<ClipRect>& clip) {
