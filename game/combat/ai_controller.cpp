@@ -117,8 +117,12 @@ void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
   const float cd = std::isfinite(row.cd) ? row.cd : 0;
   const int atOnce =
       cd > 0 ? std::clamp(static_cast<int>(std::ceil(kParticleSkillLife / cd)), 1, kMostCastsAtOnce) : kMostCastsAtOnce;
-  ObjectPool::ReserveMore(row.fileName, atOnce);
-  castReserves_.push_back({row.fileName, atOnce, ObjectPool::clears});
+  // Each ask is noted so that the monster gives it back when it goes.
+  auto reserve = [this](const std::string& name, int count) {
+    ObjectPool::ReserveMore(name, count);
+    castReserves_.push_back({name, count, ObjectPool::clears});
+  };
+  reserve(row.fileName, atOnce);
   // The bullets a cast fires outlive it: each cast out may have all of its own in flight.
   const auto proto = ObjectPool::Prototype(row.fileName);
   if (!proto || !proto->root) return;
@@ -126,8 +130,7 @@ void AIController::ReserveCasts(const CFGName::MonsterSkills& row) {
       [&](const ActionCreateBullet& shooter) {
         const int fired = BulletsPerCast(shooter);
         if (shooter.bulletName.empty() || fired <= 0) return false;
-        ObjectPool::ReserveMore(shooter.bulletName, atOnce * fired);
-        castReserves_.push_back({shooter.bulletName, atOnce * fired, ObjectPool::clears});
+        reserve(shooter.bulletName, atOnce * fired);
         return false;
       },
       true);
